@@ -1,0 +1,170 @@
+// CBaseWindow: the program's one top-level frame. It owns the toolbar at its top, the status
+// window at its bottom and, between them, one main view at a time (a CVLMainWin) chosen by child
+// window id; it creates each view on first use, switches between them, places the search and
+// dictionary panes, keeps the back and forward history, remembers its placement in the profile
+// file, and routes the messages with which panes and views ask for something to be shown.
+//
+// Routing: a pane or view posts or sends the frame a message whose wParam names the target view
+// and whose lParam carries a heap object (a CReference, a media display reference or another
+// view state). The sender gives the object up; the frame either forwards it (the view then owns
+// it) or deletes it. Before forwarding 0x401, 0x41A, 0x4F4 and, for saved states, 0x40D, the
+// frame asks the view where the object's data lies (0x409: disc in the low word, data-folder
+// kind in the high word) and resolves that folder, asking the reader for the disc.
+#pragma once
+
+#include "shell/LeastWindows.h"
+#include "shell/VLMainWin.h"
+#include "shell/VLStateObj.h"
+
+#include <afxwin.h>
+
+class CBaseWindow : public CFrameWnd {
+    DECLARE_DYNAMIC(CBaseWindow)
+public:
+    CBaseWindow();
+    ~CBaseWindow() override;
+
+    // Registers the frame's window class and creates the frame at its stored placement (the
+    // profile's [Screen] "left", "top", "right", "bottom"), or centred at its default size.
+    BOOL CreateMainFrame();
+    // The rectangle creation uses for a stored placement (-1 each: none) on a screen of that size.
+    static CRect GetFramePlacement(int nLeft, int nTop, int nRight, int nBottom, int nScreenWidth,
+                                   int nScreenHeight);
+    // The layout class of a client width: above 950 is 2, 700 to 948 is 1, below 700 is 0; 949
+    // and 950 keep the previous class.
+    static int LayoutClassOfWidth(int cx, int nPrevious);
+
+    // Switches to the view with that id, creating it when needed; TRUE when it switched.
+    BOOL ShowMainWindow(UINT nID, BOOL bKeepPanes);
+    // The view factory: the new view, or NULL (disc not found, creation failed, unknown id).
+    CVLMainWin* CreateMainWindow(UINT nID);
+    // The pane factory (8007 search, 8008 dictionary): the pane, also when its creation failed.
+    CWnd* CreateTabWindow(UINT nID);
+    // Lays out the toolbar and gives the view area between it and the status window.
+    void GetViewRect(CRect& rect);
+    // Places a pane at (10, 10) in the view, as high as the view less 20.
+    void PlaceTabWindow(CWnd* pView, CWnd* pPane);
+    // Hides both panes, gives the clear window that colour and shows it; FALSE without one.
+    BOOL ShowClearWindow(COLORREF crColor);
+    // The frame's idle step: nothing, no more idle time wanted.
+    BOOL OnIdle(LONG lCount);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    CVLMainWin* GetCurrentMainWin() const { return m_pCurrentView; }
+    CSearchTabWin* GetSearchTabWin() const { return m_pSearchPane; }
+    CDictionaryTabWin* GetDictionaryTabWin() const { return m_pDictionaryPane; }
+    CVLToolbar& GetToolbar() { return m_wndToolbar; }
+    CStatusWin& GetStatusWin() { return m_wndStatus; }
+    CVLStateList& GetBackList() { return m_backList; }
+    CVLStateList& GetForwardList() { return m_forwardList; }
+    int GetLayoutClass() const { return m_nLayoutClass; }
+    int GetMainMenuFlag() const { return m_nMainMenuFlag; }
+
+    // The child view with that id, created through the factory when there is none; NULL when
+    // it cannot be had.
+    CWnd* FindOrCreateView(UINT nID);
+    // Finds or creates the view, asks it (0x409, the object lent meanwhile) where the object's
+    // data lies and resolves that folder with a disc prompt; TRUE when found.
+    BOOL PrepareViewData(UINT nID, LPARAM lParam);
+    // Resolves a data-folder kind on a disc with a prompt; FALSE when the reader cancels or the
+    // disc cannot be served (the failure is reported).
+    static BOOL ResolveDataLocation(int nKind, int nDisc);
+    // Opens view N: find or create it, check the data location with no object, and send it
+    // 0x40E (N, value). FALSE when any step fails.
+    BOOL OpenView(UINT nID, LPARAM nValue);
+
+    // Commands 40014 and 40015.
+    void ShowSearchPane();
+    void ShowDictionaryPane();
+
+    // What every frame of the run shares (mouse hook, pane memory of the article view, the
+    // once-only flags of the font size and the first pane placings, the menu-bar click), back
+    // to the values a run starts with.
+    static void ResetSharedState();
+    // The mouse hook over the menu bar: a pointer moving over a menu-bar item opens it, except
+    // over the item just clicked.
+    static LRESULT CALLBACK FrameMouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg BOOL OnQueryNewPalette();
+    afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnClose();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+
+    afx_msg LRESULT OnOpenWindow(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOpenFoundItem(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPostToWindow(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPassToView(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPushState(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRestoreState(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMediaRestore(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStatusText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnToolbarPaneDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnToolbarStopOff(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowSearchPane(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowDictionaryPane(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMainMenuChoice(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRecentArticles(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNothing(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInitCloud(WPARAM wParam, LPARAM lParam);
+
+    afx_msg void OnViewArticle();
+    afx_msg void OnViewJustLooking();
+    afx_msg void OnViewAtlas();
+    afx_msg void OnViewTimeFrame();
+    afx_msg void OnViewVLPlus();
+    afx_msg void OnShowSearchCommand();
+    afx_msg void OnShowDictionaryCommand();
+    afx_msg void OnBack();
+    afx_msg void OnForward();
+    afx_msg void OnHelpTopics();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Shows the search (1) or dictionary (2) pane over the current view.
+    BOOL ShowPane(int nPane);
+    // Back and Forward step 3: the media view's popup goes.
+    void CloseMediaPopup();
+    // Sends the view found or created for a state 0x407 once its data location is found; FALSE
+    // (nothing sent) when the view or the disc cannot be had.
+    BOOL SendStateToView(CVLStateObj* pState);
+    // The font size stored in the profile is applied once per run at the first article view.
+    void ApplyStoredFontSize(CWnd* pArticleView);
+    // Sends WM_COMMAND with the command and its parameter, then clears the main-menu flag.
+    void SendMainMenuCommand(UINT nCommand, WORD nParam = 0);
+    void HidePanes();
+    // Whether the help may open now (F1 help on, no start-up main menu showing).
+    static BOOL HelpAllowed();
+    void SetCurrentView(CVLMainWin* pView);
+
+    CVLToolbar m_wndToolbar;
+    CStatusWin m_wndStatus;
+    CVLMainWin* m_pCurrentView = NULL;
+    CArticleMainWin* m_pArticleView = NULL;
+    CClearWin* m_pClearView = NULL;
+    CTableMainWin* m_pTableView = NULL;
+    CMediaResourceMainWin* m_pMediaView = NULL;
+    CJustLookingMainWin* m_pJustLookingView = NULL;
+    CAtlasMainWin* m_pAtlasView = NULL;
+    CTimeFrameMainWin* m_pTimeFrameView = NULL;
+    CVLPlusMainWin* m_pVLPlusView = NULL;
+    CSearchTabWin* m_pSearchPane = NULL;
+    CDictionaryTabWin* m_pDictionaryPane = NULL;
+    CVLStateList m_backList;
+    CVLStateList m_forwardList;
+    int m_nLayoutClass;
+    int m_nMainMenuFlag = 0;
+    BOOL m_bFirstShow = TRUE;
+    // The window that had the focus when the frame lost activation over the article view.
+    HWND m_hWndFocusSaved = NULL;
+};
+
+// The frame's timer that closes it after the main menu's Exit-by-frame choice (9004).
+#define IDT_FRAME_CLOSE 128
