@@ -1,0 +1,490 @@
+#include "shell/VLApp.h"
+
+#include "media/AudioPlayer.h"
+#include "media/QuickTime.h"
+#include "online/Cloud.h"
+#include "online/OnlineUpdater.h"
+#include "search/DictionarySearchEngine.h"
+#include "search/SearchEngine.h"
+#include "shell/AppDatabase.h"
+#include "shell/AppServices.h"
+#include "shell/BaseWindow.h"
+#include "shell/DataFolders.h"
+#include "shell/LicenseAgreementDlg.h"
+#include "shell/MainMenu.h"
+#include "shell/NewEditionReminderDlg.h"
+#include "shell/PreferencesStore.h"
+#include "shell/ReferenceFactory.h"
+#include "shell/ResourceLibrary.h"
+#include "shell/StickyRecordSet.h"
+#include "shell/VLDatabase.h"
+#include "shell/VLMainWin.h"
+#include "shell/VLMessages.h"
+#include "shell/VeltraApplication.h"
+#include "widgets/RollOverButton.h"
+#include "widgets/ThumbnailFactory.h"
+
+#include "resource.h"
+
+#include <afxdisp.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+const char kProductSection[] = "Veltra Jubilee 2000 (International)";
+
+// The views that get idle time, in order.
+const UINT kIdleViews[] = {IDW_ARTICLE, IDW_TABLE, IDW_MEDIA, IDW_JUSTLOOKING, IDW_ATLAS, IDW_TIMEFRAME, IDW_VLPLUS};
+
+// Ends start-up after the message (when there is one).
+[[noreturn]] void EndStartUp(LPCSTR lpszMessage, UINT nType = MB_OK)
+{
+    if (lpszMessage != NULL)
+        AfxMessageBox(lpszMessage, nType);
+    AfxThrowUserException();
+}
+
+[[noreturn]] void EndStartUp(UINT nIdPrompt, UINT nType)
+{
+    AfxMessageBox(nIdPrompt, nType);
+    AfxThrowUserException();
+}
+
+template <class T>
+T* Created(T* p)
+{
+    if (p == NULL)
+        AfxThrowMemoryException();
+    return p;
+}
+
+CBaseWindow* FrameOf(CWnd* pWnd)
+{
+    if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL)
+        return NULL;
+    return DYNAMIC_DOWNCAST(CBaseWindow, pWnd);
+}
+
+void RefreshCloudState()
+{
+    if (CCloud* pCloud = GetAppCloud())
+        pCloud->RefreshState();
+}
+
+BOOL CloudNotConnected()
+{
+    CCloud* pCloud = GetAppCloud();
+    return pCloud == NULL || pCloud->GetIspNotConnected();
+}
+
+void LaunchAppSuiteMenu()
+{
+    if (CVLApp* pApp = dynamic_cast<CVLApp*>(AfxGetApp()))
+        pApp->LaunchSuiteMenu();
+}
+
+}  // namespace
+
+const char CVLApp::s_szClsidText[] = "{DFFDEBC0-FBE9-11D0-8039-0060B01A74A3}";
+
+CVLApp::CVLApp()
+{
+    // The CD-ROM drive list, the screen and the empty palettes live in AppServices(), made at
+    // first use: here. The first run shows the program's two agreements.
+    AppServices().pfnFirstRunAgreements = RunFirstRunAgreements;
+}
+
+CVLApp::~CVLApp() = default;
+
+// ---- start-up ----
+
+BOOL CVLApp::ActivateRunningInstance()
+{
+    HWND hWnd = ::FindWindow(NULL, AfxGetAppName());
+    if (hWnd == NULL)
+        return FALSE;
+    HWND hPopup = ::GetLastActivePopup(hWnd);
+    if (::IsIconic(hWnd))
+        ::ShowWindow(hWnd, SW_RESTORE);
+    ::SetForegroundWindow(hPopup != NULL ? hPopup : hWnd);
+    return TRUE;
+}
+
+void CVLApp::CheckDiskSpace()
+{
+    // The root of the program's drive: the first three characters of its full path. The free
+    // bytes are counted in 64 bits, so a large drive never wraps into "cannot run".
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileName(NULL, szPath, MAX_PATH);
+    CString strRoot = CString(szPath).Left(3);
+    ULARGE_INTEGER freeToCaller{}, total{}, totalFree{};
+    if (!::GetDiskFreeSpaceEx(strRoot, &freeToCaller, &total, &totalFree))
+        EndStartUp("Disk access failure.");
+    if (freeToCaller.QuadPart < kMinimumFreeBytes)
+        EndStartUp("Your system cannot run Veltra. Please delete some \nfiles to free hard disk space and re-start Veltra.");
+}
+
+void CVLApp::CheckColours()
+{
+    HDC hdc = ::GetDC(NULL);
+    int nColours = ::GetDeviceCaps(hdc, NUMCOLORS);
+    ::ReleaseDC(NULL, hdc);
+    // A palette display answers 20, a true-colour display -1.
+    if (nColours < 20 && nColours != 0 && nColours != -1)
+        EndStartUp("Veltra 2000 requires a minimum of 256 colours.\nPlease change the number of colours setting.");
+}
+
+void CVLApp::DeleteStalePagingFiles()
+{
+    CString strFolder = GetAppProfileString(kProductSection, "TFL", NULL);
+    if (strFolder.IsEmpty()) {
+        const char* pszPath = std::getenv("VMPATH");
+        strFolder = pszPath != NULL ? pszPath : "";
+    }
+    if (strFolder.IsEmpty()) {
+        const char* pszPath = std::getenv("TEMP");
+        strFolder = pszPath != NULL ? pszPath : "";
+    }
+    if (!strFolder.IsEmpty() && strFolder[strFolder.GetLength() - 1] == '\\')
+        strFolder = strFolder.Left(strFolder.GetLength() - 1);
+    // With no folder at all: the root of the current drive.
+    const CString strFolderPrefix = strFolder + "\\";
+    WIN32_FIND_DATA data;
+    HANDLE hFind = ::FindFirstFile(strFolderPrefix + "VM*.*", &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            ::DeleteFile(strFolderPrefix + data.cFileName);
+    } while (::FindNextFile(hFind, &data));
+    ::FindClose(hFind);
+}
+
+void CVLApp::RecordFirstUpdate()
+{
+    if (!GetAppProfileString(kProductSection, "Last Update", NULL).IsEmpty())
+        return;
+    CString strNow;
+    strNow.Format("%lld", static_cast<long long>(CTime::GetCurrentTime().GetTime()));
+    WriteAppProfileString(kProductSection, "Last Update", strNow);
+}
+
+void CVLApp::EndWaitCursors()
+{
+    while (m_nWaitCursors > 0) {
+        EndWaitCursor();
+        --m_nWaitCursors;
+    }
+}
+
+BOOL CVLApp::InitInstance()
+{
+    VL_APP_SERVICES& services = AppServices();
+    services.bF1Help = TRUE;
+    MainMenuState().pfnLaunchSuiteMenu = LaunchAppSuiteMenu;
+    MainMenuState().pfnMonthsSinceUpdate = COnlineUpdater::GetMonthsSinceUpdate;
+    if (ActivateRunningInstance())
+        return FALSE;
+
+    BOOL bStarted = FALSE;
+    try {
+        bStarted = RunStartUp();
+    } catch (CUserException* e) {
+        e->Delete();
+        bStarted = FALSE;
+        CloseMainMenu(TRUE);
+    } catch (CNotSupportedException* e) {
+        e->Delete();
+        bStarted = FALSE;
+        CloseMainMenu(TRUE);
+    } catch (CMemoryException* e) {
+        e->Delete();
+        AfxMessageBox("Insufficient memory to run.");
+        bStarted = FALSE;
+        CloseMainMenu(TRUE);
+    } catch (CException* e) {
+        e->Delete();
+        AfxMessageBox("An unknown or unexpected error occurred during initialization.");
+        bStarted = FALSE;
+        CloseMainMenu(TRUE);
+    }
+    EndWaitCursors();
+    return bStarted;
+}
+
+BOOL CVLApp::RunStartUp()
+{
+    VL_APP_SERVICES& services = AppServices();
+    services.strProgramDir = GetProgramDir();
+
+    services.pPreferences = Created(new PreferencesStore);
+    CheckDiskSpace();
+    CheckColours();
+    if (!AfxOleInit())
+        EndStartUp("OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
+    InstallAppProfilePath();
+    if (!LoadAppPalettes())
+        EndStartUp(IDS_BAD_PALETTE, MB_ICONEXCLAMATION);
+    MeasureAppScreen();
+    if (!LoadResourceLibrary())
+        EndStartUp("Cannot find appropriate resource .dll for this screen resolution.");
+    DeleteStalePagingFiles();
+    RecordFirstUpdate();
+    if (!LocateFirstDisc())
+        EndStartUp("The Veltra CD #1 could not be located.");
+
+    services.pAudioPlayer = Created(new CAudioPlayer);
+    CCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    StartQuickTime();
+    ShowMainMenu(15, FALSE);
+
+    // The first run: the two agreements, from the program's own resources, over the menu.
+    if (std::atoi(GetAppProfileString("Runtime", "Previous Run", "0")) == 0) {
+        int nAnswer = IDOK;
+        if (services.pfnFirstRunAgreements != NULL) {
+            HINSTANCE hResource = AfxGetResourceHandle();
+            AfxSetResourceHandle(AfxGetInstanceHandle());
+            nAnswer = services.pfnFirstRunAgreements(MainMenuState().pMenu);
+            AfxSetResourceHandle(hResource);
+        }
+        if (nAnswer != IDOK) {
+            DismissSplash(TRUE);
+            return FALSE;
+        }
+    }
+
+    BeginWaitCursor();
+    ++m_nWaitCursors;
+    CreateServices();
+    {
+        CNewEditionReminderDlg reminder(MainMenuState().pMenu);
+        reminder.CheckAndShow();
+    }
+    if (CMainMenuWnd* pMenu = MainMenuState().pMenu)
+        pMenu->SendMessage(WM_VL_MAINMENU_SERVICESUP);
+    WriteAppProfileString("Runtime", "Previous Run", "1");
+
+    CVLDatabase* pDatabase = Created(new CVLDatabase);
+    SetAppDatabase(pDatabase);
+    if (!pDatabase->OpenDatabase())
+        EndStartUp(NULL);
+
+    DismissSplash(FALSE);
+    EndWaitCursors();
+
+    int nChoice = 0;
+    LPARAM lChoiceParam = 0;
+    while (nChoice == 0) {
+        CMainMenuWnd* pMenu = MainMenuState().pMenu;
+        if (pMenu == NULL)
+            EndStartUp(NULL);  // the menu went away without a choice
+        nChoice = pMenu->WaitForChoice(&lChoiceParam);
+    }
+    if (nChoice == kChoiceExit) {
+        CloseMainMenu(TRUE);
+        AfxPostQuitMessage(0);
+        return FALSE;
+    }
+
+    BeginWaitCursor();
+    ++m_nWaitCursors;
+    CBaseWindow* pFrame = new CBaseWindow;
+    m_pMainWnd = pFrame;
+    if (!pFrame->CreateMainFrame()) {
+        // A frame whose window came and went has deleted itself.
+        m_pMainWnd = NULL;
+        EndStartUp(NULL);
+    }
+    RegisterAutomationObject();
+
+    if (m_nCmdShow == SW_SHOWNORMAL && std::atoi(GetAppProfileString("Screen", "max", "1")) != 0)
+        pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    else
+        pFrame->ShowWindow(m_nCmdShow);
+
+    const COLORREF crBlank = PALETTERGB(255, 255, 231);
+    pFrame->SetActiveWindow();
+    pFrame->ShowClearWindow(crBlank);
+    pFrame->UpdateWindow();
+    CloseMainMenu(TRUE);
+    pFrame->SetActiveWindow();
+    pFrame->ShowClearWindow(crBlank);
+    pFrame->UpdateWindow();
+    pFrame->SendMessage(VLM_MAIN_MENU_CHOICE, WPARAM(nChoice), lChoiceParam);
+    pFrame->UpdateWindow();
+    EndWaitCursors();
+    return TRUE;
+}
+
+void CVLApp::CreateServices()
+{
+    VL_APP_SERVICES& services = AppServices();
+    services.pThumbnailFactory = Created(new CThumbnailFactory);
+    services.pSearchEngine = Created(new CSearchEngine);
+    if (!services.pSearchEngine->Init())
+        EndStartUp(IDS_SEARCH_INIT_FAILED, MB_ICONEXCLAMATION);
+    services.pReferenceFactory = Created(new CReferenceFactory);
+    services.pDictionaryEngine = Created(new CDictionarySearchEngine);
+    services.pStickyNotes = Created(new CStickyRecordSet);
+    services.pCloud = Created(new CCloud);
+    services.pfnRefreshOnlineState = RefreshCloudState;
+    MainMenuState().pfnNoConnection = CloudNotConnected;
+    services.pCloud->Initialize();  // start-up goes on whatever it answers
+}
+
+void CVLApp::RegisterAutomationObject()
+{
+    m_pAutomation = new CVeltraApplication;
+    CLSID clsid;
+    OLECHAR szClsid[sizeof s_szClsidText];
+    for (size_t i = 0; i < sizeof s_szClsidText; ++i)
+        szClsid[i] = static_cast<OLECHAR>(s_szClsidText[i]);
+    if (SUCCEEDED(::CLSIDFromString(szClsid, &clsid)))
+        ::RegisterActiveObject(m_pAutomation->GetIDispatch(FALSE), clsid, ACTIVEOBJECT_STRONG, &m_dwRegister);
+}
+
+void CVLApp::RevokeAutomationObject()
+{
+    if (m_pAutomation == NULL)
+        return;
+    if (m_dwRegister != 0)
+        ::RevokeActiveObject(m_dwRegister, NULL);
+    m_dwRegister = 0;
+    m_pAutomation->GetIDispatch(FALSE)->Release();
+    delete m_pAutomation;
+    m_pAutomation = NULL;
+}
+
+void CVLApp::LaunchSuiteMenu()
+{
+    if (m_strSuiteMenuCommand.IsEmpty())
+        return;
+    STARTUPINFO si;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWDEFAULT;
+    PROCESS_INFORMATION pi;
+    memset(&pi, 0, sizeof pi);
+    // The process may write into the command line it is given: it gets a copy.
+    CString strCommand = m_strSuiteMenuCommand;
+    BOOL bStarted = ::CreateProcess(NULL, strCommand.GetBuffer(0), NULL, NULL, FALSE, NORMAL_PRIORITY_CLASS, NULL,
+                                    NULL, &si, &pi);
+    DWORD dwError = ::GetLastError();
+    strCommand.ReleaseBuffer();
+    if (!bStarted) {
+        CString strMessage;
+        strMessage.Format("Unable to launch Family Tomeset Menu: (%ld).", static_cast<long>(dwError));
+        AfxMessageBox(strMessage);
+        return;
+    }
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+}
+
+// ---- idle and the message filter ----
+
+BOOL CVLApp::OnIdle(LONG)
+{
+    if (m_nIdlePhase == 0) {
+        m_nIdlePhase = 1;
+        return TRUE;
+    }
+    ++m_nIdleCount;
+    CBaseWindow* pFrame = FrameOf(m_pMainWnd);
+    if (pFrame == NULL)
+        return FALSE;
+    BOOL bMore = FALSE;
+    if (m_nIdlePhase == 1) {
+        for (UINT nId : kIdleViews) {
+            CVLMainWin* pView = dynamic_cast<CVLMainWin*>(pFrame->GetDlgItem(static_cast<int>(nId)));
+            if (pView != NULL)
+                bMore |= pView->OnIdle(m_nIdleCount);
+        }
+        if (!bMore && AppServices().pThumbnailFactory != NULL)
+            bMore = AppServices().pThumbnailFactory->ReleaseRecordSets();
+        if (!bMore)
+            m_nIdlePhase = 2;
+    } else {
+        bMore = pFrame->OnIdle(m_nIdleCount);
+        if (!bMore)
+            m_nIdlePhase = 1;
+    }
+    // The temporary objects the framework made for handles go with each idle pass.
+    CWinApp::OnIdle(1);
+    return bMore;
+}
+
+BOOL CVLApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (MainMenuPreTranslate(pMsg))
+        return FALSE;
+    if (CRollOverButton::CheckHoverExit(pMsg))
+        return FALSE;
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && (pMsg->lParam & (1L << 30)) == 0) {
+        if (AppServices().bF1Help) {
+            if (m_pMainWnd != NULL && m_pMainWnd->GetSafeHwnd() != NULL)
+                m_pMainWnd->PostMessage(WM_COMMANDHELP, 0, 0);
+            return FALSE;
+        }
+        // Help is off: the key is swallowed, with its key-up, and nothing else.
+        m_bSwallowF1KeyUp = TRUE;
+        return TRUE;
+    }
+    if (m_bSwallowF1KeyUp && pMsg->message == WM_KEYUP && pMsg->wParam == VK_F1) {
+        m_bSwallowF1KeyUp = FALSE;
+        return TRUE;
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+// ---- exit ----
+
+int CVLApp::ExitInstance()
+{
+    // What is still queued is handled first (bounded, so that a handler that keeps posting
+    // cannot hold the exit up).
+    MSG msg;
+    for (int n = 0; n < 100000 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE); ++n) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+
+    VL_APP_SERVICES& services = AppServices();
+    delete services.pCloud;
+    services.pCloud = NULL;
+    services.pfnRefreshOnlineState = NULL;
+    MainMenuState().pfnNoConnection = NULL;
+    delete services.pThumbnailFactory;
+    services.pThumbnailFactory = NULL;
+    delete services.pSearchEngine;
+    services.pSearchEngine = NULL;
+    delete services.pReferenceFactory;
+    services.pReferenceFactory = NULL;
+    if (services.pDictionaryEngine != NULL) {
+        if (services.pDictionaryEngine->IsIndexOpen())
+            services.pDictionaryEngine->Close();
+        delete services.pDictionaryEngine;
+        services.pDictionaryEngine = NULL;
+    }
+    delete services.pAudioPlayer;
+    services.pAudioPlayer = NULL;
+    delete services.pStickyNotes;
+    services.pStickyNotes = NULL;
+    delete SetAppDatabase(NULL);
+    delete services.pPreferences;
+    services.pPreferences = NULL;
+
+    StopQuickTime();
+    WriteAppProfileString("CLEAN UP", "NormalExit", "Y");
+    RestoreFrameworkProfileName();
+    RevokeAutomationObject();
+    FreeResourceLibrary();
+    MainMenuState().pfnLaunchSuiteMenu = NULL;
+    MainMenuState().pfnMonthsSinceUpdate = NULL;
+    return CWinApp::ExitInstance();
+}
