@@ -264,6 +264,15 @@ const std::vector<Row>& NotepadArt()
     return rows;
 }
 
+const std::vector<Row>& BulletinArt()
+{
+    static const std::vector<Row> rows = {
+        {131, Kind::Icon, Look::EnvelopeClosed, {{16, 16}, {16, 16}, {16, 16}}},
+        {132, Kind::Icon, Look::EnvelopeOpen, {{16, 16}, {16, 16}, {16, 16}}},
+    };
+    return rows;
+}
+
 const std::vector<Row>& ProgramArt()
 {
     static const std::vector<Row> rows = {

@@ -101,6 +101,10 @@ enum class Look {
     // Cut, Copy, Paste, Print, About).
     NotePadIcon,
     EditorToolStrip,
+    // The message centre's row icons: a closed envelope (an unread message) and an open one with
+    // its letter showing (a read message).
+    EnvelopeClosed,
+    EnvelopeOpen,
     // The VL Plus button's animation strips: frames side by side, three rows (normal,
     // highlighted, pressed). Connected: 3 frames of a globe sending out one to three waves;
     // downloading: 12 frames of an arrow turning round the globe.
@@ -140,6 +144,8 @@ const std::vector<Row>& ProgramArt();
 const std::vector<Row>& LibraryArt();
 // The plain-text editor's art (its own module).
 const std::vector<Row>& NotepadArt();
+// The message centre library's art (its own module).
+const std::vector<Row>& BulletinArt();
 // The text a row's picture carries (menu buttons and captions); empty for the others.
 const char* Label(int id);
 

@@ -1122,6 +1122,34 @@ void NotePadIcon(HDC dc, int width, int height)
     Line(dc, 7 * u, 14 * u, 8 * u, 13 * u, RGB(40, 40, 40), std::max(1, u));
 }
 
+// An envelope seen from its back: closed (its flap down) or open (the flap up, a letter showing).
+void Envelope(HDC dc, int width, int height, bool open)
+{
+    FillBox(dc, 0, 0, width, height, RGB(255, 0, 255));
+    const int u = std::max(1, width / 16);
+    const COLORREF ink = RGB(64, 64, 64);
+    const COLORREF paper = open ? RGB(235, 235, 225) : RGB(250, 235, 160);
+    const int top = open ? 6 * u : 4 * u;
+    if (open) {
+        // The letter standing out of the envelope, and the raised flap behind it.
+        Line(dc, 1 * u, top, 8 * u, 1 * u, ink);
+        Line(dc, 8 * u, 1 * u, 15 * u, top, ink);
+        FillBox(dc, 4 * u, 2 * u, 12 * u, 10 * u, ink);
+        FillBox(dc, 4 * u + 1, 2 * u + 1, 12 * u - 1, 10 * u, RGB(255, 255, 255));
+        for (int line = 0; line < 3; ++line)
+            FillBox(dc, 5 * u, (4 + 2 * line) * u, 11 * u, (4 + 2 * line) * u + 1, RGB(90, 110, 190));
+    }
+    FillBox(dc, 1 * u, top, 15 * u, 14 * u, ink);
+    FillBox(dc, 1 * u + 1, top + 1, 15 * u - 1, 14 * u - 1, paper);
+    if (!open) {
+        Line(dc, 1 * u, top, 8 * u, 9 * u, ink);
+        Line(dc, 8 * u, 9 * u, 15 * u - 1, top, ink);
+    } else {
+        Line(dc, 1 * u, 14 * u - 1, 7 * u, 9 * u, ink);
+        Line(dc, 15 * u - 1, 14 * u - 1, 9 * u, 9 * u, ink);
+    }
+}
+
 // The editor's toolbar pictures, 16 by 15 each: New, Open, Save, Cut, Copy, Paste, Print, About.
 void EditorToolStrip(HDC dc, int width, int height)
 {
@@ -1227,6 +1255,8 @@ Picture Paint(Look look, int width, int height, const char* label)
         case Look::ProgramIcon: ProgramIcon(dc, width, height); break;
         case Look::NotePadIcon: NotePadIcon(dc, width, height); break;
         case Look::EditorToolStrip: EditorToolStrip(dc, width, height); break;
+        case Look::EnvelopeClosed: Envelope(dc, width, height, false); break;
+        case Look::EnvelopeOpen: Envelope(dc, width, height, true); break;
         case Look::ConnectedStrip: ActivityStrip(dc, width, height, 3, true); break;
         case Look::DownloadingStrip: ActivityStrip(dc, width, height, 12, false); break;
         case Look::UpdateNowCells: UpdateNowCells(dc, width, height); break;

@@ -1,0 +1,371 @@
+// The message list, its archive and the merge of a manifest's message lines.
+#include "messages/MessageList.h"
+
+#include "resource.h"
+
+#include <afxwin.h>
+
+namespace {
+
+// The smallest record: five 32-bit values, three empty strings and the date.
+constexpr ULONGLONG kSmallestRecord = 5 * 4 + 3 * 1 + 4;
+
+CString FolderOf(const CString& strPath)
+{
+    const int slash = strPath.ReverseFind('\\');
+    return slash < 0 ? CString() : strPath.Left(slash + 1);
+}
+
+// Reads the archive's values while counting the bytes that are left, so that no count or
+// length can ask for more than the file holds.
+class CCheckedReader {
+public:
+    CCheckedReader(CArchive& ar, ULONGLONG nLength) : m_ar(ar), m_nLeft(nLength) {}
+
+    LONG Long()
+    {
+        Need(4);
+        LONG value = 0;
+        m_ar >> value;
+        return value;
+    }
+    DWORD Dword()
+    {
+        Need(4);
+        DWORD value = 0;
+        m_ar >> value;
+        return value;
+    }
+    LONG InRange(LONG nLow, LONG nHigh)
+    {
+        const LONG value = Long();
+        if (value < nLow || value > nHigh)
+            Bad();
+        return value;
+    }
+    CString String()
+    {
+        Need(1);
+        BYTE bLength = 0;
+        m_ar >> bLength;
+        DWORD nLength = bLength;
+        if (bLength == 0xFF) {
+            Need(2);
+            WORD wLength = 0;
+            m_ar >> wLength;
+            nLength = wLength;
+            if (wLength == 0xFFFE)
+                Bad();  // the class library's mark of wide text: never written here
+            if (wLength == 0xFFFF)
+                nLength = Dword();
+        }
+        Need(nLength);
+        CString text;
+        if (nLength > 0) {
+            LPSTR buffer = text.GetBuffer(static_cast<int>(nLength));
+            const UINT nRead = m_ar.Read(buffer, nLength);
+            text.ReleaseBuffer(static_cast<int>(nRead));
+            if (nRead != nLength)
+                AfxThrowArchiveException(CArchiveException::endOfFile, m_ar.m_strFileName);
+        }
+        return text;
+    }
+    ULONGLONG Left() const { return m_nLeft; }
+    [[noreturn]] void Bad() { AfxThrowArchiveException(CArchiveException::badIndex, m_ar.m_strFileName); }
+
+private:
+    void Need(ULONGLONG nBytes)
+    {
+        if (nBytes > m_nLeft)
+            AfxThrowArchiveException(CArchiveException::endOfFile, m_ar.m_strFileName);
+        m_nLeft -= nBytes;
+    }
+
+    CArchive& m_ar;
+    ULONGLONG m_nLeft;
+};
+
+void ShowProcessingError(CFileException* e, const CString& strPath)
+{
+    char reason[512] = {};
+    e->GetErrorMessage(reason, sizeof reason);
+    CString strFormat, strTitle, strText;
+    strFormat.LoadString(IDS_PROCESSING_ERROR);
+    strTitle.LoadString(IDS_ERROR_TITLE);
+    strText.Format(strFormat, e->m_cause, static_cast<int>(e->m_lOsError), reason, static_cast<LPCSTR>(strPath));
+    ::MessageBox(::GetActiveWindow(), strText, strTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+CMessageList::~CMessageList()
+{
+    Abandon();
+    RemoveAllMessages();
+}
+
+void CMessageList::RemoveAllMessages()
+{
+    POSITION pos = GetHeadPosition();
+    while (pos != NULL)
+        delete CObList::GetNext(pos);
+    RemoveAll();
+}
+
+CString CMessageList::GetArchFilename(const CString& strUpdates) { return FolderOf(strUpdates) + "vlmc.maf"; }
+
+CArchive* CMessageList::OpenArchive(const CString& strUpdates, UINT nMode)
+{
+    Abandon();
+    m_strArchive = GetArchFilename(strUpdates);
+    if (nMode & CArchive::load) {
+        if (::GetFileAttributes(m_strArchive) == INVALID_FILE_ATTRIBUTES)
+            return NULL;
+        m_pFile = new CFile(m_strArchive, CFile::modeRead | CFile::shareDenyWrite);
+        if (m_pFile->GetLength() == 0) {
+            Abandon();
+            return NULL;
+        }
+    } else {
+        m_strTemporary = FolderOf(strUpdates) + "vlmc.tmp";
+        m_pFile = new CFile(m_strTemporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+    }
+    m_pArchive = new CArchive(m_pFile, nMode, 4096);
+    m_pArchive->m_strFileName = m_strArchive;
+    return m_pArchive;
+}
+
+void CMessageList::CloseArchive()
+{
+    if (m_pArchive == NULL)
+        return;
+    const BOOL bStoring = m_pArchive->IsStoring();
+    m_pArchive->Close();
+    delete m_pArchive;
+    m_pArchive = NULL;
+    m_pFile->Close();
+    delete m_pFile;
+    m_pFile = NULL;
+    if (bStoring) {
+        const CString strTemporary = m_strTemporary;
+        m_strTemporary.Empty();
+        if (!::MoveFileEx(strTemporary, m_strArchive, MOVEFILE_REPLACE_EXISTING)) {
+            const DWORD error = ::GetLastError();
+            ::DeleteFile(strTemporary);
+            CFileException::ThrowOsError(static_cast<LONG>(error), m_strArchive);
+        }
+    }
+}
+
+// Drops an open archive without finishing it: a half-written temporary file goes.
+void CMessageList::Abandon()
+{
+    if (m_pArchive != NULL) {
+        m_pArchive->Abort();
+        delete m_pArchive;
+        m_pArchive = NULL;
+    }
+    if (m_pFile != NULL) {
+        m_pFile->Abort();
+        delete m_pFile;
+        m_pFile = NULL;
+    }
+    if (!m_strTemporary.IsEmpty()) {
+        ::DeleteFile(m_strTemporary);
+        m_strTemporary.Empty();
+    }
+}
+
+void CMessageList::Load(CArchive& ar)
+{
+    CCheckedReader in(ar, ar.GetFile()->GetLength());
+    const LONG nCount = in.Long();
+    if (nCount < 0 || static_cast<ULONGLONG>(nCount) > in.Left() / kSmallestRecord)
+        in.Bad();
+    for (LONG i = 0; i < nCount; ++i) {
+        auto* pItem = new CMessageItem;
+        try {
+            pItem->m_type = static_cast<MessageType>(in.InRange(MessageTypeLibrary, MessageTypeText));
+            pItem->m_priority = static_cast<MessagePriority>(in.InRange(MessagePriHigh, MessagePriLow));
+            pItem->m_status = static_cast<MessageStatus>(in.InRange(MessageStatUnRead, MessageStatAcknowledged));
+            in.InRange(MessageDLNotPresent, MessageDLFailed);
+            pItem->m_dlState = MessageDLNotPresent;
+            pItem->m_bDeleted = in.InRange(0, 1);
+            pItem->m_strId = in.String();
+            if (!CMessageItem::IsValidId(pItem->m_strId))
+                in.Bad();
+            pItem->m_date = CTime(static_cast<time_t>(in.Dword()));
+            pItem->m_strSubject = in.String();
+            pItem->m_strText = in.String();
+        } catch (...) {
+            delete pItem;
+            throw;
+        }
+        AddTail(pItem);
+    }
+    // Bytes after the last record are not an archive of ours.
+    if (in.Left() != 0)
+        in.Bad();
+}
+
+void CMessageList::Store(CArchive& ar)
+{
+    LONG nCount = 0;
+    POSITION pos = GetHeadPosition();
+    while (pos != NULL) {
+        const CMessageItem* pItem = GetNext(pos);
+        if (!(pItem->IsDeleted() && pItem->GetMsgStatus() == MessageStatAcknowledged))
+            ++nCount;
+    }
+    ar << nCount;
+    pos = GetHeadPosition();
+    while (pos != NULL) {
+        const CMessageItem* pItem = GetNext(pos);
+        if (pItem->IsDeleted() && pItem->GetMsgStatus() == MessageStatAcknowledged)
+            continue;
+        ar << static_cast<LONG>(pItem->m_type) << static_cast<LONG>(pItem->m_priority)
+           << static_cast<LONG>(pItem->m_status) << static_cast<LONG>(pItem->m_dlState)
+           << static_cast<LONG>(pItem->m_bDeleted);
+        ar << pItem->m_strId;
+        ar << static_cast<DWORD>(pItem->m_date.GetTime());
+        ar << pItem->m_strSubject << pItem->m_strText;
+    }
+}
+
+BOOL CMessageList::ReadArchive(const CString& strUpdates)
+{
+    m_bKeepArchive = FALSE;
+    BOOL bDamaged = FALSE;
+    try {
+        if (CArchive* ar = OpenArchive(strUpdates, CArchive::load)) {
+            try {
+                Load(*ar);
+            } catch (CArchiveException*) {
+                bDamaged = TRUE;
+                throw;
+            }
+            CloseArchive();
+        }
+        return TRUE;
+    } catch (CException* e) {
+        Abandon();
+        RemoveAllMessages();
+        if (bDamaged) {
+            const CString strBad = FolderOf(strUpdates) + "vlmc.bad";
+            if (!::MoveFileEx(m_strArchive, strBad, MOVEFILE_REPLACE_EXISTING))
+                m_bKeepArchive = TRUE;
+        } else {
+            // Neither read nor moved: left alone, and never written over.
+            m_bKeepArchive = TRUE;
+        }
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+        return FALSE;
+    }
+}
+
+BOOL CMessageList::WriteArchive(const CString& strUpdates)
+{
+    if (m_bKeepArchive)
+        return FALSE;
+    try {
+        CArchive* ar = OpenArchive(strUpdates, CArchive::store);
+        Store(*ar);
+        CloseArchive();
+        return TRUE;
+    } catch (CFileException* e) {
+        Abandon();
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    } catch (CArchiveException* e) {
+        Abandon();
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    } catch (CMemoryException* e) {
+        Abandon();
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    } catch (CException* e) {
+        Abandon();
+        e->Delete();
+        CString strText;
+        strText.LoadString(IDS_SAVE_UNKNOWN_ERROR);
+        AfxMessageBox(strText, MB_ICONEXCLAMATION);
+    }
+    return FALSE;
+}
+
+BOOL CMessageList::Merge(const CMessageItem& item)
+{
+    if (item.GetMsgType() == MessageTypeNone)
+        return FALSE;
+    CMessageItem* pKnown = Find(item);
+    if (pKnown == NULL) {
+        AddTail(new CMessageItem(item));
+        return TRUE;
+    }
+    if (pKnown->IsDeleted()) {
+        pKnown->MarkDeleted(FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int CMessageList::MergeUpdates(const CString& strUpdates)
+{
+    try {
+        CStdioFile file(strUpdates, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText);
+        CString line;
+        BOOL bMessages = FALSE;
+        int nCount = 0;
+        while (file.ReadString(line)) {
+            if (!bMessages) {
+                bMessages = line.Find("CHECKSUM:") >= 0;
+                continue;
+            }
+            CMessageItem item;
+            if (item.parseMsgLine(line) == 0 && Merge(item))
+                ++nCount;
+        }
+        return nCount;
+    } catch (CFileException* e) {
+        ShowProcessingError(e, strUpdates);
+        e->Delete();
+    } catch (CException* e) {
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    }
+    return -1;
+}
+
+CMessageItem* CMessageList::Find(const CMessageItem& item) const
+{
+    POSITION pos = GetHeadPosition();
+    while (pos != NULL) {
+        CMessageItem* pItem = GetNext(pos);
+        if (pItem->GetMsgID() == item.GetMsgID())
+            return pItem;
+    }
+    return NULL;
+}
+
+POSITION CMessageList::Find(const CMessageItem* pItem) const
+{
+    return CObList::Find(const_cast<CMessageItem*>(pItem));
+}
+
+CMessageItem* CMessageList::GetNext(POSITION& pos) const
+{
+    return static_cast<CMessageItem*>(CObList::GetNext(pos));
+}
+
+CMessageItem* CMessageList::GetNextMsgToAck() const
+{
+    POSITION pos = GetHeadPosition();
+    while (pos != NULL) {
+        CMessageItem* pItem = GetNext(pos);
+        if (pItem->GetMsgStatus() == MessageStatRead)
+            return pItem;
+    }
+    return NULL;
+}

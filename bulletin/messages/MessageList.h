@@ -1,0 +1,75 @@
+// CMessageList: the messages of the message centre (it owns them), their archive "vlmc.maf" beside
+// the manifest, and the merge of the manifest's message lines into them.
+//
+// The archive, little-endian, in the class library's archive conventions:
+//     count (signed 32 bits), then count records of
+//     type, priority, status, download state, deleted flag (32 bits each), id (string),
+//     date (unsigned 32 bits, seconds since 1970), subject (string), text (string)
+// A string is a length prefix and its bytes: one byte below 255; else 0xFF and a 16-bit length
+// below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length. A file of no bytes is an empty archive.
+// A message that is deleted and acknowledged is no longer written.
+//
+// The archive is written to "vlmc.tmp" beside it and renamed over it. One that does not read
+// (cut, a count or a length past its end, a value out of range) is moved aside as "vlmc.bad",
+// its error shown, and the list starts empty: the damaged file is never overwritten.
+#pragma once
+
+#include "messages/MessageItem.h"
+
+#include <afx.h>
+#include <afxcoll.h>
+
+class CMessageList : public CObList {
+public:
+    CMessageList() : CObList(10) {}
+    ~CMessageList() override;
+    CMessageList(const CMessageList&) = delete;
+    CMessageList& operator=(const CMessageList&) = delete;
+
+    // The archive of a manifest: its folder (up to and including the last backslash) followed
+    // by "vlmc.maf".
+    static CString GetArchFilename(const CString& strUpdates);
+
+    // Opens the archive of the manifest for loading (CArchive::load; NULL when there is none
+    // yet, or it is empty) or for storing (into the temporary file). Throws the file's exception.
+    CArchive* OpenArchive(const CString& strUpdates, UINT nMode);
+    // Closes the open archive; a storing one is then renamed over the archive. Throws the
+    // file's exception when the rename fails.
+    void CloseArchive();
+    // Reads the records into the list (each one's download state "not present") / writes the
+    // list. A damaged archive throws a CArchiveException.
+    void Load(CArchive& ar);
+    void Store(CArchive& ar);
+
+    // Loading and saving with the failures handled: TRUE when done. A failure is shown with its
+    // standard error box; a damaged archive is moved aside first.
+    BOOL ReadArchive(const CString& strUpdates);
+    BOOL WriteArchive(const CString& strUpdates);
+
+    // Reads the manifest's message lines (after its first line holding "CHECKSUM:") and merges
+    // them: a new id is appended, a deleted one brought back. The number of messages added or
+    // brought back; -1 when the manifest could not be read (told in a message box).
+    int MergeUpdates(const CString& strUpdates);
+    // Merges one parsed line: TRUE when it was added or brought back.
+    BOOL Merge(const CMessageItem& item);
+
+    // The message with the same id (exactly), or null.
+    CMessageItem* Find(const CMessageItem& item) const;
+    // The position of this message, or null.
+    POSITION Find(const CMessageItem* pItem) const;
+    CMessageItem* GetNext(POSITION& pos) const;
+    // The first message whose acknowledgement is due (status 2), or null.
+    CMessageItem* GetNextMsgToAck() const;
+    int GetNumMsgs() const { return static_cast<int>(GetCount()); }
+    void RemoveAllMessages();
+
+private:
+    void Abandon();
+
+    CFile* m_pFile = nullptr;
+    CArchive* m_pArchive = nullptr;
+    CString m_strArchive;    // the archive's path
+    CString m_strTemporary;  // where a storing archive writes
+    // The archive could be neither read nor moved aside: it is not written over.
+    BOOL m_bKeepArchive = FALSE;
+};

@@ -1,0 +1,43 @@
+// The message centre library's resource numbers: its dialogs, icons, controls and strings.
+#pragma once
+
+// Dialog templates.
+#define IDD_MESSAGE_CENTRE 129
+#define IDD_MESSAGE_VIEW 130
+#define IDD_CONFIRM_DELETE 131
+
+// Icons of the list's rows.
+#define IDI_MESSAGE_UNREAD 131
+#define IDI_MESSAGE_READ 132
+
+// Controls.
+#define IDC_MESSAGE_PLACEHOLDER 1001
+#define IDC_MESSAGE_TEXT 1000
+#define IDC_MARK_READ 1003
+#define IDC_VIEW 1004
+#define IDC_PROGRESS 1005
+#define IDC_PROGRESS_LABEL 1006
+#define IDC_MESSAGE_LIST 1007
+#define IDC_DELETE 1008
+#define IDC_SUBJECT 1010
+#define IDC_CANCEL_DOWNLOAD 1012
+
+// Texts.
+#define IDS_NEW_MESSAGES 2001
+#define IDS_CENTRE_TITLE 2002
+#define IDS_ERROR_TITLE 2003
+#define IDS_PROCESSING_ERROR 2004
+#define IDS_SAVE_UNKNOWN_ERROR 2005
+#define IDS_INSERTION_FAILED 2006
+#define IDS_ONE_AT_A_TIME 2007
+#define IDS_INVALID_TYPE 2008
+#define IDS_CONFIRM_DELETE 2009
+#define IDS_MESSAGE 2010
+#define IDS_MESSAGES 2011
+#define IDS_DELETE_FAILED 2012
+#define IDS_CANNOT_SHOW 2013
+#define IDS_COLUMN_SUBJECT 2014
+#define IDS_COLUMN_DATE 2015
+#define IDS_COLUMN_PRIORITY 2016
+#define IDS_COLUMN_STATUS 2017
+#define IDS_MESSAGE_TITLE 2018
