@@ -18,6 +18,11 @@ BOOL CConfirmDeleteDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (CWnd* pSubject = GetDlgItem(IDC_SUBJECT))
         pSubject->SetWindowText(m_strSubject);
+    // No, the default, has the focus: the subject is not to be typed over.
+    if (CWnd* pNo = GetDlgItem(IDNO)) {
+        GotoDlgCtrl(pNo);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -310,10 +310,9 @@ void CMessageCentreDlg::OnDestroy()
 {
     m_requests.RemoveAll();
     m_messages.WriteArchive(m_strUpdates);
-    if (m_list.GetSafeHwnd() != NULL) {
+    // The list shares the image list (LVS_SHAREIMAGELISTS): it is destroyed here, not by the list.
+    if (m_list.GetSafeHwnd() != NULL)
         m_list.DeleteAllItems();
-        m_list.SetImageList(NULL, LVSIL_SMALL);
-    }
     POSITION pos = m_messages.GetHeadPosition();
     while (pos != NULL)
         m_messages.GetNext(pos)->InvalidateCtlItem();

@@ -89,4 +89,6 @@ void CMessageViewDlg::Arrange(int cx, int cy)
         const int top = cy - m_nButtonBottom - button.Height();
         pOK->MoveWindow(left, top, button.Width(), button.Height());
     }
+    // The old places of the text's edge and the button are background again.
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

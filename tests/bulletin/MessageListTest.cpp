@@ -1,0 +1,313 @@
+// The message centre's messages: reading a manifest's message lines, merging them into the list,
+// and the archive "vlmc.maf" written and read back byte for byte, damaged copies included.
+#include "BulletinTestSupport.h"
+
+#include "messages/MessageItem.h"
+#include "messages/MessageList.h"
+
+#include <afx.h>
+
+#include <gtest/gtest.h>
+
+namespace bulletintest {
+namespace {
+
+using discbuilder::MessageLine;
+
+TEST(MessageLineTest, ParsesTheFieldsAndRefusesWhatBreaksTheGrammar)
+{
+    struct Case {
+        const char* line;
+        int result;
+        MessageType type;
+        MessagePriority priority;
+        const char* id;
+        const char* subject;
+        const char* text;
+    } const cases[] = {
+        {"MT|42|2|946684800|Hello|a|b", 0, MessageTypeText, MessagePriNormal, "42", "Hello", "a|b"},
+        {"MD|AB012345|1|946684800|Quiz|answers=3", 0, MessageTypeLibrary, MessagePriLow, "AB012345", "Quiz", "answers=3"},
+        {"MT|x|3|0|Urgent|now\r", 0, MessageTypeText, MessagePriHigh, "x", "Urgent", "now"},
+        // No message at all: not an error.
+        {"", 0, MessageTypeNone, MessagePriInvalid, "", "", ""},
+        {"; a comment|MT|1", 0, MessageTypeNone, MessagePriInvalid, "", "", ""},
+        // The type word.
+        {"MX|42|2|946684800|Hello|text", 22, MessageTypeUnknown, MessagePriInvalid, "", "", ""},
+        {"mt|42|2|946684800|Hello|text", 22, MessageTypeUnknown, MessagePriInvalid, "", "", ""},
+        // The id: not empty, at most eight letters or digits, never a path.
+        {"MT||2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|123456789|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MD|..\\evil|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|a b|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        // Priorities 0 to 4: only 1 to 3 are priorities.
+        {"MT|42|0|946684800|Hello|text", 22, MessageTypeBadPriority, MessagePriInvalid, "42", "", ""},
+        {"MT|42|4|946684800|Hello|text", 22, MessageTypeBadPriority, MessagePriInvalid, "42", "", ""},
+        {"MT|42||946684800|Hello|text", 22, MessageTypeBadPriority, MessagePriInvalid, "42", "", ""},
+        // A date past 32 bits, or not a number.
+        {"MT|42|2|4294967296|Hello|text", 22, MessageTypeText, MessagePriNormal, "42", "", ""},
+        {"MT|42|2|-1|Hello|text", 22, MessageTypeText, MessagePriNormal, "42", "", ""},
+        {"MT|42|2||Hello|text", 22, MessageTypeText, MessagePriNormal, "42", "", ""},
+        // Empty subject or text, and a line that ends early.
+        {"MT|42|2|946684800||text", 22, MessageTypeText, MessagePriNormal, "42", "", ""},
+        {"MT|42|2|946684800|Hello|", 22, MessageTypeText, MessagePriNormal, "42", "Hello", ""},
+        {"MT|42|2|946684800|Hello", 22, MessageTypeText, MessagePriNormal, "42", "Hello", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CMessageItem item;
+        EXPECT_EQ(item.parseMsgLine(c.line), c.result);
+        EXPECT_EQ(item.GetMsgType(), c.type);
+        if (c.type == MessageTypeNone || c.type == MessageTypeUnknown)
+            continue;
+        EXPECT_EQ(item.GetMsgPriority(), c.priority);
+        if (c.type != MessageTypeBadId) {
+            EXPECT_STREQ(item.GetMsgID(), c.id);
+        }
+        if (c.result == 0) {
+            EXPECT_STREQ(item.GetMsgSubj(), c.subject);
+            EXPECT_STREQ(item.GetMsgText(), c.text);
+            EXPECT_EQ(item.GetMsgStatus(), MessageStatUnRead);
+        }
+    }
+    CMessageItem dated("MT|42|3|946684800|Hello|a|b");
+    EXPECT_EQ(dated.GetMsgDate().GetTime(), 946684800);
+    EXPECT_STREQ(dated.GetMsgPriStr(), "High");
+    EXPECT_STREQ(dated.GetMsgStatStr(), "UnRead");
+    EXPECT_EQ(dated.GetMsgDateStr(), CTime(946684800).Format("%m/%d/%Y"));
+}
+
+TEST(MessageLineTest, TheWriterWritesWhatTheReaderReads)
+{
+    const MessageLine written{true, "Ab12", 3, 4000000000u, "Subject", "text|with|bars"};
+    CMessageItem item;
+    ASSERT_EQ(item.parseMsgLine(discbuilder::FormatMessageLine(written).c_str()), 0);
+    EXPECT_EQ(item.GetMsgType(), MessageTypeLibrary);
+    EXPECT_STREQ(item.GetMsgID(), "Ab12");
+    EXPECT_EQ(item.GetMsgPriority(), MessagePriHigh);
+    EXPECT_EQ(static_cast<std::uint32_t>(item.GetMsgDate().GetTime()), 4000000000u);
+    EXPECT_STREQ(item.GetMsgText(), "text|with|bars");
+    // The writer refuses what the reader would refuse.
+    for (const MessageLine& bad : {MessageLine{false, "", 2, 0, "s", "t"}, MessageLine{false, "a/b", 2, 0, "s", "t"},
+                                   MessageLine{false, "id", 4, 0, "s", "t"}, MessageLine{false, "id", 2, 0, "s|x", "t"},
+                                   MessageLine{false, "id", 2, 0, "s", ""}, MessageLine{false, "id", 2, 0, "s", "a\nb"}})
+        EXPECT_THROW(discbuilder::FormatMessageLine(bad), std::invalid_argument) << bad.id << " " << bad.subject;
+    EXPECT_THROW(discbuilder::AppendMessageLines("LASTUPDATE:1\r\n", {written}), std::invalid_argument);
+}
+
+class MessageListTest : public BulletinTest {
+protected:
+    // A parse and merge as the library's entry point runs it: read, merge, write.
+    int ParseUpdate()
+    {
+        CMessageList list;
+        list.ReadArchive(kUpdates);
+        const int n = list.MergeUpdates(kUpdates);
+        if (n >= 0)
+            list.WriteArchive(kUpdates);
+        return n;
+    }
+    // Ids, with a '-' after a deleted one, in list order.
+    static std::string Ids(const CMessageList& list)
+    {
+        std::string ids;
+        POSITION pos = list.GetHeadPosition();
+        while (pos != NULL) {
+            const CMessageItem* item = list.GetNext(pos);
+            ids += std::string(item->GetMsgID()) + (item->IsDeleted() ? "-" : "") + " ";
+        }
+        return ids;
+    }
+    std::string ArchiveIds()
+    {
+        CMessageList list;
+        EXPECT_TRUE(list.ReadArchive(kUpdates));
+        return Ids(list);
+    }
+    // Marks a message of the archive deleted and gives it a status.
+    void Change(const char* id, BOOL deleted, MessageStatus status)
+    {
+        CMessageList list;
+        ASSERT_TRUE(list.ReadArchive(kUpdates));
+        CMessageItem key;
+        ASSERT_EQ(key.parseMsgLine(CString("MT|") + id + "|2|1|s|t"), 0);
+        CMessageItem* item = list.Find(key);
+        ASSERT_NE(item, nullptr);
+        item->MarkDeleted(deleted);
+        item->SetMsgStatus(status);
+        ASSERT_TRUE(list.WriteArchive(kUpdates));
+    }
+};
+
+TEST_F(MessageListTest, MergeAddsNewIdsOnceAndBringsBackDeletedOnes)
+{
+    const auto a = Text("A1", 2, 100, "First", "one");
+    const auto b = Text("B2", 3, 200, "Second", "two");
+    const auto c = Text("C3", 1, 300, "Third", "three");
+
+    // Lines before the trailer are the manifest's own; a repeated line counts once; damaged lines
+    // are passed over.
+    discbuilder::WriteManifestWithMessages(Host("online.upd"), {"MT|Z9|2|1|Looks like a message|x"}, {a, b, a});
+    Write("online.upd", discbuilder::AppendRawLines(Read("online.upd"), {"MT||2|1|s|t", "; comment", "", "XX|D4|2|1|s|t"}));
+    EXPECT_EQ(ParseUpdate(), 2);
+    EXPECT_EQ(ArchiveIds(), "A1 B2 ");
+
+    struct Step {
+        const char* what;
+        std::vector<MessageLine> manifest;
+        std::function<void()> before;
+        int count;
+        const char* ids;
+    } const steps[] = {
+        {"nothing new", {a, b}, [] {}, 0, "A1 B2 "},
+        {"a new one at the end", {c, a}, [] {}, 1, "A1 B2 C3 "},
+        {"deleted while unacknowledged: brought back", {a, b, c}, [&] { Change("B2", TRUE, MessageStatRead); }, 1,
+         "A1 B2 C3 "},
+        {"deleted and not listed: stays deleted", {a}, [&] { Change("B2", TRUE, MessageStatAckRequested); }, 0,
+         "A1 B2- C3 "},
+        {"deleted and acknowledged: dropped at the next write", {a}, [&] { Change("B2", TRUE, MessageStatAcknowledged); },
+         0, "A1 C3 "},
+        {"then listed again: added again", {b}, [] {}, 1, "A1 C3 B2 "},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        Manifest(step.manifest);
+        EXPECT_EQ(ParseUpdate(), step.count);
+        EXPECT_EQ(ArchiveIds(), step.ids);
+    }
+    // A message brought back keeps what it had: its status stays.
+    CMessageList list;
+    ASSERT_TRUE(list.ReadArchive(kUpdates));
+    CMessageItem key("MT|B2|2|1|s|t");
+    ASSERT_NE(list.Find(key), nullptr);
+    EXPECT_EQ(list.Find(key)->GetMsgStatus(), MessageStatUnRead) << "added again after it was dropped";
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MessageListTest, AManifestWithoutTrailerAddsNothingAndAMissingOneIsTold)
+{
+    Write("online.upd", "LASTUPDATE:1\r\nMT|A1|2|1|Subject|text\r\n");
+    EXPECT_EQ(ParseUpdate(), 0);
+    EXPECT_EQ(ArchiveIds(), "");
+
+    std::filesystem::remove(Host("online.upd"));
+    std::filesystem::remove(Host("vlmc.maf"));
+    host::AnswerMessageBox("Error encountered while processing messages.", IDOK);
+    EXPECT_EQ(ParseUpdate(), -1);
+    const auto log = host::MessageBoxLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().caption, "Veltra Message Centre Error");
+    EXPECT_EQ(log.back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_NE(log.back().text.find("\r\nPath: T:\\dl\\online.upd"), std::string::npos) << log.back().text;
+    EXPECT_FALSE(Exists("vlmc.maf")) << "nothing written after a failed parse";
+}
+
+TEST_F(MessageListTest, TheArchiveRoundTripsByteForByte)
+{
+    // Strings on both sides of each length prefix's limits.
+    const std::string s254(254, 'a'), s255(255, 'b'), s65534(65534, 'c'), s65535(65535, 'd'), s70000(70000, 'e');
+    Manifest({Text("A1", 3, 946684800, s254, s255), Text("B2", 1, 4294967295u, s65534, s65535),
+              Text("C3", 2, 0, "short", s70000), {true, "LIB1", 2, 5, "Library", "args"}});
+    EXPECT_EQ(ParseUpdate(), 4);
+    ArchiveBytes expected;
+    expected.Long(4)
+        .Record(7, 1, 1, 0, "A1", 946684800, s254, s255)
+        .Record(7, 3, 1, 0, "B2", 4294967295u, s65534, s65535)
+        .Record(7, 2, 1, 0, "C3", 0, "short", s70000)
+        .Record(6, 2, 1, 0, "LIB1", 5, "Library", "args");
+    const std::string written = Read("vlmc.maf");
+    ASSERT_EQ(written.size(), expected.bytes.size());
+    EXPECT_TRUE(written == expected.bytes);
+    // The long form of 65534: 0xFFFE after 0xFF would mark wide text.
+    const std::string b2 = std::string(1, '\xFF') + "\xFF\xFF" + std::string("\xFE\xFF\x00\x00", 4);
+    EXPECT_NE(written.find(b2), std::string::npos);
+
+    // Read back and written again: the same bytes, every field kept.
+    CMessageList list;
+    ASSERT_TRUE(list.ReadArchive(kUpdates));
+    ASSERT_EQ(list.GetNumMsgs(), 4);
+    CMessageItem* c3 = list.Find(CMessageItem("MT|C3|2|1|s|t"));
+    ASSERT_NE(c3, nullptr);
+    EXPECT_EQ(c3->GetMsgText().GetLength(), 70000);
+    EXPECT_EQ(c3->GetMsgPriority(), MessagePriNormal);
+    ASSERT_TRUE(list.WriteArchive(kUpdates));
+    EXPECT_TRUE(Read("vlmc.maf") == expected.bytes);
+    EXPECT_FALSE(Exists("vlmc.tmp"));
+
+    // A shorter list leaves no stale tail behind it.
+    list.RemoveAllMessages();
+    ASSERT_TRUE(list.WriteArchive(kUpdates));
+    EXPECT_EQ(Read("vlmc.maf"), std::string(4, '\0'));
+    // An empty file is an empty archive.
+    Write("vlmc.maf", "");
+    EXPECT_EQ(ArchiveIds(), "");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MessageListTest, ADamagedArchiveIsMovedAsideToldAndNeverOverwritten)
+{
+    ArchiveBytes good;
+    good.Long(1).Record(7, 2, 1, 0, "A1", 100, "Subject", "Text");
+    auto with = [&](std::function<void(ArchiveBytes&)> change) {
+        ArchiveBytes b;
+        change(b);
+        return b.bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    } const cases[] = {
+        {"cut inside the count", good.bytes.substr(0, 3), "past its end"},
+        {"cut inside a record", good.bytes.substr(0, good.bytes.size() - 3), "past its end"},
+        {"cut below the smallest record", good.bytes.substr(0, 30), "bad format"},
+        {"cut at the last byte", good.bytes.substr(0, good.bytes.size() - 1), "past its end"},
+        {"a count of 2^31", with([](ArchiveBytes& b) { b.Long(0x80000000u).Record(7, 2, 1, 0, "A1", 1, "s", "t"); }),
+         "bad format"},
+        {"a count past the bytes", with([](ArchiveBytes& b) { b.Long(0x7FFFFFFFu).Record(7, 2, 1, 0, "A1", 1, "s", "t"); }),
+         "bad format"},
+        {"a length past the end",
+         with([](ArchiveBytes& b) {
+             b.Long(1).Long(7).Long(2).Long(1).Long(1).Long(0).String("A1").Long(1);
+             b.bytes += "\xFF\xFF\xFF";
+             b.Long(0x7FFFFFF0u);
+             b.bytes += "short";
+         }),
+         "past its end"},
+        {"a bad status", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 9, 0, "A1", 1, "s", "t"); }), "bad format"},
+        {"a bad type", with([](ArchiveBytes& b) { b.Long(1).Record(0, 2, 1, 0, "A1", 1, "s", "t"); }), "bad format"},
+        {"a bad priority", with([](ArchiveBytes& b) { b.Long(1).Record(7, 0, 1, 0, "A1", 1, "s", "t"); }), "bad format"},
+        {"a bad deleted flag", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 2, "A1", 1, "s", "t"); }), "bad format"},
+        {"a bad download state", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 0, "A1", 1, "s", "t", 7); }),
+         "bad format"},
+        {"an id that is a path", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 0, "..\\x", 1, "s", "t"); }),
+         "bad format"},
+        {"bytes after the last record", good.bytes + "x", "bad format"},
+    };
+    Manifest({Text("N1", 2, 5, "New", "text")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("vlmc.maf", c.bytes);
+        host::AnswerMessageBox("vlmc.maf", IDOK);
+        CMessageList list;
+        EXPECT_FALSE(list.ReadArchive(kUpdates));
+        EXPECT_EQ(list.GetNumMsgs(), 0);
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.error), std::string::npos) << boxes[0];
+        EXPECT_FALSE(Exists("vlmc.maf"));
+        EXPECT_TRUE(Read("vlmc.bad") == c.bytes) << "the damaged copy kept as it was";
+
+        // The parse starts from an empty list and writes a new archive; the damaged copy stays.
+        Write("vlmc.maf", c.bytes);
+        host::AnswerMessageBox("vlmc.maf", IDOK);
+        EXPECT_EQ(ParseUpdate(), 1);
+        EXPECT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(ArchiveIds(), "N1 ");
+        EXPECT_TRUE(Read("vlmc.bad") == c.bytes);
+        std::filesystem::remove(Host("vlmc.maf"));
+    }
+}
+
+}  // namespace
+}  // namespace bulletintest

@@ -1,0 +1,101 @@
+#include "MessageLinesWriter.h"
+
+#include "ChecksumTextWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace discbuilder {
+namespace {
+
+bool IsIdCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool HoldsLineEnd(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+bool HasTrailer(const std::string& manifest)
+{
+    std::size_t start = 0;
+    while (start < manifest.size()) {
+        if (manifest.compare(start, 9, "CHECKSUM:") == 0)
+            return true;
+        const std::size_t end = manifest.find('\n', start);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string FormatMessageLineUnchecked(const MessageLine& message)
+{
+    return std::string(message.library ? "MD" : "MT") + "|" + message.id + "|" + std::to_string(message.priority) + "|" +
+           std::to_string(message.date) + "|" + message.subject + "|" + message.text;
+}
+
+std::string FormatMessageLine(const MessageLine& message)
+{
+    if (message.id.empty() || message.id.size() > 8)
+        throw std::invalid_argument("a message id has one to eight characters: \"" + message.id + "\"");
+    for (char c : message.id)
+        if (!IsIdCharacter(c))
+            throw std::invalid_argument("a message id has letters and digits only: \"" + message.id + "\"");
+    if (message.priority < 1 || message.priority > 3)
+        throw std::invalid_argument("a message's priority is 1, 2 or 3");
+    if (message.subject.empty() || message.subject.find('|') != std::string::npos)
+        throw std::invalid_argument("a message's subject is not empty and holds no '|'");
+    if (message.text.empty())
+        throw std::invalid_argument("a message's text is not empty");
+    if (HoldsLineEnd(message.subject) || HoldsLineEnd(message.text))
+        throw std::invalid_argument("a message line holds no line end");
+    return FormatMessageLineUnchecked(message);
+}
+
+std::string AppendRawLines(std::string manifest, const std::vector<std::string>& lines)
+{
+    if (!HasTrailer(manifest))
+        throw std::invalid_argument("the manifest has no \"CHECKSUM:\" line to put messages after");
+    if (!manifest.empty() && manifest.back() != '\n')
+        manifest += "\r\n";
+    for (const std::string& line : lines)
+        manifest += line + "\r\n";
+    return manifest;
+}
+
+std::string AppendMessageLines(std::string manifest, const std::vector<MessageLine>& messages)
+{
+    std::vector<std::string> lines;
+    for (const MessageLine& message : messages)
+        lines.push_back(FormatMessageLine(message));
+    return AppendRawLines(std::move(manifest), lines);
+}
+
+std::string ManifestTrailer(std::string_view content)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(TextChecksum(content)));
+    return std::string("CHECKSUM:") + digits;
+}
+
+std::string ManifestWithMessages(const std::vector<std::string>& contentLines, const std::vector<MessageLine>& messages)
+{
+    const std::string content = JoinTextLines(contentLines);
+    return AppendMessageLines(content + ManifestTrailer(content) + "\r\n", messages);
+}
+
+void WriteManifestWithMessages(const std::filesystem::path& file, const std::vector<std::string>& contentLines,
+                               const std::vector<MessageLine>& messages)
+{
+    const std::string text = ManifestWithMessages(contentLines, messages);
+    std::error_code error;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace discbuilder
