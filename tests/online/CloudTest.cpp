@@ -1,11 +1,15 @@
 // The online manager over the real connection engine and the scripted test dialer: what
 // Initialize, Connect, Disconnect and the program's end show and do for each of the engine's
-// answers (box transcripts), the state broadcast, and the message-centre binding against a
-// stand-in library.
+// answers (box transcripts), the state broadcast, and the message-centre binding reaching the
+// built library "bulletin.dll".
 #include "CloudTestSupport.h"
 
 #include "base/DataFolders.h"
 #include "online/ConnectionStatusText.h"
+
+#include <MessageLinesWriter.h>
+
+#include <commctrl.h>
 
 using namespace cloudtest;
 
@@ -352,25 +356,41 @@ TEST_F(CloudConnectTest, StateChangesReachOnlyLiveWindowsAndOnlyOnAChange)
 
 // ---- the message centre ----
 
-class MessageCentreTest : public CloudTest {};
+class MessageCentreTest : public CloudTest {
+protected:
+    // The manifest "online.upd" of the download folder T:\dl\ with these messages after its trailer.
+    void Manifest(const std::vector<discbuilder::MessageLine>& messages)
+    {
+        discbuilder::WriteManifestWithMessages(dir.path() / "t" / "dl" / "online.upd", {"LASTUPDATE:946684800"},
+                                               messages);
+    }
+    static discbuilder::MessageLine Message(const char* id, const char* subject)
+    {
+        return {false, id, 2, 946684800, subject, "text"};
+    }
+};
 
 TEST_F(MessageCentreTest, ParseMessageUpdatesCountsTheNewMessages)
 {
-    Link("libtestbulletin.so", "libbulletin.so");
+    Link("libbulletin.so", "libbulletin.so");
     SetProfile("Online", "Download", "T:\\dl");
     CCloud& manager = NewCloud();
     struct Case {
-        const char* count;
+        std::vector<discbuilder::MessageLine> manifest;
+        int count;
         std::vector<std::string> boxes;
     } const cases[] = {
-        {"0", {}},
-        {"1", {"You have 1 new message."}},
-        {"3", {"You have 3 new messages."}},
+        {{}, 0, {}},
+        {{Message("A1", "One")}, 1, {"You have 1 new message."}},
+        {{Message("A1", "One"), Message("B2", "Two"), Message("C3", "Three"), Message("D4", "Four")},
+         3,
+         {"You have 3 new messages."}},
+        {{Message("A1", "One")}, 0, {}},
     };
     for (const Case& c : cases) {
-        SetEnvironmentVariable("BULLETIN_COUNT", c.count);
+        Manifest(c.manifest);
         Expect(c.boxes);
-        EXPECT_EQ(manager.ParseMessageUpdates(), std::atoi(c.count));
+        EXPECT_EQ(manager.ParseMessageUpdates(), c.count);
         EXPECT_EQ(Boxes(), c.boxes);
     }
     const auto log = host::MessageBoxLog();
@@ -378,29 +398,50 @@ TEST_F(MessageCentreTest, ParseMessageUpdatesCountsTheNewMessages)
     EXPECT_EQ(log.back().caption, "Veltra Message Centre");
     EXPECT_EQ(log.back().owner, nullptr);
     EXPECT_EQ(log.back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
-    char calls[1024] = {};
-    GetEnvironmentVariable("BULLETIN_CALLS", calls, sizeof calls);
-    EXPECT_EQ(std::string(calls), "vlMessageCenterParseUpdate|T:\\dl\\online.upd\n"
-                                  "vlMessageCenterParseUpdate|T:\\dl\\online.upd\n"
-                                  "vlMessageCenterParseUpdate|T:\\dl\\online.upd\n");
+    // The library kept its archive beside the manifest it was given.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "t" / "dl" / "vlmc.maf"));
 }
 
-TEST_F(MessageCentreTest, RunAndShowPassTheManifestTheObjectAddressAndTheFolder)
+TEST_F(MessageCentreTest, RunAndShowOpenTheMessageCentreOnTheDownloadFolder)
 {
-    Link("libtestbulletin.so", "libbulletin.so");
+    Link("libbulletin.so", "libbulletin.so");
     SetProfile("Online", "Download", "T:\\dl\\");
     SetProfile("Online", "Site", "http://127.0.0.1:8080/");
     CCloud& manager = NewCloud();
+    Manifest({Message("A1", "First news"), Message("B2", "Second news")});
+
+    // Run: the count, then the dialog with the manifest's messages; the waiting flag is cleared.
     manager.SetMessagesWaiting(TRUE);
-    manager.ShowMessageCenter();
-    EXPECT_TRUE(manager.HasMessagesWaiting());
+    Expect({"You have 2 new messages."});
+    std::vector<std::string> rows;
+    auto readRows = [&rows](HWND dlg) {
+        rows.clear();
+        HWND list = GetDlgItem(dlg, 1007);
+        const int n = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[128] = {};
+            LVITEMA item{};
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            rows.push_back(text);
+        }
+        ui::dialog::Click(dlg, IDOK);
+    };
+    ui::dialog::Drive(readRows);
     manager.RunMessageCenter();
     EXPECT_FALSE(manager.HasMessagesWaiting());
-    char calls[1024] = {};
-    GetEnvironmentVariable("BULLETIN_CALLS", calls, sizeof calls);
-    EXPECT_EQ(std::string(calls),
-              "vlMessageCenterShow|T:\\dl\\online.upd|http://127.0.0.1:8080/nph-get_object/|T:\\dl\\\n"
-              "vlMessageCenter|T:\\dl\\online.upd|http://127.0.0.1:8080/nph-get_object/|T:\\dl\\\n");
+    EXPECT_EQ(rows, (std::vector<std::string>{"First news", "Second news"}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"You have 2 new messages."});
+
+    // Nothing new: Run shows nothing; Show opens the dialog on the archive all the same.
+    manager.SetMessagesWaiting(TRUE);
+    manager.RunMessageCenter();
+    EXPECT_FALSE(manager.HasMessagesWaiting());
+    rows.clear();
+    ui::dialog::Drive(readRows);
+    manager.ShowMessageCenter();
+    EXPECT_EQ(rows.size(), 2u);
     EXPECT_TRUE(Boxes().empty());
 
     // An empty object entry is told and given up before the library is called.
@@ -422,15 +463,16 @@ TEST_F(MessageCentreTest, AMissingExportIsToldAndAMissingLibraryIsSilent)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(manager.HasMessagesWaiting());
 
-    // A library without the parse export.
-    Link("libtestbulletinnp.so", "libbulletin.so");
-    SetEnvironmentVariable("BULLETIN_COUNT", "2");
+    // A library of that name without the message centre's exports.
+    Link("libptdtestnc.so", "libbulletin.so");
     Expect({"Unable to locate vlMessageCenterParseUpdate function in Message Center library."});
     EXPECT_EQ(manager.ParseMessageUpdates(), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{
                            "Unable to locate vlMessageCenterParseUpdate function in Message Center library."});
-    manager.ShowMessageCenter();
-    EXPECT_TRUE(Boxes().empty());
+    Expect({"Unable to locate vlMessageCenter function in Message Center library."});
+    manager.RunMessageCenter();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Unable to locate vlMessageCenter function in Message Center library."});
+    EXPECT_TRUE(manager.HasMessagesWaiting());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The online manager's fixture: drive T: with the program "T:\prog\vl00i1se.exe" beside the
-// connection settings library, the scripted test dialer and (when a case asks) a stand-in
-// message-centre library; an application object whose profile is "T:\vl00i1se.ini"; the
+// connection settings library, the scripted test dialer and (when a case asks) the message-centre
+// library; an application object whose profile is "T:\vl00i1se.ini"; the
 // connection settings in the emulated system's registry; every message box recorded.
 #pragma once
 
@@ -46,8 +46,6 @@ protected:
         host::SetReportedSystem(host::ReportedSystem::WindowsNT);
         SetCurrentDirectory("T:\\prog");
         app.m_pszProfileName = "T:\\vl00i1se.ini";
-        SetEnvironmentVariable("BULLETIN_CALLS", NULL);
-        SetEnvironmentVariable("BULLETIN_COUNT", NULL);
     }
     void TearDown() override
     {
