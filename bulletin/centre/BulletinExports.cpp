@@ -9,12 +9,7 @@ namespace {
 int ParseUpdate(const CString& strUpdates)
 {
     CMessageList messages;
-    messages.ReadArchive(strUpdates);
-    const int nCount = messages.MergeUpdates(strUpdates);
-    if (nCount < 0)
-        return 0;
-    messages.WriteArchive(strUpdates);
-    return nCount;
+    return messages.UpdateArchive(strUpdates);
 }
 
 void ShowCentre(const CString& strUpdates, const CString& strObjectUrl, const CString& strDownloadDir)

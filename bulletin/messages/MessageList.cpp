@@ -295,6 +295,15 @@ BOOL CMessageList::WriteArchive(const CString& strUpdates)
     return FALSE;
 }
 
+int CMessageList::UpdateArchive(const CString& strUpdates)
+{
+    ReadArchive(strUpdates);
+    const int nCount = MergeUpdates(strUpdates);
+    if (nCount < 0 || !WriteArchive(strUpdates))
+        return 0;
+    return nCount;
+}
+
 BOOL CMessageList::Merge(const CMessageItem& item)
 {
     if (item.GetMsgType() == MessageTypeNone)

@@ -50,6 +50,10 @@ public:
     // them: a new id is appended, a deleted one brought back. The number of messages added or
     // brought back; -1 when the manifest could not be read (told in a message box).
     int MergeUpdates(const CString& strUpdates);
+    // The whole parse: the archive read, the manifest merged, the archive written. The number of
+    // messages added or brought back, or 0 when the manifest could not be read or the archive
+    // not written (each told in its message box): no message counts as new unless it was kept.
+    int UpdateArchive(const CString& strUpdates);
     // Merges one parsed line: TRUE when it was added or brought back.
     BOOL Merge(const CMessageItem& item);
 

@@ -100,11 +100,7 @@ protected:
     int ParseUpdate()
     {
         CMessageList list;
-        list.ReadArchive(kUpdates);
-        const int n = list.MergeUpdates(kUpdates);
-        if (n >= 0)
-            list.WriteArchive(kUpdates);
-        return n;
+        return list.UpdateArchive(kUpdates);
     }
     // Ids, with a '-' after a deleted one, in list order.
     static std::string Ids(const CMessageList& list)
@@ -193,7 +189,7 @@ TEST_F(MessageListTest, AManifestWithoutTrailerAddsNothingAndAMissingOneIsTold)
     std::filesystem::remove(Host("online.upd"));
     std::filesystem::remove(Host("vlmc.maf"));
     host::AnswerMessageBox("Error encountered while processing messages.", IDOK);
-    EXPECT_EQ(ParseUpdate(), -1);
+    EXPECT_EQ(ParseUpdate(), 0);
     const auto log = host::MessageBoxLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().caption, "Veltra Message Centre Error");
@@ -307,6 +303,21 @@ TEST_F(MessageListTest, ADamagedArchiveIsMovedAsideToldAndNeverOverwritten)
         EXPECT_TRUE(Read("vlmc.bad") == c.bytes);
         std::filesystem::remove(Host("vlmc.maf"));
     }
+}
+
+TEST_F(MessageListTest, AWriteThatFailsLeavesTheArchiveAsItWas)
+{
+    Manifest({Text("A1", 2, 100, "First", "one"), Text("B2", 2, 200, "Second", "two")});
+    ASSERT_EQ(ParseUpdate(), 2);
+    const std::string before = Read("vlmc.maf");
+    // The temporary file cannot be made: a folder has its name.
+    std::filesystem::create_directory(Host("vlmc.tmp"));
+    Manifest({Text("C3", 2, 300, "Third", "three")});
+    host::AnswerMessageBox("vlmc", IDOK);
+    EXPECT_EQ(ParseUpdate(), 0) << "not kept: not counted as new";
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Read("vlmc.maf") == before);
+    EXPECT_EQ(ArchiveIds(), "A1 B2 ");
 }
 
 }  // namespace
