@@ -6,6 +6,7 @@
 #include "messages/MessageList.h"
 
 #include <DialogDriver.h>
+#include <ListViewText.h>
 
 #include <afx.h>
 #include <commctrl.h>
@@ -24,23 +25,8 @@ constexpr int kList = 1007;
 HWND List(HWND dlg) { return GetDlgItem(dlg, kList); }
 int Rows(HWND dlg) { return static_cast<int>(SendMessageA(List(dlg), LVM_GETITEMCOUNT, 0, 0)); }
 
-std::string CellText(HWND dlg, int row, int column)
-{
-    char text[256] = {};
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(List(dlg), LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-std::vector<std::string> Column(HWND dlg, int column)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < Rows(dlg); ++i)
-        texts.push_back(CellText(dlg, i, column));
-    return texts;
-}
+std::vector<std::string> Column(HWND dlg, int column) { return ui::dialog::ListViewColumn(dlg, kList, column); }
+std::string CellText(HWND dlg, int row, int column) { return Column(dlg, column).at(static_cast<size_t>(row)); }
 std::vector<int> Images(HWND dlg)
 {
     std::vector<int> images;

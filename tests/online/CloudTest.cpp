@@ -7,9 +7,8 @@
 #include "base/DataFolders.h"
 #include "online/ConnectionStatusText.h"
 
+#include <ListViewText.h>
 #include <MessageLinesWriter.h>
-
-#include <commctrl.h>
 
 using namespace cloudtest;
 
@@ -415,17 +414,7 @@ TEST_F(MessageCentreTest, RunAndShowOpenTheMessageCentreOnTheDownloadFolder)
     Expect({"You have 2 new messages."});
     std::vector<std::string> rows;
     auto readRows = [&rows](HWND dlg) {
-        rows.clear();
-        HWND list = GetDlgItem(dlg, 1007);
-        const int n = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            char text[128] = {};
-            LVITEMA item{};
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-            rows.push_back(text);
-        }
+        rows = ui::dialog::ListViewColumn(dlg, 1007);
         ui::dialog::Click(dlg, IDOK);
     };
     ui::dialog::Drive(readRows);

@@ -11,6 +11,7 @@
 #include <MessageLinesWriter.h>
 
 #include <DialogDriver.h>
+#include <ListViewText.h>
 
 #include <host/UiScript.h>
 
@@ -19,22 +20,7 @@
 namespace apptest {
 namespace {
 
-std::vector<std::string> Subjects(HWND dlg, int column = 0)
-{
-    std::vector<std::string> out;
-    HWND list = GetDlgItem(dlg, 1007);
-    const int n = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        char text[256] = {};
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        out.push_back(text);
-    }
-    return out;
-}
+std::vector<std::string> Subjects(HWND dlg, int column = 0) { return ui::dialog::ListViewColumn(dlg, 1007, column); }
 
 class MessageCentreAppTest : public AppTest {
 protected:
