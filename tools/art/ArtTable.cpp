@@ -563,7 +563,7 @@ const std::vector<Row>& ProgramArt()
         // 562), The Month In Brief (567, 566), Web Sites (571, 570), Back in Time (615, 614),
         // Special Reports (319, 320: the normal picture under the lower number) and the product's
         // web site (569, 568). Each is 4 pixels lower than its step down the panel.
-        {578, Kind::Bitmap, Look::OnlineCorner, {{230, 170}, {230, 170}, {230, 170}}},
+        {578, Kind::Bitmap, Look::OnlineCorner, {{200, 150}, {200, 150}, {200, 150}}},
         {563, Kind::Bitmap, Look::EntryButton, {kEntryButton[0], kEntryButton[0], kEntryButton[0]}},
         {562, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[0], kEntryButton[0], kEntryButton[0]}},
         {567, Kind::Bitmap, Look::EntryButton, {kEntryButton[1], kEntryButton[1], kEntryButton[1]}},

@@ -1321,11 +1321,25 @@ void EntryButton(HDC dc, int width, int height, const char* label, bool lit)
          lit ? kOnlineNavy : kLight, DT_LEFT);
 }
 
-// The panel's band picture: the band's colour giving way to a deep blue sky in which a globe
-// sends its updates out along dotted arcs, and a line of lettering.
+// The panel's band picture: a navy plaque at the band's right end, its left edge a gold rule
+// over the band's colour, in which a globe sends its updates out along dotted arcs beside a
+// line of lettering. Plain colours, so that a 256-colour screen shows it without banding.
 void OnlineBand(HDC dc, int width, int height)
 {
-    SideGradient(dc, 0, 0, width, height, kOnlineBand, RGB(24, 40, 110), 32);
+    FillBox(dc, 0, 0, width, height, kOnlineBand);
+    HBRUSH plaque = CreateSolidBrush(kOnlineNavy);
+    HGDIOBJ oldBrush = SelectObject(dc, plaque), oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    RoundRect(dc, height / 3, 0, width + height, height + 1, height, height);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(plaque);
+    HPEN rule = CreatePen(PS_SOLID, 2, kOnlineGold);
+    oldPen = SelectObject(dc, rule);
+    oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, height / 3 + 3, 3, width + height, height - 3, height - 6, height - 6);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(rule);
     const int r = height * 2 / 5, cx = width - r - height / 4, cy = height / 2;
     for (int arc = 1; arc <= 3; ++arc) {
         const int rr = r + arc * height / 5;
@@ -1333,41 +1347,41 @@ void OnlineBand(HDC dc, int width, int height)
             static const int kCos[12] = {1000, 966, 866, 707, 500, 259, 0, -259, -500, -707, -866, -966};
             static const int kSin[12] = {0, 259, 500, 707, 866, 966, 1000, 966, 866, 707, 500, 259};
             const int x = cx - kSin[a] * rr / 1000, y = cy - kCos[a] * rr / 1000;
-            if (y > 1 && y < height - 2 && x > 0)
+            if (y > 4 && y < height - 5 && x > 0)
                 Disc(dc, x, y, 1, 1, kOnlineGold);
         }
     }
     SmallGlobe(dc, cx, cy, r);
-    RECT box{height / 3, 0, cx - r - height / 2, height};
+    RECT box{height, 0, cx - r - height / 2, height};
     const char* words = "UPDATES  \xB7  NEWS  \xB7  THE WEB";
     Text(dc, box, words, LabelHeight(dc, words, height * 2 / 5, box.right - box.left), RGB(255, 255, 255), DT_RIGHT);
 }
 
-// The panel's bottom-right corner: orbit rings round a globe rising from the corner, with a
-// small satellite, on the view's ground.
+// The panel's bottom-right corner: faint orbit rings round a pale globe rising from the corner,
+// with a small satellite, on the view's ground; soft enough that the entry texts read over it.
 void OnlineCorner(HDC dc, int width, int height)
 {
     FillBox(dc, 0, 0, width, height, kOnlineGround);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    for (int ring = 0; ring < 4; ++ring) {
-        HPEN pen = CreatePen(PS_SOLID, 2, ring % 2 ? RGB(181, 181, 214) : RGB(165, 165, 198));
+    for (int ring = 0; ring < 3; ++ring) {
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(181, 181, 214));
         HGDIOBJ oldPen = SelectObject(dc, pen);
-        const int rr = height / 2 + ring * height / 5;
+        const int rr = height * 3 / 5 + ring * height / 5;
         Ellipse(dc, width - rr, height - rr * 3 / 4, width + rr, height + rr * 3 / 4);
         SelectObject(dc, oldPen);
         DeleteObject(pen);
     }
     SelectObject(dc, oldBrush);
-    SmallGlobe(dc, width - height / 4, height - height / 8, height * 2 / 5);
+    const int r = height * 2 / 5, cx = width - height / 4, cy = height - height / 8;
+    Disc(dc, cx, cy, r, r, RGB(165, 165, 198));
+    Disc(dc, cx, cy, r - 1, r - 1, RGB(198, 198, 222));
+    POINT west[] = {{cx - r * 6 / 10, cy - r / 2}, {cx - r / 5, cy - r * 7 / 10}, {cx, cy - r / 5},
+                    {cx - r / 4, cy + r / 3}, {cx - r / 2, cy + r / 5}};
+    Filled(dc, RGB(181, 181, 214), west, 5);
     const int sx = width * 2 / 5, sy = height / 3;
-    FillBox(dc, sx - 22, sy - 4, sx - 6, sy + 4, RGB(40, 60, 140));
-    FillBox(dc, sx + 6, sy - 4, sx + 22, sy + 4, RGB(40, 60, 140));
-    for (int x = sx - 20; x < sx + 22; x += 4)
-        if (x < sx - 6 || x >= sx + 6)
-            Line(dc, x, sy - 4, x, sy + 4, RGB(140, 160, 220));
-    Disc(dc, sx, sy, 5, 5, RGB(200, 200, 210));
-    Line(dc, sx, sy + 5, sx - 4, sy + 11, kDark);
-    Line(dc, sx - 4, sy + 11, sx + 4, sy + 11, kDark);
+    FillBox(dc, sx - 16, sy - 3, sx - 5, sy + 3, RGB(148, 148, 189));
+    FillBox(dc, sx + 5, sy - 3, sx + 16, sy + 3, RGB(148, 148, 189));
+    Disc(dc, sx, sy, 4, 4, RGB(165, 165, 198));
 }
 
 // A What's Online page's ground at its top left: a column fading from slate blue into the page's
