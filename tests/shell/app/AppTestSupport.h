@@ -171,6 +171,18 @@ protected:
         ASSERT_TRUE(AfxWinInit(::GetModuleHandle(NULL), NULL, const_cast<LPSTR>(""), SW_SHOWNORMAL));
         app->agreements = CountAgreements;
     }
+    // A new application object for a desktop of that size: start-up keeps only its class's
+    // resource library in the program's folder, so the others come back first.
+    void MakeAppAtDesktopSize(int width, int height)
+    {
+        host::SetDesktopSize(width, height);
+        for (int n = 0; n < 3; ++n) {
+            auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
+            if (!std::filesystem::exists(name))
+                std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
+        }
+        MakeApp();
+    }
 
     // Runs start-up with the menu row chosen once the menu is ready (-1: none).
     BOOL Start(int nRow)
