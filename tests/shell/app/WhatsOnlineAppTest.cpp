@@ -41,14 +41,6 @@ protected:
         logTerminateLogging();
     }
     CVLPlusMainWin* View() { return DYNAMIC_DOWNCAST(CVLPlusMainWin, Frame()->GetDlgItem(IDW_VLPLUS)); }
-    static void ClickWindow(CWnd* pWnd)
-    {
-        ui::AdvanceClock(1000);
-        CRect rect;
-        pWnd->GetWindowRect(&rect);
-        host::Click(rect.CenterPoint().x, rect.CenterPoint().y);
-        ui::PumpUntilIdle();
-    }
     // The online services over the generic dialer: a local network whose browser is the
     // system's default.
     void UseGenericDialer()
