@@ -181,6 +181,29 @@ TEST_F(VLPlusViewTest, ThePanelIsLaidOutForItsScreenClassAndWidth)
     }
 }
 
+TEST_F(VLPlusViewTest, TheEntryTextsAreLaidOutAtLeast610PixelsWide)
+{
+    UseClass(0);
+    // The entry texts as drawn left of x = 500, from the first entry button down (the view is
+    // tall enough that the corner picture stays below them).
+    auto texts = [&](int width) {
+        TestView& v = MakeView(width, 700);
+        v.UpdateWindow();
+        const int top = ChildRect(v.GetEntryButton(0)).top;
+        std::vector<COLORREF> pixels;
+        for (int y = top; y < top + 6 * 40; ++y)
+            for (int x = 230; x < 500; ++x) {
+                CPoint p(x, y);
+                v.ClientToScreen(&p);
+                pixels.push_back(host::DesktopPixel(p.x, p.y));
+            }
+        return pixels;
+    };
+    const auto narrow = texts(500), at620 = texts(620), wide = texts(800);
+    EXPECT_TRUE(narrow == at620) << "a 500-pixel view lays its texts out to 610 as a 620-pixel one does";
+    EXPECT_FALSE(at620 == wide) << "a wider view gives its texts more room";
+}
+
 TEST_F(VLPlusViewTest, ShowingTheViewRecordsThePanelAndStartsUpdateNowByAPostedClick)
 {
     UseClass(1);

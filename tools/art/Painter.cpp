@@ -1388,8 +1388,15 @@ void OnlineCorner(HDC dc, int width, int height)
 // ground, the page's sign large in a white disc near its top, and a gold rule at its right.
 void PageGround(HDC dc, int width, int height, const char* label)
 {
-    Gradient(dc, 0, 0, width, height * 2 / 3, kOnlineSlate, kOnlineGround, 24);
-    FillBox(dc, 0, height * 2 / 3, width, height, kOnlineGround);
+    // The views' palette ramp from slate blue to the ground, one band a colour, so that a
+    // 256-colour screen shows the same bands.
+    static const COLORREF kRamp[] = {RGB(96, 95, 172),   RGB(115, 115, 165), RGB(132, 132, 173),
+                                     RGB(148, 148, 189), RGB(165, 165, 198), RGB(181, 181, 214),
+                                     RGB(198, 198, 222)};
+    const int bands = static_cast<int>(sizeof kRamp / sizeof kRamp[0]), fade = height * 2 / 3;
+    for (int i = 0; i < bands; ++i)
+        FillBox(dc, 0, fade * i / bands, width, fade * (i + 1) / bands, kRamp[i]);
+    FillBox(dc, 0, fade, width, height, kOnlineGround);
     FillBox(dc, width - 4, 0, width - 2, height * 2 / 3, kOnlineGold);
     const int r = std::min(width / 3, 48), cx = (width - 4) / 2, cy = 16 + r;
     Disc(dc, cx + 2, cy + 3, r, r, RGB(49, 49, 115));
