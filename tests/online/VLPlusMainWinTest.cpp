@@ -82,7 +82,15 @@ protected:
         ++prompts;
         return promptAnswer;
     }
-    void LaunchBrowser(const CString& strUrl) override { launched.emplace_back(strUrl); }
+    void LaunchBrowser(const CString& strUrl) override
+    {
+        launched.emplace_back(strUrl);
+        if (realLaunch)
+            CVLPlusMainWin::LaunchBrowser(strUrl);
+    }
+
+public:
+    bool realLaunch = false;
 };
 
 class VLPlusViewTest : public cloudtest::CloudTest {
@@ -484,6 +492,17 @@ TEST_F(VLPlusViewTest, TheWebSiteEntryOpensTheAddressOnlyAfterOk)
     Command(CVLPlusMainWin::cmdWebSite);
     EXPECT_EQ(v.launched, (std::vector<std::string>{"http://www.veltra.example/", "http://127.0.0.1:8417/veltra/"}));
     EXPECT_TRUE(frame.pushed.empty()) << "no history entry for the web site";
+
+    // Without an online manager, or with one whose engine could not be made, the reader is told.
+    v.realLaunch = true;
+    const std::string inactive = "The online system is not active.  Web browser cannot be launched.";
+    Expect({inactive});
+    Command(CVLPlusMainWin::cmdWebSite);
+    SetProfile("Online", "Disable", "1");
+    ASSERT_EQ(NewCloud().Initialize(), CCloud::initUnavailable);
+    Expect({inactive});
+    Command(CVLPlusMainWin::cmdWebSite);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{inactive, inactive}));
 }
 
 TEST_F(VLPlusViewTest, PrintSaysSoAndTheEditCommandsAreOffOnThePanel)
