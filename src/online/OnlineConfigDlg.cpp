@@ -2,6 +2,7 @@
 
 #include "base/VLMessages.h"
 #include "online/Cloud.h"
+#include "online/OnlineMessages.h"
 
 #include "resource.h"
 
@@ -49,10 +50,8 @@ void COnlineConfigDlg::OnConfigure()
     pCloud->Reconfigure();
     // The online view shows the provider's state: it reads it again.
     if (CWnd* pMain = AfxGetMainWnd(); pMain != NULL && pMain->GetSafeHwnd() != NULL) {
-        if (CWnd* pView = pMain->GetDlgItem(IDW_VLPLUS)) {
-            static const UINT s_nUpdate = ::RegisterWindowMessage("VL:UPDATE LASTUPDATE");
-            pView->PostMessage(s_nUpdate, 0, 0);
-        }
+        if (CWnd* pView = pMain->GetDlgItem(IDW_VLPLUS))
+            pView->PostMessage(g_nUpdateLastUpdate, 0, 0);
     }
 }
 

@@ -464,11 +464,11 @@ void CBaseWindow::PlaceTabWindow(CWnd* pView, CWnd* pPane)
 
 namespace {
 
-// Each view's own creation: the least views by their common one, the article view with the
-// frame and the view area, the clear window with the whole client area and its colour.
-BOOL CreateViewWindow(CLeastMainWin* pView, const CRect& rect, CWnd* pParent)
+// Each view's own creation: the article view with the frame and the view area, the clear window
+// with the whole client area and its colour.
+BOOL CreateViewWindow(CVLPlusMainWin* pView, const CRect& rect, CWnd* pParent)
 {
-    return pView->CreateMainWin(rect, pParent);
+    return pView->Create(rect, pParent);
 }
 
 BOOL CreateViewWindow(CJustLookingMainWin* pView, const CRect& rect, CWnd* pParent)

@@ -9,6 +9,8 @@
 #include "base/ResourceLibrary.h"
 #include "widgets/Dib.h"
 
+#include "ScreenClassLibrary.h"
+
 #include <DialogDriver.h>
 #include <UiTest.h>
 
@@ -41,19 +43,7 @@ protected:
         ui::UiTest::TearDown();
     }
     // The screen class and its resource library (-1: none).
-    void UseClass(int nClass)
-    {
-        if (AppServices().env.hResourceLibrary != nullptr)
-            ::FreeLibrary(AppServices().env.hResourceLibrary);
-        AppServices().env.hResourceLibrary = nullptr;
-        if (nClass < 0)
-            return;
-        AppServices().env.nScreenClass = nClass;
-        auto path = host::FromHostPath(std::string(VL_LIBRARY_DIR) + "/vl_res" + std::to_string(nClass) + ".dll");
-        ASSERT_TRUE(path.has_value());
-        AppServices().env.hResourceLibrary = ::LoadLibrary(path->c_str());
-        ASSERT_NE(nullptr, AppServices().env.hResourceLibrary);
-    }
+    static void UseClass(int nClass) { UseScreenClassLibrary(nClass); }
 
     CWinApp app{"vl00i1se"};
     CWnd main;

@@ -104,6 +104,12 @@ constexpr Size kRollButton = {44, 14};
 // (and the FIND panel's Close) below it.
 constexpr Size kBrowseRandom = {72, 26};
 constexpr Size kBrowseClear = {64, 22};
+// The online view's entry buttons, each 4 pixels lower than its step down the panel (48, 38,
+// 29, 42, 39, 42); the What's Online pages' grounds and titles; the web-link prompt's buttons.
+constexpr Size kEntryButton[6] = {{190, 44}, {190, 34}, {190, 25}, {190, 38}, {190, 35}, {190, 38}};
+constexpr Size kPageGround = {145, 560};
+constexpr Size kPageTitle = {440, 40};
+constexpr Size kPromptButton = {101, 19};
 
 }  // namespace
 
@@ -250,6 +256,22 @@ const char* Label(int id)
     case 542: return "TIME SPAN";
     case 543: return "PERIOD";
     case 540: return "CATEGORY";
+    // The online view's entry buttons (normal; lit) and its pages' grounds and titles: the
+    // sign's letter, then the caption.
+    case 563: case 562: return "A|ARTICLE UPDATES";
+    case 567: case 566: return "M|THE MONTH IN BRIEF";
+    case 571: case 570: return "W|WEB SITES";
+    case 615: case 614: return "B|BACK IN TIME";
+    case 319: case 320: return "S|SPECIAL REPORTS";
+    case 569: case 568: return "H|VELTRA ON THE WEB";
+    case 222: case 575: return "A|ARTICLE UPDATES";
+    case 249: case 576: return "M|THE MONTH IN BRIEF";
+    case 248: case 577: return "W|WEB SITES";
+    case 230: case 616: return "B|BACK IN TIME";
+    case 361: case 321: return "S|SPECIAL REPORTS";
+    // The web-link prompt's buttons.
+    case 305: case 304: return "OK";
+    case 303: case 302: return "Cancel";
     case 534: case 535: return "Time Machine";
     default: return "";
     }
@@ -545,6 +567,43 @@ const std::vector<Row>& ProgramArt()
         // control (the cursor while a sound plays is the picture window's 261).
         {480, Kind::Bitmap, Look::SliderTrack, {{188, 24}, {188, 24}, {188, 24}}},
         {290, Kind::Icon, Look::StickyMark, {{32, 32}, {32, 32}, {32, 32}}},
+        // The online view: its bottom-right corner picture (578) and the What's Online entry
+        // buttons (normal, and pressed which is also the roll-over look): Article Updates (563,
+        // 562), The Month In Brief (567, 566), Web Sites (571, 570), Back in Time (615, 614),
+        // Special Reports (319, 320: the normal picture under the lower number) and the product's
+        // web site (569, 568). Each is 4 pixels lower than its step down the panel.
+        {578, Kind::Bitmap, Look::OnlineCorner, {{200, 150}, {200, 150}, {200, 150}}},
+        {563, Kind::Bitmap, Look::EntryButton, {kEntryButton[0], kEntryButton[0], kEntryButton[0]}},
+        {562, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[0], kEntryButton[0], kEntryButton[0]}},
+        {567, Kind::Bitmap, Look::EntryButton, {kEntryButton[1], kEntryButton[1], kEntryButton[1]}},
+        {566, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[1], kEntryButton[1], kEntryButton[1]}},
+        {571, Kind::Bitmap, Look::EntryButton, {kEntryButton[2], kEntryButton[2], kEntryButton[2]}},
+        {570, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[2], kEntryButton[2], kEntryButton[2]}},
+        {615, Kind::Bitmap, Look::EntryButton, {kEntryButton[3], kEntryButton[3], kEntryButton[3]}},
+        {614, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[3], kEntryButton[3], kEntryButton[3]}},
+        {319, Kind::Bitmap, Look::EntryButton, {kEntryButton[4], kEntryButton[4], kEntryButton[4]}},
+        {320, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[4], kEntryButton[4], kEntryButton[4]}},
+        {569, Kind::Bitmap, Look::EntryButton, {kEntryButton[5], kEntryButton[5], kEntryButton[5]}},
+        {568, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[5], kEntryButton[5], kEntryButton[5]}},
+        // The What's Online pages' grounds (Article Updates 222, Month In Brief 249, Web Sites 248,
+        // Back in Time 230, Special Reports 361) and titles (575, 576, 577, 616, 321).
+        {222, Kind::Bitmap, Look::PageGround, {kPageGround, kPageGround, kPageGround}},
+        {249, Kind::Bitmap, Look::PageGround, {kPageGround, kPageGround, kPageGround}},
+        {248, Kind::Bitmap, Look::PageGround, {kPageGround, kPageGround, kPageGround}},
+        {230, Kind::Bitmap, Look::PageGround, {kPageGround, kPageGround, kPageGround}},
+        {361, Kind::Bitmap, Look::PageGround, {kPageGround, kPageGround, kPageGround}},
+        {575, Kind::Bitmap, Look::PageTitle, {kPageTitle, kPageTitle, kPageTitle}},
+        {576, Kind::Bitmap, Look::PageTitle, {kPageTitle, kPageTitle, kPageTitle}},
+        {577, Kind::Bitmap, Look::PageTitle, {kPageTitle, kPageTitle, kPageTitle}},
+        {616, Kind::Bitmap, Look::PageTitle, {kPageTitle, kPageTitle, kPageTitle}},
+        {321, Kind::Bitmap, Look::PageTitle, {kPageTitle, kPageTitle, kPageTitle}},
+        // The web-link prompt: its message (362) and its OK (305, pressed 304) and Cancel (303,
+        // pressed 302) buttons, which stand at (285, 193) and (146, 193) on the message.
+        {362, Kind::Bitmap, Look::WebLinkMessage, {{420, 222}, {420, 222}, {420, 222}}},
+        {305, Kind::Bitmap, Look::TextButton, {kPromptButton, kPromptButton, kPromptButton}},
+        {304, Kind::Bitmap, Look::TextButtonPressed, {kPromptButton, kPromptButton, kPromptButton}},
+        {303, Kind::Bitmap, Look::TextButton, {kPromptButton, kPromptButton, kPromptButton}},
+        {302, Kind::Bitmap, Look::TextButtonPressed, {kPromptButton, kPromptButton, kPromptButton}},
     };
     return rows;
 }
@@ -598,6 +657,9 @@ const std::vector<Row>& LibraryArt()
         // three rows: normal, highlighted and pressed.
         {8107, Kind::Bitmap, Look::ConnectedStrip, {{3 * 26, 3 * 28}, {3 * 29, 3 * 31}, {3 * 36, 3 * 39}}},
         {8091, Kind::Bitmap, Look::DownloadingStrip, {{12 * 26, 3 * 28}, {12 * 29, 3 * 31}, {12 * 36, 3 * 39}}},
+        // The online view's panel picture at the right end of its band, before the Update Now
+        // button.
+        {8060, Kind::Bitmap, Look::OnlineBand, {{240, 40}, {300, 46}, {420, 54}}},
         // The tables view's strip: Back to Article, Show Footnotes and Hide Footnotes for each
         // screen class (normal, pressed, focused, disabled and roll-over pictures), each set at
         // that class's size.

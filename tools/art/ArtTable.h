@@ -113,6 +113,19 @@ enum class Look {
     // The online view's Update Now button: four 54 x 54 cells side by side, an arrow coming down
     // into a tray one step further in each.
     UpdateNowCells,
+    // The online view: its panel's band picture (a navy plaque at the band's end with a globe
+    // sending out updates and a line of lettering), its bottom-right corner (faint orbit rings
+    // round a pale rising globe), the What's Online entry buttons (a rounded plate with the entry's sign and
+    // caption; lit in gold under the mouse and pressed; the label is the sign's letter, "|" and
+    // the caption), the pages' grounds (a column with the page's sign) and titles (serif
+    // lettering over a gold rule), and the web-link prompt's message.
+    OnlineBand,
+    OnlineCorner,
+    EntryButton,
+    EntryButtonLit,
+    PageGround,
+    PageTitle,
+    WebLinkMessage,
     // The Dido Dovov: the time machine's panel (a brass-rimmed plate with its heading and the
     // sunken well of the year digits), the thumbnail grid's ground (a pale sky with a faint
     // timeline across its top), the status strip's field labels (a dark blue field with its

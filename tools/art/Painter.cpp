@@ -1212,6 +1212,271 @@ void EditorToolStrip(HDC dc, int width, int height)
     (void)height;
 }
 
+// ---- The online view and its What's Online pages ----
+
+const COLORREF kOnlineGround = RGB(206, 206, 231);  // the views' palette colour 30
+const COLORREF kOnlineBand = RGB(165, 166, 148);
+const COLORREF kOnlineSlate = RGB(96, 95, 172);
+const COLORREF kOnlineNavy = RGB(33, 33, 99);
+const COLORREF kOnlineGold = RGB(255, 204, 51);
+
+// Columns from one colour to another.
+void SideGradient(HDC dc, int left, int top, int right, int bottom, COLORREF from, COLORREF to, int bands = 24)
+{
+    for (int i = 0; i < bands; ++i) {
+        auto mix = [&](int a, int b) { return a + (b - a) * i / std::max(bands - 1, 1); };
+        COLORREF c = RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                         mix(GetBValue(from), GetBValue(to)));
+        FillBox(dc, left + (right - left) * i / bands, top, left + (right - left) * (i + 1) / bands, bottom, c);
+    }
+}
+
+// A small globe: the sea, two lands and three meridians.
+void SmallGlobe(HDC dc, int cx, int cy, int r)
+{
+    Disc(dc, cx, cy, r, r, RGB(20, 40, 110));
+    Disc(dc, cx, cy, r - 1, r - 1, RGB(40, 100, 200));
+    POINT west[] = {{cx - r * 6 / 10, cy - r / 2}, {cx - r / 5, cy - r * 7 / 10}, {cx, cy - r / 5},
+                    {cx - r / 4, cy + r / 3}, {cx - r / 2, cy + r / 5}};
+    POINT east[] = {{cx + r / 5, cy - r / 3}, {cx + r * 7 / 10, cy - r / 4}, {cx + r / 2, cy + r / 2},
+                    {cx + r / 4, cy + r * 6 / 10}};
+    Filled(dc, RGB(70, 160, 80), west, 5);
+    Filled(dc, RGB(70, 160, 80), east, 4);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(190, 220, 255));
+    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, cx - r / 2, cy - r, cx + r / 2 + 1, cy + r + 1);
+    MoveToEx(dc, cx, cy - r, nullptr);
+    LineTo(dc, cx, cy + r);
+    MoveToEx(dc, cx - r, cy, nullptr);
+    LineTo(dc, cx + r, cy);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+}
+
+// The sign of a What's Online entry inside a disc of radius r: A article updates (a written
+// page with a star), M the month in brief (a calendar leaf), W web sites (a globe with a link
+// chain), B back in time (a clock), S special reports (two stacked reports), H the product's web
+// site (a house on a globe).
+void EntrySign(HDC dc, int cx, int cy, int r, char kind, COLORREF ink)
+{
+    const int u = std::max(1, r / 6);
+    switch (kind) {
+    case 'A': {
+        FillBox(dc, cx - 3 * u, cy - 4 * u, cx + 3 * u, cy + 4 * u, ink);
+        FillBox(dc, cx - 2 * u, cy - 3 * u, cx + 2 * u, cy + 3 * u, kLight);
+        for (int i = 0; i < 3; ++i)
+            FillBox(dc, cx - 2 * u + 1, cy - u + 2 * i * u, cx + 2 * u - 1, cy - u + 2 * i * u + std::max(1, u / 2), ink);
+        POINT star[] = {{cx + 3 * u, cy - 6 * u}, {cx + 4 * u, cy - 4 * u}, {cx + 6 * u, cy - 4 * u},
+                        {cx + 4 * u, cy - 3 * u}, {cx + 5 * u, cy - u}, {cx + 3 * u, cy - 2 * u},
+                        {cx + u, cy - u}, {cx + 2 * u, cy - 3 * u}, {cx, cy - 4 * u}, {cx + 2 * u, cy - 4 * u}};
+        Filled(dc, RGB(230, 150, 0), star, 10);
+        break;
+    }
+    case 'M': {
+        FillBox(dc, cx - 4 * u, cy - 4 * u, cx + 4 * u, cy + 4 * u, ink);
+        FillBox(dc, cx - 3 * u, cy - 2 * u, cx + 3 * u, cy + 3 * u, kLight);
+        FillBox(dc, cx - 4 * u, cy - 4 * u, cx + 4 * u, cy - 2 * u, RGB(200, 40, 40));
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                FillBox(dc, cx - 2 * u + 2 * col * u, cy - u + 2 * row * u, cx - 2 * u + 2 * col * u + u,
+                        cy + 2 * row * u, ink);
+        break;
+    }
+    case 'W':
+        SmallGlobe(dc, cx, cy, 4 * u);
+        Line(dc, cx + 2 * u, cy + 3 * u, cx + 5 * u, cy + 5 * u, kOnlineGold, std::max(2, u));
+        break;
+    case 'B': {
+        Disc(dc, cx, cy, 4 * u, 4 * u, ink);
+        Disc(dc, cx, cy, 4 * u - std::max(1, u / 2), 4 * u - std::max(1, u / 2), kLight);
+        Line(dc, cx, cy, cx, cy - 3 * u, ink, std::max(1, u / 2));
+        Line(dc, cx, cy, cx + 2 * u, cy + u, ink, std::max(1, u / 2));
+        Line(dc, cx - 5 * u, cy - u, cx - 4 * u, cy + u, kOnlineGold, std::max(1, u / 2));
+        break;
+    }
+    case 'S':
+        for (int i = 2; i >= 0; --i) {
+            const int x = cx - 3 * u + i * u, y = cy - 4 * u + i * u;
+            FillBox(dc, x - u, y, x + 4 * u, y + 6 * u, ink);
+            FillBox(dc, x - u + 1, y + 1, x + 4 * u - 1, y + 6 * u - 1, i == 0 ? RGB(255, 250, 205) : kLight);
+        }
+        break;
+    default: {
+        SmallGlobe(dc, cx, cy + u, 3 * u);
+        POINT roof[] = {{cx - 4 * u, cy - u}, {cx, cy - 5 * u}, {cx + 4 * u, cy - u}};
+        Filled(dc, RGB(200, 40, 40), roof, 3);
+        break;
+    }
+    }
+}
+
+// A What's Online entry button: a rounded slate-blue plate with the entry's sign in a white disc
+// and its caption in capitals; lit (under the mouse or pressed) in gold with navy lettering. The
+// label is the sign's letter, a bar and the caption.
+void EntryButton(HDC dc, int width, int height, const char* label, bool lit)
+{
+    FillBox(dc, 0, 0, width, height, kOnlineGround);
+    const char kind = label[0];
+    const char* caption = std::strlen(label) > 2 ? label + 2 : label;
+    HBRUSH shadow = CreateSolidBrush(RGB(132, 132, 173));
+    HGDIOBJ oldBrush = SelectObject(dc, shadow), oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    RoundRect(dc, 2, 2, width + 1, height + 1, height / 2, height / 2);
+    SelectObject(dc, oldBrush);
+    DeleteObject(shadow);
+    const COLORREF top = lit ? RGB(255, 224, 110) : RGB(120, 119, 196);
+    const COLORREF bottom = lit ? RGB(235, 170, 30) : RGB(64, 64, 132);
+    HRGN plate = CreateRoundRectRgn(0, 0, width - 1, height - 1, height / 2, height / 2);
+    SelectClipRgn(dc, plate);
+    Gradient(dc, 0, 0, width, height, top, bottom, 12);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(plate);
+    HPEN rim = CreatePen(PS_SOLID, 1, lit ? RGB(150, 90, 0) : kOnlineNavy);
+    SelectObject(dc, rim);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, 0, 0, width - 1, height - 1, height / 2, height / 2);
+    SelectObject(dc, oldPen);
+    DeleteObject(rim);
+    const int r = std::min(height / 2 - 3, 12);
+    const int cx = 4 + r + 2, cy = (height - 1) / 2;
+    Disc(dc, cx, cy, r, r, lit ? kOnlineNavy : kLight);
+    Disc(dc, cx, cy, r - 1, r - 1, kLight);
+    EntrySign(dc, cx, cy, r, kind, kOnlineNavy);
+    RECT box{cx + r + 6, 0, width - 8, height - 1};
+    if (lit)
+        OffsetRect(&box, 1, 1);
+    Text(dc, box, caption, LabelHeight(dc, caption, std::min(13, height - 10), box.right - box.left),
+         lit ? kOnlineNavy : kLight, DT_LEFT);
+}
+
+// The panel's band picture: a navy plaque at the band's right end, its left edge a gold rule
+// over the band's colour, in which a globe sends its updates out along dotted arcs beside a
+// line of lettering. Plain colours, so that a 256-colour screen shows it without banding.
+void OnlineBand(HDC dc, int width, int height)
+{
+    FillBox(dc, 0, 0, width, height, kOnlineBand);
+    HBRUSH plaque = CreateSolidBrush(kOnlineNavy);
+    HGDIOBJ oldBrush = SelectObject(dc, plaque), oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    RoundRect(dc, height / 3, 0, width + height, height + 1, height, height);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(plaque);
+    HPEN rule = CreatePen(PS_SOLID, 2, kOnlineGold);
+    oldPen = SelectObject(dc, rule);
+    oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, height / 3 + 3, 3, width + height, height - 3, height - 6, height - 6);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(rule);
+    const int r = height * 2 / 5, cx = width - r - height / 4, cy = height / 2;
+    for (int arc = 1; arc <= 3; ++arc) {
+        const int rr = r + arc * height / 5;
+        for (int a = 0; a < 12; ++a) {
+            static const int kCos[12] = {1000, 966, 866, 707, 500, 259, 0, -259, -500, -707, -866, -966};
+            static const int kSin[12] = {0, 259, 500, 707, 866, 966, 1000, 966, 866, 707, 500, 259};
+            const int x = cx - kSin[a] * rr / 1000, y = cy - kCos[a] * rr / 1000;
+            if (y > 4 && y < height - 5 && x > 0)
+                Disc(dc, x, y, 1, 1, kOnlineGold);
+        }
+    }
+    SmallGlobe(dc, cx, cy, r);
+    RECT box{height, 0, cx - r - height / 2, height};
+    const char* words = "UPDATES  \xB7  NEWS  \xB7  THE WEB";
+    Text(dc, box, words, LabelHeight(dc, words, height * 2 / 5, box.right - box.left), RGB(255, 255, 255), DT_RIGHT);
+}
+
+// The panel's bottom-right corner: faint orbit rings round a pale globe rising from the corner,
+// with a small satellite, on the view's ground; soft enough that the entry texts read over it.
+void OnlineCorner(HDC dc, int width, int height)
+{
+    FillBox(dc, 0, 0, width, height, kOnlineGround);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    for (int ring = 0; ring < 3; ++ring) {
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(181, 181, 214));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        const int rr = height * 3 / 5 + ring * height / 5;
+        Ellipse(dc, width - rr, height - rr * 3 / 4, width + rr, height + rr * 3 / 4);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+    SelectObject(dc, oldBrush);
+    const int r = height * 2 / 5, cx = width - height / 4, cy = height - height / 8;
+    Disc(dc, cx, cy, r, r, RGB(165, 165, 198));
+    Disc(dc, cx, cy, r - 1, r - 1, RGB(198, 198, 222));
+    POINT west[] = {{cx - r * 6 / 10, cy - r / 2}, {cx - r / 5, cy - r * 7 / 10}, {cx, cy - r / 5},
+                    {cx - r / 4, cy + r / 3}, {cx - r / 2, cy + r / 5}};
+    Filled(dc, RGB(181, 181, 214), west, 5);
+    const int sx = width * 2 / 5, sy = height / 3;
+    FillBox(dc, sx - 16, sy - 3, sx - 5, sy + 3, RGB(148, 148, 189));
+    FillBox(dc, sx + 5, sy - 3, sx + 16, sy + 3, RGB(148, 148, 189));
+    Disc(dc, sx, sy, 4, 4, RGB(165, 165, 198));
+}
+
+// A What's Online page's ground at its top left: a column fading from slate blue into the page's
+// ground, the page's sign large in a white disc near its top, and a gold rule at its right.
+void PageGround(HDC dc, int width, int height, const char* label)
+{
+    // The views' palette ramp from slate blue to the ground, one band a colour, so that a
+    // 256-colour screen shows the same bands.
+    static const COLORREF kRamp[] = {RGB(96, 95, 172),   RGB(115, 115, 165), RGB(132, 132, 173),
+                                     RGB(148, 148, 189), RGB(165, 165, 198), RGB(181, 181, 214),
+                                     RGB(198, 198, 222)};
+    const int bands = static_cast<int>(sizeof kRamp / sizeof kRamp[0]), fade = height * 2 / 3;
+    for (int i = 0; i < bands; ++i)
+        FillBox(dc, 0, fade * i / bands, width, fade * (i + 1) / bands, kRamp[i]);
+    FillBox(dc, 0, fade, width, height, kOnlineGround);
+    FillBox(dc, width - 4, 0, width - 2, height * 2 / 3, kOnlineGold);
+    const int r = std::min(width / 3, 48), cx = (width - 4) / 2, cy = 16 + r;
+    Disc(dc, cx + 2, cy + 3, r, r, RGB(49, 49, 115));
+    Disc(dc, cx, cy, r, r, kLight);
+    EntrySign(dc, cx, cy, r, label[0], kOnlineNavy);
+    RECT box{4, cy + r + 8, width - 8, cy + r + 30};
+    const char* caption = std::strlen(label) > 2 ? label + 2 : label;
+    Text(dc, box, "WHAT'S ONLINE", LabelHeight(dc, "WHAT'S ONLINE", 13, box.right - box.left), kLight, DT_CENTER);
+    (void)caption;
+}
+
+// A page's title: its name in serif capitals, navy on the page's ground, over a gold rule.
+void PageTitle(HDC dc, int width, int height, const char* label)
+{
+    FillBox(dc, 0, 0, width, height, kOnlineGround);
+    const char* caption = std::strlen(label) > 2 ? label + 2 : label;
+    RECT shadow{2, 0, width, height - 6};
+    const int size = LabelHeight(dc, caption, height - 10, width - 8, FW_BOLD, "Times New Roman");
+    Text(dc, shadow, caption, size, RGB(165, 165, 198), DT_LEFT, FW_BOLD, "Times New Roman");
+    RECT box{0, -2, width, height - 8};
+    Text(dc, box, caption, size, kOnlineNavy, DT_LEFT, FW_BOLD, "Times New Roman");
+    FillBox(dc, 0, height - 5, width * 3 / 4, height - 3, kOnlineGold);
+    FillBox(dc, 0, height - 3, width * 3 / 4, height - 2, kOnlineSlate);
+}
+
+// The web-link prompt's message: a heading band, a globe, and the sentences that say the reader
+// is about to leave for the World Wide Web; the buttons stand on the grey strip at its bottom.
+void WebLinkMessage(HDC dc, int width, int height)
+{
+    FillBox(dc, 0, 0, width, height, kFace);
+    Gradient(dc, 0, 0, width, 34, kOnlineSlate, kOnlineNavy, 8);
+    RECT heading{14, 0, width - 10, 34};
+    Text(dc, heading, "YOU ARE ABOUT TO VISIT THE WEB", 16, kLight, DT_LEFT);
+    SmallGlobe(dc, 52, 96, 34);
+    Line(dc, 78, 122, 96, 138, kOnlineGold, 4);
+    HFONT font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kDark);
+    RECT text{104, 46, width - 16, 180};
+    const char* message =
+        "Veltra will now start your web browser and open a site on the World Wide Web.\n\n"
+        "The site is not part of your encyclopedia: its pages may change or move at any time.\n\n"
+        "Choose OK to go on, or Cancel to stay in Veltra.";
+    DrawTextA(dc, message, -1, &text, DT_WORDBREAK | DT_LEFT);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    Line(dc, 8, 184, width - 8, 184, kShadow);
+    Line(dc, 8, 185, width - 8, 185, kLight);
+}
+
 Picture PaintWith(int width, int height, const std::function<void(HDC)>& draw)
 {
     Picture picture;
@@ -1260,6 +1525,13 @@ Picture Paint(Look look, int width, int height, const char* label)
         case Look::ConnectedStrip: ActivityStrip(dc, width, height, 3, true); break;
         case Look::DownloadingStrip: ActivityStrip(dc, width, height, 12, false); break;
         case Look::UpdateNowCells: UpdateNowCells(dc, width, height); break;
+        case Look::OnlineBand: OnlineBand(dc, width, height); break;
+        case Look::OnlineCorner: OnlineCorner(dc, width, height); break;
+        case Look::EntryButton: EntryButton(dc, width, height, label, false); break;
+        case Look::EntryButtonLit: EntryButton(dc, width, height, label, true); break;
+        case Look::PageGround: PageGround(dc, width, height, label); break;
+        case Look::PageTitle: PageTitle(dc, width, height, label); break;
+        case Look::WebLinkMessage: WebLinkMessage(dc, width, height); break;
         case Look::Tone: break;
         case Look::MenuBackground: MenuBackground(dc, width, height); break;
         case Look::MenuButton:

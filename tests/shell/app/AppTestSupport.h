@@ -21,6 +21,7 @@
 
 #include <host/Display.h>
 #include <host/Drives.h>
+#include <host/Input.h>
 #include <host/Paths.h>
 
 #include <TempDir.h>
@@ -170,6 +171,27 @@ protected:
         exited = false;
         ASSERT_TRUE(AfxWinInit(::GetModuleHandle(NULL), NULL, const_cast<LPSTR>(""), SW_SHOWNORMAL));
         app->agreements = CountAgreements;
+    }
+    // Clicks the middle of a window as the reader does (a click apart from the one before).
+    static void ClickWindow(CWnd* pWnd)
+    {
+        ui::AdvanceClock(1000);
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        host::Click(rect.CenterPoint().x, rect.CenterPoint().y);
+        ui::PumpUntilIdle();
+    }
+    // A new application object for a desktop of that size: start-up keeps only its class's
+    // resource library in the program's folder, so the others come back first.
+    void MakeAppAtDesktopSize(int width, int height)
+    {
+        host::SetDesktopSize(width, height);
+        for (int n = 0; n < 3; ++n) {
+            auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
+            if (!std::filesystem::exists(name))
+                std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
+        }
+        MakeApp();
     }
 
     // Runs start-up with the menu row chosen once the menu is ready (-1: none).

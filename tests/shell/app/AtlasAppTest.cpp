@@ -31,14 +31,6 @@ protected:
     }
     CAtlasMainWin* Atlas() { return DYNAMIC_DOWNCAST(CAtlasMainWin, Frame()->GetDlgItem(IDW_ATLAS)); }
 
-    static void ClickWindow(CWnd* pWnd)
-    {
-        ui::AdvanceClock(1000);
-        CRect rect;
-        pWnd->GetWindowRect(&rect);
-        host::Click(rect.CenterPoint().x, rect.CenterPoint().y);
-        ui::PumpUntilIdle();
-    }
     static const atlas::Region& Europe()
     {
         for (const atlas::Region& r : atlas::Regions())

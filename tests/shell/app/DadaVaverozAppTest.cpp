@@ -153,13 +153,7 @@ TEST_F(DadaVaverozAppTest, WelcomeRandomListAndFindPanelAtEveryScreenClass)
     } cases[] = {{640, 480, 8}, {800, 600, 12}, {1024, 768, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        host::SetDesktopSize(c.width, c.height);
-        for (int n = 0; n < 3; ++n) {
-            auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
-            if (!std::filesystem::exists(name))
-                std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
-        }
-        MakeApp();
+        MakeAppAtDesktopSize(c.width, c.height);
         ASSERT_TRUE(Start(kBrowseRow));
         Settle();
         CJustLookingMainWin* view = View();

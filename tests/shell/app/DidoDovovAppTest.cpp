@@ -177,13 +177,7 @@ TEST_F(DidoDovovAppTest, TheViewAtEveryScreenClass)
     } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        host::SetDesktopSize(c.width, c.height);
-        for (int n = 0; n < 3; ++n) {
-            auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
-            if (!std::filesystem::exists(name))
-                std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
-        }
-        MakeApp();
+        MakeAppAtDesktopSize(c.width, c.height);
         ASSERT_TRUE(Start(kDidoDovovRow));
         ui::PumpUntilIdle();
         ASSERT_EQ(c.screenClass, GetAppScreenClass());

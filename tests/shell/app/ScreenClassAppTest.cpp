@@ -53,14 +53,7 @@ TEST_F(ScreenClassAppTest, ToolbarAndMediaBarStandWholeAtEveryScreenClass)
     } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        host::SetDesktopSize(c.width, c.height);
-        // Start-up keeps only its class's library: the others come back for the next start.
-        for (int n = 0; n < 3; ++n) {
-            auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
-            if (!std::filesystem::exists(name))
-                std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
-        }
-        MakeApp();
+        MakeAppAtDesktopSize(c.width, c.height);
         CArticleMainWin* article = StartWithArticle(1002, "Volcano", true);
         ASSERT_NE(nullptr, article);
         ASSERT_EQ(c.screenClass, GetAppScreenClass());

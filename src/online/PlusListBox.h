@@ -1,0 +1,37 @@
+// CPlusListBox: the owner-drawn list of the What's Online pages. Its rows are strings drawn
+// word-wrapped in "Arial" 12 point, each as high as its text; a row whose text begins with a tab
+// is a sub-entry, drawn indented after a small bullet (the tab itself is never drawn). The
+// selected row shows white on black.
+#pragma once
+
+#include <afxwin.h>
+
+class CPlusListBox : public CListBox {
+    DECLARE_DYNAMIC(CPlusListBox)
+public:
+    // Indents of the text from the client's left edge (a sub-entry's by 12 more) and from its
+    // right edge.
+    enum { textLeft = 15, subEntryIndent = 12, textRightMargin = 20 };
+
+    CPlusListBox();
+    ~CPlusListBox() override;
+
+    // Creates the list (hidden until sized), then shows it at the given width and at the largest
+    // whole number of text lines that fits the given height. FALSE when the list cannot be made.
+    BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // The height of one line of "Hello, World!" in the rows' font; 0 when it cannot be measured.
+    int GetLineHeight();
+
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+    // Where a row's text goes across a client area of that width, and whether the row is a
+    // sub-entry (its leading tab left out of *pText).
+    static CRect TextRect(const CRect& row, LPCSTR lpszRow, CString* pText = NULL, BOOL* pSubEntry = NULL);
+
+private:
+    // The wrapped height of a row's text in a row of that rectangle, on pDC with the rows' font.
+    static int WrappedHeight(CDC* pDC, const CRect& row, LPCSTR lpszRow);
+    // Sets the row's height anew when its wrapped text is not as high as the row.
+    void CorrectHeight(CDC* pDC, int nIndex, const CRect& row);
+};

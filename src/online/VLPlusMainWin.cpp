@@ -1,0 +1,636 @@
+#include "online/VLPlusMainWin.h"
+
+#include "base/AppHost.h"
+#include "base/AppServices.h"
+#include "base/DataFolders.h"
+#include "base/PaletteSelector.h"
+#include "base/VLMessages.h"
+#include "base/ViewHost.h"
+#include "online/ArticleUpdatesWnd.h"
+#include "online/Cloud.h"
+#include "online/ConnectionStatusText.h"
+#include "online/MonthInBriefWnd.h"
+#include "online/OnlineLibraryWnd.h"
+#include "online/OnlineMessages.h"
+#include "online/OurCenturyWnd.h"
+#include "online/VLPlusStateObj.h"
+#include "online/WebLinkPromptWnd.h"
+#include "online/WebSitesWnd.h"
+#include "widgets/Dib.h"
+
+#include "resource.h"
+
+#include <portix/Portix.h>
+#include <portix/Status.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+const CString s_strTitle("What's Online");
+const CString s_strUpdateNow(
+    "Connect to Veltra's Updating Service to download articles and features that keep your encyclopedia current.");
+const CString s_strEntries[CVLPlusMainWin::entryCount] = {
+    "Tap into vital updates to your Veltra: science advances; political, economic, && cultural events.",
+    "Review day-by-day news from around the globe to increase your awareness of trends in our dynamic world.",
+    "Use this Internet shortcut to visit World Wide Web sites that provide information related to Veltra articles.",
+    "Travel back in time through Veltra's archives for a contemporary look at what was happening years ago.",
+    "Download in-depth Special Reports on a wide range of topics.",
+    "Visit Veltra on the World Wide Web for news about your encyclopedia and the latest from its editors.",
+};
+const char* const s_pszMonths[13] = {"",     "January", "February", "March",     "April",   "May",     "June",
+                                     "July", "August",  "September", "October", "November", "December"};
+
+const char kDefaultWebSite[] = "http://www.veltra.example/";
+
+// The entry buttons in the panel's order: caption, pictures (normal; pressed and roll-over) and
+// the step to the next button below.
+struct EntryButton {
+    UINT nId;
+    const char* pszCaption;
+    UINT nNormal;
+    UINT nPressed;
+    int nStep;
+};
+const EntryButton kEntryButtons[CVLPlusMainWin::entryCount] = {
+    {CVLPlusMainWin::cmdArticleUpdates, "Article Updates", 563, 562, 48},
+    {CVLPlusMainWin::cmdMonthInBrief, "The Month In Brief", 567, 566, 38},
+    {CVLPlusMainWin::cmdWebSites, "Web Sites", 571, 570, 29},
+    {CVLPlusMainWin::cmdBackInTime, "Back in Time", 615, 614, 42},
+    {CVLPlusMainWin::cmdSpecialReports, "Special Reports", 319, 320, 39},
+    {CVLPlusMainWin::cmdWebSite, "Veltra on the Web", 569, 568, 42},
+};
+
+// The pages in the order of their commands (2 to 6).
+struct PageEntry {
+    UINT nChildId;
+    const char* pszHistoryTitle;
+    const char* pszCreateFailed;
+    CPlusPageWnd* (*pfnNew)();
+    BOOL (*pfnCreate)(CPlusPageWnd* pPage, CWnd* pParent, UINT nId);
+};
+template <class Page>
+CPlusPageWnd* NewPage()
+{
+    return new Page;
+}
+template <class Page>
+BOOL CreatePage(CPlusPageWnd* pPage, CWnd* pParent, UINT nId)
+{
+    return static_cast<Page*>(pPage)->Create(CRect(0, 0, 0, 0), pParent, nId);
+}
+const PageEntry kPages[CVLPlusMainWin::pageCount] = {
+    {CVLPlusMainWin::pageArticleUpdates, "Article Updates", "Failed to create the 'Article Updates' window.",
+     NewPage<ArticleUpdatesWnd>, CreatePage<ArticleUpdatesWnd>},
+    {CVLPlusMainWin::pageMonthInBrief, "Months In Brief", "Failed to create the 'Month In Brief' window.",
+     NewPage<MonthInBriefWnd>, CreatePage<MonthInBriefWnd>},
+    {CVLPlusMainWin::pageWebSites, "Web Sites", "Failed to create the 'Web Sites' window.", NewPage<WebSitesWnd>,
+     CreatePage<WebSitesWnd>},
+    {CVLPlusMainWin::pageBackInTime, "Back in Time", "Failed to create the 'Back in Time' window.",
+     NewPage<OurCenturyWnd>, CreatePage<OurCenturyWnd>},
+    {CVLPlusMainWin::pageSpecialReports, "Special Reports", "Failed to create the 'Special Reports' window.",
+     NewPage<OnlineLibraryWnd>, CreatePage<OnlineLibraryWnd>},
+};
+
+// The Update Now button's top and the "updated through" baseline by screen class.
+constexpr int kUpdateNowTop[3] = {21, 22, 24};
+constexpr int kLastUpdateBaseline[3] = {31, 32, 33};
+// The Update Now button's place: its right edge 10 in from the view's, never left of 541.
+constexpr int kUpdateNowMinLeft = 541;
+constexpr int kEntryButtonRight = 213;
+constexpr int kEntryTextMinRight = 610;
+constexpr UINT kPanelPicture = 8060;
+constexpr UINT kCornerPicture = 578;
+constexpr UINT kUpdateNowPicture = 579;
+const COLORREF kBandColour = PALETTERGB(165, 166, 148);
+
+int ClassIndex(int nScreenClass)
+{
+    return std::clamp(nScreenClass, 0, 2);
+}
+
+// The height of the panel picture; 0 when it cannot be read.
+int PanelPictureHeight()
+{
+    try {
+        CDib panel(kPanelPicture);
+        return static_cast<int>(panel.GetHeight());
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    }
+}
+
+// The entry texts' font, made as the panel has always made it.
+BOOL CreateEntryFont(CFont& font)
+{
+    return font.CreateFont(-13, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, 4, 0x20, 2, 0x22, "Arial");
+}
+
+// Opens an address through the online manager. The online manager's own browser launch (with
+// its connect prompt) is used where the manager offers one; otherwise the address goes straight
+// to its connection engine.
+template <class Cloud>
+void LaunchThroughCloud(Cloud* pCloud, CString strUrl)
+{
+    if constexpr (requires { pCloud->LaunchBrowser(strUrl); }) {
+        pCloud->LaunchBrowser(strUrl);
+    } else {
+        CPortix* pEngine = pCloud != NULL ? pCloud->GetEngine() : NULL;
+        if (pEngine == NULL) {
+            AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
+            return;
+        }
+        const int nCode = pEngine->LaunchBrowser(strUrl);
+        if (nCode == PTX_SUCCESS)
+            return;
+        CString strText;
+        strText.Format("Unable to launch web browser (%d): %s", nCode,
+                       static_cast<LPCSTR>(GetConnectionStatusText(nCode)));
+        AfxMessageBox(strText);
+    }
+}
+
+}  // namespace
+
+const CRect CVLPlusMainWin::s_rcLastUpdate(214, 13, 541, 36);
+
+IMPLEMENT_DYNAMIC(CVLPlusMainWin, CVLMainWin)
+
+BEGIN_MESSAGE_MAP(CVLPlusMainWin, CVLMainWin)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_DESTROY()
+    ON_MESSAGE(VLM_RESTORE_STATE, OnRestoreState)
+    ON_REGISTERED_MESSAGE(g_nUpdateLastUpdate, OnUpdateLastUpdate)
+END_MESSAGE_MAP()
+
+CVLPlusMainWin::CVLPlusMainWin() = default;
+
+CVLPlusMainWin::~CVLPlusMainWin()
+{
+    if (GetSafeHwnd() != NULL)
+        DestroyWindow();
+}
+
+BOOL CVLPlusMainWin::Create(const RECT& rect, CWnd* pParentWnd)
+{
+    LPCSTR lpszClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, NULL, NULL, NULL);
+    return CreateView(lpszClass, VLPLUS_VIEW_NAME, rect, pParentWnd, IDW_VLPLUS);
+}
+
+const CString& CVLPlusMainWin::GetEntryText(int nIndex)
+{
+    return s_strEntries[std::clamp(nIndex, 0, entryCount - 1)];
+}
+
+const CString& CVLPlusMainWin::GetUpdateNowText()
+{
+    return s_strUpdateNow;
+}
+
+CPlusPageWnd* CVLPlusMainWin::GetPage(UINT nPageId) const
+{
+    if (nPageId < pageArticleUpdates || nPageId > pageSpecialReports)
+        return NULL;
+    return m_pPages[nPageId - pageArticleUpdates];
+}
+
+// ---- creation, layout, painting ----
+
+int CVLPlusMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CVLMainWin::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    try {
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
+        if (!m_btnUpdateNow.Create("Update Now", dwStyle, CRect(0, 0, 54, 54), this, cmdUpdateNow) ||
+            !m_btnUpdateNow.LoadStateBitmaps(kUpdateNowPicture))
+            AfxThrowUserException();
+        for (int i = 0; i < entryCount; ++i) {
+            const EntryButton& entry = kEntryButtons[i];
+            CRollOverButton& button = m_btnEntries[i];
+            if (!button.Create(entry.pszCaption, dwStyle, CRect(0, 0, 0, 0), this, entry.nId) ||
+                !button.LoadStateBitmaps(entry.nNormal, entry.nPressed))
+                AfxThrowUserException();
+            button.SizeToBitmap();
+            if (!button.LoadDib(entry.nPressed))
+                AfxThrowUserException();
+        }
+    } catch (CUserException* e) {
+        e->Delete();
+        return -1;
+    }
+    return 0;
+}
+
+void CVLPlusMainWin::OnDestroy()
+{
+    CVLMainWin::OnDestroy();
+}
+
+void CVLPlusMainWin::OnSize(UINT nType, int cx, int cy)
+{
+    CVLMainWin::OnSize(nType, cx, cy);
+    if (m_pCurrentPage != NULL && m_pCurrentPage->GetSafeHwnd() != NULL)
+        m_pCurrentPage->MoveWindow(0, 0, cx, cy, TRUE);
+    if (m_btnUpdateNow.GetSafeHwnd() == NULL)
+        return;
+    m_nLeftMargin = 10;
+    m_nScreenClass = GetAppScreenClass();
+    const int nTop = kUpdateNowTop[ClassIndex(m_nScreenClass)];
+    const int nPanelHeight = PanelPictureHeight();
+
+    CRect button;
+    m_btnUpdateNow.GetWindowRect(&button);
+    const int nRight = cx - (button.Width() + 10);
+    const int nLeft = nRight >= kUpdateNowMinLeft + 1 ? nRight : kUpdateNowMinLeft;
+    m_btnUpdateNow.SetWindowPos(NULL, nLeft, nTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    int y = 7;
+    CClientDC dc(this);
+    CFont title;
+    if (title.CreatePointFont(270, "Times New Roman")) {
+        CFont* pOld = dc.SelectObject(&title);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        y += tm.tmAscent - tm.tmInternalLeading + 3;
+        dc.SelectObject(pOld);
+    }
+    y += nPanelHeight + 6;
+    CFont description;
+    if (description.CreatePointFont(110, "Arial Bold")) {
+        CFont* pOld = dc.SelectObject(&description);
+        CRect text(m_nLeftMargin, y, nLeft - 5, 10000);
+        y += dc.DrawText(s_strUpdateNow, &text, DT_CALCRECT | DT_EXTERNALLEADING | DT_WORDBREAK) + 3;
+        dc.SelectObject(pOld);
+    }
+    for (int i = 0; i < entryCount; ++i) {
+        CRollOverButton& entry = m_btnEntries[i];
+        CRect rect;
+        entry.GetWindowRect(&rect);
+        entry.SetWindowPos(NULL, kEntryButtonRight - rect.Width(), y, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        y += kEntryButtons[i].nStep;
+    }
+}
+
+BOOL CVLPlusMainWin::OnEraseBkgnd(CDC* pDC)
+{
+    CPalettePaintDC palette(pDC, FALSE);
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, PALETTEINDEX(30));
+    if (m_btnUpdateNow.GetSafeHwnd() == NULL || m_btnEntries[0].GetSafeHwnd() == NULL)
+        return TRUE;
+    CRect updateNow, entry;
+    m_btnUpdateNow.GetWindowRect(&updateNow);
+    ScreenToClient(&updateNow);
+    m_btnEntries[0].GetWindowRect(&entry);
+    ScreenToClient(&entry);
+    try {
+        CDib corner(kCornerPicture);
+        const int x = std::max(client.right - static_cast<int>(corner.GetWidth()), static_cast<int>(entry.right));
+        const int y = std::max(client.bottom - static_cast<int>(corner.GetHeight()), static_cast<int>(updateNow.bottom));
+        corner.Draw(pDC, x, y);
+    } catch (CException* e) {
+        pDC->FillSolidRect(&client, PALETTEINDEX(30));
+        e->Delete();
+    }
+    return TRUE;
+}
+
+void CVLPlusMainWin::OnPaint()
+{
+    CPaintDC dc(this);
+    CPalettePaintDC palette(&dc, FALSE);
+    const int nOldMode = dc.SetBkMode(TRANSPARENT);
+    CRect client;
+    GetClientRect(&client);
+    try {
+        int y = 7;
+        CFont title;
+        if (title.CreatePointFont(270, "Times New Roman")) {
+            CFont* pOld = dc.SelectObject(&title);
+            TEXTMETRIC tm;
+            dc.GetTextMetrics(&tm);
+            dc.TextOut(m_nLeftMargin, y - (tm.tmInternalLeading + tm.tmExternalLeading), s_strTitle);
+            y += tm.tmAscent - tm.tmInternalLeading + 3;
+            dc.SelectObject(pOld);
+        }
+
+        CRect button;
+        m_btnUpdateNow.GetWindowRect(&button);
+        ScreenToClient(&button);
+        CDib panel(kPanelPicture);
+        const int nPanelLeft = button.left - static_cast<int>(panel.GetWidth());
+        panel.Draw(&dc, nPanelLeft, y);
+        dc.FillSolidRect(m_nLeftMargin, y, nPanelLeft - m_nLeftMargin, static_cast<int>(panel.GetHeight()),
+                         kBandColour);
+        y += static_cast<int>(panel.GetHeight());
+
+        CFont description;
+        if (description.CreatePointFont(110, "Arial Bold")) {
+            CFont* pOld = dc.SelectObject(&description);
+            y += 6;
+            CRect text(m_nLeftMargin, y, button.left - 5, 10000);
+            y += dc.DrawText(s_strUpdateNow, &text, DT_WORDBREAK | DT_EXTERNALLEADING);
+            dc.SelectObject(pOld);
+        }
+
+        CFont entries;
+        if (CreateEntryFont(entries)) {
+            CFont* pOld = dc.SelectObject(&entries);
+            TEXTMETRIC tm;
+            dc.GetTextMetrics(&tm);
+            const int nLine = tm.tmHeight, nChar = tm.tmAveCharWidth;
+            CRect text(5 * nChar + 215, y + 15, std::max(static_cast<int>(client.right) - 10, kEntryTextMinRight),
+                       10000);
+            for (const CString& strEntry : s_strEntries) {
+                CRect drawn = text;
+                dc.DrawText(strEntry, &drawn, DT_WORDBREAK);
+                dc.TextOut(text.left - 2 * nChar, text.top, "--");
+                // A fixed step, whatever height the text took.
+                text.top += nLine / 2 + 2 * nLine - 1;
+            }
+            dc.SelectObject(pOld);
+        }
+
+        CFont updated;
+        if (m_nNewestYear != -1 && m_nNewestMonth >= 1 && m_nNewestMonth <= 12 &&
+            updated.CreatePointFont(120, "Arial")) {
+            CFont* pOld = dc.SelectObject(&updated);
+            const UINT nOldAlign = dc.SetTextAlign(TA_BASELINE);
+            CString strLine;
+            strLine.Format("- You are now updated through %s %d", s_pszMonths[m_nNewestMonth], m_nNewestYear);
+            dc.TextOut(217, kLastUpdateBaseline[ClassIndex(m_nScreenClass)], strLine);
+            dc.SetTextAlign(nOldAlign);
+            dc.SelectObject(pOld);
+        }
+    } catch (CException* e) {
+        // A picture that cannot be read: the rest of the panel is not drawn.
+        e->Delete();
+    }
+    dc.SetBkMode(nOldMode);
+}
+
+// ---- printing, edit commands, panes ----
+
+void CVLPlusMainWin::OnFilePrint()
+{
+    AfxMessageBox(IDS_PRINT_NOT_IMPLEMENTED, MB_ICONEXCLAMATION);
+}
+
+void CVLPlusMainWin::OnEditCopy()
+{
+    if (m_pCurrentPage != NULL)
+        m_pCurrentPage->OnEditCopy();
+}
+
+void CVLPlusMainWin::OnUpdateEditCopy(CCmdUI* pCmdUI)
+{
+    if (m_pCurrentPage != NULL)
+        m_pCurrentPage->OnUpdateEditCopy(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CVLPlusMainWin::OnEditSelectAll()
+{
+    if (m_pCurrentPage != NULL)
+        m_pCurrentPage->OnEditSelectAll();
+}
+
+void CVLPlusMainWin::OnUpdateEditSelectAll(CCmdUI* pCmdUI)
+{
+    if (m_pCurrentPage != NULL)
+        m_pCurrentPage->OnUpdateEditSelectAll(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CVLPlusMainWin::OnActivateMainWin(BOOL bActive)
+{
+    CVLMainWin::OnActivateMainWin(bActive);
+    if (GetSafeHwnd() != NULL)
+        PostMessage(g_nUpdateLastUpdate, 0, 0);
+}
+
+void CVLPlusMainWin::AttachTabWindow(CWnd* pPane)
+{
+    if (pPane == NULL)
+        return;
+    pPane->SetParent(m_pCurrentPage != NULL ? static_cast<CWnd*>(m_pCurrentPage) : this);
+}
+
+// ---- showing, history ----
+
+void CVLPlusMainWin::PushState(CVLPlusStateObj* pState, WPARAM wParam)
+{
+    CWnd* pMain = GetAppMainWnd();
+    if (pMain == NULL || pMain->GetSafeHwnd() == NULL ||
+        !pMain->PostMessage(VLM_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
+        delete pState;
+}
+
+void CVLPlusMainWin::HidePage()
+{
+    if (m_pCurrentPage == NULL)
+        return;
+    if (m_pCurrentPage->GetSafeHwnd() != NULL)
+        m_pCurrentPage->ShowWindow(SW_HIDE);
+    m_pCurrentPage = NULL;
+}
+
+void CVLPlusMainWin::BringPageUp(CPlusPageWnd* pPage)
+{
+    if (pPage == m_pCurrentPage)
+        return;
+    HidePage();
+    CRect client;
+    GetClientRect(&client);
+    pPage->SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
+    m_pCurrentPage = pPage;
+}
+
+void CVLPlusMainWin::ShowMainWindow(UINT, LPARAM lParam)
+{
+    auto* pState = new CVLPlusStateObj(pagePanel);
+    pState->m_nWindowID = IDW_VLPLUS;
+    pState->SetTitle(s_strTitle);
+    PushState(pState, 0);
+    if (CViewHost* pHost = GetAppViewHost())
+        pHost->ShowMainWindow(IDW_VLPLUS, FALSE);
+    GetAppHost().EnableTools(FALSE, FALSE, FALSE, TRUE, TRUE);
+    HidePage();
+    if (lParam <= 0)
+        return;
+    if (lParam == 2)
+        m_bNoticePending = TRUE;
+    // Update Now starts once the view is on screen.
+    if (IsWin32s())
+        PostMessage(WM_COMMAND, MAKEWPARAM(cmdUpdateNow, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(m_btnUpdateNow.GetSafeHwnd()));
+    else
+        m_btnUpdateNow.PostMessage(BM_CLICK, 0, 0);
+}
+
+LRESULT CVLPlusMainWin::OnRestoreState(WPARAM, LPARAM lParam)
+{
+    auto* pState = DYNAMIC_DOWNCAST(CVLPlusStateObj, reinterpret_cast<CObject*>(lParam));
+    if (pState == NULL) {
+        // Not one of ours: nothing to restore from.
+        DeleteCarriedObject(lParam);
+        return 0;
+    }
+    const UINT nPageId = pState->GetPageId();
+    PushState(pState, VLM_RESTORE_STATE);
+    if (CViewHost* pHost = GetAppViewHost())
+        pHost->ShowMainWindow(IDW_VLPLUS, FALSE);
+    if (nPageId == pagePanel) {
+        HidePage();
+    } else if (CPlusPageWnd* pPage = GetPage(nPageId); pPage != NULL && pPage->GetSafeHwnd() != NULL) {
+        BringPageUp(pPage);
+    }
+    return 1;
+}
+
+// ---- commands ----
+
+BOOL CVLPlusMainWin::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CVLMainWin::OnCommand(wParam, lParam);
+    switch (LOWORD(wParam)) {
+    case cmdUpdateNow:
+        UpdateNow();
+        return TRUE;
+    case cmdArticleUpdates:
+    case cmdMonthInBrief:
+    case cmdWebSites:
+    case cmdBackInTime:
+    case cmdSpecialReports:
+        ShowPage(LOWORD(wParam) - cmdArticleUpdates);
+        return TRUE;
+    case cmdWebSite:
+        OpenWebSite();
+        return TRUE;
+    default:
+        return CVLMainWin::OnCommand(wParam, lParam);
+    }
+}
+
+void CVLPlusMainWin::UpdateNow()
+{
+    // The update run itself (manifest, downloads, applier) is added by the update process.
+}
+
+void CVLPlusMainWin::ShowPage(int nIndex)
+{
+    const PageEntry& entry = kPages[nIndex];
+    try {
+        CPlusPageWnd*& pPage = m_pPages[nIndex];
+        if (pPage == NULL) {
+            CPlusPageWnd* pNew = entry.pfnNew();
+            if (!entry.pfnCreate(pNew, this, entry.nChildId)) {
+                // A page whose window was made and destroyed again has deleted itself.
+                AfxMessageBox(entry.pszCreateFailed);
+                return;
+            }
+            pPage = pNew;
+        }
+        CRect client;
+        GetClientRect(&client);
+        pPage->SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
+        if (m_pCurrentPage != NULL && m_pCurrentPage != pPage && m_pCurrentPage->GetSafeHwnd() != NULL)
+            m_pCurrentPage->ShowWindow(SW_HIDE);
+        m_pCurrentPage = pPage;
+        auto* pState = new CVLPlusStateObj(entry.nChildId);
+        pState->m_nWindowID = IDW_VLPLUS;
+        pState->SetTitle(entry.pszHistoryTitle);
+        PushState(pState, 0);
+    } catch (CMemoryException* e) {
+        e->Delete();
+        AfxMessageBox("Insufficient memory to complete operation.");
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+int CVLPlusMainWin::RunWebLinkPrompt()
+{
+    CWebLinkPromptWnd prompt;
+    return prompt.DoModal();
+}
+
+CString CVLPlusMainWin::GetWebSiteAddress()
+{
+    return GetAppProfileString("Online", "VeltraWebSite", kDefaultWebSite);
+}
+
+void CVLPlusMainWin::LaunchBrowser(const CString& strUrl)
+{
+    LaunchThroughCloud(GetAppCloud(), strUrl);
+}
+
+void CVLPlusMainWin::OpenWebSite()
+{
+    if (RunWebLinkPrompt() != IDOK)
+        return;
+    LaunchBrowser(GetWebSiteAddress());
+}
+
+// ---- the newest Month In Brief ----
+
+BOOL CVLPlusMainWin::FindNewestMonth(const CString& strFolder, int& nYear, int& nMonth)
+{
+    nYear = -1;
+    nMonth = -1;
+    CString strPattern = strFolder;
+    if (!strPattern.IsEmpty() && strPattern[strPattern.GetLength() - 1] != '\\')
+        strPattern += '\\';
+    strPattern += "mb*.*";
+    WIN32_FIND_DATA find{};
+    HANDLE hFind = ::FindFirstFile(strPattern, &find);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return FALSE;
+    do {
+        if (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const CString strName(find.cFileName);
+        if (strName.GetLength() < 8)
+            continue;
+        BOOL bDigits = TRUE;
+        for (int i = 2; i < 8 && bDigits; ++i)
+            bDigits = strName[i] >= '0' && strName[i] <= '9';
+        if (!bDigits)
+            continue;
+        const int nFileYear = std::atoi(strName.Mid(2, 4));
+        const int nFileMonth = std::atoi(strName.Mid(6, 2));
+        // Only a real month can be named in the panel.
+        if (nFileMonth < 1 || nFileMonth > 12)
+            continue;
+        if (nFileYear > nYear || (nFileYear == nYear && nFileMonth > nMonth)) {
+            nYear = nFileYear;
+            nMonth = nFileMonth;
+        }
+    } while (::FindNextFile(hFind, &find));
+    ::FindClose(hFind);
+    return nYear != -1;
+}
+
+LRESULT CVLPlusMainWin::OnUpdateLastUpdate(WPARAM, LPARAM)
+{
+    CWaitCursor wait;
+    m_nNewestYear = -1;
+    m_nNewestMonth = -1;
+    CCloud* pCloud = GetAppCloud();
+    if (pCloud != NULL && pCloud->HasConnection())
+        FindNewestMonth(GetDownloadDir(), m_nNewestYear, m_nNewestMonth);
+    InvalidateRect(&s_rcLastUpdate);
+    return 0;
+}
