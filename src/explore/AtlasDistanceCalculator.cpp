@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CAtlasDistanceCalculator, CGenericTabWin)
     ON_WM_KEYDOWN()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_SHOWWINDOW()
     ON_COMMAND(IDC_DISTCALC_CLEAR1, OnClear1)
     ON_COMMAND(IDC_DISTCALC_CLEAR2, OnClear2)
     ON_COMMAND(IDC_DISTCALC_SHOW1, OnShow1)
@@ -169,10 +170,9 @@ int CAtlasDistanceCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct)
         }
         m_pLists[i]->ShowWindow(SW_HIDE);
     }
-    if (auto* pAtlas = dynamic_cast<CPaletteMainWin*>(GetParent()); pAtlas != NULL)
-        m_pPalette = pAtlas->GetOwnPalette();
-    m_globe.SetPalette(m_pPalette);
-    m_globe.LoadMap(IDB_DISTCALC_GLOBE_MAP);
+    const BOOL bAtlasPalette = HandAtlasPalette();
+    if (m_globe.LoadMap(IDB_DISTCALC_GLOBE_MAP) && bAtlasPalette)
+        m_globe.MatchMapToPalette();
     try {
         m_inset.LoadFromResourceId(IDB_DISTCALC_INSET);
         m_sizeInset = CSize(m_inset.GetWidth() + 1, m_inset.GetHeight());
@@ -985,6 +985,24 @@ void CAtlasDistanceCalculator::OnClose()
                 CWnd::FromHandlePermanent(::GetDlgItem(pAtlas->GetSafeHwnd(), kAtlasDistanceButton))))
             pButton->SetDib(FALSE);
     }
+}
+
+void CAtlasDistanceCalculator::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CGenericTabWin::OnShowWindow(bShow, nStatus);
+    // The atlas makes its palette anew for each map: the globe's colours follow it.
+    if (bShow && HandAtlasPalette() && m_globe.MatchMapToPalette())
+        RenderGlobe();
+}
+
+BOOL CAtlasDistanceCalculator::HandAtlasPalette()
+{
+    // Asked for each time: the atlas replaces its palette object when it shows another map.
+    CPalette* pPalette = NULL;
+    if (auto* pAtlas = dynamic_cast<CPaletteMainWin*>(GetParent()); pAtlas != NULL)
+        pPalette = pAtlas->GetOwnPalette();
+    m_globe.SetPalette(pPalette);
+    return pPalette != NULL;
 }
 
 void CAtlasDistanceCalculator::OnDestroy()

@@ -151,6 +151,7 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnClear1();
     afx_msg void OnClear2();
     afx_msg void OnShow1();
@@ -178,6 +179,8 @@ private:
     StepResult Step(const std::weak_ptr<int>& alive);
     StepResult StepTo(int& nValue, int nTarget, const std::weak_ptr<int>& alive);
     void RenderGlobe();
+    // Hands the atlas's palette as it is now to the globe; FALSE when the atlas has none.
+    BOOL HandAtlasPalette();
     void MakeRegions();
     void DeleteRegions();
     void DrawRing(CDC* pDC);
@@ -193,7 +196,6 @@ private:
     CRollOverButton* m_pButtons[6] = {};
     CGlobe m_globe;
     CDib m_inset;
-    CPalette* m_pPalette = NULL;
     CRect m_rcGlobe;
     CRect m_rcOuter;
     CRect m_rcInset;

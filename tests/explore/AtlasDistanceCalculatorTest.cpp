@@ -527,6 +527,34 @@ TEST_F(AtlasDistanceCalculatorTest, RestoringASavedBlockChoosesBothPlacesAgain)
     EXPECT_FALSE(m_calc->AreBothChosen());
 }
 
+TEST_F(AtlasDistanceCalculatorTest, TheMarkersBlinkEvery900Milliseconds)
+{
+    WritePlaces();
+    MakeCalculator();
+    Choose("Vie");
+    Choose("Bue");
+    ASSERT_TRUE(m_calc->IsTimerSet(IDT_DISTCALC_BLINK));
+    const CPoint at = m_calc->GetPlace(1).rcMarker.CenterPoint();
+    auto green = [&] {
+        CClientDC dc(m_calc.get());
+        const COLORREF c = dc.GetPixel(at);
+        return GetGValue(c) >= 200 && GetRValue(c) < 90 && GetBValue(c) < 90;
+    };
+    const bool first = green();
+    ui::AdvanceClock(899);
+    EXPECT_EQ(green(), first) << "not before 900 ms";
+    for (int n = 1; n <= 4; ++n) {
+        ui::AdvanceClock(n == 1 ? 1 : 900);
+        EXPECT_EQ(green(), (n % 2 == 1) != first) << n;
+        EXPECT_TRUE(m_calc->IsTimerSet(IDT_DISTCALC_BLINK)) << "set again at each paint";
+    }
+    // Hidden: no more blinking.
+    m_calc->SendMessage(VLM_STOP, 0, 0);
+    m_calc->ShowWindow(SW_HIDE);
+    ui::AdvanceClock(1800);
+    EXPECT_FALSE(m_calc->IsTimerSet(IDT_DISTCALC_BLINK));
+}
+
 TEST_F(AtlasDistanceCalculatorTest, ScreenshotsAtTheThreeScreenClasses)
 {
     WritePlaces();
@@ -543,8 +571,17 @@ TEST_F(AtlasDistanceCalculatorTest, ScreenshotsAtTheThreeScreenClasses)
         Choose("Vie");
         Choose("Bue");
         EXPECT_EQ(m_calc->GetMiles(), 7341);
-        m_calc->RedrawWindow();
-        ui::PumpUntilIdle();
+        // Both markers drawn; the picture taken while they are lit (they blink at each paint).
+        bool lit = false;
+        for (int paint = 0; paint < 2 && !lit; ++paint) {
+            m_calc->RedrawWindow();
+            ui::PumpUntilIdle();
+            CClientDC dc(m_calc.get());
+            const COLORREF c = dc.GetPixel(m_calc->GetPlace(1).rcMarker.CenterPoint());
+            lit = GetGValue(c) >= 200 && GetRValue(c) < 90 && GetBValue(c) < 90;
+        }
+        EXPECT_TRUE(lit) << "Vienna's green marker";
+        EXPECT_FALSE(m_calc->GetPlace(2).rcMarker.IsRectEmpty());
         Keep("atlas-distance-calculator-" + std::to_string(n) + ".png");
     }
 }

@@ -201,6 +201,19 @@ TEST_F(AtlasAppTest, TheDistanceCalculatorFromViennaToBuenosAiresAndViennasMap)
     EXPECT_FALSE(calc->GetPlace(2).rcMarker.IsRectEmpty()) << "Buenos Aires's marker";
     EXPECT_TRUE(calc->IsTimerSet(IDT_DISTCALC_BLINK)) << "the markers blink";
     {
+        // The globe in its own colours beside the atlas's palette: the middle between the two
+        // places (7 N, 21 W) is the Atlantic, blue.
+        CClientDC dc(calc);
+        const CPoint c = calc->GetGlobeRect().CenterPoint();
+        int blue = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const COLORREF px = dc.GetPixel(c.x + dx * 3, c.y + dy * 3);
+                blue += GetBValue(px) > GetRValue(px) + 20 && GetBValue(px) > GetGValue(px) ? 1 : 0;
+            }
+        EXPECT_GE(blue, 20) << "the ocean at the globe's middle";
+    }
+    {
         const CRect& inset = calc->GetInsetRect();
         const int w = inset.Width(), h = inset.Height();
         const int roll = calc->GetInsetRoll();
