@@ -417,17 +417,6 @@ void CAtlasDistanceCalculator::ToggleList(int nPlace)
     Invalidate(FALSE);
 }
 
-void CAtlasDistanceCalculator::Restore(const CString& strName1, const CString& strCoords1, const CString& strName2,
-                                       const CString& strCoords2)
-{
-    Placement placement;
-    placement.strName[0] = strName1;
-    placement.strName[1] = strName2;
-    placement.strCoordinates[0] = strCoords1;
-    placement.strCoordinates[1] = strCoords2;
-    Restore(placement);
-}
-
 void CAtlasDistanceCalculator::Restore(const Placement& placement)
 {
     const std::weak_ptr<int> alive = m_pAlive;

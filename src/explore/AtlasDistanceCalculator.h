@@ -86,8 +86,9 @@ public:
     // The frame was minimised while the atlas was current.
     void SetMinimised(BOOL bMinimised) { m_bMinimised = bMinimised; }
     BOOL IsMinimised() const { return m_bMinimised; }
-    // Restores two places from a saved block (name and coordinate text of each).
-    void Restore(const CString& strName1, const CString& strCoords1, const CString& strName2, const CString& strCoords2);
+    // Restores the two places of a saved block: each name is typed into its box, looked up and
+    // confirmed as Enter does (a name the list lacks leaves its place empty); then the panel is
+    // laid out and repainted.
     void Restore(const Placement& placement);
     // The panel's rectangle in its parent's client coordinates and its two places.
     Placement GetPlacement() const;

@@ -349,6 +349,17 @@ TEST_F(AtlasDistanceCalculatorTest, TheArrowRingStepsWhileThePointerStays)
     EXPECT_FALSE(m_calc->IsTimerSet(IDT_DISTCALC_RING));
     EXPECT_FALSE(m_calc->IsTimerSet(IDT_DISTCALC_SPIN)) << "the ring stopped the spinning for good";
 
+    // 0x438 while the pointer stays on the ring: no more steps.
+    const CPoint east = OnScreen(RingPoint(CAtlasDistance::ringEast));
+    host::MouseMove(east.x, east.y);
+    ui::PumpUntilIdle();
+    ASSERT_TRUE(m_calc->IsTimerSet(IDT_DISTCALC_RING));
+    m_calc->SendMessage(VLM_STOP, 0, 0);
+    EXPECT_FALSE(m_calc->IsTimerSet(IDT_DISTCALC_RING));
+    const int nStopped = m_calc->GetTurn();
+    ui::AdvanceClock(900);
+    EXPECT_EQ(m_calc->GetTurn(), nStopped);
+
     // Half way round between two bands, the ring's halves decide.
     const CRect& globe = m_calc->GetGlobeRect();
     const CPoint c = globe.CenterPoint();
