@@ -12,6 +12,7 @@
 #include "explore/AtlasShared.h"
 #include "explore/AtlasTreeControl.h"
 #include "explore/AtlasVirtualList.h"
+#include "widgets/RollOverButton.h"
 
 #include <ListFileWriter.h>
 #include <SampleAtlas.h>
@@ -564,6 +565,50 @@ TEST_F(AtlasDistanceCalculatorTest, TheMarkersBlinkEvery900Milliseconds)
     m_calc->ShowWindow(SW_HIDE);
     ui::AdvanceClock(1800);
     EXPECT_FALSE(m_calc->IsTimerSet(IDT_DISTCALC_BLINK));
+}
+
+TEST_F(AtlasDistanceCalculatorTest, TheListButtonAndAClickOnARowChooseAPlace)
+{
+    WritePlaces();
+    MakeCalculator();
+    Choose("Vie");
+    auto click = [](CWnd* pWnd, CPoint at) {
+        pWnd->ClientToScreen(&at);
+        ui::AdvanceClock(1000);  // not a double click of the last one
+        host::Click(at.x, at.y);
+        ui::PumpUntilIdle();
+    };
+    CRollOverButton* pButton = m_calc->GetButton(IDC_DISTCALC_LISTBTN2);
+    ASSERT_NE(pButton, nullptr);
+    CRect rcButton;
+    pButton->GetClientRect(&rcButton);
+    click(pButton, rcButton.CenterPoint());
+    CAtlasTreeControl* pList = m_calc->GetList(2);
+    ASSERT_TRUE(pList->IsWindowVisible()) << "the list button opens place 2's list";
+    EXPECT_EQ(m_calc->GetForLocationNumber(), 2);
+
+    const long nParis = m_calc->GetData(2)->FindTitle("Paris");
+    const CVirtualVisibleRectArray& rows = pList->GetVisibleRows();
+    int nAt = -1;
+    for (int i = 0; i < rows.GetSize(); ++i)
+        if (rows.GetAt(i).nRow == nParis)
+            nAt = i;
+    ASSERT_GE(nAt, 0) << "Paris is in view";
+    click(pList, CRect(rows.GetAt(nAt).rect).CenterPoint());
+    EXPECT_EQ(m_calc->GetPlace(2).strName, "Paris");
+    EXPECT_FALSE(pList->IsWindowVisible());
+    EXPECT_EQ(m_calc->GetMiles(), 641) << "Vienna to Paris";
+
+    // The button again with the list shown hides it.
+    click(pButton, rcButton.CenterPoint());
+    click(pButton, rcButton.CenterPoint());
+    EXPECT_FALSE(pList->IsWindowVisible());
+
+    // The panel is never made smaller than the smallest screen class's size.
+    MINMAXINFO mmi{};
+    m_calc->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    EXPECT_EQ(mmi.ptMinTrackSize.x, 440);
+    EXPECT_EQ(mmi.ptMinTrackSize.y, 340);
 }
 
 TEST_F(AtlasDistanceCalculatorTest, ScreenshotsAtTheThreeScreenClasses)
