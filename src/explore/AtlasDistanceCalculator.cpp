@@ -179,6 +179,11 @@ int CAtlasDistanceCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct)
     } catch (CException* e) {
         e->Delete();  // no inset: the panel works on without it
     }
+    try {
+        m_corner.LoadFromResourceId(IDB_DISTCALC_CORNER);
+    } catch (CException* e) {
+        e->Delete();  // a plain corner
+    }
     m_globe.SetRotation(m_nTilt, m_nTurn);
     // Created hidden: the spinning starts when the atlas shows the panel.
     return 0;
@@ -755,6 +760,9 @@ void CAtlasDistanceCalculator::OnPaint()
         dc.SetBkMode(nOldMode);
         dc.SelectObject(pOldFont);
         DrawInset(&dc);
+        if (!m_corner.IsEmpty())
+            m_corner.Draw(&dc, client.right - static_cast<int>(m_corner.GetWidth()),
+                          client.bottom - static_cast<int>(m_corner.GetHeight()));
     }
     paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
     dc.SelectObject(pOldBitmap);

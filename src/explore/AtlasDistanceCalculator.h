@@ -39,6 +39,7 @@ enum : UINT {
     IDB_DISTCALC_CAPTION = 442,
     IDB_DISTCALC_GLOBE_MAP = 240,
     IDB_DISTCALC_INSET = 445,
+    IDB_DISTCALC_CORNER = 441,
 };
 
 class CAtlasDistanceCalculator : public CGenericTabWin {
@@ -197,6 +198,7 @@ private:
     CRollOverButton* m_pButtons[6] = {};
     CGlobe m_globe;
     CDib m_inset;
+    CDib m_corner;
     CRect m_rcGlobe;
     CRect m_rcOuter;
     CRect m_rcInset;

@@ -302,6 +302,8 @@ const std::vector<Row>& ProgramArt()
         // calculator's small map of the earth under the globe.
         {240, Kind::Bitmap, Look::GlobeMap, {{720, 360}, {720, 360}, {720, 360}}},
         {445, Kind::Bitmap, Look::InsetMap, {{180, 90}, {180, 90}, {180, 90}}},
+        // The distance calculator's bottom-right corner (its panel can be made larger there).
+        {441, Kind::Bitmap, Look::SizeGrip, {{14, 14}, {14, 14}, {14, 14}}},
         // The overlay control pad: its face (the pad's size), its close button (normal 429,
         // pressed 428), the drop-down mark beside an overlay name (440, also the arrow of the
         // browsing view's drop-down captions); the Map Search panel's caption picture (443).
