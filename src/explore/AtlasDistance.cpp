@@ -121,6 +121,30 @@ int CAtlasDistance::WrapLongitude(int nDegrees)
     return nDegrees;
 }
 
+void CAtlasDistance::RingStep(RingPart nPart, int& nTilt, int& nTurn)
+{
+    switch (nPart) {
+    case ringUp:
+        nTilt = std::min(nTilt + 5, 90);
+        break;
+    case ringDown:
+        nTilt = std::max(nTilt - 5, -90);
+        break;
+    case ringEast:
+        nTurn += 5;
+        if (nTurn > 180)
+            nTurn -= 360;
+        break;
+    case ringWest:
+        nTurn -= 6;
+        if (nTurn < -180)
+            nTurn += 360;
+        break;
+    case ringNone:
+        break;
+    }
+}
+
 int CAtlasDistance::InsetX(double dLongitude, int nWidth)
 {
     const int r = (nWidth + 1) / 2;

@@ -41,6 +41,12 @@ public:
     // A longitude brought into -179..179 after a step.
     static int WrapLongitude(int nDegrees);
 
+    // The arrow ring around the globe: which part of it the pointer is on, and the step that part
+    // turns the globe by (up and down tilt 5 degrees, at most 90 either way; east turns 5 degrees,
+    // west 6, the turn staying within -180..180).
+    enum RingPart { ringNone, ringUp, ringDown, ringEast, ringWest };
+    static void RingStep(RingPart nPart, int& nTilt, int& nTurn);
+
     // The inset map: a point's x offset from the inset's left (r = (width + 1) / 2) and y offset
     // from its top.
     static int InsetX(double dLongitude, int nWidth);

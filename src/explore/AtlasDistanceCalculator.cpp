@@ -11,6 +11,7 @@
 #include "media/GrfDocument.h"
 #include "widgets/Dib.h"
 #include "widgets/DibButton.h"
+#include "widgets/RollOverButton.h"
 #include "widgets/PaletteMainWin.h"
 
 #include <algorithm>
@@ -33,20 +34,28 @@ const CRect kCoordRect[2] = {CRect(6, 59, 141, 79), CRect(6, 186, 141, 206)};
 const CRect kMilesRect(6, 288, 73, 303);
 const CRect kKilometresRect(100, 288, 160, 303);
 
+// The panel's buttons: where they stand and their pictures (normal, pressed, focused, disabled;
+// then the roll-over picture, none for the list buttons).
 struct ButtonDef {
     UINT nId;
     const char* pszText;
     CPoint at;
-    CSize size;
+    UINT nBitmaps[4];
+    UINT nRollOver;
 };
 const ButtonDef kButtons[6] = {
-    {IDC_DISTCALC_CLEAR1, "Clear", CPoint(142, 57), CSize(40, 20)},
-    {IDC_DISTCALC_CLEAR2, "Clear", CPoint(142, 184), CSize(40, 20)},
-    {IDC_DISTCALC_SHOW1, "Show on map", CPoint(38, 102), CSize(100, 20)},
-    {IDC_DISTCALC_SHOW2, "Show on map", CPoint(38, 228), CSize(100, 20)},
-    {IDC_DISTCALC_LISTBTN1, "v", CPoint(178, 38), CSize(16, 12)},
-    {IDC_DISTCALC_LISTBTN2, "v", CPoint(178, 164), CSize(16, 12)},
+    {IDC_DISTCALC_CLEAR1, "Clear", CPoint(142, 57), {433, 430, 431, 433}, 432},
+    {IDC_DISTCALC_CLEAR2, "Clear", CPoint(142, 184), {434, 430, 431, 433}, 432},
+    {IDC_DISTCALC_SHOW1, "Show on map", CPoint(38, 102), {439, 436, 437, 439}, 438},
+    {IDC_DISTCALC_SHOW2, "Show on map", CPoint(38, 228), {435, 436, 437, 439}, 438},
+    {IDC_DISTCALC_LISTBTN1, "List", CPoint(178, 38), {440, 440, 440, 440}, 0},
+    {IDC_DISTCALC_LISTBTN2, "List", CPoint(178, 164), {440, 440, 440, 440}, 0},
 };
+// A turn lets at most this many waiting messages through after each degree.
+const int kMaxPumpedPerStep = 1000;
+const COLORREF kRingColour = 0x02808080;
+const COLORREF kArrowColour = 0x02FFFFFF;
+const COLORREF kRingEdgeColour = 0x02606060;
 
 }  // namespace
 
@@ -63,6 +72,7 @@ BEGIN_MESSAGE_MAP(CAtlasDistanceCalculator, CGenericTabWin)
     ON_WM_KEYDOWN()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_SHOWWINDOW()
     ON_COMMAND(IDC_DISTCALC_CLEAR1, OnClear1)
     ON_COMMAND(IDC_DISTCALC_CLEAR2, OnClear2)
     ON_COMMAND(IDC_DISTCALC_SHOW1, OnShow1)
@@ -94,10 +104,11 @@ CAtlasDistanceCalculator::CAtlasDistanceCalculator()
 
 CAtlasDistanceCalculator::~CAtlasDistanceCalculator()
 {
+    m_pAlive.reset();  // a turn letting messages through stops without touching the panel
     m_bRunning = FALSE;
     if (GetSafeHwnd() != NULL)
         DestroyWindow();
-    for (CButton*& pButton : m_pButtons) {
+    for (CRollOverButton*& pButton : m_pButtons) {
         delete pButton;
         pButton = NULL;
     }
@@ -136,13 +147,17 @@ int CAtlasDistanceCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct)
         edit.LimitText(kMaxLookUp);
     }
     for (int i = 0; i < 6; ++i) {
-        m_pButtons[i] = new CButton;
+        m_pButtons[i] = new CRollOverButton;
         const ButtonDef& def = kButtons[i];
-        if (!m_pButtons[i]->Create(def.pszText, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(def.at, def.size), this,
+        if (!m_pButtons[i]->Create(def.pszText, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(def.at, CSize(16, 16)), this,
                                    def.nId)) {
             AfxMessageBox("Unable to create Distance Calculator button.", MB_OK | MB_ICONEXCLAMATION);
             return -1;
         }
+        m_pButtons[i]->LoadStateBitmaps(def.nBitmaps[0], def.nBitmaps[1], def.nBitmaps[2], def.nBitmaps[3]);
+        if (def.nRollOver != 0)
+            m_pButtons[i]->LoadDib(def.nRollOver);
+        m_pButtons[i]->SizeToBitmap();
     }
     for (int i = 0; i < 2; ++i) {
         m_pLists[i] = new CAtlasTreeControl(m_pData[i]);
@@ -155,15 +170,19 @@ int CAtlasDistanceCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct)
         }
         m_pLists[i]->ShowWindow(SW_HIDE);
     }
-    if (auto* pAtlas = dynamic_cast<CPaletteMainWin*>(GetParent()); pAtlas != NULL)
-        m_pPalette = pAtlas->GetOwnPalette();
-    m_globe.SetPalette(m_pPalette);
-    m_globe.LoadMap(IDB_DISTCALC_GLOBE_MAP);
+    const BOOL bAtlasPalette = HandAtlasPalette();
+    if (m_globe.LoadMap(IDB_DISTCALC_GLOBE_MAP) && bAtlasPalette)
+        m_globe.MatchMapToPalette();
     try {
         m_inset.LoadFromResourceId(IDB_DISTCALC_INSET);
         m_sizeInset = CSize(m_inset.GetWidth() + 1, m_inset.GetHeight());
     } catch (CException* e) {
         e->Delete();  // no inset: the panel works on without it
+    }
+    try {
+        m_corner.LoadFromResourceId(IDB_DISTCALC_CORNER);
+    } catch (CException* e) {
+        e->Delete();  // a plain corner
     }
     m_globe.SetRotation(m_nTilt, m_nTurn);
     // Created hidden: the spinning starts when the atlas shows the panel.
@@ -242,14 +261,20 @@ void CAtlasDistanceCalculator::OnTimer(UINT_PTR nIDEvent)
         StopSpinning();
         return;
     case IDT_DISTCALC_RING:
+        // The next step looks where the pointer is now.
         KillPanelTimer(IDT_DISTCALC_RING);
+        m_bRingRepeat = TRUE;
         PostMessage(WM_MOUSEMOVE, 0, 0);
         return;
     case IDT_DISTCALC_BLINK:
         KillPanelTimer(IDT_DISTCALC_BLINK);
         if (!IsWindowVisible())
             return;
-        InvalidateRect(&m_rcGlobe, FALSE);
+        for (const Place& place : m_places) {
+            CRect rc = place.rcMarker;
+            rc.InflateRect(6, 6);
+            InvalidateRect(&rc, FALSE);
+        }
         return;
     default:
         CGenericTabWin::OnTimer(nIDEvent);
@@ -309,8 +334,8 @@ BOOL CAtlasDistanceCalculator::ChoosePlace(int nPlace)
     pList->ShowWindow(SW_HIDE);
     GetEdit(nPlace == 1 ? 2 : 1).SetFocus();
     ComputeDistance();
-    TurnGlobe();
     Invalidate(FALSE);
+    TurnGlobe();  // may end with the panel gone: nothing after it
     return TRUE;
 }
 
@@ -346,10 +371,19 @@ void CAtlasDistanceCalculator::ClearPlace(int nPlace)
     StopSpinning();
     m_bBothChosen = FALSE;
     Place& place = PlaceOf(nPlace);
+    CRect rcLabel = place.rcLabel;
+    rcLabel.InflateRect(0, 25);
+    CRect rcMarker = place.rcMarker;
+    rcMarker.InflateRect(6, 6);
+    if (GetSafeHwnd() != NULL) {
+        InvalidateRect(&rcMarker, FALSE);
+        InvalidateRect(&rcLabel, FALSE);
+    }
     place = Place();
     m_nMiles = m_nKilometres = 0;
     GetEdit(nPlace).SetWindowText("");
     Invalidate(FALSE);
+    TurnGlobe();
 }
 
 BOOL CAtlasDistanceCalculator::ShowPlaceOnMap(int nPlace)
@@ -388,15 +422,27 @@ void CAtlasDistanceCalculator::ToggleList(int nPlace)
     Invalidate(FALSE);
 }
 
-void CAtlasDistanceCalculator::Restore(const CString& strName1, const CString&, const CString& strName2, const CString&)
+void CAtlasDistanceCalculator::Restore(const Placement& placement)
 {
-    const CString* names[2] = {&strName1, &strName2};
+    const std::weak_ptr<int> alive = m_pAlive;
     for (int n = 1; n <= 2; ++n) {
-        if (names[n - 1]->IsEmpty())
+        const CString& strName = placement.strName[n - 1];
+        if (strName.IsEmpty())
             continue;
-        GetEdit(n).SetWindowText(*names[n - 1]);
-        LookUp(n);
+        // As the reader would: the name typed into its box, looked up, Enter.
+        GetEdit(n).SetWindowText(strName);
+        const long nRow = LookUp(n);
+        CVLVirtualData::VLTREEENTRY entry;
+        if (nRow < 1 || GetData(n)->GetTreeEntry(nRow, entry) == 0 || entry.strTitle.CompareNoCase(strName) != 0) {
+            // The list has no such place (any more): the place stays empty rather than
+            // becoming its neighbour in the list.
+            GetEdit(n).SetWindowText("");
+            continue;
+        }
+        m_ForLocationNumber = n;
         ChoosePlace(n);
+        if (alive.expired())
+            return;
     }
     if (GetSafeHwnd() != NULL) {
         CRect client;
@@ -405,6 +451,29 @@ void CAtlasDistanceCalculator::Restore(const CString& strName1, const CString&, 
         LayOut(client.Width(), client.Height());
         Invalidate(FALSE);
     }
+}
+
+CAtlasDistanceCalculator::Placement CAtlasDistanceCalculator::GetPlacement() const
+{
+    Placement placement;
+    if (GetSafeHwnd() != NULL) {
+        GetWindowRect(&placement.rect);
+        if (CWnd* pParent = GetParent(); pParent != NULL)
+            pParent->ScreenToClient(&placement.rect);
+    }
+    for (int i = 0; i < 2; ++i) {
+        placement.strName[i] = m_places[i].strName;
+        placement.strCoordinates[i] = m_places[i].strCoordinates;
+    }
+    return placement;
+}
+
+CRollOverButton* CAtlasDistanceCalculator::GetButton(UINT nId) const
+{
+    for (int i = 0; i < 6; ++i)
+        if (kButtons[i].nId == nId)
+            return m_pButtons[i];
+    return NULL;
 }
 
 void CAtlasDistanceCalculator::Restart()
@@ -429,35 +498,114 @@ void CAtlasDistanceCalculator::RenderGlobe()
     m_globe.Render();
 }
 
-void CAtlasDistanceCalculator::TurnGlobe()
+BOOL CAtlasDistanceCalculator::TurnGlobe()
 {
+    if (m_bTurning) {
+        // A turn is letting messages through further up: end it, and run this one after it.
+        m_bRunning = FALSE;
+        m_bTurnAgain = TRUE;
+        return TRUE;
+    }
+    const std::weak_ptr<int> alive = m_pAlive;
+    m_bTurning = TRUE;
+    StepResult result = StepResult::Go;
+    do {
+        m_bTurnAgain = FALSE;
+        result = RunTurn(alive);
+        if (result == StepResult::Gone)
+            return FALSE;  // the panel is no more
+    } while (m_bTurnAgain && result != StepResult::Quit);
+    m_bTurning = FALSE;
+    m_bTurnAgain = FALSE;
+    return TRUE;
+}
+
+CAtlasDistanceCalculator::StepResult CAtlasDistanceCalculator::RunTurn(const std::weak_ptr<int>& alive)
+{
+    RenderGlobe();
+    if (GetSafeHwnd() != NULL)
+        InvalidateRect(&m_rcGlobe, FALSE);
     const Place& p1 = m_places[0];
     const Place& p2 = m_places[1];
     if (p1.strName == p2.strName) {
         m_nTilt = CAtlasDistance::DegreesFromText(kDefaultLatitude);
         m_nTurn = CAtlasDistance::DegreesFromText(kDefaultLongitude);
-    } else if (m_bBothChosen) {
-        const int lat1 = static_cast<int>(p1.dLatitude), lat2 = static_cast<int>(p2.dLatitude);
-        const int lon1 = static_cast<int>(p1.dLongitude), lon2 = static_cast<int>(p2.dLongitude);
-        m_nTilt = (lat1 == lat2) ? lat1 : CAtlasDistance::Middle(lat1, lat2, FALSE).nMiddle;
-        if (lon1 == lon2) {
-            m_nTurn = lon1;
-        } else {
-            const CAtlasDistance::Turn turn = CAtlasDistance::Middle(lon1, lon2, TRUE);
-            if (!turn.bAcross)
-                m_nTurn = turn.nMiddle;
-            else  // across the 180th meridian: from the eastern place, further east
-                m_nTurn = CAtlasDistance::WrapLongitude(std::max(lon1, lon2) + turn.nCount);
-        }
-    } else {
-        const Place& one = (m_ForLocationNumber == 2) ? p2 : p1;
-        m_nTilt = static_cast<int>(one.dLatitude);
-        m_nTurn = static_cast<int>(one.dLongitude);
+        RenderGlobe();
+        return StepResult::Stopped;
     }
-    m_nTilt = std::clamp(m_nTilt, -90, 90);
+    if (!m_bBothChosen) {
+        // One place: the globe shows it.
+        const Place& one = PlaceOf(p1.strName.IsEmpty() ? 2 : 1);
+        m_nTilt = std::clamp(static_cast<int>(one.dLatitude), -90, 90);
+        m_nTurn = CAtlasDistance::WrapLongitude(static_cast<int>(one.dLongitude));
+        RenderGlobe();
+        return StepResult::Stopped;
+    }
+    // From the place chosen before toward the middle between the two.
+    const Place& from = PlaceOf(m_ForLocationNumber == 2 ? 1 : 2);
+    const Place& to = PlaceOf(m_ForLocationNumber == 2 ? 2 : 1);
+    m_bRunning = TRUE;
+    m_nTilt = std::clamp(static_cast<int>(from.dLatitude), -90, 90);
+    m_nTurn = CAtlasDistance::WrapLongitude(static_cast<int>(from.dLongitude));
+    if (from.dLatitude != to.dLatitude) {
+        const int a = static_cast<int>(from.dLatitude), b = static_cast<int>(to.dLatitude);
+        const StepResult result = StepTo(m_nTilt, CAtlasDistance::Middle(a, b, FALSE).nMiddle, alive);
+        if (result != StepResult::Go)
+            return result;
+    }
+    if (from.dLongitude != to.dLongitude) {
+        const int a = static_cast<int>(from.dLongitude), b = static_cast<int>(to.dLongitude);
+        const CAtlasDistance::Turn turn = CAtlasDistance::Middle(a, b, TRUE);
+        if (!turn.bAcross)
+            return StepTo(m_nTurn, turn.nMiddle, alive);
+        // The short way round crosses the 180th meridian: away from the other place.
+        const int nDirection = turn.bDown ? 1 : -1;
+        for (int n = 0; n < turn.nCount; ++n) {
+            if (!m_bRunning)
+                return StepResult::Stopped;
+            m_nTurn = CAtlasDistance::WrapLongitude(m_nTurn + nDirection);
+            const StepResult result = Step(alive);
+            if (result != StepResult::Go)
+                return result;
+        }
+    }
+    return StepResult::Go;
+}
+
+CAtlasDistanceCalculator::StepResult CAtlasDistanceCalculator::StepTo(int& nValue, int nTarget,
+                                                                     const std::weak_ptr<int>& alive)
+{
+    while (nValue != nTarget) {
+        if (!m_bRunning)
+            return StepResult::Stopped;
+        nValue += nTarget > nValue ? 1 : -1;
+        const StepResult result = Step(alive);
+        if (result != StepResult::Go)
+            return result;
+    }
+    return StepResult::Go;
+}
+
+CAtlasDistanceCalculator::StepResult CAtlasDistanceCalculator::Step(const std::weak_ptr<int>& alive)
+{
+    if (GetSafeHwnd() == NULL)
+        return StepResult::Stopped;
     RenderGlobe();
-    if (GetSafeHwnd() != NULL)
-        InvalidateRect(&m_rcGlobe, FALSE);
+    InvalidateRect(&m_rcGlobe, FALSE);
+    OnGlobeStep();
+    MSG msg;
+    for (int n = 0; n < kMaxPumpedPerStep && ::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE); ++n) {
+        if (!AfxPumpMessage()) {
+            // The quit is for the message loop further down: hand it on.
+            AfxPostQuitMessage(msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0);
+            return alive.expired() ? StepResult::Gone : StepResult::Quit;
+        }
+        if (alive.expired())
+            return StepResult::Gone;
+        if (GetSafeHwnd() == NULL)
+            return StepResult::Stopped;
+    }
+    return m_bRunning ? StepResult::Go : StepResult::Stopped;
 }
 
 // ---- layout and painting ----
@@ -481,7 +629,8 @@ void CAtlasDistanceCalculator::LayOut(int cx, int cy)
         return;
     m_sizeLast = CSize(cx, cy);
     int d = (cx - 200) * 100 / 130;
-    const int dByHeight = cy - 20 - m_sizeInset.cy - d * 15 / 100;
+    // The whole ring (not only the globe) stays above the inset, so that its down arrow shows.
+    const int dByHeight = (cy - 20 - m_sizeInset.cy) * 100 / 130;
     d = std::clamp(std::min(d, dByHeight), 50, 400);
     m_nRing = d * 15 / 100;
     const int outer = d + 2 * m_nRing;
@@ -499,11 +648,64 @@ void CAtlasDistanceCalculator::LayOut(int cx, int cy)
     if (dx > 0)
         inset.OffsetRect(-dx, 0);
     m_rcInset = inset;
+    MakeRegions();
     CClientDC dc(this);
     CAppPaletteSelector palette(&dc);
     m_globe.CreateViewBitmap(&dc, m_rcGlobe, kGround);
     RenderGlobe();
     Invalidate(FALSE);
+}
+
+void CAtlasDistanceCalculator::DeleteRegions()
+{
+    for (CRgn* pRgn : {&m_rgnDisc, &m_rgnRing, &m_rgnUp, &m_rgnDown, &m_rgnEast, &m_rgnWest})
+        pRgn->DeleteObject();
+}
+
+void CAtlasDistanceCalculator::MakeRegions()
+{
+    DeleteRegions();
+    const int nCentreX = m_rcGlobe.CenterPoint().x;
+    m_rgnDisc.CreateEllipticRgnIndirect(&m_rcGlobe);
+    CRgn outer;
+    outer.CreateEllipticRgnIndirect(&m_rcOuter);
+    m_rgnRing.CreateRectRgn(0, 0, 0, 0);
+    m_rgnRing.CombineRgn(&outer, &m_rgnDisc, RGN_DIFF);
+    m_rgnUp.CreateRectRgn(m_rcGlobe.left, m_rcOuter.top, m_rcGlobe.right, m_rcGlobe.top);
+    m_rgnDown.CreateRectRgn(m_rcGlobe.left, m_rcGlobe.bottom, m_rcGlobe.right, m_rcOuter.bottom);
+    m_rgnEast.CreateRectRgn(nCentreX, m_rcGlobe.top, m_rcOuter.right, m_rcGlobe.bottom);
+    m_rgnWest.CreateRectRgn(m_rcOuter.left, m_rcGlobe.top, nCentreX, m_rcGlobe.bottom);
+}
+
+void CAtlasDistanceCalculator::DrawRing(CDC* pDC)
+{
+    // The ring, and an arrow in each of its four parts pointing the way that part turns.
+    if (m_rgnRing.GetSafeHandle() == NULL)
+        return;
+    CBrush ring(kRingColour);
+    pDC->FillRgn(&m_rgnRing, &ring);
+    CBrush edge(kRingEdgeColour);
+    pDC->FrameRgn(&m_rgnRing, &edge, 1, 1);
+    CBrush arrow(kArrowColour);
+    CPen outline(PS_SOLID, 1, kRingEdgeColour);
+    CBrush* pOldBrush = pDC->SelectObject(&arrow);
+    CPen* pOldPen = pDC->SelectObject(&outline);
+    const CPoint c = m_rcGlobe.CenterPoint();
+    const int m = m_nRing;
+    const int a = std::max(3, m / 3);  // half the arrow's width
+    const int mid = m / 2;
+    const POINT arrows[4][3] = {
+        {{c.x, m_rcOuter.top + mid - a}, {c.x - a, m_rcOuter.top + mid + a / 2}, {c.x + a, m_rcOuter.top + mid + a / 2}},
+        {{c.x, m_rcOuter.bottom - mid + a}, {c.x - a, m_rcOuter.bottom - mid - a / 2},
+         {c.x + a, m_rcOuter.bottom - mid - a / 2}},
+        {{m_rcOuter.right - mid + a, c.y}, {m_rcOuter.right - mid - a / 2, c.y - a},
+         {m_rcOuter.right - mid - a / 2, c.y + a}},
+        {{m_rcOuter.left + mid - a, c.y}, {m_rcOuter.left + mid + a / 2, c.y - a}, {m_rcOuter.left + mid + a / 2, c.y + a}},
+    };
+    for (const auto& points : arrows)
+        pDC->Polygon(points, 3);
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
 }
 
 BOOL CAtlasDistanceCalculator::OnEraseBkgnd(CDC*)
@@ -526,6 +728,7 @@ void CAtlasDistanceCalculator::OnPaint()
         CBrush ground(kGround);
         dc.FillRect(&client, &ground);
         m_globe.Draw(&dc);
+        DrawRing(&dc);
         DrawMarkers(&dc);
 
         CFont font;
@@ -533,11 +736,18 @@ void CAtlasDistanceCalculator::OnPaint()
         CFont* pOldFont = dc.SelectObject(&font);
         const int nOldMode = dc.SetBkMode(TRANSPARENT);
         const COLORREF crOld = dc.SetTextColor(0x02000000);
-        for (int i = 0; i < 2; ++i) {
-            if (m_pLists[i] != NULL && m_pLists[i]->IsWindowVisible())
-                continue;
-            CRect rc = kCoordRect[i];
-            dc.DrawText(m_places[i].strCoordinates, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        {
+            // The coordinates in a smaller face, so that both halves fit beside Clear.
+            CFont small;
+            small.CreatePointFont(90, "Arial", &dc);
+            CFont* pOld = dc.SelectObject(&small);
+            for (int i = 0; i < 2; ++i) {
+                if (m_pLists[i] != NULL && m_pLists[i]->IsWindowVisible())
+                    continue;
+                CRect rc = kCoordRect[i];
+                dc.DrawText(m_places[i].strCoordinates, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            }
+            dc.SelectObject(pOld);
         }
         dc.SetTextColor(kRed);
         CRect rcMiles = kMilesRect, rcKm = kKilometresRect;
@@ -550,6 +760,9 @@ void CAtlasDistanceCalculator::OnPaint()
         dc.SetBkMode(nOldMode);
         dc.SelectObject(pOldFont);
         DrawInset(&dc);
+        if (!m_corner.IsEmpty())
+            m_corner.Draw(&dc, client.right - static_cast<int>(m_corner.GetWidth()),
+                          client.bottom - static_cast<int>(m_corner.GetHeight()));
     }
     paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
     dc.SelectObject(pOldBitmap);
@@ -559,37 +772,45 @@ void CAtlasDistanceCalculator::DrawMarkers(CDC* pDC)
 {
     BOOL bDrawn = FALSE;
     const CPoint centre = m_rcGlobe.CenterPoint();
+    CFont font;
+    font.CreatePointFont(110, "Arial", pDC);
     for (int i = 0; i < 2; ++i) {
-        const Place& place = m_places[i];
+        Place& place = m_places[i];
+        place.rcMarker.SetRectEmpty();
+        place.rcLabel.SetRectEmpty();
         if (!place.bMarker)
             continue;
         CPoint offset;
         if (!m_globe.LatLongToPoint(static_cast<int>(place.dLatitude), static_cast<int>(place.dLongitude), offset))
-            continue;
+            continue;  // behind the globe
         bDrawn = TRUE;
         m_bBlinkOn[i] = !m_bBlinkOn[i];
         const CPoint at = centre + offset;
-        CRect rc(at.x - 3, at.y - 3, at.x + 3, at.y + 3);
+        place.rcMarker.SetRect(at.x - 3, at.y - 3, at.x + 3, at.y + 3);
         if (m_bBlinkOn[i]) {
             CBrush brush(kPlaceColour[i]);
             CBrush* pOld = pDC->SelectObject(&brush);
+            CRect rc = place.rcMarker;
             for (int n = 0; n < 3; ++n) {
                 pDC->Ellipse(&rc);
                 rc.InflateRect(3, 3);
             }
             pDC->SelectObject(pOld);
         }
-        CFont font;
-        font.CreatePointFont(110, "Arial", pDC);
+        // The name above the marker, within the globe's square; below it when above would
+        // leave the top or cover the other place's name.
         CFont* pOldFont = pDC->SelectObject(&font);
         const CSize size = pDC->GetTextExtent(place.strName);
-        CRect label(at.x - size.cx / 2, at.y - 9 - size.cy, at.x - size.cx / 2 + size.cx, at.y - 9);
+        CRect label(CPoint(at.x - size.cx / 2, place.rcMarker.top - 6 - 3 - size.cy), size);
         if (label.right > m_rcGlobe.right)
             label.OffsetRect(m_rcGlobe.right - label.right, 0);
         if (label.left < m_rcGlobe.left)
             label.OffsetRect(m_rcGlobe.left - label.left, 0);
-        if (label.top < m_rcGlobe.top)
-            label.OffsetRect(0, size.cy + 18);
+        const CRect& other = m_places[1 - i].rcLabel;
+        CRect overlap;
+        if (label.top < m_rcGlobe.top || overlap.IntersectRect(&label, &other))
+            label.OffsetRect(0, place.rcMarker.bottom + 6 + 3 - label.top);
+        place.rcLabel = label;
         const COLORREF crOldBk = pDC->SetBkColor(kPlaceColour[i]);
         const int nOldMode = pDC->SetBkMode(OPAQUE);
         const COLORREF crOld = pDC->SetTextColor(0x02000000);
@@ -673,29 +894,67 @@ void CAtlasDistanceCalculator::OnKeyDown(UINT nChar, UINT, UINT)
     SetPanelTimer(nTimer, kTimerDelay, "CAtlasDistanceCalculator::OnKeyDown() failed to SetTimer().\n");
 }
 
+CAtlasDistance::RingPart CAtlasDistanceCalculator::RingPartAt(CPoint point) const
+{
+    if (m_rgnRing.GetSafeHandle() == NULL || !m_rgnRing.PtInRegion(point))
+        return CAtlasDistance::ringNone;
+    if (m_rgnUp.PtInRegion(point))
+        return CAtlasDistance::ringUp;
+    if (m_rgnDown.PtInRegion(point))
+        return CAtlasDistance::ringDown;
+    if (m_rgnEast.PtInRegion(point))
+        return CAtlasDistance::ringEast;
+    return CAtlasDistance::ringWest;
+}
+
 void CAtlasDistanceCalculator::OnMouseMove(UINT nFlags, CPoint point)
 {
     CGenericTabWin::OnMouseMove(nFlags, point);
-    const CPoint centre = m_rcGlobe.CenterPoint();
-    const int r = m_rcGlobe.Width() / 2;
-    const int dx = point.x - centre.x, dy = point.y - centre.y;
-    if (r > 0 && dx * dx + dy * dy <= r * r) {
+    if (m_bRingRepeat) {
+        // The ring's timer: the step goes on while the pointer stays on the ring.
+        m_bRingRepeat = FALSE;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+    }
+    if (const CAtlasDistance::RingPart nPart = RingPartAt(point); nPart != CAtlasDistance::ringNone) {
         StopSpinning();
-        const int nEmpty = (m_wndEdit1.GetWindowTextLength() == 0) + (m_wndEdit2.GetWindowTextLength() == 0);
-        if (nEmpty == 0)
-            return;
-        const double dLat = m_globe.PointToLatitude(dx, dy);
-        const double dLon = m_globe.PointToLongitude(dx, dy);
-        const int nShown = (m_ForLocationNumber == 2) ? 2 : 1;
-        PlaceOf(nShown).strCoordinates = CAtlasDistance::PointText(dLat, dLon);
-        if (nEmpty == 1) {
-            Place& empty = PlaceOf(m_wndEdit1.GetWindowTextLength() == 0 ? 1 : 2);
-            empty.dLatitude = dLat;
-            empty.dLongitude = dLon;
-            CAtlasDistance::Compute(m_places[0].dLatitude, m_places[0].dLongitude, m_places[1].dLatitude,
-                                    m_places[1].dLongitude, m_nMiles, m_nKilometres);
-        }
-        Invalidate(FALSE);
+        m_bRunning = FALSE;  // the reader turns the globe now
+        if (GetCapture() != this)
+            SetCapture();
+        CAtlasDistance::RingStep(nPart, m_nTilt, m_nTurn);
+        RenderGlobe();
+        InvalidateRect(&m_rcGlobe, FALSE);
+        KillPanelTimer(IDT_DISTCALC_RING);
+        SetPanelTimer(IDT_DISTCALC_RING, kTimerDelay, "CAtlasDistanceCalculator::OnMouseMove() failed to SetTimer()");
+        return;
+    }
+    if (m_rgnDisc.GetSafeHandle() == NULL || !m_rgnDisc.PtInRegion(point)) {
+        if (GetCapture() == this)
+            ReleaseCapture();
+        return;
+    }
+    StopSpinning();
+    if (GetCapture() != this)
+        SetCapture();
+    const int nEmpty = (m_wndEdit1.GetWindowTextLength() == 0) + (m_wndEdit2.GetWindowTextLength() == 0);
+    if (nEmpty == 0)
+        return;
+    const CPoint centre = m_rcGlobe.CenterPoint();
+    const int dx = point.x - centre.x, dy = point.y - centre.y;
+    const double dLat = m_globe.PointToLatitude(dx, dy);
+    const double dLon = m_globe.PointToLongitude(dx, dy);
+    const int nShown = (m_ForLocationNumber == 2) ? 2 : 1;
+    PlaceOf(nShown).strCoordinates = CAtlasDistance::PointText(dLat, dLon);
+    if (CAtlasTreeControl* pList = GetList(nShown); pList == NULL || !pList->IsWindowVisible())
+        InvalidateRect(&kCoordRect[nShown - 1], FALSE);
+    if (nEmpty == 1) {
+        Place& empty = PlaceOf(m_wndEdit1.GetWindowTextLength() == 0 ? 1 : 2);
+        empty.dLatitude = dLat;
+        empty.dLongitude = dLon;
+        CAtlasDistance::Compute(m_places[0].dLatitude, m_places[0].dLongitude, m_places[1].dLatitude,
+                                m_places[1].dLongitude, m_nMiles, m_nKilometres);
+        InvalidateRect(&kMilesRect, FALSE);
+        InvalidateRect(&kKilometresRect, FALSE);
     }
 }
 
@@ -725,8 +984,29 @@ void CAtlasDistanceCalculator::OnClose()
     }
 }
 
+void CAtlasDistanceCalculator::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CGenericTabWin::OnShowWindow(bShow, nStatus);
+    // The atlas makes its palette anew for each map: the globe's colours follow it.
+    if (bShow && HandAtlasPalette() && m_globe.MatchMapToPalette())
+        RenderGlobe();
+}
+
+BOOL CAtlasDistanceCalculator::HandAtlasPalette()
+{
+    // Asked for each time: the atlas replaces its palette object when it shows another map.
+    CPalette* pPalette = NULL;
+    if (auto* pAtlas = dynamic_cast<CPaletteMainWin*>(GetParent()); pAtlas != NULL)
+        pPalette = pAtlas->GetOwnPalette();
+    m_globe.SetPalette(pPalette);
+    return pPalette != NULL;
+}
+
 void CAtlasDistanceCalculator::OnDestroy()
 {
     StopAnimations();
+    if (GetCapture() == this)
+        ReleaseCapture();
+    DeleteRegions();
     CGenericTabWin::OnDestroy();
 }

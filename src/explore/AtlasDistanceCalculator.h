@@ -7,12 +7,16 @@
 #pragma once
 
 #include "explore/AtlasDistCalcEditBox.h"
+#include "explore/AtlasDistance.h"
 #include "explore/Globe.h"
 #include "widgets/Dib.h"
 #include "widgets/GenericTabWin.h"
 
+#include <memory>
+
 class CAtlasDistCalcVirtualList;
 class CAtlasTreeControl;
+class CRollOverButton;
 
 enum : UINT {
     IDW_ATLAS_DISTANCE_CALCULATOR = 11052,
@@ -35,6 +39,7 @@ enum : UINT {
     IDB_DISTCALC_CAPTION = 442,
     IDB_DISTCALC_GLOBE_MAP = 240,
     IDB_DISTCALC_INSET = 445,
+    IDB_DISTCALC_CORNER = 441,
 };
 
 class CAtlasDistanceCalculator : public CGenericTabWin {
@@ -57,6 +62,15 @@ public:
         long nMap = 0;
         long nHit[3] = {0, 0, 0};
         BOOL bMarker = FALSE;
+        CRect rcMarker;  // where the marker and the name were last drawn (empty: not drawn)
+        CRect rcLabel;
+    };
+    // What the atlas keeps of a panel it makes again: where it stood (atlas client coordinates)
+    // and the two places.
+    struct Placement {
+        CRect rect;
+        CString strName[2];
+        CString strCoordinates[2];
     };
 
     // Opens both place lists (throws CUserException when they cannot be opened).
@@ -73,8 +87,12 @@ public:
     // The frame was minimised while the atlas was current.
     void SetMinimised(BOOL bMinimised) { m_bMinimised = bMinimised; }
     BOOL IsMinimised() const { return m_bMinimised; }
-    // Restores two places from a saved block (name and coordinate text of each).
-    void Restore(const CString& strName1, const CString& strCoords1, const CString& strName2, const CString& strCoords2);
+    // Restores the two places of a saved block: each name is typed into its box, looked up and
+    // confirmed as Enter does (a name the list lacks leaves its place empty); then the panel is
+    // laid out and repainted.
+    void Restore(const Placement& placement);
+    // The panel's rectangle in its parent's client coordinates and its two places.
+    Placement GetPlacement() const;
 
     // Chooses the current entry of a place's list (1 or 2), as a double click or Enter does.
     BOOL ChoosePlace(int nPlace);
@@ -91,6 +109,14 @@ public:
     void StopSpinning();
     // Spins the globe again while no place is chosen (the panel is shown).
     void StartSpinning();
+    // Turns the globe to lie between the two places one degree at a time, letting the waiting
+    // messages through after each degree (or back to the default view, or to the one chosen
+    // place). A turn asked for while one runs ends that one and runs after it. FALSE when the
+    // panel was destroyed meanwhile: the caller must then touch nothing of it.
+    BOOL TurnGlobe();
+    BOOL IsTurning() const { return m_bTurning; }
+    // The part of the arrow ring under a client point (ringNone off the ring).
+    CAtlasDistance::RingPart RingPartAt(CPoint point) const;
 
     // ---- parts, for the atlas and tests ----
     const Place& GetPlace(int nPlace) const { return m_places[nPlace == 2 ? 1 : 0]; }
@@ -109,6 +135,8 @@ public:
     CAtlasDistCalcVirtualList* GetData(int nPlace) const { return m_pData[nPlace == 2 ? 1 : 0]; }
     CGlobe& GetGlobe() { return m_globe; }
     const CRect& GetGlobeRect() const { return m_rcGlobe; }
+    const CRect& GetOuterRect() const { return m_rcOuter; }
+    CRollOverButton* GetButton(UINT nId) const;
     const CRect& GetInsetRect() const { return m_rcInset; }
     int GetInsetRoll() const { return m_nInsetRoll; }
 
@@ -125,6 +153,7 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnClear1();
     afx_msg void OnClear2();
     afx_msg void OnShow1();
@@ -139,13 +168,24 @@ protected:
     afx_msg LRESULT OnStopMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    // Called after each degree of a turn, before the waiting messages are let through.
+    virtual void OnGlobeStep() {}
+
 private:
+    enum class StepResult { Go, Stopped, Gone, Quit };
     Place& PlaceOf(int nPlace) { return m_places[nPlace == 2 ? 1 : 0]; }
     void ComputeDistance();
     void LayOut(int cx, int cy);
-    // Turns the globe to lie between the two places (or back to the default view).
-    void TurnGlobe();
+    StepResult RunTurn(const std::weak_ptr<int>& alive);
+    // Shows the rotation reached, then lets the waiting messages through.
+    StepResult Step(const std::weak_ptr<int>& alive);
+    StepResult StepTo(int& nValue, int nTarget, const std::weak_ptr<int>& alive);
     void RenderGlobe();
+    // Hands the atlas's palette as it is now to the globe; FALSE when the atlas has none.
+    BOOL HandAtlasPalette();
+    void MakeRegions();
+    void DeleteRegions();
+    void DrawRing(CDC* pDC);
     void SetPanelTimer(UINT nTimer, UINT nDelay, const char* pszFailure);
     void KillPanelTimer(UINT nTimer);
     void DrawMarkers(CDC* pDC);
@@ -155,13 +195,15 @@ private:
     CAtlasTreeControl* m_pLists[2] = {NULL, NULL};
     CAtlasDistCalcEditBox m_wndEdit1{1};
     CAtlasDistCalcEditBox m_wndEdit2{2};
-    CButton* m_pButtons[6] = {};
+    CRollOverButton* m_pButtons[6] = {};
     CGlobe m_globe;
     CDib m_inset;
-    CPalette* m_pPalette = NULL;
+    CDib m_corner;
     CRect m_rcGlobe;
     CRect m_rcOuter;
     CRect m_rcInset;
+    // Globe disc, arrow ring, up band, down band, east half, west half.
+    CRgn m_rgnDisc, m_rgnRing, m_rgnUp, m_rgnDown, m_rgnEast, m_rgnWest;
     CSize m_sizeInset{181, 90};
     CSize m_sizeLast{0, 0};
     int m_nRing = 0;
@@ -175,6 +217,10 @@ private:
     int m_ForLocationNumber = 1;
     BOOL m_bSpinning = TRUE;
     BOOL m_bRunning = FALSE;
+    BOOL m_bTurning = FALSE;    // a turn is stepping (messages are let through)
+    BOOL m_bTurnAgain = FALSE;  // another turn was asked for meanwhile
+    BOOL m_bRingRepeat = FALSE; // the ring's timer posted the next mouse move
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);  // expires with the panel
     BOOL m_bMinimised = FALSE;
     BOOL m_bBlinkOn[2] = {FALSE, FALSE};
     UINT m_nTimersSet = 0;  // bit (timer - 11061) per timer that is set

@@ -389,6 +389,13 @@ void CAtlasMainWin::OnSize(UINT nType, int cx, int cy)
     m_nScreenClass = ClassIndex(GetAppScreenClass());
     if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0)
         return;
+    if (Exists(m_pDistCalc) && m_nDistCalcClass != m_nScreenClass) {
+        // The panel's size goes with the screen class: it is made again at the new one.
+        const BOOL bShown = m_pDistCalc->IsWindowVisible();
+        DropDistanceCalculator();
+        if (bShown)
+            OpenDistanceCalculator();
+    }
     if (m_sizeLast == CSize(cx, cy))
         return;
     m_sizeLast = CSize(cx, cy);
@@ -688,6 +695,9 @@ void CAtlasMainWin::OpenDistanceCalculator()
     if (!Exists(m_pDistCalc)) {
         delete m_pDistCalc;
         m_pDistCalc = NULL;
+        const BOOL bAgain = m_bDistPlacementSaved;
+        const char* pszFailed =
+            bAgain ? "Unable to create Distance Calculator window." : "Unable to create the Distance Calculator window.";
         try {
             m_pDistCalc = new CAtlasDistanceCalculator;
         } catch (CException* e) {
@@ -695,15 +705,44 @@ void CAtlasMainWin::OpenDistanceCalculator()
             return;
         }
         const CSize size = CAtlasDistanceCalculator::PanelSize(m_nScreenClass);
-        if (!m_pDistCalc->Create(CRect(CPoint(0, 0), size), this, IDW_ATLAS_DISTANCE_CALCULATOR)) {
+        CRect rect(CPoint(0, 0), size);
+        if (bAgain) {
+            // Where it stood, kept within the view.
+            CRect client;
+            GetClientRect(&client);
+            rect.OffsetRect(m_distPlacement.rect.TopLeft());
+            rect.OffsetRect(std::min<LONG>(0, client.right - rect.right), std::min<LONG>(0, client.bottom - rect.bottom));
+            rect.OffsetRect(std::max<LONG>(0, client.left - rect.left), std::max<LONG>(0, client.top - rect.top));
+        }
+        if (!m_pDistCalc->Create(rect, this, IDW_ATLAS_DISTANCE_CALCULATOR)) {
             delete m_pDistCalc;
             m_pDistCalc = NULL;
-            AfxMessageBox("Unable to create the Distance Calculator window.", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(pszFailed, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        PlaceDistanceCalculator();
+        m_nDistCalcClass = m_nScreenClass;
+        if (bAgain) {
+            m_bDistPlacementSaved = FALSE;
+            m_pDistCalc->Restore(m_distPlacement);
+            if (!Exists(m_pDistCalc))
+                return;
+        } else {
+            PlaceDistanceCalculator();
+        }
     }
     ShowMode(kShowDistance);
+}
+
+void CAtlasMainWin::DropDistanceCalculator()
+{
+    if (!Exists(m_pDistCalc))
+        return;
+    m_distPlacement = m_pDistCalc->GetPlacement();
+    m_bDistPlacementSaved = TRUE;
+    if (m_pButtons[btnDistance] != NULL)
+        m_pButtons[btnDistance]->SetDib(FALSE);
+    delete m_pDistCalc;
+    m_pDistCalc = NULL;
 }
 
 void CAtlasMainWin::OnDistanceButton()
@@ -715,6 +754,11 @@ void CAtlasMainWin::PlaceDistanceCalculator()
 {
     if (!Exists(m_pDistCalc))
         return;
+    if (m_pDistCalc->IsMinimised()) {
+        // Back from the minimised frame: the panel stays where the reader left it.
+        m_pDistCalc->SetMinimised(FALSE);
+        return;
+    }
     CRect client;
     GetClientRect(&client);
     CRect rect;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "explore/AtlasControlPad.h"
+#include "explore/AtlasDistanceCalculator.h"
 #include "widgets/PaletteMainWin.h"
 
 class CAtlasMapSearch;
@@ -162,6 +163,9 @@ private:
     void PlaceStickyIcon();
     void PlaceMapSearch();
     void PlaceDistanceCalculator();
+    // Keeps the calculator's placement and places and lets it go (it is made again at the
+    // screen class now in use).
+    void DropDistanceCalculator();
     void PaintIntro(CDC* pDC);
     // Makes the picture window for the shown document and takes its colours into the palette.
     void CreatePictureWin();
@@ -190,6 +194,11 @@ private:
     BOOL m_bMapSearchPlaced = FALSE;
     CAtlasDistanceCalculator* m_pDistCalc = NULL;
     BOOL m_bDistCalcWasVisible = FALSE;
+    // The calculator is made for one screen class; at another it is made again from what was
+    // kept of it.
+    int m_nDistCalcClass = 0;
+    CAtlasDistanceCalculator::Placement m_distPlacement;
+    BOOL m_bDistPlacementSaved = FALSE;
     CAtlasControlPad m_wndPad;
     CStickyNoteWnd* m_pStickyWnd = NULL;
     CStatic* m_pStickyIcon = NULL;

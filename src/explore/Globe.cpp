@@ -1,5 +1,6 @@
 #include "explore/Globe.h"
 
+#include "widgets/Dib.h"
 #include "widgets/GlobeDib.h"
 
 #include <algorithm>
@@ -200,6 +201,48 @@ BOOL CGlobe::LoadMap(UINT nResourceId)
 
     BuildTables();
     PrepareRenderMap();
+    return TRUE;
+}
+
+BOOL CGlobe::MatchMapToPalette()
+{
+    if (!HasMap() || m_pMediaPal == NULL || m_pMediaPal->GetSafeHandle() == NULL || m_nMapBitsPixel != 8)
+        return FALSE;
+    CDib dib;
+    try {
+        dib.LoadFromResourceId(m_pMapDib->GetResourceId());
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    HDC hdcScreen = ::GetDC(NULL);
+    if (hdcScreen == NULL)
+        return FALSE;
+    // In the background: the owner's realisation stays as it is, the map takes its nearest colours.
+    HPALETTE hOld = ::SelectPalette(hdcScreen, static_cast<HPALETTE>(m_pMediaPal->GetSafeHandle()), TRUE);
+    ::RealizePalette(hdcScreen);
+    HBITMAP hMatched =
+        ::CreateDIBitmap(hdcScreen, dib.GetInfoHeader(), CBM_INIT, dib.GetBits(), dib.GetBitmapInfo(), DIB_RGB_COLORS);
+    if (hOld != NULL)
+        ::SelectPalette(hdcScreen, hOld, TRUE);
+    ::ReleaseDC(NULL, hdcScreen);
+    if (hMatched == NULL)
+        return FALSE;
+    BITMAP bm{};
+    const LONG mapSize = static_cast<LONG>(m_nMapStride) * m_nMapHeight;
+    const BOOL bSame = ::GetObject(hMatched, sizeof(BITMAP), &bm) != 0 && bm.bmWidth == m_nMapWidth &&
+                       bm.bmHeight == m_nMapHeight && bm.bmBitsPixel == m_nMapBitsPixel &&
+                       bm.bmWidthBytes == m_nMapStride;
+    std::vector<BYTE> bits;
+    if (bSame) {
+        bits.assign(static_cast<size_t>(mapSize), 0);
+        if (::GetBitmapBits(hMatched, mapSize, bits.data()) != mapSize)
+            bits.clear();
+    }
+    ::DeleteObject(hMatched);
+    if (bits.empty())
+        return FALSE;
+    m_mapData.swap(bits);
     return TRUE;
 }
 

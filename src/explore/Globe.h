@@ -59,6 +59,11 @@ public:
     void SetPalette(CPalette* pPalette) { m_pMediaPal = pPalette; }
     // The owner's palette; without one, says so in a message box and gives NULL.
     CPalette* GetPalette();
+    // On a palette display the map's pixels are indices of the palette realised when they were
+    // made: makes them again through the owner's palette as it is realised now, so that the
+    // globe shows its colours beside the view's own. FALSE (nothing changed) without an owner's
+    // palette, a map, or on a display that is not a palette one.
+    BOOL MatchMapToPalette();
 
     // Offsets from the view centre (pixels, y down) to degrees; a point outside the disc is taken
     // at the disc's edge.

@@ -1,6 +1,7 @@
 // The Distance Calculator's arithmetic: great-circle distances against a table of known pairs
 // (including the nearly equal pair whose cosine rounds past 1, and the pole read as 89.9), the
-// result and coordinate texts, the middle the globe turns to, and the inset map's roll.
+// result and coordinate texts, the middle the globe turns to, the arrow ring's steps, and the
+// inset map's roll.
 #include "explore/AtlasDistance.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,34 @@ TEST(AtlasDistance, MiddlesAndTurns)
     EXPECT_EQ(CAtlasDistance::WrapLongitude(-180), 180);
     EXPECT_EQ(CAtlasDistance::WrapLongitude(179), 179);
     EXPECT_EQ(CAtlasDistance::WrapLongitude(-179), -179);
+}
+
+TEST(AtlasDistance, RingStepsClampTheTiltAndWrapTheTurn)
+{
+    struct Case {
+        const char* name;
+        CAtlasDistance::RingPart part;
+        int tilt, turn, newTilt, newTurn;
+    };
+    const Case cases[] = {
+        {"up", CAtlasDistance::ringUp, 10, 0, 15, 0},
+        {"up stops at 90", CAtlasDistance::ringUp, 88, 0, 90, 0},
+        {"down", CAtlasDistance::ringDown, 0, 7, -5, 7},
+        {"down stops at -90", CAtlasDistance::ringDown, -87, 0, -90, 0},
+        {"east 5", CAtlasDistance::ringEast, 0, 0, 0, 5},
+        {"east to 180 stays", CAtlasDistance::ringEast, 0, 175, 0, 180},
+        {"east past 180", CAtlasDistance::ringEast, 0, 178, 0, -177},
+        {"west 6, not 5", CAtlasDistance::ringWest, 0, 0, 0, -6},
+        {"west to -180 stays", CAtlasDistance::ringWest, 0, -174, 0, -180},
+        {"west past -180", CAtlasDistance::ringWest, 0, -178, 0, 176},
+        {"off the ring", CAtlasDistance::ringNone, 3, 4, 3, 4},
+    };
+    for (const Case& c : cases) {
+        int nTilt = c.tilt, nTurn = c.turn;
+        CAtlasDistance::RingStep(c.part, nTilt, nTurn);
+        EXPECT_EQ(nTilt, c.newTilt) << c.name;
+        EXPECT_EQ(nTurn, c.newTurn) << c.name;
+    }
 }
 
 TEST(AtlasDistance, InsetRollKeepsTheRouteTogether)

@@ -438,6 +438,63 @@ TEST_F(AtlasMainWinTest, TheDistanceCalculatorButtonShowsAndHidesItNeverBesideMa
     ui::PumpUntilIdle();
 }
 
+TEST_F(AtlasMainWinTest, TheCalculatorIsMadeAgainAtAnotherScreenClassAndStaysPutAfterMinimise)
+{
+    MakeView(1);
+    Click(IDC_ATLAS_DISTANCE);
+    CAtlasDistanceCalculator* pCalc = view->GetDistanceCalculator();
+    ASSERT_NE(nullptr, pCalc);
+    pCalc->GetEdit(1).SetWindowText("Vienna");
+    pCalc->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    pCalc->GetEdit(2).SetWindowText("Buenos");
+    pCalc->SendMessage(VLM_DISTCALC_FOCUS, 0, 2 << 16);
+    pCalc->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    ui::PumpUntilIdle();
+    ASSERT_EQ(pCalc->GetMilesText(), "7,341");
+
+    // Minimised and restored: the next layout leaves the panel where the reader put it, once.
+    pCalc->SetWindowPos(NULL, 20, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    view->RememberChildWindows(1);
+    CRect rcView;
+    view->GetWindowRect(&rcView);
+    frame.ScreenToClient(&rcView);
+    view->SetWindowPos(NULL, 0, 0, rcView.Width() - 20, rcView.Height() - 10, SWP_NOMOVE | SWP_NOZORDER);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(CPoint(20, 70), Rect(pCalc).TopLeft());
+    view->SetWindowPos(NULL, 0, 0, rcView.Width(), rcView.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    ui::PumpUntilIdle();
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(CPoint(client.right - 10, client.bottom - 5), Rect(pCalc).BottomRight());
+
+    // Another screen class: a new panel of that class's size with the same two places, shown.
+    AppServices().env.nScreenClass = 2;
+    view->SetWindowPos(NULL, 0, 0, 1024, 708, SWP_NOMOVE | SWP_NOZORDER);
+    ui::PumpUntilIdle();
+    CAtlasDistanceCalculator* pAgain = view->GetDistanceCalculator();
+    ASSERT_NE(nullptr, pAgain);
+    EXPECT_TRUE(pAgain->IsWindowVisible());
+    EXPECT_TRUE(view->GetButton(CAtlasMainWin::btnDistance)->IsAlternate());
+    EXPECT_EQ(CAtlasDistanceCalculator::PanelSize(2), Rect(pAgain).Size());
+    EXPECT_EQ(pAgain->GetPlace(1).strName, "Vienna, Austria");
+    EXPECT_EQ(pAgain->GetPlace(2).strName, "Buenos Aires, Argentina");
+    EXPECT_EQ(pAgain->GetMilesText(), "7,341");
+    view->GetClientRect(&client);
+    EXPECT_EQ(CPoint(client.right - 10, client.bottom - 5), Rect(pAgain).BottomRight());
+
+    // Hidden at the change: made again on the next press, places kept.
+    Click(IDC_ATLAS_DISTANCE);
+    ASSERT_FALSE(view->GetDistanceCalculator()->IsWindowVisible());
+    AppServices().env.nScreenClass = 0;
+    view->SetWindowPos(NULL, 0, 0, 640, 420, SWP_NOMOVE | SWP_NOZORDER);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(nullptr, view->GetDistanceCalculator());
+    Click(IDC_ATLAS_DISTANCE);
+    ASSERT_NE(nullptr, view->GetDistanceCalculator());
+    EXPECT_EQ(CAtlasDistanceCalculator::PanelSize(0), Rect(view->GetDistanceCalculator()).Size());
+    EXPECT_EQ(view->GetDistanceCalculator()->GetMiles(), 7341);
+}
+
 TEST_F(AtlasMainWinTest, WithoutPlaceFilesMapSearchSaysSoAndTheViewGoesOn)
 {
     std::filesystem::remove(DataFolder() / "map_loc.dat");

@@ -110,6 +110,9 @@ constexpr Size kEntryButton[6] = {{190, 44}, {190, 34}, {190, 25}, {190, 38}, {1
 constexpr Size kPageGround = {145, 560};
 constexpr Size kPageTitle = {440, 40};
 constexpr Size kPromptButton = {101, 19};
+// The Distance Calculator's Clear and Show on Map buttons.
+constexpr Size kDistClear = {48, 20};
+constexpr Size kDistShow = {96, 20};
 
 }  // namespace
 
@@ -231,6 +234,9 @@ const char* Label(int id)
     // The random browsing view's buttons.
     case 458: case 456: case 457: return "Random";
     case 455: case 453: case 454: return "Clear";
+    // The Distance Calculator's buttons.
+    case 433: case 434: case 430: case 431: case 432: return "Clear";
+    case 439: case 435: case 436: case 437: case 438: return "Show on Map";
     case 595: return "Close";
     // The atlas's buttons.
     case 7276: case 7273: case 7277: case 7274: case 7275: return "Distance Calculator";
@@ -327,6 +333,8 @@ const std::vector<Row>& ProgramArt()
         // calculator's small map of the earth under the globe.
         {240, Kind::Bitmap, Look::GlobeMap, {{720, 360}, {720, 360}, {720, 360}}},
         {445, Kind::Bitmap, Look::InsetMap, {{180, 90}, {180, 90}, {180, 90}}},
+        // The distance calculator's bottom-right corner (its panel can be made larger there).
+        {441, Kind::Bitmap, Look::SizeGrip, {{14, 14}, {14, 14}, {14, 14}}},
         // The overlay control pad: its face (the pad's size), its close button (normal 429,
         // pressed 428), the drop-down mark beside an overlay name (440, also the arrow of the
         // browsing view's drop-down captions); the Map Search panel's caption picture (443).
@@ -337,6 +345,19 @@ const std::vector<Row>& ProgramArt()
         {443, Kind::Bitmap, Look::MapSearchBadge, {{24, 20}, {24, 20}, {24, 20}}},
         // The Distance Calculator's caption picture (442) shares the Map Search badge.
         {442, Kind::Bitmap, Look::MapSearchBadge, {{24, 20}, {24, 20}, {24, 20}}},
+        // The Distance Calculator's Clear buttons (normal 433 and 434, pressed 430, focused 431,
+        // roll-over 432) and its Show on Map buttons (normal 439 and 435, pressed 436, focused
+        // 437, roll-over 438).
+        {433, Kind::Bitmap, Look::TextButton, {kDistClear, kDistClear, kDistClear}},
+        {434, Kind::Bitmap, Look::TextButton, {kDistClear, kDistClear, kDistClear}},
+        {430, Kind::Bitmap, Look::TextButtonPressed, {kDistClear, kDistClear, kDistClear}},
+        {431, Kind::Bitmap, Look::TextButton, {kDistClear, kDistClear, kDistClear}},
+        {432, Kind::Bitmap, Look::TextButtonLit, {kDistClear, kDistClear, kDistClear}},
+        {439, Kind::Bitmap, Look::TextButton, {kDistShow, kDistShow, kDistShow}},
+        {435, Kind::Bitmap, Look::TextButton, {kDistShow, kDistShow, kDistShow}},
+        {436, Kind::Bitmap, Look::TextButtonPressed, {kDistShow, kDistShow, kDistShow}},
+        {437, Kind::Bitmap, Look::TextButton, {kDistShow, kDistShow, kDistShow}},
+        {438, Kind::Bitmap, Look::TextButtonLit, {kDistShow, kDistShow, kDistShow}},
         // The random browsing view: its ground (drawn at its top-left corner), its device (310 by
         // 118), Random (normal 458, pressed 456, roll-over 457), Clear (455, 453, 454) and the
         // FIND panel's Close (595).

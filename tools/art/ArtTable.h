@@ -49,6 +49,7 @@ enum class Look {
     // bitmaps with a table of 256 colours.
     GlobeMap,        // the globe's map, twice as wide as high
     InsetMap,        // the distance calculator's small map of the earth
+    SizeGrip,        // a panel's bottom-right corner: diagonal ridges on the grey face
     // The list windows' row icons and marks, and the pictures beside printed search results.
     BookClosed,         // a heading's icon: a closed book
     BookOpen,           // an expanded heading's icon: an open book

@@ -91,6 +91,18 @@ void CloseBox(HDC dc, int width, int height, bool pressed)
     Line(dc, right, top, left - 1, bottom + 1, kDark, 2);
 }
 
+void SizeGrip(HDC dc, int width, int height)
+{
+    FillBox(dc, 0, 0, width, height, kFace);
+    // Three ridges across the corner, each a white line over two grey ones.
+    for (int n = 0; n < 3; ++n) {
+        const int d = 4 + n * 4;
+        Line(dc, width - d - 1, height, width, height - d - 1, kLight);
+        Line(dc, width - d, height, width, height - d, kShadow);
+        Line(dc, width - d + 1, height, width, height - d + 1, kShadow);
+    }
+}
+
 void ProgramIcon(HDC dc, int width, int height)
 {
     FillBox(dc, 0, 0, width, height, RGB(255, 0, 255));  // the transparent key
@@ -1567,6 +1579,7 @@ Picture Paint(Look look, int width, int height, const char* label)
         case Look::MapWorld: MapWorld(dc, width, height); break;
         case Look::MapLegend: MapLegend(dc, width, height); break;
         case Look::GlobeMap:
+        case Look::SizeGrip: SizeGrip(dc, width, height); break;
         case Look::InsetMap: break;  // drawn from the picture of the earth (AtlasArt.h)
         case Look::BookClosed: Book(dc, width, height, false); break;
         case Look::BookOpen: Book(dc, width, height, true); break;

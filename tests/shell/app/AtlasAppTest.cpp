@@ -1,11 +1,15 @@
 // The atlas in the running program on the sample disc: the main menu's "Search Maps" opens it
 // with Map Search; "Vienna" and Enter open the map of Europe with Vienna's hot spot framed; the
 // pad's overlay list opens "Terrain of Europe"; zoom out goes to the world map; Back twice walks
-// the history back to Europe; the article button opens the region's article.
+// the history back to Europe; the article button opens the region's article. The Distance
+// Calculator: Vienna to Buenos Aires, both markers and the route on the inset, and "show on map"
+// opening Vienna's map with it framed.
 #include "AppTestSupport.h"
 
 #include "base/HitList.h"
 #include "explore/AtlasControlPad.h"
+#include "explore/AtlasDistance.h"
+#include "explore/AtlasDistanceCalculator.h"
 #include "explore/AtlasMainWin.h"
 #include "explore/AtlasMapSearch.h"
 #include "explore/AtlasOverlayTabWin.h"
@@ -31,6 +35,26 @@ protected:
     }
     CAtlasMainWin* Atlas() { return DYNAMIC_DOWNCAST(CAtlasMainWin, Frame()->GetDlgItem(IDW_ATLAS)); }
 
+    // Whether the hot spot of the shown map's first hit is framed in red.
+    static bool HitFramed(CAtlasMainWin* atlas)
+    {
+        CHitList* hits = DYNAMIC_DOWNCAST(CHitList, atlas->GetDocument()->GetReferenceData());
+        if (hits == nullptr || hits->GetCount() < 1)
+            return false;
+        const GRF_HOTSPOT* spot = atlas->GetDocument()->GetHotSpot(static_cast<int>(hits->GetAt(0)->GetOffset()));
+        CGrfPictureWin* picture = atlas->GetPictureWin();
+        if (spot == nullptr || picture == nullptr)
+            return false;
+        const CPoint origin = picture->GetOrigin();
+        CClientDC dc(picture);
+        const int y = (spot->top + spot->bottom) / 2 + origin.y;
+        // Red as the 256-colour display shows it: strong red, little green and blue.
+        auto red = [&](int x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            return GetRValue(c) >= 150 && GetGValue(c) < 90 && GetBValue(c) < 90;
+        };
+        return red(spot->left + origin.x) && red(spot->right - 1 + origin.x);
+    }
     static const atlas::Region& Europe()
     {
         for (const atlas::Region& r : atlas::Regions())
@@ -130,6 +154,90 @@ TEST_F(AtlasAppTest, SearchMapsViennaOverlaysZoomOutBackAndTheRegionsArticle)
     ASSERT_NE(nullptr, Article());
     EXPECT_EQ(static_cast<CWnd*>(Article()), Frame()->GetCurrentMainWin());
     EXPECT_EQ(LONG(europe.article), Article()->GetArticleRin());
+}
+
+TEST_F(AtlasAppTest, TheDistanceCalculatorFromViennaToBuenosAiresAndViennasMap)
+{
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceAtlas, 0);
+    ui::PumpUntilIdle();
+    CAtlasMainWin* atlas = Atlas();
+    ASSERT_NE(nullptr, atlas);
+
+    // The button: the calculator in place of Map Search.
+    ClickWindow(atlas->GetButton(CAtlasMainWin::btnDistance));
+    CAtlasDistanceCalculator* calc = atlas->GetDistanceCalculator();
+    ASSERT_NE(nullptr, calc);
+    EXPECT_TRUE(calc->IsWindowVisible());
+    EXPECT_FALSE(atlas->GetMapSearch()->IsWindowVisible());
+
+    // Vienna, Enter; Buenos Aires, Enter (the focus moves on by itself).
+    ClickWindow(&calc->GetEdit(1));
+    host::TypeText("Vienna");
+    host::PressKey(VK_RETURN);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(static_cast<CWnd*>(&calc->GetEdit(2)), CWnd::GetFocus());
+    host::TypeText("Buenos Aires");
+    host::PressKey(VK_RETURN);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(calc->GetPlace(1).strName, "Vienna, Austria");
+    EXPECT_EQ(calc->GetPlace(2).strName, "Buenos Aires, Argentina");
+    EXPECT_EQ(calc->GetMilesText(), "7,341");
+    EXPECT_EQ(calc->GetKilometresText(), "11,814");
+
+    // Both markers on the near side of the globe, and the route in red on the inset.
+    calc->RedrawWindow();
+    ui::PumpUntilIdle();
+    EXPECT_FALSE(calc->GetPlace(1).rcMarker.IsRectEmpty()) << "Vienna's marker";
+    EXPECT_FALSE(calc->GetPlace(2).rcMarker.IsRectEmpty()) << "Buenos Aires's marker";
+    EXPECT_TRUE(calc->IsTimerSet(IDT_DISTCALC_BLINK)) << "the markers blink";
+    {
+        // The globe in its own colours beside the atlas's palette: the middle between the two
+        // places (7 N, 21 W) is the Atlantic, blue.
+        CClientDC dc(calc);
+        const CPoint c = calc->GetGlobeRect().CenterPoint();
+        int blue = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const COLORREF px = dc.GetPixel(c.x + dx * 3, c.y + dy * 3);
+                blue += GetBValue(px) > GetRValue(px) + 20 && GetBValue(px) > GetGValue(px) ? 1 : 0;
+            }
+        EXPECT_GE(blue, 20) << "the ocean at the globe's middle";
+    }
+    {
+        const CRect& inset = calc->GetInsetRect();
+        const int w = inset.Width(), h = inset.Height();
+        const int roll = calc->GetInsetRoll();
+        const CPoint a(inset.left + CAtlasDistance::RolledX(CAtlasDistance::InsetX(16.3333, w), roll, w),
+                       inset.top + CAtlasDistance::InsetY(48.2167, h));
+        const CPoint b(inset.left + CAtlasDistance::RolledX(CAtlasDistance::InsetX(-58.45, w), roll, w),
+                       inset.top + CAtlasDistance::InsetY(-34.6, h));
+        CClientDC dc(calc);
+        int red = 0;
+        for (int i = 1; i < 10; ++i) {
+            // Along the line: a red pixel at or beside each tenth.
+            const CPoint p(a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10);
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    const COLORREF c = dc.GetPixel(p.x + dx, p.y + dy);
+                    found = GetRValue(c) >= 150 && GetGValue(c) < 90 && GetBValue(c) < 90;
+                }
+            red += found ? 1 : 0;
+        }
+        EXPECT_EQ(red, 9) << "the route from Vienna to Buenos Aires";
+    }
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-distance-calculator-running.png");
+
+    // Show on map: Vienna's map with Vienna framed; the calculator steps aside.
+    ClickWindow(calc->GetButton(IDC_DISTCALC_SHOW1));
+    ui::PumpUntilIdle();
+    EXPECT_EQ(LONG(calc->GetPlace(1).nMap), atlas->GetMapNumber());
+    EXPECT_EQ(LONG(Europe().political), atlas->GetMapNumber());
+    EXPECT_TRUE(HitFramed(atlas)) << "Vienna framed in red";
+    EXPECT_FALSE(calc->IsWindowVisible());
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-distance-show-on-map-running.png");
 }
 
 }  // namespace
