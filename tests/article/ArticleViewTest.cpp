@@ -270,6 +270,13 @@ TEST_F(ArticleViewTest, RecentArticlesKeepTheLastFiveDiscArticles)
     EXPECT_EQ("1011 Article 1", key(5));
     EXPECT_EQ(5, view->GetRecentList()->GetCount());
 
+    // Opening the newest article again changes nothing: the profile file is not written.
+    ASSERT_TRUE(MoveFile("T:\\vl00i1se.ini", "T:\\vl00i1se.bak"));
+    show(1015, "Article 5");
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributes("T:\\vl00i1se.ini")) << "rewritten though unchanged";
+    ASSERT_TRUE(MoveFile("T:\\vl00i1se.bak", "T:\\vl00i1se.ini"));
+    EXPECT_EQ("1015 Article 5", key(1));
+
     // An online article stays in the menu list but is never written.
     frame.log.clear();
     show(ARTICLE_ONLINE_RIN + 5, "Online news");
