@@ -387,6 +387,49 @@ void RopRow(RowJob& j, int y, int iy, int syA, int syB, int a, int b, Conv conv)
             return;
         }
     }
+    if constexpr (SB >= 16) {
+        if (src && !mask && averaging && mode == HALFTONE && fore == 0xCC) {
+            // Halftone shrinking of a colour source: every destination pixel the average of its
+            // source box, read straight from the rows (as Sample does, without its per-pixel
+            // look-ups). Boxes cut down to nothing by the source's edges go the general way.
+            const int y0 = std::max(syA, 0), y1 = std::min(syB, src->Height());
+            const int width = src->Width();
+            const BYTE* rows[16];
+            const int nRows = y1 - y0;
+            if (nRows >= 1 && nRows <= 16) {
+                for (int r = 0; r < nRows; ++r)
+                    rows[r] = src->Row(y0 + r);
+                for (int x = a; x < b; ++x) {
+                    const int sxA = colA[x - xLo];
+                    if (sxA < 0)
+                        continue;
+                    const int x0 = sxA, x1 = std::min(colB[x - xLo], width);
+                    DWORD v;
+                    if (x1 <= x0) {
+                        v = Sample(*src, sxA, colB[x - xLo], syA, syB, mode);
+                    } else if (x1 - x0 <= 1 && nRows <= 1) {
+                        v = LoadPixel<SB>(rows[0], x0);
+                    } else {
+                        unsigned long rs = 0, gs = 0, bs = 0;
+                        for (int r = 0; r < nRows; ++r)
+                            for (int sx = x0; sx < x1; ++sx) {
+                                const DWORD p = LoadPixel<SB>(rows[r], sx);
+                                rs += (p >> 16) & 0xFF;
+                                gs += (p >> 8) & 0xFF;
+                                bs += p & 0xFF;
+                            }
+                        const unsigned long n = static_cast<unsigned long>(nRows) * static_cast<unsigned long>(x1 - x0);
+                        if (n == 4)
+                            v = DWORD(((rs >> 2) << 16) | ((gs >> 2) << 8) | (bs >> 2));
+                        else
+                            v = DWORD(((rs / n) << 16) | ((gs / n) << 8) | (bs / n));
+                    }
+                    StorePixel<DB>(drow, x, conv(v) & vmask);
+                }
+                return;
+            }
+        }
+    }
     if (src && !mask && !averaging && (!needPattern || solidPattern)) {
         // One operation for the whole span, chosen once: the common ones get their own loop.
         auto run = [&](auto op) {
@@ -485,6 +528,42 @@ void BltRowAny(int srcBpp, int dstBpp, RowJob& j, int y, int iy, int syA, int sy
     case 4: BltRowTo<4>(dstBpp, j, y, iy, syA, syB, a, b); break;
     default: BltRowTo<1>(dstBpp, j, y, iy, syA, syB, a, b); break;
     }
+}
+
+// n pixels of a row, dp[i] = op(sp[i], dp[i]) & vmask, in a loop the compiler can widen.
+template <class T, class Op>
+void CombineRow(T* __restrict dp, const T* __restrict sp, int n, DWORD vmask, Op op)
+{
+    const T m = static_cast<T>(vmask);
+    for (int i = 0; i < n; ++i)
+        dp[i] = static_cast<T>(op(sp[i], dp[i]) & m);
+}
+
+template <class T>
+bool SourceDestRowOf(DWORD op, T* dp, const T* sp, int n, DWORD vmask)
+{
+    switch (op) {
+    case 0x66: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s ^ d); }); return true;  // SRCINVERT
+    case 0x88: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s & d); }); return true;  // SRCAND
+    case 0xEE: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s | d); }); return true;  // SRCPAINT
+    case 0x44: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s & ~d); }); return true; // SRCERASE
+    case 0x22: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~s & d); }); return true;
+    case 0xBB: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~s | d); }); return true; // MERGEPAINT
+    case 0x11: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~(s | d)); }); return true; // NOTSRCERASE
+    case 0x99: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~(s ^ d)); }); return true;
+    case 0x33: CombineRow(dp, sp, n, vmask, [](T s, T) { return T(~s); }); return true;     // NOTSRCCOPY
+    default: return false;
+    }
+}
+
+// The binary operations of source and destination on one row of pixels of one format (32 or 8
+// bits), destination columns [x, x + n) from source column sx; false for other operations.
+bool SourceDestRow(DWORD op, int bpp, BYTE* drow, const BYTE* srow, int x, int sx, int n, DWORD vmask)
+{
+    if (bpp == 32)
+        return SourceDestRowOf(op, reinterpret_cast<DWORD*>(drow) + x, reinterpret_cast<const DWORD*>(srow) + sx, n,
+                               vmask);
+    return SourceDestRowOf(op, drow + x, srow + sx, n, vmask);
 }
 
 } // namespace
@@ -594,6 +673,10 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
                     }
                     continue;
                 }
+                // Fast path: the operations of source and destination alone, a row at a time.
+                if (!needPattern && cb > ca && (d.BitsPerPixel() == 32 || d.BitsPerPixel() == 8) &&
+                    SourceDestRow(fore, d.BitsPerPixel(), d.Row(y), src->Row(syA), ca, sx + (ca - dx), cb - ca, vmask))
+                    continue;
                 // Fast path: any operation on pixels of one or four bytes.
                 if (d.BitsPerPixel() == 32 || d.BitsPerPixel() == 8) {
                     auto run = [&](auto* dp, const auto* sp) {
