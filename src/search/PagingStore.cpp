@@ -187,6 +187,7 @@ struct Store {
     DWORD blocks = 0;
     // Swap file
     int fd = -1;
+    std::int64_t filePosition = -1;  // where the next transfer happens; -1: not known
     bool initTried = false;
     bool initReported = false;
     char swapName[_MAX_PATH] = {};
@@ -516,9 +517,34 @@ void PoolCompact()
 // ---------------------------------------------------------------------------------------------
 // Swap file
 
+// The swap file's position is kept: a transfer that starts where the last one ended (pages
+// written out one after another at the end, blocks copied down in pieces) costs no seek.
 bool SeekTo(std::uint32_t offset)
 {
-    return _lseek(g.fd, static_cast<long>(offset), SEEK_SET) == static_cast<long>(offset);
+    if (g.filePosition == static_cast<std::int64_t>(offset))
+        return true;
+    const bool placed = _lseek(g.fd, static_cast<long>(offset), SEEK_SET) == static_cast<long>(offset);
+    g.filePosition = placed ? static_cast<std::int64_t>(offset) : -1;
+    return placed;
+}
+
+// A read or write at the position; the bytes transferred, as _read and _write answer. After
+// anything but a whole transfer the position is taken as unknown.
+int SwapTransfer(int transferred, unsigned wanted)
+{
+    if (transferred == static_cast<int>(wanted))
+        g.filePosition += static_cast<std::int64_t>(wanted);
+    else
+        g.filePosition = -1;
+    return transferred;
+}
+int SwapWrite(const void* data, unsigned size)
+{
+    return SwapTransfer(SwapWrite(data, size), size);
+}
+int SwapRead(void* data, unsigned size)
+{
+    return SwapTransfer(_read(g.fd, data, size), size);
 }
 
 // Gives a range of the swap file back. With `noNewPage` the range must fit into an existing
@@ -644,7 +670,7 @@ void CompactSwapInPlace()
                     ReportError("d_compact1", "lseek");
                     return;
                 }
-                if (_read(g.fd, buffer, piece) != static_cast<int>(piece)) {
+                if (SwapRead(buffer, piece) != static_cast<int>(piece)) {
                     ReportError("d_compact1", "read");
                     return;
                 }
@@ -652,7 +678,7 @@ void CompactSwapInPlace()
                     ReportError("d_compact1", "lseek");
                     return;
                 }
-                if (_write(g.fd, buffer, piece) != static_cast<int>(piece)) {
+                if (SwapWrite(buffer, piece) != static_cast<int>(piece)) {
                     ReportError("d_compact1", "write - possibly out of disk space.");
                     return;
                 }
@@ -679,7 +705,7 @@ std::uint32_t SwapAllocate(std::uint32_t size, const std::byte* data)
         if (offset != kNoSwapCopy) {
             if (!SeekTo(offset)) {
                 ReportError("disk_next", "lseek");
-            } else if (_write(g.fd, data, size) != static_cast<int>(size)) {
+            } else if (SwapWrite(data, size) != static_cast<int>(size)) {
                 ReportError("disk_next", "write - possibly out of disk space.");
             } else {
                 return offset;
@@ -696,7 +722,7 @@ std::uint32_t SwapAllocate(std::uint32_t size, const std::byte* data)
             ReportError("disk_next", "lseek");
             return kNoSwapCopy;
         }
-        int written = _write(g.fd, data, size);
+        int written = SwapWrite(data, size);
         if (written == static_cast<int>(size)) {
             g.needsFlush = true;
             offset = g.swapEnd;
@@ -745,7 +771,7 @@ bool PageOut(VMHANDLE handle)
         if (e->u.big.swapOffset != kNoSwapCopy) {
             if (!SeekTo(e->u.big.swapOffset))
                 ReportError("page_out", "lseek");
-            else if (_write(g.fd, e->u.big.address, e->size) != e->size)
+            else if (SwapWrite(e->u.big.address, e->size) != e->size)
                 ReportError("page_out", "write - possibly out of disk space.");
             else
                 written = true;
@@ -809,7 +835,7 @@ bool PageIn(VMHANDLE handle)
         const char* failure = nullptr;
         if (!SeekTo(e->u.big.swapOffset))
             failure = "lseek";
-        else if (_read(g.fd, piece, e->size) != e->size)
+        else if (SwapRead(piece, e->size) != e->size)
             failure = "read";
         if (failure) {
             ReportError("page_in", failure);
