@@ -540,7 +540,7 @@ int SwapTransfer(int transferred, unsigned wanted)
 }
 int SwapWrite(const void* data, unsigned size)
 {
-    return SwapTransfer(SwapWrite(data, size), size);
+    return SwapTransfer(_write(g.fd, data, size), size);
 }
 int SwapRead(void* data, unsigned size)
 {
