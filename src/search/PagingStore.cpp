@@ -37,6 +37,9 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargestChunk = 65536;
 // Compaction is tried when the free pieces together exceed this many times the request.
 constexpr std::size_t kCompactFactor = 2;
+// A pool without a limit is compacted only after this share of it has been freed since the last
+// compaction (1/4).
+constexpr std::size_t kUnboundedCompactShare = 4;
 // Swap file compaction copies blocks down in pieces of this size.
 constexpr unsigned kCopyPiece = 2048;
 // Offsets in the swap file stay below this.
@@ -175,6 +178,7 @@ struct Store {
     IndexMap<std::uintptr_t, Owner> used;
     std::size_t poolSize = 0;
     std::size_t freeBytes = 0;
+    std::size_t freedSinceCompaction = 0;
     std::size_t poolLimit = 0;  // 0: grows on demand
     std::size_t poolMaximum = VM_DEFAULT_POOL_MAXIMUM;
     // Handles
@@ -369,6 +373,7 @@ void PoolFree(std::byte* piece, std::size_t size)
 {
     size = RoundUp(size);
     g.freeBytes += size;
+    g.freedSinceCompaction += size;
     std::uintptr_t at = Address(piece);
     std::size_t total = size;
     auto after = g.freeByAddress.lower_bound(at);
@@ -396,7 +401,10 @@ bool AddChunk(std::size_t bytes)
     chunk->next = g.chunks;
     g.chunks = chunk;
     g.poolSize += bytes;
+    // New room, not room given back: no reason to compact.
+    const std::size_t freed = g.freedSinceCompaction;
     PoolFree(reinterpret_cast<std::byte*>(chunk) + sizeof(Chunk), bytes - sizeof(Chunk));
+    g.freedSinceCompaction = freed;
     return true;
 }
 
@@ -439,6 +447,16 @@ std::byte* TakeFreePiece(std::size_t size)
 void PoolCompact();
 bool PageOutLru(std::size_t size);
 
+// A pool that grows on demand has room for any request without compaction, and compaction costs
+// a pass over every piece of a pool that may have grown large: it pays only once a good part of
+// the pool has been freed since the last one. (Otherwise a pool of many chunks, each with a
+// little free room at its end, would be compacted on nearly every request and gain nothing.) A
+// bounded pool is compacted whenever the free pieces together are large enough.
+bool CompactionCanPay()
+{
+    return g.poolLimit != 0 || g.freedSinceCompaction >= g.poolSize / kUnboundedCompactShare;
+}
+
 std::byte* PoolAlloc(std::size_t size)
 {
     size = RoundUp(size);
@@ -446,7 +464,7 @@ std::byte* PoolAlloc(std::size_t size)
     for (;;) {
         if (std::byte* piece = TakeFreePiece(size))
             return piece;
-        if (compactAllowed && g.freeBytes > kCompactFactor * size) {
+        if (compactAllowed && g.freeBytes > kCompactFactor * size && CompactionCanPay()) {
             PoolCompact();
             compactAllowed = false;
             continue;
@@ -467,6 +485,7 @@ std::byte* PoolAlloc(std::size_t size)
 void PoolCompact()
 {
     ++g.compactions;
+    g.freedSinceCompaction = 0;
     std::vector<std::pair<std::uintptr_t, Owner>> placed;
     placed.reserve(g.used.size());
     g.freeByAddress.clear();

@@ -267,6 +267,7 @@ struct RowJob {
     const std::vector<int>& colB;  // end of its source span
     const DWORD* lut = nullptr;    // a colour table source: every index's value, masked; or none
     const DWORD* pairs = nullptr;  // a 4-bit one onto 32 bits: the two values of every byte; or none
+    bool halving = false;          // stretching to exactly half the width and height, not mirrored
 };
 
 // A 4-bit span onto 32 bits, forwards from source column s0: the two pixels of every whole byte
@@ -396,6 +397,21 @@ void RopRow(RowJob& j, int y, int iy, int syA, int syB, int a, int b, Conv conv)
             const int width = src->Width();
             const BYTE* rows[16];
             const int nRows = y1 - y0;
+            if constexpr (SB == 32) {
+                // Halving, the whole span inside the source: one tight loop over the span.
+                if (j.halving && nRows == 2 && a < b && colA[a - xLo] >= 0 &&
+                    colA[a - xLo] + 2 * (b - a) <= width) {
+                    const DWORD* r0 = reinterpret_cast<const DWORD*>(src->Row(y0)) + colA[a - xLo];
+                    const DWORD* r1 = reinterpret_cast<const DWORD*>(src->Row(y0 + 1)) + colA[a - xLo];
+                    for (int x = a; x < b; ++x, r0 += 2, r1 += 2) {
+                        const DWORD rb = (r0[0] & 0xFF00FF) + (r0[1] & 0xFF00FF) + (r1[0] & 0xFF00FF) +
+                                         (r1[1] & 0xFF00FF);
+                        const DWORD g = (r0[0] & 0xFF00) + (r0[1] & 0xFF00) + (r1[0] & 0xFF00) + (r1[1] & 0xFF00);
+                        StorePixel<DB>(drow, x, conv(((rb >> 2) & 0xFF00FF) | ((g >> 2) & 0xFF00)) & vmask);
+                    }
+                    return;
+                }
+            }
             if (nRows >= 1 && nRows <= 16) {
                 for (int r = 0; r < nRows; ++r)
                     rows[r] = src->Row(y0 + r);
@@ -405,6 +421,19 @@ void RopRow(RowJob& j, int y, int iy, int syA, int syB, int a, int b, Conv conv)
                         continue;
                     const int x0 = sxA, x1 = std::min(colB[x - xLo], width);
                     DWORD v;
+                    if constexpr (SB == 32) {
+                        if (nRows == 2 && x1 - x0 == 2) {
+                            // Two by two (halving): red and blue summed in one word, green in
+                            // another; each channel's sum fits its 16 bits.
+                            const DWORD* r0 = reinterpret_cast<const DWORD*>(rows[0]) + x0;
+                            const DWORD* r1 = reinterpret_cast<const DWORD*>(rows[1]) + x0;
+                            const DWORD rb = (r0[0] & 0xFF00FF) + (r0[1] & 0xFF00FF) + (r1[0] & 0xFF00FF) +
+                                             (r1[1] & 0xFF00FF);
+                            const DWORD g = (r0[0] & 0xFF00) + (r0[1] & 0xFF00) + (r1[0] & 0xFF00) + (r1[1] & 0xFF00);
+                            StorePixel<DB>(drow, x, conv(((rb >> 2) & 0xFF00FF) | ((g >> 2) & 0xFF00)) & vmask);
+                            continue;
+                        }
+                    }
                     if (x1 <= x0) {
                         v = Sample(*src, sxA, colB[x - xLo], syA, syB, mode);
                     } else if (x1 - x0 <= 1 && nRows <= 1) {
@@ -637,6 +666,7 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
             lut[i] = i < n ? table[i] & vmask : 0;
         job.lut = lut.data();
     }
+    job.halving = stretch && !flipX && sw == 2 * dw && sh == 2 * dh;
     std::array<DWORD, 512> pairs{};
     if (job.lut && srcBpp == 4 && d.BitsPerPixel() == 32) {
         for (std::size_t byte = 0; byte < 256; ++byte) {
