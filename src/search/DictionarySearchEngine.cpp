@@ -94,12 +94,14 @@ void CDictionarySearchEngine::CloseMainIndex(BOOL bReport)
     m_pBlocks = NULL;
     m_pCurrent = NULL;
     m_nReadFirst = -1;
+    m_llMainLength = -1;
 }
 
 void CDictionarySearchEngine::FreeMasterIndex()
 {
     delete[] m_pMasterIndex;
     m_pMasterIndex = NULL;
+    m_masterTexts.clear();
     m_nLastMasterEntry = -1;
     m_nMasterLength = 0;
 }
@@ -190,6 +192,7 @@ void CDictionarySearchEngine::OpenIndexes()
         AfxMessageBox("Error reading master index file", MB_OK | MB_ICONEXCLAMATION);
         AfxThrowUserException();
     }
+    DecodeMasterTexts();
 }
 
 void CDictionarySearchEngine::KeepLettersAndDigits(char* pszWord)
@@ -236,22 +239,30 @@ int CDictionarySearchEngine::StripSuffix(char* pszWord)
     return kNoSuffix;
 }
 
-int CDictionarySearchEngine::CompareMasterEntry(const char* pszWord, int nEntry) const
+void CDictionarySearchEngine::DecodeMasterTexts()
 {
-    // The text of the entry, rebuilt from the nearest entry at or before it that starts afresh.
+    // The texts of every entry, rebuilt once in a work area that starts afresh (all NULs) at each
+    // entry whose shared count is 0, as a look-up would rebuild any one of them; each kept up to
+    // its last stored character and the one after it.
+    m_masterTexts.assign(static_cast<size_t>(m_nLastMasterEntry + 1), std::string());
     char text[kMaxMasterText + 1] = {};
-    int j = nEntry;
-    while (j > 0 && m_pMasterIndex[j * 6] != 0)
-        --j;
-    for (; j <= nEntry; ++j) {
-        const BYTE* p = m_pMasterIndex + j * 6;
+    for (int i = 0; i <= m_nLastMasterEntry; ++i) {
+        const BYTE* p = m_pMasterIndex + i * 6;
+        if (p[0] == 0)
+            memset(text, 0, sizeof text);
         const int nShared = p[0] > kMaxShared ? static_cast<int>(kMaxShared) : static_cast<int>(p[0]);
         int k = 0;
         for (; k < 5 && p[1 + k] != 0; ++k)
             text[nShared + k] = static_cast<char>(p[1 + k]);
         for (; k < 5; ++k)
             text[nShared + k] = '\0';
+        m_masterTexts[static_cast<size_t>(i)].assign(text, static_cast<size_t>(nShared + 5 + 1));
     }
+}
+
+int CDictionarySearchEngine::CompareMasterEntry(const char* pszWord, int nEntry) const
+{
+    const char* text = m_masterTexts[static_cast<size_t>(nEntry)].data();
     const int nStored = m_pMasterIndex[nEntry * 6];
     const int nLimit = (nStored > kMaxShared ? static_cast<int>(kMaxShared) : nStored) + 5;
     int k = 0;
@@ -315,7 +326,9 @@ void CDictionarySearchEngine::ReadBlocks()
     BOOL bPlaced = FALSE;
     try {
         const LONGLONG llStart = static_cast<LONGLONG>(m_nFirstBlock) * kBlockSize;
-        if (m_nFirstBlock >= 0 && llStart < static_cast<LONGLONG>(m_pMainIndex->GetLength()) && llStart <= 0x7FFFFFFFLL) {
+        if (m_llMainLength < 0)
+            m_llMainLength = static_cast<LONGLONG>(m_pMainIndex->GetLength());
+        if (m_nFirstBlock >= 0 && llStart < m_llMainLength && llStart <= 0x7FFFFFFFLL) {
             m_pMainIndex->Seek(static_cast<LONG>(llStart), CFile::begin);
             bPlaced = TRUE;
         }

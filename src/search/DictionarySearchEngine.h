@@ -18,6 +18,9 @@
 
 #include <afx.h>
 
+#include <string>
+#include <vector>
+
 class CDictionarySearchEngine : public CObject {
 public:
     // The main index's block size, the most bytes one pass reads, the longest key.
@@ -69,6 +72,8 @@ public:
 
 private:
     void OpenIndexes();
+    // Rebuilds the text of every master entry once, for the comparisons of every look-up.
+    void DecodeMasterTexts();
     // Drops the master index (the engine is again without one).
     void FreeMasterIndex();
     void FindBlockRange(const char* pszWord);
@@ -84,6 +89,7 @@ private:
     int m_nReadFirst = -1;   // the first block and the bytes asked for of what the buffer holds; -1: nothing
     int m_nReadWanted = 0;
     DWORD m_dwGeneration = 0;  // DataFolderGeneration when the indexes were opened
+    LONGLONG m_llMainLength = -1;  // the open main index's length, once asked; -1: not yet
     char m_szKey[kMaxKey + 1] = {};
     CString m_strMainIndexPath;
     int m_nFirstBlock = 0;
@@ -97,5 +103,6 @@ private:
     int m_nMasterLength = 0;
     BYTE* m_pCurrent = NULL;
     BYTE* m_pMasterIndex = NULL;
+    std::vector<std::string> m_masterTexts;  // entry i's text and the character after it
     CFile* m_pMainIndex = NULL;
 };
