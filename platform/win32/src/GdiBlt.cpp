@@ -389,7 +389,7 @@ void RopRow(RowJob& j, int y, int iy, int syA, int syB, int a, int b, Conv conv)
         }
     }
     if constexpr (SB >= 16) {
-        if (src && !mask && averaging && mode == HALFTONE && fore == 0xCC) {
+        if (src && !mask && averaging && fore == 0xCC && (mode == HALFTONE || mode == BLACKONWHITE || mode == WHITEONBLACK)) {
             // Halftone shrinking of a colour source: every destination pixel the average of its
             // source box, read straight from the rows (as Sample does, without its per-pixel
             // look-ups). Boxes cut down to nothing by the source's edges go the general way.
@@ -399,7 +399,7 @@ void RopRow(RowJob& j, int y, int iy, int syA, int syB, int a, int b, Conv conv)
             const int nRows = y1 - y0;
             if constexpr (SB == 32) {
                 // Halving, the whole span inside the source: one tight loop over the span.
-                if (j.halving && nRows == 2 && a < b && colA[a - xLo] >= 0 &&
+                if (mode == HALFTONE && j.halving && nRows == 2 && a < b && colA[a - xLo] >= 0 &&
                     colA[a - xLo] + 2 * (b - a) <= width) {
                     const DWORD* r0 = reinterpret_cast<const DWORD*>(src->Row(y0)) + colA[a - xLo];
                     const DWORD* r1 = reinterpret_cast<const DWORD*>(src->Row(y0 + 1)) + colA[a - xLo];
@@ -421,6 +421,22 @@ void RopRow(RowJob& j, int y, int iy, int syA, int syB, int a, int b, Conv conv)
                         continue;
                     const int x0 = sxA, x1 = std::min(colB[x - xLo], width);
                     DWORD v;
+                    if (mode != HALFTONE) {
+                        // Shrinking that keeps black (AND) or white (OR) pixels.
+                        DWORD acc = mode == BLACKONWHITE ? ~DWORD(0) : 0;
+                        if (x1 <= x0)
+                            acc = Sample(*src, sxA, colB[x - xLo], syA, syB, mode);
+                        else if (mode == BLACKONWHITE)
+                            for (int r = 0; r < nRows; ++r)
+                                for (int sx = x0; sx < x1; ++sx)
+                                    acc &= LoadPixel<SB>(rows[r], sx);
+                        else
+                            for (int r = 0; r < nRows; ++r)
+                                for (int sx = x0; sx < x1; ++sx)
+                                    acc |= LoadPixel<SB>(rows[r], sx);
+                        StorePixel<DB>(drow, x, conv(acc & src->ValueMask()) & vmask);
+                        continue;
+                    }
                     if constexpr (SB == 32) {
                         if (nRows == 2 && x1 - x0 == 2) {
                             // Two by two (halving): red and blue summed in one word, green in

@@ -486,11 +486,39 @@ void PaintGlyphs(DC& dc, int x, int base, const char* s, int n, const INT* dx, i
     ink.value = Resolve(dc, dc.st.textColor);
     int pen = x;
     int start = x;
+    // Solid ink on 32 bits (the usual case): the clip's spans looked up once per glyph row and
+    // the runs of set bits written straight into the row.
+    host::Surface* surface = dc.surface.get();
+    const bool direct = surface && surface->BitsPerPixel() == 32 && ink.solid && ink.patMask.empty() && !ink.none;
+    const DWORD inkValue = ink.value & (surface ? surface->ValueMask() : 0);
+    const Rgn* clip = direct ? &dc.Clip() : nullptr;
     for (int i = 0; i < n; ++i) {
         const Glyph& g = f.Get(BYTE(s[i]));
         for (int row = 0; row < g.rows; ++row) {
             const BYTE* bits = &g.bits[size_t(row) * g.pitch];
             int y = base - g.top + row;
+            if (direct) {
+                const std::vector<int>* spans = clip->RowSpans(y);
+                if (!spans)
+                    continue;
+                DWORD* line = reinterpret_cast<DWORD*>(surface->Row(y));
+                const int left = pen + g.left;
+                int start = -1;
+                for (int col = 0; col <= g.width; ++col) {
+                    const bool on = col < g.width && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
+                    if (on && start < 0) {
+                        start = col;
+                    } else if (!on && start >= 0) {
+                        for (size_t k = 0; k + 1 < spans->size(); k += 2) {
+                            const int a = std::max(left + start, (*spans)[k]), b = std::min(left + col, (*spans)[k + 1]);
+                            if (a < b)
+                                std::fill(line + a, line + b, inkValue);
+                        }
+                        start = -1;
+                    }
+                }
+                continue;
+            }
             int run = -1;
             for (int col = 0; col <= g.width; ++col) {
                 bool on = col < g.width && ((bits[col >> 3] >> (7 - (col & 7))) & 1);

@@ -279,44 +279,54 @@ TEST(Blt, StretchModesAndMirroring)
     EXPECT_EQ(small.Get(0, 0), 0xFFFFFFu);
 }
 
-// Halftone shrinking: every pixel the average of its source box, for whole and uneven ratios
-// and for a source rectangle that runs past the picture's edge (columns without source pixels
-// stay as they were).
-TEST(Blt, HalftoneShrinkAveragesEachSourceBox)
+// Shrinking: every pixel the average (HALFTONE), AND (BLACKONWHITE) or OR (WHITEONBLACK) of its
+// source box, for whole and uneven ratios and for a source rectangle that runs past the picture's
+// edge (columns without source pixels stay as they were).
+TEST(Blt, ShrinkingCombinesEachSourceBox)
 {
     const struct {
         int dw, dh, sx, sy, sw, sh;
     } cases[] = {{20, 10, 0, 0, 40, 20}, {15, 6, 0, 0, 35, 14}, {9, 4, 2, 1, 31, 17}, {10, 5, 30, 10, 20, 10}};
-    for (int bpp : {32, 24}) {
-        std::mt19937 rng(99 + bpp);
-        DibDC src(40, 20, bpp);
-        src.Randomize(rng);
-        for (const auto& c : cases) {
-            DibDC dst(c.dw, c.dh, bpp);
-            dst.Randomize(rng);
-            std::vector<DWORD> before(size_t(c.dw) * c.dh);
-            for (int y = 0; y < c.dh; ++y)
-                for (int x = 0; x < c.dw; ++x)
-                    before[size_t(y) * c.dw + x] = dst.Get(x, y);
-            SetStretchBltMode(dst.dc, HALFTONE);
-            ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, c.dw, c.dh, src.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
-            for (int y = 0; y < c.dh; ++y)
-                for (int x = 0; x < c.dw; ++x) {
-                    const int x0 = c.sx + x * c.sw / c.dw, x1 = std::min(std::max(x0 + 1, c.sx + (x + 1) * c.sw / c.dw), src.w);
-                    const int y0 = c.sy + y * c.sh / c.dh, y1 = std::min(std::max(y0 + 1, c.sy + (y + 1) * c.sh / c.dh), src.h);
-                    DWORD want = before[size_t(y) * c.dw + x];
-                    if (x0 < src.w && y0 < src.h) {
-                        unsigned long sum[3] = {}, n = 0;
-                        for (int sy = y0; sy < y1; ++sy)
-                            for (int sx = x0; sx < x1; ++sx, ++n)
-                                for (int k = 0; k < 3; ++k)
-                                    sum[k] += (src.Get(sx, sy) >> (8 * k)) & 0xFF;
-                        want = DWORD(sum[0] / n | (sum[1] / n) << 8 | (sum[2] / n) << 16);
+    for (int mode : {HALFTONE, BLACKONWHITE, WHITEONBLACK})
+        for (int bpp : {32, 24}) {
+            std::mt19937 rng(99 + bpp + mode);
+            DibDC src(40, 20, bpp);
+            src.Randomize(rng);
+            for (const auto& c : cases) {
+                DibDC dst(c.dw, c.dh, bpp);
+                dst.Randomize(rng);
+                std::vector<DWORD> before(size_t(c.dw) * c.dh);
+                for (int y = 0; y < c.dh; ++y)
+                    for (int x = 0; x < c.dw; ++x)
+                        before[size_t(y) * c.dw + x] = dst.Get(x, y);
+                SetStretchBltMode(dst.dc, mode);
+                ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, c.dw, c.dh, src.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+                for (int y = 0; y < c.dh; ++y)
+                    for (int x = 0; x < c.dw; ++x) {
+                        const int x0 = c.sx + x * c.sw / c.dw;
+                        const int x1 = std::min(std::max(x0 + 1, c.sx + (x + 1) * c.sw / c.dw), src.w);
+                        const int y0 = c.sy + y * c.sh / c.dh;
+                        const int y1 = std::min(std::max(y0 + 1, c.sy + (y + 1) * c.sh / c.dh), src.h);
+                        DWORD want = before[size_t(y) * c.dw + x];
+                        if (x0 < src.w && y0 < src.h) {
+                            unsigned long sum[3] = {}, n = 0;
+                            DWORD all = 0xFFFFFF, any = 0;
+                            for (int sy = y0; sy < y1; ++sy)
+                                for (int sx = x0; sx < x1; ++sx, ++n) {
+                                    all &= src.Get(sx, sy);
+                                    any |= src.Get(sx, sy);
+                                    for (int k = 0; k < 3; ++k)
+                                        sum[k] += (src.Get(sx, sy) >> (8 * k)) & 0xFF;
+                                }
+                            want = mode == BLACKONWHITE   ? all
+                                   : mode == WHITEONBLACK ? any
+                                                          : DWORD(sum[0] / n | (sum[1] / n) << 8 | (sum[2] / n) << 16);
+                        }
+                        ASSERT_EQ(want, dst.Get(x, y)) << "mode " << mode << ", " << bpp << " bits, " << c.dw << "x"
+                                                       << c.dh << " at " << x << "," << y;
                     }
-                    ASSERT_EQ(want, dst.Get(x, y)) << bpp << " bits, " << c.dw << "x" << c.dh << " at " << x << "," << y;
-                }
+            }
         }
-    }
 }
 
 // The operations of source and destination alone, between pictures of one format, from any
