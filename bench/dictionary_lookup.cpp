@@ -329,6 +329,8 @@ int main(int argc, char** argv)
                 plainEntry.p95);
     std::printf("ratio engine / plain search, look-up alone: median %.2f, p95 %.2f\n", lookUp.median / plain.median,
                 lookUp.p95 / plain.p95);
+    std::printf("ratio engine look-up / plain search + entry read: median %.2f, p95 %.2f\n",
+                lookUp.median / plainEntry.median, lookUp.p95 / plainEntry.p95);
     std::printf("ratio engine / plain search, with the entry: median %.2f, p95 %.2f\n",
                 engine.median / plainEntry.median, engine.p95 / plainEntry.p95);
 
