@@ -142,7 +142,7 @@ TEST_F(KeywordSearchTest, CombinedSetsAgreeWithTheOracleAcrossTheirPages)
     OpenIndex(articles);
     KeywordOracle oracle(articles, m_files);
     for (const char* query : {"alpha", "alpha and beta", "alpha andp beta", "alpha andh gamma", "beta withoutp gamma",
-                              "alpha or beta", "alpha without gamma", "beta andw1 alpha", "(alpha or gamma) andp beta"}) {
+                              "alpha or beta", "alpha without gamma", "follows andw1 alpha", "(alpha or gamma) andp beta"}) {
         KeywordFreeResults();
         ExpectOracleAgrees(oracle, query);
     }
