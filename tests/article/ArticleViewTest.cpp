@@ -14,6 +14,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace article_test {
 namespace {
 
@@ -271,10 +274,11 @@ TEST_F(ArticleViewTest, RecentArticlesKeepTheLastFiveDiscArticles)
     EXPECT_EQ(5, view->GetRecentList()->GetCount());
 
     // Opening the newest article again changes nothing: the profile file is not written.
-    ASSERT_TRUE(MoveFile("T:\\vl00i1se.ini", "T:\\vl00i1se.bak"));
+    const std::filesystem::path profile = dir.path() / "t" / "vl00i1se.ini";
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(profile, longAgo);
     show(1015, "Article 5");
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributes("T:\\vl00i1se.ini")) << "rewritten though unchanged";
-    ASSERT_TRUE(MoveFile("T:\\vl00i1se.bak", "T:\\vl00i1se.ini"));
+    EXPECT_EQ(longAgo, std::filesystem::last_write_time(profile)) << "rewritten though unchanged";
     EXPECT_EQ("1015 Article 5", key(1));
 
     // An online article stays in the menu list but is never written.
