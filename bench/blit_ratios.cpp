@@ -5,7 +5,10 @@
 //   - stretching 2x up, COLORONCOLOR, 32-bit to 32-bit;
 //   - colour conversion, 32-bit to 16-bit (5-5-5), 1:1;
 //   - a raster operation with source, pattern and destination (0xB8, "PSDPxax"), 24-bit;
-//   - a mirrored copy (negative width), 32-bit.
+//   - a mirrored copy (negative width), 32-bit;
+//   - SRCINVERT, 32-bit onto 32-bit, against a plain xor loop;
+//   - shrinking 2x down, HALFTONE, 32-bit, against pixman's bilinear filter (at exactly half
+//     size it averages each 2x2 box, as HALFTONE does) and a plain averaging loop.
 #include <windows.h>
 
 #include <host/Display.h>
@@ -186,6 +189,63 @@ int main()
         },
         px);
     Row("StretchBlt mirrored 32", ours, "loop", loop);
+
+    // SRCINVERT.
+    ours = Rate([&] { BitBlt(dst32.dc, 0, 0, W, H, src32.dc, 0, 0, SRCINVERT); }, px);
+    loop = Rate(
+        [&] {
+            for (int y = 0; y < H; ++y) {
+                auto* d = reinterpret_cast<std::uint32_t*>(dst32.bits + y * dst32.stride);
+                const auto* s = reinterpret_cast<const std::uint32_t*>(src32.bits + y * src32.stride);
+                for (int x = 0; x < W; ++x)
+                    d[x] = (d[x] ^ s[x]) & 0x00FFFFFF;
+            }
+            sink = sink + dst32.bits[0];
+        },
+        px);
+    Row("BitBlt SRCINVERT 32", ours, "loop", loop);
+
+    // Shrinking 2x down with HALFTONE: a quarter of the pixels come out.
+    const double quarter = px / 4;
+    SetStretchBltMode(dst32.dc, HALFTONE);
+    ours = Rate([&] { StretchBlt(dst32.dc, 0, 0, W / 2, H / 2, src32.dc, 0, 0, W, H, SRCCOPY); }, quarter);
+    loop = Rate(
+        [&] {
+            for (int y = 0; y < H / 2; ++y) {
+                auto* d = reinterpret_cast<std::uint32_t*>(dst32.bits + y * dst32.stride);
+                const auto* s0 = reinterpret_cast<const std::uint32_t*>(src32.bits + 2 * y * src32.stride);
+                const auto* s1 = reinterpret_cast<const std::uint32_t*>(src32.bits + (2 * y + 1) * src32.stride);
+                for (int x = 0; x < W / 2; ++x) {
+                    std::uint32_t out = 0;
+                    for (int k = 0; k < 24; k += 8) {
+                        std::uint32_t sum = ((s0[2 * x] >> k) & 0xFF) + ((s0[2 * x + 1] >> k) & 0xFF) +
+                                            ((s1[2 * x] >> k) & 0xFF) + ((s1[2 * x + 1] >> k) & 0xFF);
+                        out |= (sum >> 2) << k;
+                    }
+                    d[x] = out;
+                }
+            }
+            sink = sink + dst32.bits[0];
+        },
+        quarter);
+    Row("StretchBlt 2x down HALFTONE 32", ours, "loop", loop);
+#ifdef VL_HAVE_PIXMAN
+    {
+        pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, W, H, reinterpret_cast<uint32_t*>(src32.bits),
+                                                     src32.stride);
+        pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, W, H, reinterpret_cast<uint32_t*>(dst32.bits),
+                                                     dst32.stride);
+        pixman_transform_t t;
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
+        pixman_image_set_transform(s, &t);
+        pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        double pix = Rate(
+            [&] { pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, W / 2, H / 2); }, quarter);
+        Row("StretchBlt 2x down HALFTONE 32", ours, "pixman", pix);
+        pixman_image_unref(s);
+        pixman_image_unref(d);
+    }
+#endif
 
     SelectObject(dst24.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(brush);

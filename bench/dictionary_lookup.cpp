@@ -1,11 +1,17 @@
 // Dictionary look-up benchmark: the whole GCIDE dictionary (Debian's dict-gcide) converted by
 // tools/gcide and written by the disc builder, and a fixed word list looked up side by side in
 // one run:
-//   - the engine: CDictionarySearchEngine::LookUp (suffix passes, nearest word) and the entry's
-//     lines read through CDictionaryDoc's window, as the pane does;
+//   - the engine: CDictionarySearchEngine::LookUp (suffix passes, nearest word) alone, and with
+//     the entry's lines read through CDictionaryDoc's window, as the pane does;
+//   - the baseline: a plain binary search over the same index words held sorted in memory, alone
+//     and with a read of the entry's bytes from DICTDEFS.ROM (one pread on an open file);
 //   - dictd, where it is installed: a dictd server started on a loopback port over the same
-//     GCIDE database, each word a "DEFINE gcide WORD" on one open connection.
-// Prints the median and 95th percentile of each and the ratio engine / dictd.
+//     GCIDE database, each word a "DEFINE gcide WORD" on one open connection, once as a plain
+//     client and once with the client acknowledging at once (TCP_QUICKACK): without it a reply
+//     that dictd writes in pieces waits for the client's delayed acknowledgement (some 40 ms),
+//     which measures TCP rather than dictd.
+// Prints the median and 95th percentile of each and the ratios engine / baseline and engine /
+// dictd.
 //
 //   bench_dictionary_lookup [DICTD_FOLDER]
 #include "search/DictionaryDoc.h"
@@ -28,12 +34,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,13 +122,25 @@ public:
     // One DEFINE; the bytes of the answer (up to the final status line).
     std::size_t Define(const std::string& word)
     {
+        m_quickAck = false;
+        return Send(word);
+    }
+    // The same, the client acknowledging every piece of the answer at once.
+    std::size_t DefineQuickAck(const std::string& word)
+    {
+        m_quickAck = true;
+        return Send(word);
+    }
+
+private:
+    std::size_t Send(const std::string& word)
+    {
         const std::string command = "DEFINE gcide \"" + word + "\"\r\n";
         if (send(m_socket, command.data(), command.size(), 0) < 0)
             return 0;
         return ReadUntilStatus();
     }
 
-private:
     bool Connect()
     {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
@@ -150,6 +170,11 @@ private:
                 return line;
             }
             char chunk[65536];
+            if (m_quickAck) {
+                // Cleared by the stack after use: set again before every read.
+                const int quickAck = 1;
+                setsockopt(m_socket, IPPROTO_TCP, TCP_QUICKACK, &quickAck, sizeof quickAck);
+            }
             const ssize_t n = recv(m_socket, chunk, sizeof chunk, 0);
             if (n <= 0)
                 return std::string();
@@ -173,7 +198,52 @@ private:
     pid_t m_pid = -1;
     int m_port = 0;
     int m_socket = -1;
+    bool m_quickAck = false;
     std::string m_buffer;
+};
+
+// The baseline: the index words sorted in memory, a binary search for the word as the index
+// writes it, and the entry's bytes read from the definitions file.
+class PlainSearch {
+public:
+    PlainSearch(const discbuilder::DictionaryFiles& files, const std::filesystem::path& definitions)
+        : m_offsets(files.entryOffsets), m_length(files.definitions.size())
+    {
+        for (const discbuilder::DictionaryIndexEntry& e : files.index)
+            m_index.emplace_back(e.word, e.offset);
+        std::sort(m_index.begin(), m_index.end());
+        m_fd = open(definitions.c_str(), O_RDONLY);
+    }
+    ~PlainSearch()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    // The offset of the first index word at or after the word.
+    std::uint32_t Find(const char* word) const
+    {
+        const std::string key = discbuilder::DictionaryIndexWord(word);
+        auto it = std::lower_bound(m_index.begin(), m_index.end(), std::make_pair(key, std::uint32_t(0)));
+        if (it == m_index.end())
+            --it;
+        return it->second;
+    }
+    // The entry's bytes at that offset; how many.
+    std::size_t ReadEntry(std::uint32_t offset)
+    {
+        auto next = std::upper_bound(m_offsets.begin(), m_offsets.end(), offset);
+        const std::size_t end = next == m_offsets.end() ? m_length : *next;
+        m_entry.resize(end - offset);
+        const ssize_t n = pread(m_fd, m_entry.data(), m_entry.size(), static_cast<off_t>(offset));
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::uint32_t>> m_index;
+    std::vector<std::uint32_t> m_offsets;
+    std::size_t m_length = 0;
+    std::string m_entry;
+    int m_fd = -1;
 };
 
 }  // namespace
@@ -203,11 +273,18 @@ int main(int argc, char** argv)
     ::WritePrivateProfileString("Files", "DataDir", "T:\\data", "T:\\vl00i1se.ini");
 
     const int kRounds = 20;
-    std::vector<double> engineTimes;
+    std::vector<double> lookUpTimes, engineTimes;
     {
         CDictionarySearchEngine engine;
         CDictionaryDoc doc;
         std::size_t lines = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            for (const char* word : kWords) {
+                const auto start = Clock::now();
+                engine.LookUp(word);
+                lookUpTimes.push_back(Micros(Clock::now() - start));
+            }
+        }
         for (int round = 0; round < kRounds; ++round) {
             for (const char* word : kWords) {
                 const auto start = Clock::now();
@@ -222,26 +299,61 @@ int main(int argc, char** argv)
         }
         std::printf("engine: %zu look-ups, %zu definition lines read\n", engineTimes.size(), lines);
     }
-    const Stats engine = Summarise(engineTimes);
-    std::printf("%-28s median %9.1f us   p95 %9.1f us\n", "engine (look-up + entry)", engine.median, engine.p95);
+    std::vector<double> plainTimes, plainEntryTimes;
+    {
+        PlainSearch plain(files, folder / "data" / "DICTDEFS.ROM");
+        std::size_t bytes = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            for (const char* word : kWords) {
+                const auto start = Clock::now();
+                volatile std::uint32_t found = plain.Find(word);
+                (void)found;
+                plainTimes.push_back(Micros(Clock::now() - start));
+            }
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            for (const char* word : kWords) {
+                const auto start = Clock::now();
+                bytes += plain.ReadEntry(plain.Find(word));
+                plainEntryTimes.push_back(Micros(Clock::now() - start));
+            }
+        }
+        std::printf("plain binary search: %zu look-ups, %zu entry bytes read\n", plainTimes.size(), bytes);
+    }
+    const Stats lookUp = Summarise(lookUpTimes), engine = Summarise(engineTimes);
+    const Stats plain = Summarise(plainTimes), plainEntry = Summarise(plainEntryTimes);
+    std::printf("%-32s median %9.2f us   p95 %9.2f us\n", "engine look-up", lookUp.median, lookUp.p95);
+    std::printf("%-32s median %9.2f us   p95 %9.2f us\n", "plain binary search", plain.median, plain.p95);
+    std::printf("%-32s median %9.2f us   p95 %9.2f us\n", "engine look-up + entry (pane)", engine.median, engine.p95);
+    std::printf("%-32s median %9.2f us   p95 %9.2f us\n", "plain search + entry read", plainEntry.median,
+                plainEntry.p95);
+    std::printf("ratio engine / plain search, look-up alone: median %.2f, p95 %.2f\n", lookUp.median / plain.median,
+                lookUp.p95 / plain.p95);
+    std::printf("ratio engine look-up / plain search + entry read: median %.2f, p95 %.2f\n",
+                lookUp.median / plainEntry.median, lookUp.p95 / plainEntry.p95);
+    std::printf("ratio engine / plain search, with the entry: median %.2f, p95 %.2f\n",
+                engine.median / plainEntry.median, engine.p95 / plainEntry.p95);
 
     DictdServer server;
     if (!server.Start(dictd, folder)) {
         std::printf("dictd: not installed or did not start; no ratio\n");
     } else {
-        std::vector<double> dictdTimes;
-        std::size_t bytes = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            for (const char* word : kWords) {
-                const auto start = Clock::now();
-                bytes += server.Define(word);
-                dictdTimes.push_back(Micros(Clock::now() - start));
+        for (const bool quickAck : {false, true}) {
+            std::vector<double> dictdTimes;
+            std::size_t bytes = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                for (const char* word : kWords) {
+                    const auto start = Clock::now();
+                    bytes += quickAck ? server.DefineQuickAck(word) : server.Define(word);
+                    dictdTimes.push_back(Micros(Clock::now() - start));
+                }
             }
+            const Stats d = Summarise(dictdTimes);
+            std::printf("%-32s median %9.1f us   p95 %9.1f us   (%zu bytes of answers)\n",
+                        quickAck ? "dictd DEFINE, quick ack" : "dictd DEFINE, delayed ack", d.median, d.p95, bytes);
+            std::printf("ratio engine + entry / dictd (%s): median %.3f, p95 %.3f\n", quickAck ? "quick ack" : "delayed ack",
+                        engine.median / d.median, engine.p95 / d.p95);
         }
-        const Stats d = Summarise(dictdTimes);
-        std::printf("%-28s median %9.1f us   p95 %9.1f us   (%zu bytes of answers)\n", "dictd DEFINE (loopback)", d.median,
-                    d.p95, bytes);
-        std::printf("ratio engine / dictd: median %.2f, p95 %.2f\n", engine.median / d.median, engine.p95 / d.p95);
     }
     host::ResetDrives();
     std::filesystem::remove_all(folder);

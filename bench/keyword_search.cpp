@@ -2,10 +2,12 @@
 // articles, indexed by the disc builder), timed side by side in one run:
 //   - the keyword engine, each query with an empty result cache (words read from the files);
 //   - the oracle: a plain scan of every article text, then the query by brute force;
-//   - Xapian's `quest` on the same texts indexed by `scriptindex`, where xapian-tools and
-//     xapian-omega are installed (scripts/install-deps bench); its time includes starting the
-//     program, so the time of a query that finds nothing is printed too.
-// Prints the median and 95th percentile of each, and the ratio engine / Xapian.
+//   - Xapian's library in this process, where libxapian-dev is installed (scripts/install-deps
+//     bench): the same texts indexed once (one document per article, positions kept), the
+//     database opened once and warmed; each query returning every match unranked (as the engine
+//     does) and, as `quest -m 100` does, the best 100 ranked.
+// Prints the median and 95th percentile of each and the ratios engine / Xapian, over all queries
+// and over the scoped ones (same paragraph or heading, which Xapian can only ask as a plain AND).
 //
 // Then the whole path of the search pane on the sample disc: word queries typed into the pane's
 // first field and the Search button pressed, through the spelling check, the search engine's
@@ -35,6 +37,10 @@
 #include <afxwin.h>
 
 #include <unistd.h>
+
+#ifdef VL_HAVE_XAPIAN
+#include <xapian.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -95,50 +101,47 @@ Figures Summarise(std::vector<double> v)
     return f;
 }
 
-bool HaveProgram(const char* name)
+#ifdef VL_HAVE_XAPIAN
+// The texts indexed by Xapian's library into folder/xapian; one document per article.
+void BuildXapian(const std::filesystem::path& folder, const std::vector<discbuilder::IndexedArticle>& articles)
 {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ShellQuote(const std::string& s)
-{
-    std::string out = "'";
-    for (char ch : s)
-        out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return out + "'";
-}
-
-// Indexes the texts with scriptindex into folder/xapian; false when that fails.
-bool BuildXapian(const std::filesystem::path& folder, const std::vector<discbuilder::IndexedArticle>& articles)
-{
-    std::ofstream script(folder / "index.script");
-    script << "id : boolean=Q unique=Q\ntext : index\n";
-    script.close();
-    std::ofstream input(folder / "input.txt", std::ios::binary);
+    Xapian::WritableDatabase db((folder / "xapian").string(), Xapian::DB_CREATE_OR_OVERWRITE);
+    Xapian::TermGenerator generator;
     for (const discbuilder::IndexedArticle& article : articles) {
-        input << "id=" << article.rin << "\n";
+        Xapian::Document document;
+        generator.set_document(document);
         for (const auto& section : article.sections)
             for (const std::string& paragraph : section) {
-                std::string line = paragraph;
-                std::replace(line.begin(), line.end(), '\n', ' ');
-                input << "text=" << line << "\n";
+                generator.index_text(paragraph);
+                generator.increase_termpos();
             }
-        input << "\n";
+        document.add_boolean_term("Q" + std::to_string(article.rin));
+        db.add_document(document);
     }
-    input.close();
-    const std::string command = "scriptindex " + ShellQuote((folder / "xapian").string()) + " " +
-                                ShellQuote((folder / "index.script").string()) + " " +
-                                ShellQuote((folder / "input.txt").string()) + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    db.commit();
 }
 
-double TimeQuest(const std::filesystem::path& db, const char* query)
+// One query through Xapian: every match unranked, or the best `best` ranked; the matches.
+std::size_t RunXapian(Xapian::Database& db, const Xapian::Query& query, Xapian::doccount best)
 {
-    const std::string command = "quest -m 100 -d " + ShellQuote(db.string()) + " " + ShellQuote(query) + " >/dev/null 2>&1";
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0)
-        return -1;
-    return Milliseconds(start);
+    Xapian::Enquire enquire(db);
+    enquire.set_query(query);
+    if (best == 0)
+        enquire.set_weighting_scheme(Xapian::BoolWeight());
+    Xapian::MSet matches = enquire.get_mset(0, best ? best : db.get_doccount());
+    std::size_t n = 0;
+    for (Xapian::MSetIterator it = matches.begin(); it != matches.end(); ++it)
+        n += *it != 0;
+    return n;
+}
+#endif
+
+// Scoped queries: both words in one paragraph or under one heading (Xapian: a plain AND).
+bool Scoped(const char* query)
+{
+    const std::string q = query;
+    return q.find("andp") != std::string::npos || q.find("andh") != std::string::npos ||
+           q.find("&p") != std::string::npos || q.find("withoutp") != std::string::npos;
 }
 
 // The frame as the pane sees it: it takes the article the pane opens and frees it.
@@ -276,18 +279,22 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const bool xapian = HaveProgram("quest") && HaveProgram("scriptindex") && BuildXapian(folder, articles);
-    double questBaseline = 0;
-    if (xapian) {
-        std::vector<double> v;
-        for (int i = 0; i < 5; ++i)
-            v.push_back(TimeQuest(folder / "xapian", "qqqqzzzz"));
-        questBaseline = Summarise(v).median;
-    }
+#ifdef VL_HAVE_XAPIAN
+    BuildXapian(folder, articles);
+    Xapian::Database db((folder / "xapian").string());
+    Xapian::QueryParser parser;
+    parser.set_database(db);
+    const unsigned flags = Xapian::QueryParser::FLAG_BOOLEAN | Xapian::QueryParser::FLAG_PHRASE |
+                           Xapian::QueryParser::FLAG_LOVEHATE;
+    const bool xapian = true;
+#else
+    const bool xapian = false;
+#endif
 
     const int kRuns = 7;
-    std::vector<double> engineAll, oracleAll, questAll;
-    std::printf("\n%-40s %9s %9s %9s %9s\n", "query", "records", "engine", "oracle", "quest");
+    std::vector<double> engineAll, oracleAll, allAll, bestAll, engineScoped, allScoped;
+    std::printf("\n%-40s %8s %8s %9s %9s %9s %9s\n", "query", "records", "xapian", "engine", "oracle", "x-every",
+                "x-best100");
     for (const BenchQuery& q : kQueries) {
         std::vector<double> engine;
         DWORD records = 0;
@@ -307,31 +314,47 @@ int main(int argc, char** argv)
             if (result.kind == OracleResult::Records && result.records.size() != records && records < KEYWORD_MAX_RECORDS)
                 std::printf("  (the oracle finds %zu records)\n", result.records.size());
         }
-        std::vector<double> quest;
-        if (xapian)
-            for (int run = 0; run < 3; ++run)
-                quest.push_back(TimeQuest(folder / "xapian", q.xapian));
-        const Figures e = Summarise(engine), o = Summarise(oracle), x = Summarise(quest);
+        std::vector<double> every, best;
+        std::size_t matches = 0;
+#ifdef VL_HAVE_XAPIAN
+        const Xapian::Query query = parser.parse_query(q.xapian, flags);
+        matches = RunXapian(db, query, 0);  // warmed
+        RunXapian(db, query, 100);
+        for (int run = 0; run < kRuns; ++run) {
+            auto t = std::chrono::steady_clock::now();
+            RunXapian(db, query, 0);
+            every.push_back(Milliseconds(t));
+            t = std::chrono::steady_clock::now();
+            RunXapian(db, query, 100);
+            best.push_back(Milliseconds(t));
+        }
+#endif
+        const Figures e = Summarise(engine), o = Summarise(oracle), x = Summarise(every), b = Summarise(best);
         engineAll.insert(engineAll.end(), engine.begin(), engine.end());
         oracleAll.insert(oracleAll.end(), oracle.begin(), oracle.end());
-        questAll.insert(questAll.end(), quest.begin(), quest.end());
-        if (xapian)
-            std::printf("%-40s %9lu %9.3f %9.1f %9.1f\n", q.query, static_cast<unsigned long>(records), e.median, o.median, x.median);
-        else
-            std::printf("%-40s %9lu %9.3f %9.1f %9s\n", q.query, static_cast<unsigned long>(records), e.median, o.median, "-");
+        allAll.insert(allAll.end(), every.begin(), every.end());
+        bestAll.insert(bestAll.end(), best.begin(), best.end());
+        if (Scoped(q.query)) {
+            engineScoped.insert(engineScoped.end(), engine.begin(), engine.end());
+            allScoped.insert(allScoped.end(), every.begin(), every.end());
+        }
+        std::printf("%-40s %8lu %8zu %9.3f %9.1f %9.3f %9.3f\n", q.query, static_cast<unsigned long>(records), matches,
+                    e.median, o.median, x.median, b.median);
     }
-    const Figures e = Summarise(engineAll), o = Summarise(oracleAll), x = Summarise(questAll);
-    std::printf("\n%-22s %12s %12s\n", "latency (ms)", "median", "p95");
-    std::printf("%-22s %12.3f %12.3f\n", "engine", e.median, e.p95);
-    std::printf("%-22s %12.1f %12.1f\n", "oracle (plain scan)", o.median, o.p95);
-    std::printf("engine / oracle       %12.4f %12.4f\n", e.median / o.median, e.p95 / o.p95);
+    const Figures e = Summarise(engineAll), o = Summarise(oracleAll), x = Summarise(allAll), b = Summarise(bestAll);
+    std::printf("\n%-28s %12s %12s\n", "latency (ms)", "median", "p95");
+    std::printf("%-28s %12.3f %12.3f\n", "engine", e.median, e.p95);
+    std::printf("%-28s %12.1f %12.1f\n", "oracle (plain scan)", o.median, o.p95);
+    std::printf("engine / oracle             %12.4f %12.4f\n", e.median / o.median, e.p95 / o.p95);
     if (xapian) {
-        std::printf("%-22s %12.1f %12.1f   (a query that finds nothing: %.1f ms)\n", "xapian quest", x.median, x.p95, questBaseline);
-        std::printf("engine / quest        %12.4f %12.4f\n", e.median / x.median, e.p95 / x.p95);
-        const double xm = std::max(x.median - questBaseline, 1e-3), xp = std::max(x.p95 - questBaseline, 1e-3);
-        std::printf("engine / quest less its start-up %5.4f %12.4f\n", e.median / xm, e.p95 / xp);
+        const Figures es = Summarise(engineScoped), xs = Summarise(allScoped);
+        std::printf("%-28s %12.3f %12.3f\n", "xapian, every match", x.median, x.p95);
+        std::printf("%-28s %12.3f %12.3f\n", "xapian, best 100 ranked", b.median, b.p95);
+        std::printf("engine / xapian every match %12.2f %12.2f\n", e.median / x.median, e.p95 / x.p95);
+        std::printf("engine / xapian best 100    %12.2f %12.2f\n", e.median / b.median, e.p95 / b.p95);
+        std::printf("scoped queries: engine / xapian plain AND %6.2f %12.2f\n", es.median / xs.median, es.p95 / xs.p95);
     } else {
-        std::printf("xapian quest: not installed (scripts/install-deps bench)\n");
+        std::printf("xapian: the library is not installed (scripts/install-deps bench)\n");
     }
     KeywordShutdown();
     VmShutdown();

@@ -182,6 +182,10 @@ void WordSearch(const char* title, unsigned live, DWORD poolMaximum)
     const std::vector<Step> steps = WordSearchSteps(live, 400000);
     unsigned long storeSum = 0, mallocSum = 0;
     VmStatistics s{};
+    // Each side once untimed first: both then work in memory the process has touched already
+    // (otherwise the side that runs second finds the heap the first one gave back).
+    StoreRun(steps, live, poolMaximum, storeSum, s);
+    MallocRun(steps, live, mallocSum);
     double store = StoreRun(steps, live, poolMaximum, storeSum, s);
     double plain = MallocRun(steps, live, mallocSum);
     std::printf("%-40s %8.3f s, malloc %.3f s: ratio %.1f  (%lu compactions, %lu page-outs%s)\n", title, store,

@@ -25,7 +25,9 @@
 
 #include <mfc/CommonDialogs.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CArticleMainWin, CVLMainWin)
 
@@ -729,10 +731,12 @@ BOOL CArticleMainWin::LoadRecentArticles()
 {
     if (m_pRecent == NULL)
         m_pRecent = new CReferenceList;
+    m_strRecentWritten.Empty();
     for (int n = kRecentMax; n >= 1; --n) {
         CString strKey;
         strKey.Format("%d", n);
         CString strValue = GetAppProfileString(kRecentSection, strKey, NULL);
+        m_strRecentWritten = strKey + "=" + strValue + "\n" + m_strRecentWritten;
         const int nSpace = strValue.Find(' ');
         if (strValue.IsEmpty() || nSpace < 0)
             continue;
@@ -763,21 +767,31 @@ BOOL CArticleMainWin::SaveRecentArticles()
     if (CReference* pClone = pShown->Clone())
         m_pRecent->Append(pClone);
 
+    // The keys as they are to be: "1=RIN title" for the newest disc article, "5=" when fewer.
+    CString strKeys;
     int n = 1;
     for (int i = m_pRecent->GetCount() - 1; i >= 0 && n <= kRecentMax; --i) {
         CReference* pEntry = m_pRecent->GetAtIndex(i);
         if (pEntry->GetNumber() >= ARTICLE_ONLINE_RIN)
             continue;
-        CString strKey, strValue;
-        strKey.Format("%d", n++);
-        strValue.Format("%d %s", static_cast<int>(pEntry->GetNumber()), static_cast<LPCSTR>(pEntry->GetTitle()));
-        WriteAppProfileString(kRecentSection, strKey, strValue);
+        CString strKey;
+        strKey.Format("%d=%d %s\n", n++, static_cast<int>(pEntry->GetNumber()), static_cast<LPCSTR>(pEntry->GetTitle()));
+        strKeys += strKey;
     }
     for (; n <= kRecentMax; ++n) {
         CString strKey;
-        strKey.Format("%d", n);
-        WriteAppProfileString(kRecentSection, strKey, "");
+        strKey.Format("%d=\n", n);
+        strKeys += strKey;
     }
+    // Opening an article rewrites the whole profile file: only when the list has changed, and
+    // then in one write of the section rather than one per key.
+    if (strKeys == m_strRecentWritten)
+        return 1;
+    std::string section(static_cast<LPCSTR>(strKeys));
+    std::replace(section.begin(), section.end(), '\n', '\0');
+    const CWinApp* pApp = AfxGetApp();
+    if (pApp != NULL && ::WritePrivateProfileSection(kRecentSection, section.c_str(), pApp->m_pszProfileName))
+        m_strRecentWritten = strKeys;
     return 1;
 }
 

@@ -209,6 +209,8 @@ private:
     CRect m_rcFilmStrip;
     BOOL m_bShownByRequest = FALSE;
     CReferenceList* m_pRecent = NULL;
+    // The recent-articles keys as the profile holds them ("1=RIN title\n" ... "5=\n").
+    CString m_strRecentWritten;
     BOOL m_bOpening = FALSE;
     int m_nFontSize = -1;
 };

@@ -2,6 +2,7 @@
 #include "search/KeywordTokenizer.h"
 
 #include "base/DataFolders.h"
+#include "base/RomFile.h"
 #include "base/ShowMessage.h"
 
 #include <afxwin.h>
@@ -92,12 +93,15 @@ void CDictionarySearchEngine::CloseMainIndex(BOOL bReport)
     delete[] m_pBlocks;
     m_pBlocks = NULL;
     m_pCurrent = NULL;
+    m_nReadFirst = -1;
+    m_llMainLength = -1;
 }
 
 void CDictionarySearchEngine::FreeMasterIndex()
 {
     delete[] m_pMasterIndex;
     m_pMasterIndex = NULL;
+    m_masterTexts.clear();
     m_nLastMasterEntry = -1;
     m_nMasterLength = 0;
 }
@@ -120,11 +124,25 @@ BOOL CDictionarySearchEngine::Reopen()
 
 void CDictionarySearchEngine::OpenIndexes()
 {
+    // Both indexes stay open from look-up to look-up while the data folders stay where they were
+    // (no disc change, no new folder setting): the folder is then not looked up again.
+    if (m_pMasterIndex != NULL && m_pMainIndex != NULL && m_dwGeneration == DataFolderGeneration() &&
+        !CRomFile::IsReleased())
+        return;
     CString strFolder;
     if (!GetDataDir(strFolder, DDT_INFO_DAT13, 1, TRUE))
         AfxThrowUserException();
     if (strFolder.Right(1) != "\\")
         strFolder += "\\";
+    // Looked up under the generation that the look-up itself may have moved on (a disc found
+    // again). Another generation may mean another disc in the same drive: both indexes are read
+    // afresh, so that the master index always describes the main index beside it.
+    const DWORD dwGeneration = DataFolderGeneration();
+    if (dwGeneration != m_dwGeneration || strFolder + "dicmain.ndx" != m_strMainIndexPath) {
+        CloseMainIndex(FALSE);
+        FreeMasterIndex();
+    }
+    m_dwGeneration = dwGeneration;
     m_strMainIndexPath = strFolder + "dicmain.ndx";
     if (m_pMainIndex == NULL) {
         CFile* pFile = new CFile;
@@ -174,6 +192,7 @@ void CDictionarySearchEngine::OpenIndexes()
         AfxMessageBox("Error reading master index file", MB_OK | MB_ICONEXCLAMATION);
         AfxThrowUserException();
     }
+    DecodeMasterTexts();
 }
 
 void CDictionarySearchEngine::KeepLettersAndDigits(char* pszWord)
@@ -220,22 +239,30 @@ int CDictionarySearchEngine::StripSuffix(char* pszWord)
     return kNoSuffix;
 }
 
-int CDictionarySearchEngine::CompareMasterEntry(const char* pszWord, int nEntry) const
+void CDictionarySearchEngine::DecodeMasterTexts()
 {
-    // The text of the entry, rebuilt from the nearest entry at or before it that starts afresh.
+    // The texts of every entry, rebuilt once in a work area that starts afresh (all NULs) at each
+    // entry whose shared count is 0, as a look-up would rebuild any one of them; each kept up to
+    // its last stored character and the one after it.
+    m_masterTexts.assign(static_cast<size_t>(m_nLastMasterEntry + 1), std::string());
     char text[kMaxMasterText + 1] = {};
-    int j = nEntry;
-    while (j > 0 && m_pMasterIndex[j * 6] != 0)
-        --j;
-    for (; j <= nEntry; ++j) {
-        const BYTE* p = m_pMasterIndex + j * 6;
+    for (int i = 0; i <= m_nLastMasterEntry; ++i) {
+        const BYTE* p = m_pMasterIndex + i * 6;
+        if (p[0] == 0)
+            memset(text, 0, sizeof text);
         const int nShared = p[0] > kMaxShared ? static_cast<int>(kMaxShared) : static_cast<int>(p[0]);
         int k = 0;
         for (; k < 5 && p[1 + k] != 0; ++k)
             text[nShared + k] = static_cast<char>(p[1 + k]);
         for (; k < 5; ++k)
             text[nShared + k] = '\0';
+        m_masterTexts[static_cast<size_t>(i)].assign(text, static_cast<size_t>(nShared + 5 + 1));
     }
+}
+
+int CDictionarySearchEngine::CompareMasterEntry(const char* pszWord, int nEntry) const
+{
+    const char* text = m_masterTexts[static_cast<size_t>(nEntry)].data();
     const int nStored = m_pMasterIndex[nEntry * 6];
     const int nLimit = (nStored > kMaxShared ? static_cast<int>(kMaxShared) : nStored) + 5;
     int k = 0;
@@ -280,8 +307,18 @@ void CDictionarySearchEngine::ReadBlocks()
     m_nBlockCount = m_nLastBlock - m_nFirstBlock + 1;
     const long long llWanted = static_cast<long long>(m_nBlockCount) * kBlockSize;
     m_nBytesWanted = llWanted > kMaxRead ? kMaxRead : static_cast<int>(llWanted);
-    delete[] m_pBlocks;
-    m_pBlocks = new BYTE[static_cast<size_t>(m_nBytesWanted) + 1];
+    m_pCurrent = m_pBlocks;
+    m_nOffsetInBlock = 0;
+    m_nBlockIndex = 0;
+    // The blocks of the pass before, still in the buffer (a suffix pass often comes back to
+    // them, and so does the next look-up of a near word): not read again. The main index is a
+    // disc file; a reopened file is read afresh.
+    if (m_pBlocks != NULL && m_nReadFirst == m_nFirstBlock && m_nReadWanted == m_nBytesWanted)
+        return;
+    m_nReadFirst = -1;
+    // One buffer of the largest read serves every pass while the main index is open.
+    if (m_pBlocks == NULL)
+        m_pBlocks = new BYTE[static_cast<size_t>(kMaxRead) + 1];
     m_nBytesRead = 0;
     // A master index longer than the main index names blocks past its end: the position in 64
     // bits, checked against the file's length; outside it nothing is read (as at the end of a
@@ -289,7 +326,9 @@ void CDictionarySearchEngine::ReadBlocks()
     BOOL bPlaced = FALSE;
     try {
         const LONGLONG llStart = static_cast<LONGLONG>(m_nFirstBlock) * kBlockSize;
-        if (m_nFirstBlock >= 0 && llStart < static_cast<LONGLONG>(m_pMainIndex->GetLength()) && llStart <= 0x7FFFFFFFLL) {
+        if (m_llMainLength < 0)
+            m_llMainLength = static_cast<LONGLONG>(m_pMainIndex->GetLength());
+        if (m_nFirstBlock >= 0 && llStart < m_llMainLength && llStart <= 0x7FFFFFFFLL) {
             m_pMainIndex->Seek(static_cast<LONG>(llStart), CFile::begin);
             bPlaced = TRUE;
         }
@@ -297,16 +336,21 @@ void CDictionarySearchEngine::ReadBlocks()
         e->Delete();
         ShowMessage(">>> Fseek on dictionary index file failed");
     }
+    BOOL bRead = FALSE;
     try {
-        if (bPlaced)
+        if (bPlaced) {
             m_nBytesRead = static_cast<int>(m_pMainIndex->Read(m_pBlocks, static_cast<UINT>(m_nBytesWanted)));
+            bRead = TRUE;
+        }
     } catch (CException* e) {
         e->Delete();
         ShowMessage(">>> Error reading dictionary index file");
     }
     m_pCurrent = m_pBlocks;
-    m_nOffsetInBlock = 0;
-    m_nBlockIndex = 0;
+    if (bRead) {
+        m_nReadFirst = m_nFirstBlock;
+        m_nReadWanted = m_nBytesWanted;
+    }
 }
 
 BOOL CDictionarySearchEngine::EntryFitsAt(int nBufferOffset, int nOffsetInBlock) const
@@ -399,11 +443,8 @@ DWORD CDictionarySearchEngine::LookUp(LPCSTR lpszWord)
         const BYTE* pNearest = SharedLength(pPrevious, szWork) > SharedLength(pCurrent, szWork) ? pPrevious : pCurrent;
         dwValue = EntryValue(pNearest);
     }
-    delete[] m_pBlocks;
-    m_pBlocks = NULL;
     m_pCurrent = NULL;
     if (m_nLookUpMode == 2 && !bExact)
         return 0;
-    FreeMasterIndex();
     return dwValue;
 }

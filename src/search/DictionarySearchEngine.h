@@ -1,7 +1,9 @@
 // The dictionary engine: turns a word into the place of its entry in the definitions file,
-// through the master index "dicmstr.ndx" (read whole for each look-up) and the main index
-// "dicmain.ndx" (read a run of 512-byte blocks at a time). The application object makes the one
-// engine at start-up and, at exit, closes its main index (when open) and deletes it.
+// through the master index "dicmstr.ndx" (read whole) and the main index "dicmain.ndx" (read a
+// run of 512-byte blocks at a time). Both stay open from look-up to look-up until the data folders
+// move (DataFolderGeneration: a disc change or a new folder setting), when the next look-up reads
+// them afresh. The application object makes the one engine at start-up and, at exit, closes its
+// main index (when open) and deletes it.
 //
 // dicmstr.ndx: 6-byte entries, one per block of the main index: a shared count p (how many
 // leading characters the entry takes over from the entry before; at most 195) and the next five
@@ -15,6 +17,9 @@
 #pragma once
 
 #include <afx.h>
+
+#include <string>
+#include <vector>
 
 class CDictionarySearchEngine : public CObject {
 public:
@@ -36,7 +41,8 @@ public:
     DWORD LookUp(LPCSTR lpszWord);
 
     // Closes the main index (a failure shows ">>> Error closing DICMAIN.ndx"); the file becomes
-    // null and the block buffer is released. The master index is kept.
+    // null and the block buffer is released. The master index is kept (the next look-up reads it
+    // again only when the data folders have moved meanwhile).
     void Close();
     // Opens the stored main-index path for reading; a failure shows "Error opening
     // dictionary_ndx_file". FALSE when no path is known or the open failed.
@@ -47,8 +53,8 @@ public:
     // Sets the main-index path (the data folder + "dicmain.ndx"), as the first look-up does.
     void SetMainIndexPath(LPCSTR lpszPath) { m_strMainIndexPath = lpszPath; }
 
-    // 2: a look-up that finds no exact match answers 0 (and keeps the master index loaded for the
-    // next one); anything else answers the nearest word. Nothing in the program sets it.
+    // 2: a look-up that finds no exact match answers 0; anything else answers the nearest word.
+    // Nothing in the program sets it.
     BYTE m_nLookUpMode = 0;
 
     // The steps of a look-up, open for tests.
@@ -66,6 +72,8 @@ public:
 
 private:
     void OpenIndexes();
+    // Rebuilds the text of every master entry once, for the comparisons of every look-up.
+    void DecodeMasterTexts();
     // Drops the master index (the engine is again without one).
     void FreeMasterIndex();
     void FindBlockRange(const char* pszWord);
@@ -77,7 +85,11 @@ private:
     // Closes the main index and frees the block buffer; a close failure is shown when bReport.
     void CloseMainIndex(BOOL bReport);
 
-    BYTE* m_pBlocks = NULL;
+    BYTE* m_pBlocks = NULL;  // room for the largest read, kept while the main index is open
+    int m_nReadFirst = -1;   // the first block and the bytes asked for of what the buffer holds; -1: nothing
+    int m_nReadWanted = 0;
+    DWORD m_dwGeneration = 0;  // DataFolderGeneration when the indexes were opened
+    LONGLONG m_llMainLength = -1;  // the open main index's length, once asked; -1: not yet
     char m_szKey[kMaxKey + 1] = {};
     CString m_strMainIndexPath;
     int m_nFirstBlock = 0;
@@ -91,5 +103,6 @@ private:
     int m_nMasterLength = 0;
     BYTE* m_pCurrent = NULL;
     BYTE* m_pMasterIndex = NULL;
+    std::vector<std::string> m_masterTexts;  // entry i's text and the character after it
     CFile* m_pMainIndex = NULL;
 };

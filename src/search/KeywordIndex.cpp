@@ -33,6 +33,8 @@ struct MasterIndex {
 
 MasterIndex s_masters[2];
 CRomFile* s_pLists[2] = {NULL, NULL};
+// Their lengths, asked once per opening (-1: not yet): disc files keep theirs.
+LONGLONG s_llListLengths[2] = {-1, -1};
 CRomFile* s_pOccurrences = NULL;
 DWORD s_dwOccurrenceRecords = 0;  // records before the end record
 std::vector<CString> s_stopWords;
@@ -510,7 +512,9 @@ VMHANDLE LoadListPages(int nWhich, int nLo, int& nHi)
         // A master index longer than its list names pages past the list's end: the product in 64
         // bits, checked against the list's length, never a wrapped position.
         const LONGLONG llStart = static_cast<LONGLONG>(nLo) * KEYWORD_LIST_PAGE;
-        if (nLo >= 0 && llStart + nBytes <= static_cast<LONGLONG>(s_pLists[nWhich]->GetLength()) && llStart <= 0x7FFFFFFFLL) {
+        if (s_llListLengths[nWhich] < 0)
+            s_llListLengths[nWhich] = static_cast<LONGLONG>(s_pLists[nWhich]->GetLength());
+        if (nLo >= 0 && llStart + nBytes <= s_llListLengths[nWhich] && llStart <= 0x7FFFFFFFLL) {
             s_pLists[nWhich]->Seek(static_cast<LONG>(llStart), CFile::begin);
             bOk = s_pLists[nWhich]->Read(pPages, nBytes) == nBytes;
         }
@@ -688,6 +692,7 @@ void KeywordShutdown()
     }
     CloseFile(s_pLists[0]);
     CloseFile(s_pLists[1]);
+    s_llListLengths[0] = s_llListLengths[1] = -1;
     CloseFile(s_pOccurrences);
     s_dwOccurrenceRecords = 0;
     g_state.bOpen = FALSE;
@@ -733,6 +738,7 @@ int KeywordInit()
     const char* const apszOpenErrors[2] = {">>> Error opening keyword list file", ">>> Error opening reverse keyword list file"};
     for (int i = 0; i < 2; ++i) {
         s_pLists[i] = OpenIndexFile(strLists + s_aszListNames[i]);
+        s_llListLengths[i] = -1;
         if (s_pLists[i] == NULL) {
             ShowMessage(apszOpenErrors[i]);
             nResult = 0;

@@ -385,6 +385,46 @@ struct Scope {
     }
 };
 
+// A set's records in order, through one of the two page cursors: one page fetched when the walk
+// enters it, its records then read in place. Past the last record it stands on the end record.
+class SetWalk {
+public:
+    SetWalk(PageCursor& cursor, RESULT_SET* pSet) : m_cursor(cursor), m_pSet(pSet) { Enter(); }
+    const KEYWORD_OCCURRENCE& operator*() const { return *m_pRecord; }
+    const KEYWORD_OCCURRENCE* operator->() const { return m_pRecord; }
+    void Next()
+    {
+        if (m_dwIndex >= m_pSet->dwCount)
+            return;
+        ++m_dwIndex;
+        if (++m_pRecord == m_pPageEnd)
+            Enter();
+    }
+
+private:
+    void Enter()
+    {
+        m_pRecord = m_cursor.At(m_pSet, m_dwIndex);
+        if (m_pRecord == &g_endRecord) {
+            // Past the count, or a page that could not be had (the search is being abandoned).
+            m_dwIndex = m_pSet->dwCount;
+            m_pPageEnd = m_pRecord + 1;
+            return;
+        }
+        const DWORD dwLeft = m_dwIndex < m_pSet->dwCount
+                                 ? std::min<DWORD>(KEYWORD_PAGE_RECORDS - m_dwIndex % KEYWORD_PAGE_RECORDS,
+                                                   m_pSet->dwCount - m_dwIndex)
+                                 : 1;
+        m_pPageEnd = m_pRecord + dwLeft;
+    }
+
+    PageCursor& m_cursor;
+    RESULT_SET* m_pSet;
+    DWORD m_dwIndex = 0;
+    const KEYWORD_OCCURRENCE* m_pRecord = NULL;
+    const KEYWORD_OCCURRENCE* m_pPageEnd = NULL;
+};
+
 // Records of either side that have a record of the other side in reach. Both lists are walked
 // once in order; the nearest records of the other side, before and after, decide.
 RESULT_SET* IntersectNear(RESULT_SET* pLeft, RESULT_SET* pRight, const Scope& scope, LPCSTR pszName)
@@ -397,23 +437,23 @@ RESULT_SET* IntersectNear(RESULT_SET* pLeft, RESULT_SET* pRight, const Scope& sc
         return pLeft;
     RESULT_SET* pOut = NewResultSet(pszName);
     ResultWriter writer(pOut);
-    DWORD i = 0, j = 0;
+    SetWalk left(FirstCursor(), pLeft), right(SecondCursor(), pRight);
     KEYWORD_OCCURRENCE prevLeft = g_endRecord, prevRight = g_endRecord;
     for (;;) {
-        const KEYWORD_OCCURRENCE a = *GetPagedEntry(pLeft, i);
-        const KEYWORD_OCCURRENCE b = *GetPagedEntry2(pRight, j);
+        const KEYWORD_OCCURRENCE& a = *left;
+        const KEYWORD_OCCURRENCE& b = *right;
         if (a.wRecord == 0 && b.wRecord == 0)
             break;
         if (a.wRecord != 0 && (b.wRecord == 0 || !Before(b, a))) {
             if (scope.InReach(a, b) || scope.InReach(a, prevRight))
                 writer.AppendOnce(a);
             prevLeft = a;
-            ++i;
+            left.Next();
         } else {
             if (scope.InReach(b, a) || scope.InReach(b, prevLeft))
                 writer.AppendOnce(b);
             prevRight = b;
-            ++j;
+            right.Next();
         }
     }
     ReleasePagedEntry();
@@ -430,18 +470,17 @@ RESULT_SET* ExcludeNear(RESULT_SET* pLeft, RESULT_SET* pRight, const Scope& scop
         return pLeft;
     RESULT_SET* pOut = NewResultSet(pszName);
     ResultWriter writer(pOut);
-    DWORD j = 0;
+    SetWalk left(FirstCursor(), pLeft), right(SecondCursor(), pRight);
     KEYWORD_OCCURRENCE prevRight = g_endRecord;
-    for (DWORD i = 0;; ++i) {
-        const KEYWORD_OCCURRENCE a = *GetPagedEntry(pLeft, i);
+    for (;; left.Next()) {
+        const KEYWORD_OCCURRENCE& a = *left;
         if (a.wRecord == 0)
             break;
-        KEYWORD_OCCURRENCE b = *GetPagedEntry2(pRight, j);
-        while (b.wRecord != 0 && Before(b, a)) {
-            prevRight = b;
-            b = *GetPagedEntry2(pRight, ++j);
+        while (right->wRecord != 0 && Before(*right, a)) {
+            prevRight = *right;
+            right.Next();
         }
-        if (!scope.InReach(a, b) && !scope.InReach(a, prevRight))
+        if (!scope.InReach(a, *right) && !scope.InReach(a, prevRight))
             writer.AppendOnce(a);
     }
     ReleasePagedEntry();
@@ -464,22 +503,22 @@ RESULT_SET* UnionResults(RESULT_SET* pLeft, RESULT_SET* pRight, LPCSTR pszName)
         return pLeft;
     RESULT_SET* pOut = NewResultSet(pszName);
     ResultWriter writer(pOut);
-    DWORD i = 0, j = 0;
+    SetWalk left(FirstCursor(), pLeft), right(SecondCursor(), pRight);
     for (;;) {
-        const KEYWORD_OCCURRENCE a = *GetPagedEntry(pLeft, i);
-        const KEYWORD_OCCURRENCE b = *GetPagedEntry2(pRight, j);
+        const KEYWORD_OCCURRENCE& a = *left;
+        const KEYWORD_OCCURRENCE& b = *right;
         if (a.wRecord == 0 && b.wRecord == 0)
             break;
         if (a.wRecord != 0 && b.wRecord != 0 && SameRecord(a, b)) {
             writer.Append(a);
-            ++i;
-            ++j;
+            left.Next();
+            right.Next();
         } else if (a.wRecord != 0 && (b.wRecord == 0 || !Before(b, a))) {
             writer.Append(a);
-            ++i;
+            left.Next();
         } else {
             writer.Append(b);
-            ++j;
+            right.Next();
         }
     }
     ReleasePagedEntry();

@@ -37,6 +37,9 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargestChunk = 65536;
 // Compaction is tried when the free pieces together exceed this many times the request.
 constexpr std::size_t kCompactFactor = 2;
+// A pool without a limit is compacted only after this share of it has been freed since the last
+// compaction (1/4).
+constexpr std::size_t kUnboundedCompactShare = 4;
 // Swap file compaction copies blocks down in pieces of this size.
 constexpr unsigned kCopyPiece = 2048;
 // Offsets in the swap file stay below this.
@@ -175,6 +178,7 @@ struct Store {
     IndexMap<std::uintptr_t, Owner> used;
     std::size_t poolSize = 0;
     std::size_t freeBytes = 0;
+    std::size_t freedSinceCompaction = 0;
     std::size_t poolLimit = 0;  // 0: grows on demand
     std::size_t poolMaximum = VM_DEFAULT_POOL_MAXIMUM;
     // Handles
@@ -187,6 +191,7 @@ struct Store {
     DWORD blocks = 0;
     // Swap file
     int fd = -1;
+    std::int64_t filePosition = -1;  // where the next transfer happens; -1: not known
     bool initTried = false;
     bool initReported = false;
     char swapName[_MAX_PATH] = {};
@@ -368,6 +373,7 @@ void PoolFree(std::byte* piece, std::size_t size)
 {
     size = RoundUp(size);
     g.freeBytes += size;
+    g.freedSinceCompaction += size;
     std::uintptr_t at = Address(piece);
     std::size_t total = size;
     auto after = g.freeByAddress.lower_bound(at);
@@ -395,7 +401,10 @@ bool AddChunk(std::size_t bytes)
     chunk->next = g.chunks;
     g.chunks = chunk;
     g.poolSize += bytes;
+    // New room, not room given back: no reason to compact.
+    const std::size_t freed = g.freedSinceCompaction;
     PoolFree(reinterpret_cast<std::byte*>(chunk) + sizeof(Chunk), bytes - sizeof(Chunk));
+    g.freedSinceCompaction = freed;
     return true;
 }
 
@@ -438,6 +447,16 @@ std::byte* TakeFreePiece(std::size_t size)
 void PoolCompact();
 bool PageOutLru(std::size_t size);
 
+// A pool that grows on demand has room for any request without compaction, and compaction costs
+// a pass over every piece of a pool that may have grown large: it pays only once a good part of
+// the pool has been freed since the last one. (Otherwise a pool of many chunks, each with a
+// little free room at its end, would be compacted on nearly every request and gain nothing.) A
+// bounded pool is compacted whenever the free pieces together are large enough.
+bool CompactionCanPay()
+{
+    return g.poolLimit != 0 || g.freedSinceCompaction >= g.poolSize / kUnboundedCompactShare;
+}
+
 std::byte* PoolAlloc(std::size_t size)
 {
     size = RoundUp(size);
@@ -445,7 +464,7 @@ std::byte* PoolAlloc(std::size_t size)
     for (;;) {
         if (std::byte* piece = TakeFreePiece(size))
             return piece;
-        if (compactAllowed && g.freeBytes > kCompactFactor * size) {
+        if (compactAllowed && g.freeBytes > kCompactFactor * size && CompactionCanPay()) {
             PoolCompact();
             compactAllowed = false;
             continue;
@@ -466,6 +485,7 @@ std::byte* PoolAlloc(std::size_t size)
 void PoolCompact()
 {
     ++g.compactions;
+    g.freedSinceCompaction = 0;
     std::vector<std::pair<std::uintptr_t, Owner>> placed;
     placed.reserve(g.used.size());
     g.freeByAddress.clear();
@@ -516,9 +536,34 @@ void PoolCompact()
 // ---------------------------------------------------------------------------------------------
 // Swap file
 
+// The swap file's position is kept: a transfer that starts where the last one ended (pages
+// written out one after another at the end, blocks copied down in pieces) costs no seek.
 bool SeekTo(std::uint32_t offset)
 {
-    return _lseek(g.fd, static_cast<long>(offset), SEEK_SET) == static_cast<long>(offset);
+    if (g.filePosition == static_cast<std::int64_t>(offset))
+        return true;
+    const bool placed = _lseek(g.fd, static_cast<long>(offset), SEEK_SET) == static_cast<long>(offset);
+    g.filePosition = placed ? static_cast<std::int64_t>(offset) : -1;
+    return placed;
+}
+
+// A read or write at the position; the bytes transferred, as _read and _write answer. After
+// anything but a whole transfer the position is taken as unknown.
+int SwapTransfer(int transferred, unsigned wanted)
+{
+    if (transferred == static_cast<int>(wanted))
+        g.filePosition += static_cast<std::int64_t>(wanted);
+    else
+        g.filePosition = -1;
+    return transferred;
+}
+int SwapWrite(const void* data, unsigned size)
+{
+    return SwapTransfer(_write(g.fd, data, size), size);
+}
+int SwapRead(void* data, unsigned size)
+{
+    return SwapTransfer(_read(g.fd, data, size), size);
 }
 
 // Gives a range of the swap file back. With `noNewPage` the range must fit into an existing
@@ -644,7 +689,7 @@ void CompactSwapInPlace()
                     ReportError("d_compact1", "lseek");
                     return;
                 }
-                if (_read(g.fd, buffer, piece) != static_cast<int>(piece)) {
+                if (SwapRead(buffer, piece) != static_cast<int>(piece)) {
                     ReportError("d_compact1", "read");
                     return;
                 }
@@ -652,7 +697,7 @@ void CompactSwapInPlace()
                     ReportError("d_compact1", "lseek");
                     return;
                 }
-                if (_write(g.fd, buffer, piece) != static_cast<int>(piece)) {
+                if (SwapWrite(buffer, piece) != static_cast<int>(piece)) {
                     ReportError("d_compact1", "write - possibly out of disk space.");
                     return;
                 }
@@ -679,7 +724,7 @@ std::uint32_t SwapAllocate(std::uint32_t size, const std::byte* data)
         if (offset != kNoSwapCopy) {
             if (!SeekTo(offset)) {
                 ReportError("disk_next", "lseek");
-            } else if (_write(g.fd, data, size) != static_cast<int>(size)) {
+            } else if (SwapWrite(data, size) != static_cast<int>(size)) {
                 ReportError("disk_next", "write - possibly out of disk space.");
             } else {
                 return offset;
@@ -696,7 +741,7 @@ std::uint32_t SwapAllocate(std::uint32_t size, const std::byte* data)
             ReportError("disk_next", "lseek");
             return kNoSwapCopy;
         }
-        int written = _write(g.fd, data, size);
+        int written = SwapWrite(data, size);
         if (written == static_cast<int>(size)) {
             g.needsFlush = true;
             offset = g.swapEnd;
@@ -745,7 +790,7 @@ bool PageOut(VMHANDLE handle)
         if (e->u.big.swapOffset != kNoSwapCopy) {
             if (!SeekTo(e->u.big.swapOffset))
                 ReportError("page_out", "lseek");
-            else if (_write(g.fd, e->u.big.address, e->size) != e->size)
+            else if (SwapWrite(e->u.big.address, e->size) != e->size)
                 ReportError("page_out", "write - possibly out of disk space.");
             else
                 written = true;
@@ -809,7 +854,7 @@ bool PageIn(VMHANDLE handle)
         const char* failure = nullptr;
         if (!SeekTo(e->u.big.swapOffset))
             failure = "lseek";
-        else if (_read(g.fd, piece, e->size) != e->size)
+        else if (SwapRead(piece, e->size) != e->size)
             failure = "read";
         if (failure) {
             ReportError("page_in", failure);

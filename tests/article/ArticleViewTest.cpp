@@ -14,6 +14,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace article_test {
 namespace {
 
@@ -269,6 +272,14 @@ TEST_F(ArticleViewTest, RecentArticlesKeepTheLastFiveDiscArticles)
     EXPECT_EQ("1015 Article 5", key(1));
     EXPECT_EQ("1011 Article 1", key(5));
     EXPECT_EQ(5, view->GetRecentList()->GetCount());
+
+    // Opening the newest article again changes nothing: the profile file is not written.
+    const std::filesystem::path profile = dir.path() / "t" / "vl00i1se.ini";
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(profile, longAgo);
+    show(1015, "Article 5");
+    EXPECT_EQ(longAgo, std::filesystem::last_write_time(profile)) << "rewritten though unchanged";
+    EXPECT_EQ("1015 Article 5", key(1));
 
     // An online article stays in the menu list but is never written.
     frame.log.clear();

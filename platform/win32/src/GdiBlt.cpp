@@ -267,6 +267,7 @@ struct RowJob {
     const std::vector<int>& colB;  // end of its source span
     const DWORD* lut = nullptr;    // a colour table source: every index's value, masked; or none
     const DWORD* pairs = nullptr;  // a 4-bit one onto 32 bits: the two values of every byte; or none
+    bool halving = false;          // stretching to exactly half the width and height, not mirrored
 };
 
 // A 4-bit span onto 32 bits, forwards from source column s0: the two pixels of every whole byte
@@ -387,6 +388,93 @@ void RopRow(RowJob& j, int y, int iy, int syA, int syB, int a, int b, Conv conv)
             return;
         }
     }
+    if constexpr (SB >= 16) {
+        if (src && !mask && averaging && fore == 0xCC && (mode == HALFTONE || mode == BLACKONWHITE || mode == WHITEONBLACK)) {
+            // Halftone shrinking of a colour source: every destination pixel the average of its
+            // source box, read straight from the rows (as Sample does, without its per-pixel
+            // look-ups). Boxes cut down to nothing by the source's edges go the general way.
+            const int y0 = std::max(syA, 0), y1 = std::min(syB, src->Height());
+            const int width = src->Width();
+            const BYTE* rows[16];
+            const int nRows = y1 - y0;
+            if constexpr (SB == 32) {
+                // Halving, the whole span inside the source: one tight loop over the span.
+                if (mode == HALFTONE && j.halving && nRows == 2 && a < b && colA[a - xLo] >= 0 &&
+                    colA[a - xLo] + 2 * (b - a) <= width) {
+                    const DWORD* r0 = reinterpret_cast<const DWORD*>(src->Row(y0)) + colA[a - xLo];
+                    const DWORD* r1 = reinterpret_cast<const DWORD*>(src->Row(y0 + 1)) + colA[a - xLo];
+                    for (int x = a; x < b; ++x, r0 += 2, r1 += 2) {
+                        const DWORD rb = (r0[0] & 0xFF00FF) + (r0[1] & 0xFF00FF) + (r1[0] & 0xFF00FF) +
+                                         (r1[1] & 0xFF00FF);
+                        const DWORD g = (r0[0] & 0xFF00) + (r0[1] & 0xFF00) + (r1[0] & 0xFF00) + (r1[1] & 0xFF00);
+                        StorePixel<DB>(drow, x, conv(((rb >> 2) & 0xFF00FF) | ((g >> 2) & 0xFF00)) & vmask);
+                    }
+                    return;
+                }
+            }
+            if (nRows >= 1 && nRows <= 16) {
+                for (int r = 0; r < nRows; ++r)
+                    rows[r] = src->Row(y0 + r);
+                for (int x = a; x < b; ++x) {
+                    const int sxA = colA[x - xLo];
+                    if (sxA < 0)
+                        continue;
+                    const int x0 = sxA, x1 = std::min(colB[x - xLo], width);
+                    DWORD v;
+                    if (mode != HALFTONE) {
+                        // Shrinking that keeps black (AND) or white (OR) pixels.
+                        DWORD acc = mode == BLACKONWHITE ? ~DWORD(0) : 0;
+                        if (x1 <= x0)
+                            acc = Sample(*src, sxA, colB[x - xLo], syA, syB, mode);
+                        else if (mode == BLACKONWHITE)
+                            for (int r = 0; r < nRows; ++r)
+                                for (int sx = x0; sx < x1; ++sx)
+                                    acc &= LoadPixel<SB>(rows[r], sx);
+                        else
+                            for (int r = 0; r < nRows; ++r)
+                                for (int sx = x0; sx < x1; ++sx)
+                                    acc |= LoadPixel<SB>(rows[r], sx);
+                        StorePixel<DB>(drow, x, conv(acc & src->ValueMask()) & vmask);
+                        continue;
+                    }
+                    if constexpr (SB == 32) {
+                        if (nRows == 2 && x1 - x0 == 2) {
+                            // Two by two (halving): red and blue summed in one word, green in
+                            // another; each channel's sum fits its 16 bits.
+                            const DWORD* r0 = reinterpret_cast<const DWORD*>(rows[0]) + x0;
+                            const DWORD* r1 = reinterpret_cast<const DWORD*>(rows[1]) + x0;
+                            const DWORD rb = (r0[0] & 0xFF00FF) + (r0[1] & 0xFF00FF) + (r1[0] & 0xFF00FF) +
+                                             (r1[1] & 0xFF00FF);
+                            const DWORD g = (r0[0] & 0xFF00) + (r0[1] & 0xFF00) + (r1[0] & 0xFF00) + (r1[1] & 0xFF00);
+                            StorePixel<DB>(drow, x, conv(((rb >> 2) & 0xFF00FF) | ((g >> 2) & 0xFF00)) & vmask);
+                            continue;
+                        }
+                    }
+                    if (x1 <= x0) {
+                        v = Sample(*src, sxA, colB[x - xLo], syA, syB, mode);
+                    } else if (x1 - x0 <= 1 && nRows <= 1) {
+                        v = LoadPixel<SB>(rows[0], x0);
+                    } else {
+                        unsigned long rs = 0, gs = 0, bs = 0;
+                        for (int r = 0; r < nRows; ++r)
+                            for (int sx = x0; sx < x1; ++sx) {
+                                const DWORD p = LoadPixel<SB>(rows[r], sx);
+                                rs += (p >> 16) & 0xFF;
+                                gs += (p >> 8) & 0xFF;
+                                bs += p & 0xFF;
+                            }
+                        const unsigned long n = static_cast<unsigned long>(nRows) * static_cast<unsigned long>(x1 - x0);
+                        if (n == 4)
+                            v = DWORD(((rs >> 2) << 16) | ((gs >> 2) << 8) | (bs >> 2));
+                        else
+                            v = DWORD(((rs / n) << 16) | ((gs / n) << 8) | (bs / n));
+                    }
+                    StorePixel<DB>(drow, x, conv(v) & vmask);
+                }
+                return;
+            }
+        }
+    }
     if (src && !mask && !averaging && (!needPattern || solidPattern)) {
         // One operation for the whole span, chosen once: the common ones get their own loop.
         auto run = [&](auto op) {
@@ -487,6 +575,42 @@ void BltRowAny(int srcBpp, int dstBpp, RowJob& j, int y, int iy, int syA, int sy
     }
 }
 
+// n pixels of a row, dp[i] = op(sp[i], dp[i]) & vmask, in a loop the compiler can widen.
+template <class T, class Op>
+void CombineRow(T* __restrict dp, const T* __restrict sp, int n, DWORD vmask, Op op)
+{
+    const T m = static_cast<T>(vmask);
+    for (int i = 0; i < n; ++i)
+        dp[i] = static_cast<T>(op(sp[i], dp[i]) & m);
+}
+
+template <class T>
+bool SourceDestRowOf(DWORD op, T* dp, const T* sp, int n, DWORD vmask)
+{
+    switch (op) {
+    case 0x66: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s ^ d); }); return true;  // SRCINVERT
+    case 0x88: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s & d); }); return true;  // SRCAND
+    case 0xEE: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s | d); }); return true;  // SRCPAINT
+    case 0x44: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(s & ~d); }); return true; // SRCERASE
+    case 0x22: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~s & d); }); return true;
+    case 0xBB: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~s | d); }); return true; // MERGEPAINT
+    case 0x11: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~(s | d)); }); return true; // NOTSRCERASE
+    case 0x99: CombineRow(dp, sp, n, vmask, [](T s, T d) { return T(~(s ^ d)); }); return true;
+    case 0x33: CombineRow(dp, sp, n, vmask, [](T s, T) { return T(~s); }); return true;     // NOTSRCCOPY
+    default: return false;
+    }
+}
+
+// The binary operations of source and destination on one row of pixels of one format (32 or 8
+// bits), destination columns [x, x + n) from source column sx; false for other operations.
+bool SourceDestRow(DWORD op, int bpp, BYTE* drow, const BYTE* srow, int x, int sx, int n, DWORD vmask)
+{
+    if (bpp == 32)
+        return SourceDestRowOf(op, reinterpret_cast<DWORD*>(drow) + x, reinterpret_cast<const DWORD*>(srow) + sx, n,
+                               vmask);
+    return SourceDestRowOf(op, drow + x, srow + sx, n, vmask);
+}
+
 } // namespace
 
 void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* srcDc, int sx, int sy, int sw,
@@ -558,6 +682,7 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
             lut[i] = i < n ? table[i] & vmask : 0;
         job.lut = lut.data();
     }
+    job.halving = stretch && !flipX && sw == 2 * dw && sh == 2 * dh;
     std::array<DWORD, 512> pairs{};
     if (job.lut && srcBpp == 4 && d.BitsPerPixel() == 32) {
         for (std::size_t byte = 0; byte < 256; ++byte) {
@@ -594,6 +719,10 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
                     }
                     continue;
                 }
+                // Fast path: the operations of source and destination alone, a row at a time.
+                if (!needPattern && cb > ca && (d.BitsPerPixel() == 32 || d.BitsPerPixel() == 8) &&
+                    SourceDestRow(fore, d.BitsPerPixel(), d.Row(y), src->Row(syA), ca, sx + (ca - dx), cb - ca, vmask))
+                    continue;
                 // Fast path: any operation on pixels of one or four bytes.
                 if (d.BitsPerPixel() == 32 || d.BitsPerPixel() == 8) {
                     auto run = [&](auto* dp, const auto* sp) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <map>
 #include <unordered_map>
 
@@ -291,21 +292,82 @@ long ClassicAverageWidth(FT_Face face)
     return sum / 1000;
 }
 
+// fontconfig's answer for a family and style, asked once for the process: matching walks every
+// installed font. The few families a program uses keep the map small; it starts afresh if not.
+Match FindFontCached(const std::string& family, bool bold, bool italic)
+{
+    static std::unordered_map<std::string, Match> matches;
+    std::string key = Lower(family);
+    key += bold ? 'b' : 'r';
+    key += italic ? 'i' : 'u';
+    if (auto it = matches.find(key); it != matches.end())
+        return it->second;
+    if (matches.size() >= 256)
+        matches.clear();
+    return matches.emplace(key, FindFont(family, bold, italic)).first->second;
+}
+
+// Realised fonts for the process. Every HFONT keeps its own realisation alive; besides, the fonts
+// realised last stay here after their HFONTs are gone, so that a font made, used and deleted in
+// every paint or list row finds its face open and its glyphs rendered. Bounded: the font used
+// longest ago is let go first (its face is closed when no HFONT holds it any more).
+class RealFontCache {
+public:
+    static constexpr std::size_t kKept = 48;
+
+    std::shared_ptr<RealFont> Find(const std::string& key)
+    {
+        if (auto it = m_index.find(key); it != m_index.end()) {
+            m_order.splice(m_order.begin(), m_order, it->second);
+            return it->second->second;
+        }
+        // Evicted, but still alive through an HFONT: shared again, and kept again.
+        if (auto it = m_alive.find(key); it != m_alive.end()) {
+            if (auto f = it->second.lock()) {
+                Keep(key, f);
+                return f;
+            }
+            m_alive.erase(it);
+        }
+        return nullptr;
+    }
+
+    void Keep(const std::string& key, const std::shared_ptr<RealFont>& f)
+    {
+        m_order.emplace_front(key, f);
+        m_index[key] = m_order.begin();
+        while (m_order.size() > kKept) {
+            auto& oldest = m_order.back();
+            m_alive[oldest.first] = oldest.second;
+            m_index.erase(oldest.first);
+            m_order.pop_back();
+        }
+        if (m_alive.size() > 4 * kKept)
+            std::erase_if(m_alive, [](const auto& entry) { return entry.second.expired(); });
+    }
+
+private:
+    using Order = std::list<std::pair<std::string, std::shared_ptr<RealFont>>>;
+    Order m_order;  // most recently used first
+    std::unordered_map<std::string, Order::iterator> m_index;
+    std::unordered_map<std::string, std::weak_ptr<RealFont>> m_alive;  // let go, perhaps still held
+};
+
 std::shared_ptr<RealFont> Realize(const LOGFONTA& lf)
 {
-    static std::map<std::string, std::weak_ptr<RealFont>> cache;
+    // Destroyed with the process's other statics: the faces close before the library goes.
+    static RealFontCache cache;
     std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONTA, lfFaceName));
     key += Lower(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
-    if (auto it = cache.find(key); it != cache.end())
-        if (auto f = it->second.lock())
-            return f;
+    if (auto f = cache.Find(key))
+        return f;
     FaceRequest req = MapFace(lf);
     bool wantBold = req.bold || lf.lfWeight >= FW_SEMIBOLD;
     bool wantItalic = req.italic || lf.lfItalic;
-    Match m = FindFont(req.family, wantBold, wantItalic);
+    Match m = FindFontCached(req.family, wantBold, wantItalic);
     if (!m.exactFamily || m.file.empty()) {
         // A face that does not exist falls back to the sans face.
-        m = FindFont("Liberation Sans", wantBold, wantItalic);
+        m = FindFontCached("Liberation Sans", wantBold, wantItalic);
         req.codes = nullptr;
         req.reported = "Arial";
     }
@@ -368,7 +430,7 @@ std::shared_ptr<RealFont> Realize(const LOGFONTA& lf)
     f->underlinePos = std::max(1, -scale(face->underline_position));
     f->strikeThick = os2 ? std::max(1, scale(os2->yStrikeoutSize)) : f->underlineThick;
     f->strikePos = os2 ? scale(os2->yStrikeoutPosition) : f->ascent / 3;
-    cache[key] = f;
+    cache.Keep(key, f);
     return f;
 }
 
@@ -424,11 +486,39 @@ void PaintGlyphs(DC& dc, int x, int base, const char* s, int n, const INT* dx, i
     ink.value = Resolve(dc, dc.st.textColor);
     int pen = x;
     int start = x;
+    // Solid ink on 32 bits (the usual case): the clip's spans looked up once per glyph row and
+    // the runs of set bits written straight into the row.
+    host::Surface* surface = dc.surface.get();
+    const bool direct = surface && surface->BitsPerPixel() == 32 && ink.solid && ink.patMask.empty() && !ink.none;
+    const DWORD inkValue = ink.value & (surface ? surface->ValueMask() : 0);
+    const Rgn* clip = direct ? &dc.Clip() : nullptr;
     for (int i = 0; i < n; ++i) {
         const Glyph& g = f.Get(BYTE(s[i]));
         for (int row = 0; row < g.rows; ++row) {
             const BYTE* bits = &g.bits[size_t(row) * g.pitch];
             int y = base - g.top + row;
+            if (direct) {
+                const std::vector<int>* spans = clip->RowSpans(y);
+                if (!spans)
+                    continue;
+                DWORD* line = reinterpret_cast<DWORD*>(surface->Row(y));
+                const int left = pen + g.left;
+                int start = -1;
+                for (int col = 0; col <= g.width; ++col) {
+                    const bool on = col < g.width && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
+                    if (on && start < 0) {
+                        start = col;
+                    } else if (!on && start >= 0) {
+                        for (size_t k = 0; k + 1 < spans->size(); k += 2) {
+                            const int a = std::max(left + start, (*spans)[k]), b = std::min(left + col, (*spans)[k + 1]);
+                            if (a < b)
+                                std::fill(line + a, line + b, inkValue);
+                        }
+                        start = -1;
+                    }
+                }
+                continue;
+            }
             int run = -1;
             for (int col = 0; col <= g.width; ++col) {
                 bool on = col < g.width && ((bits[col >> 3] >> (7 - (col & 7))) & 1);

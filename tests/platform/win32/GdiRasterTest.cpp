@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -276,6 +277,91 @@ TEST(Blt, StretchModesAndMirroring)
     src.Set(1, 0, 0xFFFFFF);
     StretchBlt(small.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
     EXPECT_EQ(small.Get(0, 0), 0xFFFFFFu);
+}
+
+// Shrinking: every pixel the average (HALFTONE), AND (BLACKONWHITE) or OR (WHITEONBLACK) of its
+// source box, for whole and uneven ratios and for a source rectangle that runs past the picture's
+// edge (columns without source pixels stay as they were).
+TEST(Blt, ShrinkingCombinesEachSourceBox)
+{
+    const struct {
+        int dw, dh, sx, sy, sw, sh;
+    } cases[] = {{20, 10, 0, 0, 40, 20}, {15, 6, 0, 0, 35, 14}, {9, 4, 2, 1, 31, 17}, {10, 5, 30, 10, 20, 10}};
+    for (int mode : {HALFTONE, BLACKONWHITE, WHITEONBLACK})
+        for (int bpp : {32, 24}) {
+            std::mt19937 rng(99 + bpp + mode);
+            DibDC src(40, 20, bpp);
+            src.Randomize(rng);
+            for (const auto& c : cases) {
+                DibDC dst(c.dw, c.dh, bpp);
+                dst.Randomize(rng);
+                std::vector<DWORD> before(size_t(c.dw) * c.dh);
+                for (int y = 0; y < c.dh; ++y)
+                    for (int x = 0; x < c.dw; ++x)
+                        before[size_t(y) * c.dw + x] = dst.Get(x, y);
+                SetStretchBltMode(dst.dc, mode);
+                ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, c.dw, c.dh, src.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+                for (int y = 0; y < c.dh; ++y)
+                    for (int x = 0; x < c.dw; ++x) {
+                        const int x0 = c.sx + x * c.sw / c.dw;
+                        const int x1 = std::min(std::max(x0 + 1, c.sx + (x + 1) * c.sw / c.dw), src.w);
+                        const int y0 = c.sy + y * c.sh / c.dh;
+                        const int y1 = std::min(std::max(y0 + 1, c.sy + (y + 1) * c.sh / c.dh), src.h);
+                        DWORD want = before[size_t(y) * c.dw + x];
+                        if (x0 < src.w && y0 < src.h) {
+                            unsigned long sum[3] = {}, n = 0;
+                            DWORD all = 0xFFFFFF, any = 0;
+                            for (int sy = y0; sy < y1; ++sy)
+                                for (int sx = x0; sx < x1; ++sx, ++n) {
+                                    all &= src.Get(sx, sy);
+                                    any |= src.Get(sx, sy);
+                                    for (int k = 0; k < 3; ++k)
+                                        sum[k] += (src.Get(sx, sy) >> (8 * k)) & 0xFF;
+                                }
+                            want = mode == BLACKONWHITE   ? all
+                                   : mode == WHITEONBLACK ? any
+                                                          : DWORD(sum[0] / n | (sum[1] / n) << 8 | (sum[2] / n) << 16);
+                        }
+                        ASSERT_EQ(want, dst.Get(x, y)) << "mode " << mode << ", " << bpp << " bits, " << c.dw << "x"
+                                                       << c.dh << " at " << x << "," << y;
+                    }
+            }
+        }
+}
+
+// The operations of source and destination alone, between pictures of one format, from any
+// column to any column, clipped by the source's edge.
+TEST(Blt, SourceAndDestinationOperationsAtAnyOffset)
+{
+    const struct {
+        DWORD rop;
+        std::function<DWORD(DWORD, DWORD)> f;
+    } ops[] = {{SRCINVERT, [](DWORD s, DWORD d) { return s ^ d; }},
+               {SRCAND, [](DWORD s, DWORD d) { return s & d; }},
+               {NOTSRCERASE, [](DWORD s, DWORD d) { return ~(s | d); }},
+               {0x00990066, [](DWORD s, DWORD d) { return ~(s ^ d); }},
+               {0x00220326, [](DWORD s, DWORD d) { return ~s & d; }}};
+    for (int bpp : {32, 8}) {
+        std::mt19937 rng(5 + bpp);
+        DibDC src(23, 3, bpp), dst(29, 3, bpp);
+        src.Randomize(rng);
+        for (const auto& op : ops) {
+            dst.Randomize(rng);
+            std::vector<DWORD> before(size_t(dst.w) * dst.h);
+            for (int y = 0; y < dst.h; ++y)
+                for (int x = 0; x < dst.w; ++x)
+                    before[size_t(y) * dst.w + x] = dst.Get(x, y);
+            // Columns 3..27 from source columns 5..29: the source ends at 22.
+            ASSERT_TRUE(BitBlt(dst.dc, 3, 0, 25, 3, src.dc, 5, 0, op.rop));
+            for (int y = 0; y < dst.h; ++y)
+                for (int x = 0; x < dst.w; ++x) {
+                    const int sx = x - 3 + 5;
+                    const DWORD d = before[size_t(y) * dst.w + x];
+                    const DWORD want = x >= 3 && x < 28 && sx < src.w ? op.f(src.Get(sx, y), d) & dst.Mask() : d;
+                    ASSERT_EQ(want, dst.Get(x, y)) << bpp << " bits, rop " << std::hex << op.rop << std::dec << " at " << x;
+                }
+        }
+    }
 }
 
 // Indexed pictures copied onto a 32-bit surface from any column: whole bytes, half bytes at

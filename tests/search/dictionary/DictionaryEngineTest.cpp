@@ -2,6 +2,8 @@
 // word, block boundaries, and damaged index files.
 #include "DictionaryTestSupport.h"
 
+#include "base/DataFolders.h"
+
 #include <random>
 
 namespace {
@@ -128,6 +130,27 @@ TEST_F(DictionaryEngineTest, CloseAndReopenTheMainIndex)
     EXPECT_FALSE(engine.IsIndexOpen());
     EXPECT_TRUE(engine.Reopen());
     EXPECT_EQ("apple", LookUpHeadword(engine, "apple"));
+}
+
+TEST_F(DictionaryEngineTest, IndexesStayOpenUntilTheDataFoldersMove)
+{
+    WriteWords({"apple", "berry"});
+    CDictionarySearchEngine engine;
+    EXPECT_EQ("berry", LookUpHeadword(engine, "berry"));
+    // Another disc's dictionary under the same folder: read once the data folders have moved
+    // (a disc change), both indexes together, never the new main index with the old master.
+    WriteWords(TestWords());
+    DataFoldersChanged();
+    EXPECT_EQ("zyzzyva", LookUpHeadword(engine, "zyzzyva"));
+    EXPECT_EQ("church", LookUpHeadword(engine, "churches"));
+    for (const char* word : {"apple", "cat", "kaaaaix", "pie"})
+        EXPECT_EQ(word, LookUpHeadword(engine, word));
+    // The pane hidden and shown again over a moved folder: the next look-up reads the new one.
+    engine.Close();
+    WriteWords({"apple", "cherry"});
+    DataFoldersChanged();
+    EXPECT_TRUE(engine.Reopen());
+    EXPECT_EQ("cherry", LookUpHeadword(engine, "cherries"));
 }
 
 TEST_F(DictionaryEngineTest, MissingOrDamagedIndexesAbandonWithTheirMessage)

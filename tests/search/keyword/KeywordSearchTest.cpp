@@ -122,6 +122,32 @@ TEST_F(KeywordSearchTest, TheEngineAgreesWithTheOracleOnEveryQueryShape)
         ExpectOracleAgrees(oracle, c.query, c.hits);
 }
 
+// Sets of thousands of records, over several pages of the paging store, combined in every way:
+// the walks over both sides cross their page boundaries at different places.
+TEST_F(KeywordSearchTest, CombinedSetsAgreeWithTheOracleAcrossTheirPages)
+{
+    std::vector<discbuilder::IndexedArticle> articles;
+    for (int a = 0; a < 120; ++a) {
+        std::vector<std::string> paragraphs;
+        for (int p = 0; p < 12; ++p) {
+            std::string text = "Alpha runs here.";
+            if ((a + p) % 3 != 0)
+                text += " Beta follows alpha.";
+            if ((a * p) % 5 == 1)
+                text += " Gamma stands alone.";
+            paragraphs.push_back(text);
+        }
+        articles.push_back(MakeArticle(2000 + a, "Article " + std::to_string(a), {paragraphs, {"Beta in a heading of its own."}}));
+    }
+    OpenIndex(articles);
+    KeywordOracle oracle(articles, m_files);
+    for (const char* query : {"alpha", "alpha and beta", "alpha andp beta", "alpha andh gamma", "beta withoutp gamma",
+                              "alpha or beta", "alpha without gamma", "follows andw1 alpha", "(alpha or gamma) andp beta"}) {
+        KeywordFreeResults();
+        ExpectOracleAgrees(oracle, query);
+    }
+}
+
 TEST_F(KeywordSearchTest, HitsPointAtTheWordsInTheirSections)
 {
     const auto articles = FixtureArticles();
