@@ -152,6 +152,27 @@ UINT CVLApp::RunPrintSelection(CWnd*, UINT nDisabled)
     return nChoice > 0 && nChoice != IDCANCEL ? static_cast<UINT>(nChoice) : 0;
 }
 
+BOOL CVLApp::OpenOnlineResource(CReference* pReference, int)
+{
+    CCloud* pCloud = GetAppCloud();
+    if (pCloud == NULL || pReference == NULL)
+        return FALSE;
+    // Online services switched off in the profile are off silently: nothing is fetched, and
+    // nothing is said (the article view looks for this month's update article at every start).
+    if (!pCloud->HasConnection() && pCloud->IsDisabled())
+        return FALSE;
+    // A download the reader stopped or that failed was told already.
+    try {
+        return pCloud->OpenOnlineResource(pReference) != 0;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CMemoryException* e) {
+        e->Delete();
+        AfxMessageBox("Insufficient memory to complete operation.");
+    }
+    return FALSE;
+}
+
 int CVLApp::MonthsSinceUpdate()
 {
     return COnlineUpdater::GetMonthsSinceUpdate();
