@@ -16,6 +16,7 @@
 #include <ChecksumTextWriter.h>
 #include <ContentDatabaseSource.h>
 #include <IncrementWriter.h>
+#include <UpdateSetWriter.h>
 #include <TempDir.h>
 #include <UiTest.h>
 
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -746,9 +748,16 @@ TEST(IncrementWriter, RecordsBecomeLinesAndRefuseWhatWouldBreakALine)
 
 TEST_F(UpdateApplierTest, TheSampleIncrementsApplyInOrder)
 {
-    const auto names = discbuilder::WriteSampleIncrements(std::filesystem::path(VL_SAMPLE_DIR) / "updates" / "increments",
-                                                          dir.path() / "t" / "download");
-    ASSERT_EQ(names, (std::vector<std::string>{"flg00001.inc", "flg00002.inc", "flg00003.inc"}));
+    // The update set carries them, announced by the manifest's FL and FLSZ (newest first).
+    const std::filesystem::path download = dir.path() / "t" / "download";
+    discbuilder::WriteUpdateSet(std::filesystem::path(VL_SAMPLE_DIR) / "updates", download);
+    const std::vector<std::string> names = {"flg00001.inc", "flg00002.inc", "flg00003.inc"};
+    std::string sizes;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        sizes += (sizes.empty() ? "" : "|") + std::to_string(std::filesystem::file_size(download / *it));
+    std::ifstream manifestFile(download / "online.upd", std::ios::binary);
+    const std::string manifest((std::istreambuf_iterator<char>(manifestFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(manifest.find("\r\nFL:flg00003\r\nFLSZ:" + sizes + "\r\n"), std::string::npos) << manifest;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         VlUpdateParser parser;

@@ -33,14 +33,19 @@ std::string List(const std::vector<std::string>& items)
     return text;
 }
 
-}  // namespace
-
-std::string IncrementFileName(int number)
+// Writes the bytes to a host file, creating its folder.
+void WriteHostFile(const std::filesystem::path& file, const std::string& bytes)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "flg%05d.inc", number);
-    return name;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
 }
+
+}  // namespace
 
 std::string IncrementLine(const IncrementRecord& record)
 {
@@ -82,14 +87,7 @@ std::string IncrementText(const std::vector<IncrementRecord>& records)
 
 void WriteIncrementFile(const std::filesystem::path& file, const std::vector<IncrementRecord>& records)
 {
-    const std::string text = IncrementText(records);
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    WriteHostFile(file, IncrementText(records));
 }
 
 std::vector<IncrementRecord> ReadIncrementSource(const std::filesystem::path& file)
@@ -130,8 +128,7 @@ std::vector<IncrementRecord> ReadIncrementSource(const std::filesystem::path& fi
     return records;
 }
 
-std::vector<std::string> WriteSampleIncrements(const std::filesystem::path& sourceFolder,
-                                               const std::filesystem::path& outFolder)
+std::vector<std::pair<std::string, std::string>> SampleIncrementFiles(const std::filesystem::path& sourceFolder)
 {
     std::vector<std::filesystem::path> sources;
     for (const auto& entry : std::filesystem::directory_iterator(sourceFolder)) {
@@ -141,13 +138,27 @@ std::vector<std::string> WriteSampleIncrements(const std::filesystem::path& sour
             sources.push_back(entry.path());
     }
     std::sort(sources.begin(), sources.end());
-    std::vector<std::string> written;
-    for (const auto& source : sources) {
-        const std::string name = source.stem().string() + ".inc";
-        WriteIncrementFile(outFolder / name, ReadIncrementSource(source));
-        written.push_back(name);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& source : sources)
+        files.emplace_back(source.stem().string() + ".inc", IncrementText(ReadIncrementSource(source)));
+    return files;
+}
+
+void AddFlagIncrements(const std::filesystem::path& sourceFolder, UpdateSetContent& content)
+{
+    const std::filesystem::path increments = sourceFolder / "increments";
+    if (!std::filesystem::is_directory(increments))
+        return;
+    const auto files = SampleIncrementFiles(increments);
+    if (files.empty())
+        return;
+    std::string sizes;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        sizes += (sizes.empty() ? "" : "|") + std::to_string(it->second.size());
+        content.files[it->first] = it->second;
     }
-    return written;
+    content.manifestLines.push_back("FL:" + files.back().first.substr(0, 8));
+    content.manifestLines.push_back("FLSZ:" + sizes);
 }
 
 }  // namespace discbuilder

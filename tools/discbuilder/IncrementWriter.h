@@ -15,6 +15,7 @@
 #pragma once
 
 #include "ContentDatabaseWriter.h"
+#include "UpdateSetWriter.h"
 
 #include <filesystem>
 #include <string>
@@ -29,9 +30,6 @@ struct IncrementRecord {
     FlagFileEntry entry;  // Add: every field; Remove: the RIT
     std::string comment;  // Comment: the text after ";"
 };
-
-// "flg00001.inc" for 1.
-std::string IncrementFileName(int number);
 
 // One record as its line (without a line end). A field that holds "|", a line end or (keywords
 // and topics) ";" throws std::invalid_argument, as does a record type other than OC, OL or WS.
@@ -52,9 +50,13 @@ void WriteIncrementFile(const std::filesystem::path& file, const std::vector<Inc
 // no record.
 std::vector<IncrementRecord> ReadIncrementSource(const std::filesystem::path& file);
 
-// Writes flgNNNNN.inc into outFolder for every flgNNNNN.txt of sourceFolder; the names written,
-// in order.
-std::vector<std::string> WriteSampleIncrements(const std::filesystem::path& sourceFolder,
-                                               const std::filesystem::path& outFolder);
+// The increment file of every source flgNNNNN.txt in sourceFolder, by name (flgNNNNN.inc) in
+// the order of their numbers.
+std::vector<std::pair<std::string, std::string>> SampleIncrementFiles(const std::filesystem::path& sourceFolder);
+
+// The update set's part of the flag increments: the files made from the sources in the folder
+// "increments" below the update sources (none when it is missing), and the manifest's lines
+// "FL:" with the newest ("flg00003") and "FLSZ:" with the files' sizes, newest first.
+void AddFlagIncrements(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
 
 }  // namespace discbuilder
