@@ -1,6 +1,7 @@
 #include "UpdateSetWriter.h"
 
 #include "ChecksumTextWriter.h"
+#include "IncrementWriter.h"
 #include "OnlineItemWriter.h"
 
 #include <cctype>
@@ -14,6 +15,7 @@ const std::vector<UpdateSetPart>& UpdateSetParts()
     static const std::vector<UpdateSetPart> parts = {
         AddOnlineArticles,
         AddOnlinePictures,
+        AddFlagIncrements,
     };
     return parts;
 }
