@@ -46,7 +46,7 @@ BOOL CollectTopics(CDaoDatabase* pDatabase, CStringArray& topics)
 
 }  // namespace
 
-BOOL COurCenturyListSet::Rebuild(CDaoDatabase* pDatabase)
+BOOL COurCenturyListSet::Rebuild(CDaoDatabase* pDatabase, BOOL bTellReader)
 {
     if (pDatabase == NULL)
         pDatabase = GetAppDatabase();
@@ -71,7 +71,7 @@ BOOL COurCenturyListSet::Rebuild(CDaoDatabase* pDatabase)
         }
         throw;
     }
-    if (!bFound)
+    if (!bFound && bTellReader)
         AfxMessageBox("No 'Back In Time' articles available.", MB_OK | MB_ICONINFORMATION);
     return bFound;
 }

@@ -17,9 +17,10 @@ public:
     // Refills the list on pDatabase (NULL: the application's database) from the Back in Time
     // titles: each distinct part before a title's first " (" becomes one row (a title without
     // " (" gives none). All in one transaction: on any failure the old list stays and the
-    // exception passes on. With no Back in Time article the list is emptied and the reader told.
-    // TRUE when the list holds the new topics; FALSE with no database or no article.
-    static BOOL Rebuild(CDaoDatabase* pDatabase = NULL);
+    // exception passes on; inside a transaction of the caller it nests in it. With no Back in
+    // Time article the list is emptied and, when bTellReader is set, the reader told. TRUE when
+    // the list holds the new topics; FALSE with no database or no article.
+    static BOOL Rebuild(CDaoDatabase* pDatabase = NULL, BOOL bTellReader = TRUE);
 };
 
 // The titles of the Back in Time articles.

@@ -8,9 +8,7 @@
 
 namespace discbuilder {
 
-namespace {
-
-std::vector<std::string> Split(const std::string& line)
+std::vector<std::string> SplitSourceLine(const std::string& line)
 {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -22,6 +20,8 @@ std::vector<std::string> Split(const std::string& line)
         start = bar + 1;
     }
 }
+
+namespace {
 
 std::vector<std::string> SplitList(const std::string& text)
 {
@@ -69,13 +69,32 @@ std::vector<std::vector<std::string>> ReadSourceTable(const std::filesystem::pat
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        std::vector<std::string> row = Split(line);
+        std::vector<std::string> row = SplitSourceLine(line);
         if (row.size() != fields)
             throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": " + std::to_string(row.size()) +
                                      " fields, expected " + std::to_string(fields));
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+FlagFileEntry FlagFileEntryFromSource(const std::filesystem::path& file, const std::vector<std::string>& f)
+{
+    if (f.size() != 10)
+        throw std::runtime_error(file.string() + ": a flag file entry has " + std::to_string(f.size()) +
+                                 " fields, expected 10");
+    FlagFileEntry e;
+    e.rit = f[0];
+    e.type = f[1];
+    e.category = f[2];
+    e.year = static_cast<double>(Number(file, f[3], "year"));
+    e.timeStamp = f[4];
+    e.title = f[5];
+    e.url = f[6];
+    e.description = f[7];
+    e.keywords = SplitList(f[8]);
+    e.mtlNumbers = SplitList(f[9]);
+    return e;
 }
 
 std::vector<std::string> BackInTimeTopics(const std::vector<std::string>& titles)
@@ -101,17 +120,7 @@ void WriteContentDatabase(const std::filesystem::path& sourceFolder, const std::
     const std::filesystem::path flagFile = sourceFolder / "flagfile.txt";
     std::vector<std::string> backInTimeTitles;
     for (const auto& f : ReadSourceTable(flagFile, 10)) {
-        FlagFileEntry e;
-        e.rit = f[0];
-        e.type = f[1];
-        e.category = f[2];
-        e.year = static_cast<double>(Number(flagFile, f[3], "year"));
-        e.timeStamp = f[4];
-        e.title = f[5];
-        e.url = f[6];
-        e.description = f[7];
-        e.keywords = SplitList(f[8]);
-        e.mtlNumbers = SplitList(f[9]);
+        FlagFileEntry e = FlagFileEntryFromSource(flagFile, f);
         if (e.type == "OC")
             backInTimeTitles.push_back(e.title);
         db.AddFlagFileEntry(e);

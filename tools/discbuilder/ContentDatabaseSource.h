@@ -21,6 +21,14 @@ namespace discbuilder {
 // and line when the file cannot be read or a line has not `fields` fields.
 std::vector<std::vector<std::string>> ReadSourceTable(const std::filesystem::path& file, std::size_t fields);
 
+// A source line split at every "|" (empty fields kept).
+std::vector<std::string> SplitSourceLine(const std::string& line);
+
+// The entry of one flagfile.txt row (RIT, type, category, year, time stamp, title, URL,
+// description, keywords, topics); throws std::runtime_error naming the file for a row that has
+// not ten fields or a year that is no whole number.
+FlagFileEntry FlagFileEntryFromSource(const std::filesystem::path& file, const std::vector<std::string>& fields);
+
 // The Back in Time topics of a list of titles: the part before each title's first " (", each
 // distinct topic once, in the order of first appearance; titles without " (" give none.
 std::vector<std::string> BackInTimeTopics(const std::vector<std::string>& titles);
