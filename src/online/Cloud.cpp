@@ -1,9 +1,17 @@
 #include "online/Cloud.h"
 
+#include "base/AppServices.h"
 #include "base/DataFolders.h"
+#include "base/OnlineReference.h"
+#include "base/TextFile.h"
 #include "base/Rin.h"
 #include "online/ConnectionStatusText.h"
 #include "online/DeleteDownloadsDlg.h"
+#include "online/DownloadName.h"
+#include "online/GetObjectToken.h"
+#include "online/IdentifyToken.h"
+#include "online/ModalStopWnd.h"
+#include "online/UpdateProcessStatus.h"
 #include "online/OnlineConfigDlg.h"
 
 #include <portix/Portix.h>
@@ -101,38 +109,6 @@ CString EnvironmentValue(LPCSTR lpszName)
     char szValue[MAX_PATH] = {};
     DWORD n = ::GetEnvironmentVariable(lpszName, szValue, sizeof szValue);
     return (n > 0 && n < sizeof szValue) ? CString(szValue) : CString();
-}
-
-BOOL IsLetterOrDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// A name the online services download under: RIT text + ".rcv" or ".grf", or a message library
-// "md..." + ".dll" or ".sig".
-BOOL IsDownloadName(const CString& strName)
-{
-    const int nDot = strName.ReverseFind('.');
-    if (nDot <= 0)
-        return FALSE;
-    CString strStem = strName.Left(nDot);
-    CString strExt = strName.Mid(nDot + 1);
-    strExt.MakeLower();
-    if (strExt == "rcv" || strExt == "grf") {
-        for (const RIN_KIND* pKind = g_rinKinds; pKind->szRinPattern[0] != '\0'; ++pKind)
-            if (MatchDigitPattern(pKind->szRitPattern, strStem))
-                return TRUE;
-        return FALSE;
-    }
-    if (strExt == "dll" || strExt == "sig") {
-        if (strStem.GetLength() < 3 || strStem.GetLength() > 32 || strStem.Left(2).CompareNoCase("md") != 0)
-            return FALSE;
-        for (int i = 0; i < strStem.GetLength(); ++i)
-            if (!IsLetterOrDigit(strStem[i]))
-                return FALSE;
-        return TRUE;
-    }
-    return FALSE;
 }
 
 // Clears a flag when the scope ends, however it ends.
@@ -626,13 +602,19 @@ void CCloud::RunConfigurationDialog()
 
 // ---- the message centre ----
 
-CString CCloud::GetObjectUrl()
+CString CCloud::GetSiteUrl()
 {
     CString strSite = GetAppProfileString("Online", "Site", kDefaultSite);
     if (strSite.IsEmpty()) {
         AfxMessageBox("Online features not properly configured: [Online] Site entry missing.");
         GiveUp();
     }
+    return strSite;
+}
+
+CString CCloud::GetObjectUrl()
+{
+    const CString strSite = GetSiteUrl();
     CString strObject = GetAppProfileString("Online", "Get_Object", "nph-get_object/");
     if (strObject.IsEmpty()) {
         AfxMessageBox("Online features not properly configured: [Online] Get_Object entry missing");
@@ -706,4 +688,436 @@ int CCloud::ParseMessageUpdates()
         ::MessageBox(NULL, text, "Veltra Message Centre", MB_ICONINFORMATION);
     }
     return n;
+}
+
+// ---- requests to the update server ----
+
+namespace {
+
+const char kConnectAsk[] = "Would you like to connect to Veltra Online now?";
+const char kUpdatesFailed[] = "The Updates file download failed. %s: %s (%ld:%ld).  Would you like to try again?";
+const char kFileFailed[] = "The %s file download failed. %s: %s (%ld:%ld).  Would you like to try again?";
+const char kDamagedManifest[] = "Invalid online.upd format.  The updates file is damaged.";
+const char kBadName[] = "The file name \"%s\" is not valid.  The file cannot be downloaded.";
+const char kBadAddress[] = "The web address is not valid and cannot be opened.";
+// How long a cancelled request may take to report its end.
+const DWORD kCancelLimit = 30000;
+const int kLongestAddress = 2048;
+
+// Sets the manager's downloading flag for a scope (and takes it away however the scope ends).
+class CDownloadingScope {
+public:
+    explicit CDownloadingScope(CCloud& cloud) : m_cloud(cloud)
+    {
+        m_cloud.SetDownloading(TRUE);
+        m_cloud.SetState(m_cloud.GetConnectionState());
+    }
+    ~CDownloadingScope()
+    {
+        m_cloud.SetDownloading(FALSE);
+        m_cloud.RefreshState();
+    }
+    CDownloadingScope(const CDownloadingScope&) = delete;
+    CDownloadingScope& operator=(const CDownloadingScope&) = delete;
+
+private:
+    CCloud& m_cloud;
+};
+
+// The stop window given, or one made for the operation (destroyed with the scope).
+class CStopWindowScope {
+public:
+    explicit CStopWindowScope(CModalStopWnd* pGiven)
+    {
+        m_pStop = pGiven;
+        if (m_pStop == NULL) {
+            m_pOwned = new CModalStopWnd;
+            m_pStop = m_pOwned;
+        }
+    }
+    ~CStopWindowScope() { delete m_pOwned; }
+    CStopWindowScope(const CStopWindowScope&) = delete;
+    CStopWindowScope& operator=(const CStopWindowScope&) = delete;
+    CModalStopWnd& operator*() const { return *m_pStop; }
+    BOOL IsOwned() const { return m_pOwned != NULL; }
+
+private:
+    CModalStopWnd* m_pStop = NULL;
+    CModalStopWnd* m_pOwned = NULL;
+};
+
+// The file's size, -1 when it cannot be found.
+long FileSize(const CString& strPath)
+{
+    WIN32_FIND_DATA find{};
+    HANDLE hFind = ::FindFirstFile(strPath, &find);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return -1;
+    ::FindClose(hFind);
+    return static_cast<long>(find.nFileSizeLow);
+}
+
+BOOL VerifiesChecksum(const CString& strPath)
+{
+    try {
+        return CTextFile::OpenVerified(strPath);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+UINT CCloud::ArticleDownloadedMessage()
+{
+    static UINT s_nMessage = ::RegisterWindowMessage("VL:ARTICLE DOWNLOADED");
+    return s_nMessage;
+}
+
+void CCloud::OnRequestStatus(CRequestNotification* pNotification, DWORD dwReserved)
+{
+    if (pNotification == NULL)
+        return;
+    // A report for a request whose token is gone (one given up after a cancel) is dropped.
+    if (CDownloadToken* pToken = CDownloadToken::FromRequest(pNotification->m_pRequest, dwReserved))
+        pToken->Record(*pNotification);
+}
+
+void CCloud::CheckEngineAndFolder(LPCSTR lpszNoEngine, LPCSTR lpszNoFolder)
+{
+    if (m_pEngine == NULL) {
+        AfxMessageBox(lpszNoEngine);
+        GiveUp();
+    }
+    if (!IsDownloadDirValid(GetDownloadDir()) && !PrepareDownloadDir()) {
+        AfxMessageBox(lpszNoFolder);
+        GiveUp();
+    }
+}
+
+void CCloud::EnsureConnected()
+{
+    RefreshState();
+    if (m_bIspManaged && m_bIspNotConnected) {
+        AfxMessageBox(IsWin32s() ? g_szProviderCannotConnect : g_szProviderNotConnected);
+        GiveUp();
+    }
+    if (!m_bConnected) {
+        if (AfxMessageBox(kConnectAsk, MB_OKCANCEL) != IDOK)
+            GiveUp();
+        Connect();
+        RefreshState();
+        if (!m_bConnected)
+            GiveUp();
+    }
+}
+
+void CCloud::WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted,
+                             const CString& strCancelText, CUpdateProcessStatus* pProcess, BOOL bShowPercent)
+{
+    BOOL bCancelSent = FALSE;
+    DWORD dwCancelTick = 0;
+    int nShown = -1;
+    while (token.IsActive() && !(bUntilStarted && token.HasStarted())) {
+        if (stop.CheckStop() && !bCancelSent) {
+            bCancelSent = TRUE;
+            dwCancelTick = ::GetTickCount();
+            stop.SetStatusText(strCancelText);
+            ++m_nCancels;
+            if (m_pEngine != NULL)
+                m_pEngine->Cancel(token.GetRequest());
+        }
+        if (bCancelSent) {
+            if (token.IsActive() && ::GetTickCount() - dwCancelTick >= kCancelLimit)
+                token.GiveUpAsCancelled();
+            continue;
+        }
+        if (pProcess != NULL && token.HasStarted()) {
+            const long lReceived = token.GetReceived();
+            stop.SetStatusText(pProcess->GetText(lReceived));
+            stop.SetPercent(pProcess->GetPercent(lReceived));
+        } else if (bShowPercent && token.GetPercentDone() != nShown) {
+            nShown = token.GetPercentDone();
+            stop.SetPercent(nShown);
+        }
+    }
+}
+
+BOOL CCloud::AskRetry(CDownloadToken& token, const CString& strFailedFormat, const CString& strTitle)
+{
+    if (token.GetMajorCode() == PTX_REMOTE_ERROR && token.GetMinorCode() == PTX_REMOTE_CLOSED)
+        return AfxMessageBox(g_szTransferInterrupted, MB_RETRYCANCEL) == IDRETRY;
+    CString text;
+    if (strTitle.IsEmpty())
+        text.Format(strFailedFormat, static_cast<LPCSTR>(token.GetMajorDesc()),
+                    static_cast<LPCSTR>(token.GetMinorDesc()), static_cast<long>(token.GetMajorCode()),
+                    static_cast<long>(token.GetMinorCode()));
+    else
+        text.Format(strFailedFormat, static_cast<LPCSTR>(strTitle), static_cast<LPCSTR>(token.GetMajorDesc()),
+                    static_cast<LPCSTR>(token.GetMinorDesc()), static_cast<long>(token.GetMajorCode()),
+                    static_cast<long>(token.GetMinorCode()));
+    return AfxMessageBox(text, MB_YESNO) == IDYES;
+}
+
+int CCloud::DownloadUpdates(CModalStopWnd* pStop)
+{
+    if (pStop != NULL && pStop->CheckStop())
+        GiveUp();
+    CheckEngineAndFolder("Sorry.  The online system is not active.  Update file could not be downloaded.",
+                         "The online file cache directory doesn't exist and cannot be created.  Unable to update "
+                         "until this is corrected.");
+    EnsureConnected();
+
+    CStopWindowScope stop(pStop);
+    if ((*stop).CheckStop())
+        GiveUp();
+    const CString strDir = GetDownloadDir();
+    const CString strManifest = strDir + "online.upd";
+    for (;;) {
+        (*stop).SetStatusText("Preparing to update.");
+        CIdentifyToken token;
+        const int nCode = m_pEngine->RequestUrl(token.GetRequest());
+        if (nCode != PTX_SUCCESS) {
+            AfxMessageBox(GetOnlineErrorText(nCode), MB_ICONEXCLAMATION);
+            GiveUp();
+        }
+        token.SetActive();
+        {
+            CDownloadingScope downloading(*this);
+            (*stop).SetStatusText("Requesting updates from Veltra Internet server.  Please stand by...");
+            const CString strCancel = "Update process cancelled.  One moment please...";
+            WaitForTransfer(token, *stop, TRUE, strCancel, NULL, FALSE);
+            (*stop).ClearStatus();
+            if (token.IsActive()) {
+                (*stop).SetStatusText("Downloading online updates file.");
+                (*stop).SetPercent(token.GetPercentDone());
+                WaitForTransfer(token, *stop, FALSE, strCancel, NULL, TRUE);
+            }
+        }
+        const CString strReply = token.GetOutputFile();
+        if (token.WasCancelled()) {
+            ::DeleteFile(strReply);
+            GiveUp();
+        }
+        m_bLastRequestEnded = token.HasEnded();
+        if (token.HasEnded()) {
+            // Only a reply that verifies takes the manifest's place, in one rename; another is
+            // kept aside for a look and the old manifest stays.
+            if (!VerifiesChecksum(strReply)) {
+                m_bLastRequestEnded = FALSE;
+                ::MoveFileEx(strReply, strDir + "online.bad", MOVEFILE_REPLACE_EXISTING);
+                AfxMessageBox(kDamagedManifest);
+                GiveUp();
+            }
+            if (!::MoveFileEx(strReply, strManifest, MOVEFILE_REPLACE_EXISTING)) {
+                ::DeleteFile(strReply);
+                AfxMessageBox(kDamagedManifest);
+                GiveUp();
+            }
+            m_bMessagesWaiting = token.HasMessages();
+            if (CWnd* pMain = GetAppMainWnd())
+                if (pMain->GetSafeHwnd() != NULL)
+                    pMain->PostMessage(newManifestMessage, 0, 0);
+            break;
+        }
+        ::DeleteFile(strReply);
+        if (!AskRetry(token, kUpdatesFailed, CString()))
+            GiveUp();
+    }
+    m_bUpdatesFetched = TRUE;
+    if (!stop.IsOwned())
+        (*stop).ClearStatus();
+    return 1;
+}
+
+int CCloud::DownloadFile(CModalStopWnd* pStop, CString strObject, CString strTitle, CUpdateProcessStatus* pProcess,
+                         int bUpdatesFirst, long lExpectedSize)
+{
+    if (pStop != NULL && pStop->CheckStop())
+        GiveUp();
+    // Whatever names the file, it stays a plain name of the download folder.
+    const DOWNLOAD_KIND kind = GetDownloadKind(strObject);
+    if (kind == downloadNone) {
+        CString text;
+        text.Format(kBadName, static_cast<LPCSTR>(strObject));
+        AfxMessageBox(text);
+        GiveUp();
+    }
+    CheckEngineAndFolder("Sorry.  The online system is not active.  Updates file download could not be completed.",
+                         "The online file cache directory doesn't exist and cannot be created.  Unable to download "
+                         "until this is corrected.");
+    if (bUpdatesFirst && !m_bUpdatesFetched)
+        DownloadUpdates(pStop);
+    else
+        EnsureConnected();
+
+    CStopWindowScope stop(pStop);
+    if ((*stop).CheckStop())
+        GiveUp();
+    const CString strDir = GetDownloadDir();
+    const CString strTarget = ComparableFolder(strDir + strObject);
+    if (strTarget.ReverseFind('\\') < 0 || strTarget.Left(strTarget.ReverseFind('\\')) != ComparableFolder(strDir)) {
+        CString text;
+        text.Format(kBadName, static_cast<LPCSTR>(strObject));
+        AfxMessageBox(text);
+        GiveUp();
+    }
+    CString text;
+    for (;;) {
+        if (pProcess != NULL) {
+            (*stop).SetStatusText(pProcess->GetText(0));
+            (*stop).SetPercent(pProcess->GetPercent(0));
+        } else {
+            text.Format("Preparing to download %s.", static_cast<LPCSTR>(strTitle));
+            (*stop).SetStatusText(text);
+        }
+        CGetObjectToken token(strObject);
+        const CString strPart = token.GetResultFile();
+        ::DeleteFile(strPart);
+        const int nCode = m_pEngine->RequestUrl(token.GetRequest());
+        if (nCode != PTX_SUCCESS) {
+            AfxMessageBox(GetOnlineErrorText(nCode), MB_ICONEXCLAMATION);
+            GiveUp();
+        }
+        token.SetActive();
+        {
+            CDownloadingScope downloading(*this);
+            CString strCancel;
+            strCancel.Format("File download cancelled.  One moment please...");
+            if (pProcess == NULL) {
+                text.Format("Requesting %s from Veltra Internet server.  Please stand by...", static_cast<LPCSTR>(strTitle));
+                (*stop).SetStatusText(text);
+            }
+            WaitForTransfer(token, *stop, TRUE, strCancel, pProcess, FALSE);
+            if (pProcess == NULL)
+                (*stop).ClearStatus();
+            if (token.IsActive()) {
+                if (pProcess == NULL) {
+                    text.Format("Downloading %s.", static_cast<LPCSTR>(strTitle));
+                    (*stop).SetStatusText(text);
+                    (*stop).SetPercent(token.GetPercentDone());
+                }
+                WaitForTransfer(token, *stop, FALSE, strCancel, pProcess, pProcess == NULL);
+            }
+        }
+        if (token.WasCancelled()) {
+            ::DeleteFile(strPart);
+            GiveUp();
+        }
+        if (token.HasEnded()) {
+            // The file takes its name only when it is whole: the size the caller expects and,
+            // for a checked text, a checksum line that verifies.
+            const long lSize = FileSize(strPart);
+            BOOL bWhole = lSize >= 0 && (lExpectedSize < 0 || lSize == lExpectedSize);
+            if (bWhole && IsCheckedDownload(kind))
+                bWhole = VerifiesChecksum(strPart);
+            if (bWhole && ::MoveFileEx(strPart, token.GetFinalFile(), MOVEFILE_REPLACE_EXISTING))
+                break;
+            ::DeleteFile(strPart);
+            if (AfxMessageBox(g_szTransferInterrupted, MB_RETRYCANCEL) != IDRETRY)
+                GiveUp();
+            continue;
+        }
+        ::DeleteFile(strPart);
+        if (!AskRetry(token, kFileFailed, strTitle.IsEmpty() ? strObject : strTitle))
+            GiveUp();
+    }
+    if (pProcess == NULL && !stop.IsOwned())
+        (*stop).ClearStatus();
+    return 1;
+}
+
+int CCloud::OpenOnlineResource(CReference* pReference)
+{
+    auto* pOnline = dynamic_cast<COnlineReference*>(pReference);
+    if (pOnline == NULL || pOnline->GetFileName().IsEmpty())
+        return 0;
+    const CString strName = pOnline->GetFileName();
+    int nResult = 0;
+    {
+        CModalStopWnd stop;
+        nResult = DownloadFile(&stop, strName, pReference->GetTitle(), NULL, 1);
+    }
+    if (nResult) {
+        m_downloadedFiles.Add(strName);
+        if (CWnd* pMain = GetAppMainWnd()) {
+            if (pMain->GetSafeHwnd() != NULL) {
+                pMain->SendMessage(ArticleDownloadedMessage(), WPARAM(pReference->GetNumber()), 0);
+                pMain->SendMessageToDescendants(ArticleDownloadedMessage(), WPARAM(pReference->GetNumber()), 0, TRUE);
+            }
+        }
+    }
+    if (m_bMessagesWaiting)
+        RunMessageCenter();
+    return nResult;
+}
+
+BOOL CCloud::IsValidWebAddress(const CString& strUrl)
+{
+    if (strUrl.IsEmpty() || strUrl.GetLength() > kLongestAddress)
+        return FALSE;
+    for (int i = 0; i < strUrl.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(strUrl[i]);
+        if (c <= ' ' || c == 0x7F)
+            return FALSE;
+    }
+    CString strLower = strUrl;
+    strLower.MakeLower();
+    int nHost = 0;
+    if (strLower.Left(7) == "http://")
+        nHost = 7;
+    else if (strLower.Left(8) == "https://")
+        nHost = 8;
+    else
+        return FALSE;
+    // The host: up to the first "/", "?" or "#", without a user part or port; not empty.
+    CString strAuthority = strUrl.Mid(nHost);
+    const int nEnd = strAuthority.FindOneOf("/?#");
+    if (nEnd >= 0)
+        strAuthority = strAuthority.Left(nEnd);
+    const int nAt = strAuthority.ReverseFind('@');
+    if (nAt >= 0)
+        strAuthority = strAuthority.Mid(nAt + 1);
+    const int nColon = strAuthority.Find(':');
+    if (nColon >= 0)
+        strAuthority = strAuthority.Left(nColon);
+    return !strAuthority.IsEmpty() && strAuthority.Find('\\') < 0;
+}
+
+int CCloud::LaunchBrowser(CString strUrl)
+{
+    if (!IsValidWebAddress(strUrl)) {
+        AfxMessageBox(kBadAddress);
+        return 0;
+    }
+    if (m_pEngine == NULL) {
+        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
+        GiveUp();
+    }
+    RefreshState();
+    if (m_bIspManaged && m_bIspNotConnected) {
+        AfxMessageBox(IsWin32s() ? g_szProviderCannotConnect : g_szProviderNotConnected);
+        GiveUp();
+    }
+    if (!m_bLastRequestEnded) {
+        DownloadUpdates(NULL);
+        if (m_bMessagesWaiting)
+            ParseMessageUpdates();
+    }
+    EnsureConnected();
+    const int nCode = m_pEngine->LaunchBrowser(strUrl);
+    if (nCode == PTX_SUCCESS)
+        return 1;
+    if (IsProviderFailure(nCode)) {
+        AfxMessageBox("Unable to launch your web browser.  If your web browser is running, close it and try your "
+                      "selection again.  If no web browser is running, there may be low resources available.  Close "
+                      "other applications and try your selection again.");
+    } else if (nCode == PTX_NOT_SUPPORTED) {
+        AfxMessageBox("Veltra does not support launching of your web browser for this version of your selected "
+                      "Internet service provider.");
+    } else {
+        AfxMessageBox(Formatted("Unable to launch web browser (%d): %s", nCode));
+    }
+    return 0;
 }

@@ -10,7 +10,12 @@
 #include <afxcoll.h>
 #include <afxwin.h>
 
+class CDownloadToken;
+class CModalStopWnd;
 class CPortix;
+class CReference;
+class CUpdateProcessStatus;
+struct CRequestNotification;
 
 class CCloud : public CObject {
     DECLARE_DYNAMIC(CCloud)
@@ -102,18 +107,65 @@ public:
     // Makes the program folder + "download\" the download folder, creating it when missing.
     BOOL PrepareDownloadDir();
 
+    // ---- Requests to the update server ----
+    // Every failure below is told in one box and then throws the user exception (the callers
+    // end their operation silently), unless said otherwise.
+
+    // The engine's status callback: records the report in the request's token.
+    static void OnRequestStatus(CRequestNotification* pNotification, DWORD dwReserved);
+    // Fetches the updates file under the stop window (one of its own when none is given). The
+    // reply lands as "online.tmp" and replaces "online.upd" (one rename) only when it verifies;
+    // a reply that does not is kept as "online.bad" and the old manifest stays. 1 when renewed.
+    int DownloadUpdates(CModalStopWnd* pStop);
+    // Fetches one named file of the server into the download folder: as "<name>.part", renamed
+    // to its name only once the transfer ended, its size is lExpectedSize (-1: unknown) and,
+    // for a checked text file, its checksum line verifies; anything else removes it and counts
+    // as an interrupted transfer (Retry prompt). A name outside the download names is refused
+    // before any request. With pProcess the status line and bar follow the update run and stay
+    // for the next file. With bUpdatesFirst the updates file is fetched first when it was not
+    // fetched since the program started. 1 when the file arrived.
+    int DownloadFile(CModalStopWnd* pStop, CString strObject, CString strTitle, CUpdateProcessStatus* pProcess,
+                     int bUpdatesFirst, long lExpectedSize = -1);
+    // Fetches the file of an online article or picture for the window that opens it, under a
+    // stop window of its own; on success tells the main window and its descendants
+    // ("VL:ARTICLE DOWNLOADED") and runs the message centre when it has news. 1 when fetched.
+    int OpenOnlineResource(CReference* pReference);
+    // Shows a web address in the provider's browser (after the updates file when the last
+    // request for it did not end well). An address that is not an absolute http or https
+    // address with a host, that holds a blank or control character or that is longer than 2048
+    // characters is refused with a box. 1 when the engine started the browser.
+    int LaunchBrowser(CString strUrl);
+    // The address LaunchBrowser accepts.
+    static BOOL IsValidWebAddress(const CString& strUrl);
+
+    // Waits for the token's transfer under the stop window, a message at a time: until it began
+    // (bUntilStarted) or until it is no longer active. The first Stop sets the status text
+    // strCancelText and cancels the request once; when the engine reports no end within 30
+    // seconds of the cancel the wait ends as cancelled. With pProcess (or bShowPercent) the
+    // status line follows the transfer.
+    void WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted, const CString& strCancelText,
+                         CUpdateProcessStatus* pProcess, BOOL bShowPercent);
+    // Cancels sent to the engine since the program started.
+    int GetCancelCount() const { return m_nCancels; }
+
     // The message centre (library "bulletin.dll" of the program folder).
     void RunMessageCenter();
     void ShowMessageCenter();
     int ParseMessageUpdates();
     // The server's address for objects: [Online] "Site" + [Online] "Get_Object". A missing
     // entry is told and throws the user exception.
-    CString GetObjectUrl();
+    static CString GetObjectUrl();
+    // [Online] "Site", the base of every request; missing: told, the user exception.
+    static CString GetSiteUrl();
 
     // The one live instance (NULL when none).
     static CCloud* GetInstance();
     // The registered state-change message.
     static UINT StateChangeMessage();
+    // The registered "VL:ARTICLE DOWNLOADED" (wParam: the item's number).
+    static UINT ArticleDownloadedMessage();
+    // Posted to the main window when a new updates file arrived.
+    enum { newManifestMessage = 0x4EC };
 
 private:
     // Initialize's steps; a failure throws CInitializeException.
@@ -125,6 +177,13 @@ private:
     FARPROC BindMessageCenter(LPCSTR lpszExport, LPCSTR lpszMissingText, HMODULE& hLibrary);
     // Copies every file of the old folder to the new one; FALSE after the first failure told.
     BOOL CopyDownloadFolder(const CString& strOld, const CString& strNew);
+    // The steps before a request: the engine, the download folder, the connection (texts by
+    // operation). Each failure gives up.
+    void CheckEngineAndFolder(LPCSTR lpszNoEngine, LPCSTR lpszNoFolder);
+    void EnsureConnected();
+    // One download attempt's outcome after the wait: TRUE to try again (the reader chose Retry
+    // or Yes), else it gives up.
+    BOOL AskRetry(CDownloadToken& token, const CString& strFailedFormat, const CString& strTitle);
 
     int m_bDownloading = 0;
     CPortix* m_pEngine = NULL;
@@ -141,4 +200,5 @@ private:
     int m_nState = stateUnknown;
     BOOL m_bConnectBusy = FALSE;
     BOOL m_bDisconnectBusy = FALSE;
+    int m_nCancels = 0;
 };

@@ -152,6 +152,23 @@ UINT CVLApp::RunPrintSelection(CWnd*, UINT nDisabled)
     return nChoice > 0 && nChoice != IDCANCEL ? static_cast<UINT>(nChoice) : 0;
 }
 
+BOOL CVLApp::OpenOnlineResource(CReference* pReference, int)
+{
+    CCloud* pCloud = GetAppCloud();
+    if (pCloud == NULL || pReference == NULL)
+        return FALSE;
+    // A download the reader stopped or that failed was told already.
+    try {
+        return pCloud->OpenOnlineResource(pReference) != 0;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CMemoryException* e) {
+        e->Delete();
+        AfxMessageBox("Insufficient memory to complete operation.");
+    }
+    return FALSE;
+}
+
 int CVLApp::MonthsSinceUpdate()
 {
     return COnlineUpdater::GetMonthsSinceUpdate();

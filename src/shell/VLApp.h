@@ -24,6 +24,7 @@ public:
     int RunPreferencesDialog() override;
     void RefreshOnlineState() override;
     BOOL IsOffline() override;
+    BOOL OpenOnlineResource(CReference* pReference, int nFlags) override;
     int MonthsSinceUpdate() override;
     // The main frame's Tool Kit goes back in at once.
     void CollapseToolkit() override;

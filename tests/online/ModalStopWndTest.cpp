@@ -154,7 +154,7 @@ protected:
     }
 
     TempDir dir;
-    std::string profile = (dir.path() / "vl.ini").string();
+    std::string profile = host::FromHostPath((dir.path() / "vl.ini").string()).value_or("");
     CWinApp app{"vl00i1se"};
     CWnd main;
     CWnd bar;
