@@ -1,6 +1,7 @@
 #include "UpdateSetWriter.h"
 
 #include "ChecksumTextWriter.h"
+#include "MonthlyUpdateWriter.h"
 #include "OnlineItemWriter.h"
 
 #include <cctype>
@@ -14,6 +15,12 @@ const std::vector<UpdateSetPart>& UpdateSetParts()
     static const std::vector<UpdateSetPart> parts = {
         AddOnlineArticles,
         AddOnlinePictures,
+        AddArticleUpdates,
+        AddMonthsInBrief,
+        AddSpotlightArticles,
+        AddFlagIncrements,
+        AddMessageLines,
+        AddManifestLists,  // last: it lists what the parts before it added
     };
     return parts;
 }
