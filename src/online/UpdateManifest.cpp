@@ -195,10 +195,7 @@ BOOL CUpdateManifest::CheckNames(Kind kind, CString& strError) const
         int nYear = 0;
         int nMonth = 0;
         if (kind == kindSpotlight) {
-            // A "Spotlight On" article is also an online article by its name.
-            bGood = (found == downloadSpotlight || found == downloadArticle) && strName.GetLength() > 5 &&
-                    strName.Left(2).CompareNoCase("yb") == 0 && strName[5] == '9' && IsDigits(strName, 2, 3) &&
-                    GetNameDate(strName, TRUE, nYear, nMonth);
+            bGood = IsSpotlightName(strName);
         } else if (kind != kindMonthPicture) {
             bGood = bGood && GetNameDate(strName, FALSE, nYear, nMonth);
         }
@@ -294,6 +291,16 @@ BOOL CUpdateManifest::GetNameDate(const CString& strName, BOOL bSpotlight, int& 
     }
     nMonth = std::atoi(strName.Mid(6, 2));
     return nMonth >= 1 && nMonth <= 12;
+}
+
+BOOL CUpdateManifest::IsSpotlightName(const CString& strName)
+{
+    // A "Spotlight On" article is also an online article by its name.
+    const DOWNLOAD_KIND kind = GetDownloadKind(strName);
+    int nYear = 0;
+    int nMonth = 0;
+    return (kind == downloadSpotlight || kind == downloadArticle) && strName.GetLength() > 8 && strName[8] == '.' &&
+           strName.Left(2).CompareNoCase("yb") == 0 && strName[5] == '9' && GetNameDate(strName, TRUE, nYear, nMonth);
 }
 
 CString CUpdateManifest::GetMonthName(int nMonth)

@@ -78,6 +78,9 @@ public:
     // two-digit year yy in 3-4 (the year 1800 + 100 c + yy) and the month in 6-7. FALSE for a name
     // too short or with a month outside 1-12.
     static BOOL GetNameDate(const CString& strName, BOOL bSpotlight, int& nYear, int& nMonth);
+    // A "Spotlight On" name of the download names: "yb", a century digit, a two-digit year, "9",
+    // a month 01-12, "." and an extension.
+    static BOOL IsSpotlightName(const CString& strName);
     // "January" ... "December" for 1-12, else "".
     static CString GetMonthName(int nMonth);
     // The number of a flag increment name: "flg00009" and "flg00009.inc" give 9; -1 when the name

@@ -7,6 +7,7 @@
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "media/MediaDisplayRef.h"
+#include "online/UpdateNowProcess.h"
 
 #include <algorithm>
 #include <memory>
@@ -76,6 +77,32 @@ LRESULT CLeastMainWin::OnTakeCarriedObject(WPARAM, LPARAM lParam)
     return 1;
 }
 
+BEGIN_MESSAGE_MAP(CVLPlusMainWin, CLeastMainWin)
+    ON_COMMAND(1, OnUpdateNowCommand)
+END_MESSAGE_MAP()
+
 CVLPlusMainWin::CVLPlusMainWin() : CLeastMainWin(IDW_VLPLUS, "Online View", RGB(240, 255, 240))
 {
+}
+
+void CVLPlusMainWin::ShowMainWindow(UINT nID, LPARAM lParam)
+{
+    CLeastMainWin::ShowMainWindow(nID, lParam);
+    if (lParam > 0) {
+        if (lParam == 2)
+            m_bNoticePending = TRUE;
+        PostMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
+    }
+}
+
+void CVLPlusMainWin::OnUpdateNowCommand()
+{
+    UpdateNow();
+}
+
+void CVLPlusMainWin::UpdateNow()
+{
+    CUpdateNowProcess process(this, m_bNoticePending);
+    process.Run();
+    m_bNoticePending = FALSE;
 }

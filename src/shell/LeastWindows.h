@@ -40,4 +40,15 @@ protected:
 class CVLPlusMainWin : public CLeastMainWin {
 public:
     CVLPlusMainWin();
+    // Switches to the view; a parameter of 1 then starts Update Now, 2 Update Now with the update
+    // notice (by a posted command, so that it runs once the view is in).
+    void ShowMainWindow(UINT nID, LPARAM lParam) override;
+    // The Update Now process (the command of the view's Update Now button, id 1).
+    void UpdateNow();
+
+protected:
+    afx_msg void OnUpdateNowCommand();
+    DECLARE_MESSAGE_MAP()
+
+    BOOL m_bNoticePending = FALSE;
 };
