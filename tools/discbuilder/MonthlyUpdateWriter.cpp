@@ -234,10 +234,10 @@ void AddSpotlightArticles(const fs::path& sourceFolder, UpdateSetContent& conten
     }
 }
 
-void AddFlagIncrements(const fs::path& sourceFolder, UpdateSetContent& content)
+void AddIncrementFiles(const fs::path& sourceFolder, UpdateSetContent& content)
 {
     for (const fs::path& file : SourceFiles(sourceFolder / "increments"))
-        content.files[file.stem().string() + ".inc"] = IncrementText(ReadIncrementSource(file));
+        content.files.try_emplace(file.stem().string() + ".inc", IncrementText(ReadIncrementSource(file)));
 }
 
 void AddMessageLines(const fs::path& sourceFolder, UpdateSetContent& content)
@@ -299,7 +299,14 @@ UpdateManifestLists ManifestListsOf(const std::map<std::string, std::string>& fi
 
 void AddManifestLists(const fs::path&, UpdateSetContent& content)
 {
-    const auto lines = UpdateManifestLines(ManifestListsOf(content.files));
+    UpdateManifestLists lists = ManifestListsOf(content.files);
+    for (const std::string& line : content.manifestLines) {
+        if (StartsWith(line, "FL:") || StartsWith(line, "FLSZ:")) {
+            lists.newestIncrement.clear();
+            lists.incrementSizes.clear();
+        }
+    }
+    const auto lines = UpdateManifestLines(lists);
     content.manifestLines.insert(content.manifestLines.begin(), lines.begin(), lines.end());
 }
 

@@ -66,9 +66,11 @@ std::string CheckedUpdateText(const std::string& content);
 void AddArticleUpdates(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
 void AddMonthsInBrief(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
 void AddSpotlightArticles(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
-void AddFlagIncrements(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
+// The flag increment files of increments/ that no part before it added.
+void AddIncrementFiles(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
 void AddMessageLines(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
-// Last: the manifest's lists of every update file the parts before it added.
+// Last: the manifest's lists of every update file the parts before it added ("FL" and "FLSZ" only
+// when no part wrote them).
 void AddManifestLists(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
 
 // The lists of the update files among these files (sizes their lengths): names ordered, the

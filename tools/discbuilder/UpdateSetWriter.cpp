@@ -18,7 +18,7 @@ const std::vector<UpdateSetPart>& UpdateSetParts()
         AddArticleUpdates,
         AddMonthsInBrief,
         AddSpotlightArticles,
-        AddFlagIncrements,
+        AddIncrementFiles,
         AddMessageLines,
         AddManifestLists,  // last: it lists what the parts before it added
     };
