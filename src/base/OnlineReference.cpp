@@ -13,6 +13,8 @@ COnlineReference::COnlineReference(const CRin& rin, LPCSTR lpszFileName)
     : m_strFileName(lpszFileName != NULL ? lpszFileName : "")
 {
     SetNumber(static_cast<LONG>(rin.GetNumber()));
+    // On no disc: its file is the download folder's.
+    SetDisc(0);
 }
 
 COnlineReference::COnlineReference(const COnlineReference& other)

@@ -816,20 +816,18 @@ void CCloud::EnsureConnected()
 void CCloud::WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted,
                              const CString& strCancelText, CUpdateProcessStatus* pProcess, BOOL bShowPercent)
 {
-    BOOL bCancelSent = FALSE;
-    DWORD dwCancelTick = 0;
     int nShown = -1;
     while (token.IsActive() && !(bUntilStarted && token.HasStarted())) {
-        if (stop.CheckStop() && !bCancelSent) {
-            bCancelSent = TRUE;
-            dwCancelTick = ::GetTickCount();
+        // One cancel for the request, whichever phase of the wait sees the Stop.
+        if (stop.CheckStop() && !token.IsCancelSent()) {
+            token.SetCancelSent(::GetTickCount());
             stop.SetStatusText(strCancelText);
             ++m_nCancels;
             if (m_pEngine != NULL)
                 m_pEngine->Cancel(token.GetRequest());
         }
-        if (bCancelSent) {
-            if (token.IsActive() && ::GetTickCount() - dwCancelTick >= kCancelLimit)
+        if (token.IsCancelSent()) {
+            if (token.IsActive() && ::GetTickCount() - token.GetCancelTick() >= kCancelLimit)
                 token.GiveUpAsCancelled();
             continue;
         }

@@ -49,6 +49,14 @@ public:
     void Record(const CRequestNotification& notification);
     // Ends the wait as cancelled without a report of the engine (it did not answer a cancel).
     void GiveUpAsCancelled();
+    // The cancel sent for this request (one at most), and the tick count when it was sent.
+    void SetCancelSent(DWORD dwTick)
+    {
+        m_bCancelSent = TRUE;
+        m_dwCancelTick = dwTick;
+    }
+    BOOL IsCancelSent() const { return m_bCancelSent; }
+    DWORD GetCancelTick() const { return m_dwCancelTick; }
 
     // The live token whose request this is and whose sequence the reserved word carries; NULL
     // when that token no longer lives (a late report).
@@ -77,4 +85,6 @@ private:
     BOOL m_bMessages = FALSE;
     int m_nSequence;
     char m_szMarker[4];
+    BOOL m_bCancelSent = FALSE;
+    DWORD m_dwCancelTick = 0;
 };

@@ -50,7 +50,11 @@ BOOL CModalStopButtonWnd::Create(CModalStopWnd* pOwner, const CRect& rect, UINT 
         m_pPictures[i] = pPicture;
     }
     LPCSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW));
-    return CreateEx(0, lpszClass, "Stop Button Wnd", WS_POPUP | WS_VISIBLE, rect, pOwner, 0);
+    if (!CreateEx(0, lpszClass, "Stop Button Wnd", WS_POPUP | WS_VISIBLE, rect, pOwner, 0))
+        return FALSE;
+    // Shown at once: the wait that follows lets messages through one at a time.
+    UpdateWindow();
+    return TRUE;
 }
 
 BOOL CModalStopButtonWnd::IsInside(CPoint point) const

@@ -157,6 +157,10 @@ BOOL CVLApp::OpenOnlineResource(CReference* pReference, int)
     CCloud* pCloud = GetAppCloud();
     if (pCloud == NULL || pReference == NULL)
         return FALSE;
+    // Online services switched off in the profile are off silently: nothing is fetched, and
+    // nothing is said (the article view looks for this month's update article at every start).
+    if (!pCloud->HasConnection() && pCloud->IsDisabled())
+        return FALSE;
     // A download the reader stopped or that failed was told already.
     try {
         return pCloud->OpenOnlineResource(pReference) != 0;

@@ -26,6 +26,7 @@
 #include <TempDir.h>
 #include <UiTest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -224,6 +225,21 @@ protected:
     }
 
     std::filesystem::path Prog() const { return dir.path() / "t" / "prog"; }
+    // This month's update article in the download folder, as scripts/start puts it there: the
+    // disc's sample spotlight under the month's update name. Cases with the online services on
+    // use it, so that the article view does not fetch it when it starts.
+    // Returns the file's name.
+    std::string PutMonthlyUpdateArticle() const
+    {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        char name[32];
+        std::snprintf(name, sizeof name, "yb%01d%02d9%02d.rcv", now.wYear / 1000, now.wYear % 100, now.wMonth);
+        std::filesystem::create_directories(Prog() / "download");
+        std::filesystem::copy_file(SampleDisc() / "Update" / "spotlight.rcv", Prog() / "download" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return name;
+    }
     std::unique_ptr<TestApp> app;
     bool exited = false;
 };

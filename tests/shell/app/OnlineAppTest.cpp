@@ -49,6 +49,7 @@ protected:
         SetProfile("Online", "Disable", "0");
         SetProfile("Online", "Host", "127.0.0.1");
         SetProfile("Online", "Site", "http://127.0.0.1:8417/");
+        PutMonthlyUpdateArticle();
     }
     void TearDown() override
     {
