@@ -3,6 +3,8 @@
 #include "base/AppDatabase.h"
 #include "base/TextFile.h"
 #include "base/XRecordset.h"
+#include "online/ModalStopWnd.h"
+#include "online/UpdateProcessStatus.h"
 
 #include <crtext.h>
 #include <windows.h>
@@ -16,12 +18,6 @@ const char kTrailerTag[] = "CHECKSUM";
 const int kShortestRecordLine = 8;
 // How long the finished bar stays in view before the window goes on.
 const DWORD kFinishedBarMilliseconds = 200;
-
-// ---- the stop window ----
-
-void ShowPercent(CModalStopWnd* pStop, int nPercent);
-BOOL StopPressed(CModalStopWnd* pStop);
-int RunPercent(CUpdateProcessStatus* pProgress, DWORD dwPosition);
 
 }  // namespace
 
@@ -106,7 +102,7 @@ BOOL VlParser::Apply(const CString& fileName, CModalStopWnd* pStop, CUpdateProce
     }
 
     if (pStop != NULL && pProgress == NULL)
-        ShowPercent(pStop, 0);
+        pStop->SetPercent(0);
     CException* pRecordError = NULL;
     Outcome outcome = ApplyRecords(pStop, pProgress, pRecordError);
     CloseReader();
@@ -141,8 +137,8 @@ BOOL VlParser::Apply(const CString& fileName, CModalStopWnd* pStop, CUpdateProce
         RemoveFile();
     }
     if (outcome == applied && pStop != NULL && pProgress == NULL) {
-        ShowPercent(pStop, 99);
-        ShowPercent(pStop, 100);
+        pStop->SetPercent(99);
+        pStop->SetPercent(100);
         ::Sleep(kFinishedBarMilliseconds);
     }
     return outcome == applied || outcome == stopped;
@@ -172,8 +168,8 @@ VlParser::Outcome VlParser::ApplyRecords(CModalStopWnd* pStop, CUpdateProcessSta
             else if (HandlesOtherLines())
                 OtherLine();
             if (pStop != NULL) {
-                ShowPercent(pStop, GetPercentDone(pProgress));
-                if (StopPressed(pStop)) {
+                pStop->SetPercent(GetPercentDone(pProgress));
+                if (pStop->CheckStop()) {
                     outcome = stopped;
                     break;
                 }
@@ -199,7 +195,7 @@ int VlParser::GetPercentDone(CUpdateProcessStatus* pProgress) const
 {
     const DWORD dwPosition = m_pReader->GetPosition();
     if (pProgress != NULL)
-        return RunPercent(pProgress, dwPosition);
+        return pProgress->GetPercent(static_cast<long>(dwPosition));
     const DWORD dwLength = m_pReader->GetLength();
     if (dwLength == 0)
         return 100;
@@ -302,11 +298,3 @@ void VlParser::CloseAllRecordsets()
     if (pError != NULL)
         throw pError;
 }
-
-namespace {
-
-void ShowPercent(CModalStopWnd*, int) {}
-BOOL StopPressed(CModalStopWnd*) { return FALSE; }
-int RunPercent(CUpdateProcessStatus*, DWORD) { return 0; }
-
-}  // namespace

@@ -88,6 +88,48 @@ void DaoSetMember(Kind kind, void* pv, const daosql::Value& v)
     }
 }
 
+namespace {
+
+// The class library's pseudo-Null numbers: what AddNew and SetFieldNull put into a number member,
+// so that a number set afterwards, 0 included, counts as a value (and one left alone as Null).
+const short kShortPseudoNull = 0x7EE4;
+const long kLongPseudoNull = 0x4a4d4120L;
+const BYTE kBytePseudoNull = 255;
+const float kSinglePseudoNull = -9.123e19f;
+const double kDoublePseudoNull = -9.123e19;
+
+}  // namespace
+
+void DaoSetPseudoNull(Kind kind, void* pv)
+{
+    switch (kind) {
+    case Kind::kLong: *static_cast<long*>(pv) = kLongPseudoNull; break;
+    case Kind::kInt: *static_cast<LONG*>(pv) = kLongPseudoNull; break;
+    case Kind::kShort: *static_cast<short*>(pv) = kShortPseudoNull; break;
+    case Kind::kByte: *static_cast<BYTE*>(pv) = kBytePseudoNull; break;
+    case Kind::kSingle: *static_cast<float*>(pv) = kSinglePseudoNull; break;
+    case Kind::kDouble: *static_cast<double*>(pv) = kDoublePseudoNull; break;
+    default: DaoSetMember(kind, pv, std::monostate{}); break;
+    }
+}
+
+// Whether a member still holds the Null that AddNew or SetFieldNull put there.
+bool DaoIsPseudoNull(Kind kind, const void* pv)
+{
+    switch (kind) {
+    case Kind::kText: return static_cast<const CString*>(pv)->IsEmpty();
+    case Kind::kLong: return *static_cast<const long*>(pv) == kLongPseudoNull;
+    case Kind::kInt: return *static_cast<const LONG*>(pv) == kLongPseudoNull;
+    case Kind::kShort: return *static_cast<const short*>(pv) == kShortPseudoNull;
+    case Kind::kByte: return *static_cast<const BYTE*>(pv) == kBytePseudoNull;
+    case Kind::kSingle: return *static_cast<const float*>(pv) == kSinglePseudoNull;
+    case Kind::kDouble: return *static_cast<const double*>(pv) == kDoublePseudoNull;
+    case Kind::kBool: return !*static_cast<const BOOL*>(pv);
+    case Kind::kDateTime: return daosql::IsNull(DaoMemberValue(kind, pv));
+    }
+    return false;
+}
+
 CDaoFieldExchange::CDaoFieldExchange(UINT nOperation, CDaoRecordset* prs, void* pvField)
     : m_nOperation(nOperation), m_prs(prs), m_nFieldType(none), m_pvField(pvField)
 {
@@ -143,8 +185,11 @@ void CDaoFieldExchange::Exchange(LPCSTR lpszName, ValueKind kind, void* pv, int)
     case StoreField: f.saved = DaoMemberValue(kind, pv); break;
     case LoadField: DaoSetMember(kind, pv, f.saved); break;
     case SetFieldNull:
-    case MarkForAddNew:
         DaoSetMember(kind, pv, std::monostate{});
+        f.isNull = true;
+        break;
+    case MarkForAddNew:
+        DaoSetPseudoNull(kind, pv);
         f.isNull = true;
         break;
     case MarkForEdit: f.baseline = DaoMemberValue(kind, pv); break;
@@ -154,14 +199,7 @@ void CDaoFieldExchange::Exchange(LPCSTR lpszName, ValueKind kind, void* pv, int)
         if (!changed)
             break;
         // A member set to Null and left at its Null value writes Null.
-        bool writeNull = false;
-        if (f.isNull) {
-            switch (kind) {
-            case Kind::kText: writeNull = daosql::ValueToText(now).empty(); break;
-            case Kind::kDateTime: writeNull = daosql::IsNull(now); break;
-            default: writeNull = daosql::ValueToDouble(now) == 0; break;
-            }
-        }
+        const bool writeNull = f.isNull && DaoIsPseudoNull(kind, pv);
         st->cursor->Set(f.column, writeNull ? daosql::Value{} : now);
         break;
     }

@@ -54,3 +54,7 @@ struct CDaoRecordsetState {
 // A bound member's value for the engine, and the engine's value put into a member.
 daosql::Value DaoMemberValue(CDaoFieldExchange::ValueKind kind, const void* pv);
 void DaoSetMember(CDaoFieldExchange::ValueKind kind, void* pv, const daosql::Value& v);
+// Puts the class library's Null into a member (pseudo-Null numbers, empty text); whether a
+// member still holds it.
+void DaoSetPseudoNull(CDaoFieldExchange::ValueKind kind, void* pv);
+bool DaoIsPseudoNull(CDaoFieldExchange::ValueKind kind, const void* pv);

@@ -479,7 +479,7 @@ void CDaoRecordset::SetFieldNull(void* pv, BOOL bNull)
         if (pv == NULL || f.pv == pv) {
             f.isNull = bNull != FALSE;
             if (bNull) {
-                DaoSetMember(f.kind, f.pv, std::monostate{});
+                DaoSetPseudoNull(f.kind, f.pv);
                 f.dirty = true;
             }
         }

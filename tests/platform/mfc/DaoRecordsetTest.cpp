@@ -233,6 +233,52 @@ TEST_F(DaoClassesFixture, EditAddNewDeleteAndRequery)
     EXPECT_TRUE(check.IsEOF());
 }
 
+TEST_F(DaoClassesFixture, ANumberSetToZeroAfterAddNewIsWrittenAndOneLeftAloneStaysNull)
+{
+    CStatsSet stats(&db);
+    stats.m_ContentParam = "none";
+    stats.Open();
+    struct Case {
+        const char* content;
+        bool setAll, setGeo;
+        const char* row;  // [ALL], [GEO] as stored
+    } const cases[] = {
+        {"Zeros", true, true, "0|0"},
+        {"NoGeo", true, false, "0|NULL"},
+        {"Neither", false, false, "NULL|NULL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        stats.AddNew();
+        stats.m_Content = c.content;
+        if (c.setAll)
+            stats.m_All = 0;
+        if (c.setGeo)
+            stats.m_Geo = 0;
+        stats.Update();
+        CStatsSet check(&db);
+        check.m_ContentParam = c.content;
+        check.Open();
+        ASSERT_FALSE(check.IsEOF());
+        const COleVariant all = check.GetFieldValue("[ALL]");
+        const COleVariant geo = check.GetFieldValue("[GEO]");
+        auto text = [](const COleVariant& v) {
+            return v.vt == VT_NULL ? std::string("NULL") : std::to_string(v.vt == VT_I2 ? v.iVal : v.lVal);
+        };
+        EXPECT_EQ(text(all) + "|" + text(geo), c.row);
+    }
+    // SetFieldNull after setting a number writes Null again.
+    stats.AddNew();
+    stats.m_Content = "Cleared";
+    stats.m_All = 5;
+    stats.SetFieldNull(&stats.m_All, TRUE);
+    stats.Update();
+    CStatsSet check(&db);
+    check.m_ContentParam = "Cleared";
+    check.Open();
+    EXPECT_EQ(check.GetFieldValue("[ALL]").vt, VT_NULL);
+}
+
 TEST_F(DaoClassesFixture, FieldValuesByName)
 {
     CDaoRecordset rs(&db);  // no bound members: fields are read by name
