@@ -13,6 +13,7 @@
 #include "online/OnlineLibraryWnd.h"
 #include "online/OnlineMessages.h"
 #include "online/OurCenturyWnd.h"
+#include "online/UpdateNowProcess.h"
 #include "online/VLPlusStateObj.h"
 #include "online/WebLinkPromptWnd.h"
 #include "online/WebSitesWnd.h"
@@ -127,30 +128,6 @@ int PanelPictureHeight()
 BOOL CreateEntryFont(CFont& font)
 {
     return font.CreateFont(-13, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, 4, 0x20, 2, 0x22, "Arial");
-}
-
-// Opens an address through the online manager. The online manager's own browser launch (with
-// its connect prompt) is used where the manager offers one; otherwise the address goes straight
-// to its connection engine.
-template <class Cloud>
-void LaunchThroughCloud(Cloud* pCloud, CString strUrl)
-{
-    if constexpr (requires { pCloud->LaunchBrowser(strUrl); }) {
-        pCloud->LaunchBrowser(strUrl);
-    } else {
-        CPortix* pEngine = pCloud != NULL ? pCloud->GetEngine() : NULL;
-        if (pEngine == NULL) {
-            AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
-            return;
-        }
-        const int nCode = pEngine->LaunchBrowser(strUrl);
-        if (nCode == PTX_SUCCESS)
-            return;
-        CString strText;
-        strText.Format("Unable to launch web browser (%d): %s", nCode,
-                       static_cast<LPCSTR>(GetConnectionStatusText(nCode)));
-        AfxMessageBox(strText);
-    }
 }
 
 }  // namespace
@@ -526,7 +503,10 @@ BOOL CVLPlusMainWin::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CVLPlusMainWin::UpdateNow()
 {
-    // The update run itself (manifest, downloads, applier) is added by the update process.
+    CUpdateNowProcess process(this, m_bNoticePending,
+                              [this](int nPage) -> CWnd* { return GetPage(static_cast<UINT>(nPage)); });
+    process.Run();
+    m_bNoticePending = FALSE;
 }
 
 void CVLPlusMainWin::ShowPage(int nIndex)
@@ -574,7 +554,12 @@ CString CVLPlusMainWin::GetWebSiteAddress()
 
 void CVLPlusMainWin::LaunchBrowser(const CString& strUrl)
 {
-    LaunchThroughCloud(GetAppCloud(), strUrl);
+    CCloud* pCloud = GetAppCloud();
+    if (pCloud == NULL) {
+        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
+        return;
+    }
+    pCloud->LaunchBrowser(strUrl);
 }
 
 void CVLPlusMainWin::OpenWebSite()

@@ -2,6 +2,7 @@
 
 #include "ChecksumTextWriter.h"
 #include "IncrementWriter.h"
+#include "MonthlyUpdateWriter.h"
 #include "OnlineItemWriter.h"
 
 #include <cctype>
@@ -15,7 +16,12 @@ const std::vector<UpdateSetPart>& UpdateSetParts()
     static const std::vector<UpdateSetPart> parts = {
         AddOnlineArticles,
         AddOnlinePictures,
+        AddArticleUpdates,
+        AddMonthsInBrief,
+        AddSpotlightArticles,
         AddFlagIncrements,
+        AddMessageLines,
+        AddManifestLists,  // last: it lists what the parts before it added
     };
     return parts;
 }
