@@ -42,6 +42,7 @@ protected:
     void TearDown() override
     {
         CloseClient();
+        host::SetInteractive(false);
         host::ResetUiScript();
         SetEnvironmentVariable("VL_STANDIN_REPORT", NULL);
         if (aol.module)
@@ -453,6 +454,43 @@ TEST_F(AolDialer, TheWindows95TypeFindsTheClientInTheRegistry)
     char winIni[64] = {};
     GetProfileString("WAOL", "AppPath", "", winIni, sizeof winIni);
     EXPECT_STREQ(winIni, "T:\\AOL30");
+}
+
+// The folder picker the user sees: the dialer's own layout of the open dialog with only the
+// folders and drives left, entered by double clicks; OK answers the folder shown.
+TEST_F(AolDialer, TheFolderPickerShowsOnlyFoldersAndDrives)
+{
+    ClientFolder("AOL95", "Surfer\n");
+    ASSERT_EQ(dlrSetPath2AOL(k30, "T:\\AOL30"), 0);
+    host::SetInteractive(true);
+    constexpr int kFileList = 1120, kFolderList = 1121, kFolderPath = 1088, kTypeLabel = 1089, kTypeCombo = 1136,
+                  kReadOnly = 1040, kHelp = 1038, kNameEdit = 1152;
+    ui::dialog::Drive([&](HWND settings) {
+        ui::dialog::Drive([&](HWND dlg) {
+            char caption[64] = {};
+            GetWindowTextA(dlg, caption, sizeof caption);
+            EXPECT_STREQ(caption, "Select a Directory");
+            for (int id : {kFileList, kTypeLabel, kTypeCombo, kReadOnly, kHelp})
+                EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, id))) << id;
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, kFolderList)));
+            EXPECT_EQ(ui::dialog::Text(dlg, kFolderPath), "T:\\AOL30");
+            EXPECT_EQ(ui::dialog::Text(dlg, kNameEdit), "(this folder)");
+            ui::dialog::Screenshot(dlg, "ptdaol-select-folder.png");
+            ui::dialog::ClickItem(dlg, kFolderList, 0, true);  // up to the drive's root
+            const std::vector<std::string> folders = ui::dialog::Items(dlg, kFolderList);
+            const auto at = std::find(folders.begin(), folders.end(), "  AOL95");
+            ASSERT_NE(at, folders.end());
+            ui::dialog::ClickItem(dlg, kFolderList, static_cast<int>(at - folders.begin()), true);
+            EXPECT_EQ(ui::dialog::Text(dlg, kFolderPath), "T:\\AOL95");
+            ui::dialog::Click(dlg, IDOK);
+        });
+        SendDlgItemMessageA(settings, 2005, BM_CLICK, 0, 0);
+        EXPECT_EQ(ui::dialog::Text(settings, 2004), "T:\\AOL95");
+        SendDlgItemMessageA(settings, 2, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(aol.configure(), PTX_CONFIG_UNCHANGED);
+    host::SetInteractive(false);
+    EXPECT_EQ(dlrGetPath2AOL(k30), "T:\\AOL30") << "cancelled";
 }
 
 }  // namespace
