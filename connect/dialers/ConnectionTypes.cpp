@@ -71,14 +71,18 @@ const DialerTable* FindDialerTable(LPCSTR pszLibrary)
     return NULL;
 }
 
-int CConnectionTypes::Information(CObArray* pArray) const
+int CConnectionTypes::Information(CObArray* pArray, DWORD dwSkipFlags) const
 {
     if (pArray == NULL)
         return PTX_SUCCESS;
-    for (int i = 0; i < m_table.count && i < pArray->GetSize(); ++i) {
+    int slot = 0;
+    for (int i = 0; i < m_table.count && slot < pArray->GetSize(); ++i) {
+        if (m_table.records[i].dwOptionFlags & dwSkipFlags)
+            continue;
         ConnectionInfo* info = new (std::nothrow) ConnectionInfo(m_table.records[i]);
         if (info != NULL)
-            pArray->SetAt(i, info);
+            pArray->SetAt(slot, info);
+        ++slot;
     }
     return PTX_SUCCESS;
 }

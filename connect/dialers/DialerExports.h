@@ -41,9 +41,10 @@ class CConnectionTypes {
 public:
     explicit CConnectionTypes(const DialerTable& table) : m_table(table) {}
 
-    // A new ConnectionInfo per record into slots 0.. of the caller's array, never past its size
-    // (a slot whose allocation fails stays as it was). A null array does nothing. 16401.
-    int Information(CObArray* pArray) const;
+    // A new ConnectionInfo per record into slots 0.. of the caller's array, one after another,
+    // never past its size (a slot whose allocation fails stays as it was); records with any of
+    // the option flags in dwSkipFlags are left out. A null array does nothing. 16401.
+    int Information(CObArray* pArray, DWORD dwSkipFlags = 0) const;
     // Resets the selection to 0, then selects the record whose display name equals the name
     // exactly (letter case counts): 16401, or 16385 when none does.
     int Select(LPCSTR pszName);

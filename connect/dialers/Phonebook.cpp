@@ -65,19 +65,3 @@ BOOL CPhonebook::SavedAccount(LPCSTR pszEntry, CString& strUser, CString& strPas
 CString EntryNameOf(LPCSTR pszIsp) { return dlrGetScreenName(pszIsp); }
 
 int SetEntryNameOf(LPCSTR pszIsp, LPCSTR pszEntry) { return dlrSetScreenName(pszIsp, pszEntry); }
-
-void WipeSecret(void* pBuffer, size_t nBytes)
-{
-    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(pBuffer);
-    for (size_t i = 0; i < nBytes; ++i)
-        bytes[i] = 0;
-}
-
-void WipeSecret(CString& strSecret)
-{
-    if (strSecret.IsEmpty())
-        return;
-    const int length = strSecret.GetLength();
-    WipeSecret(strSecret.GetBuffer(length), static_cast<size_t>(length));
-    strSecret.ReleaseBuffer(0);
-}

@@ -1,6 +1,8 @@
 // The platform's dial-up phonebook as the dial-up dialers read it.
 #pragma once
 
+#include "dialers/Secret.h"
+
 #include <afx.h>
 #include <afxcoll.h>
 
@@ -26,7 +28,3 @@ private:
 // the screen-name key of the settings library).
 CString EntryNameOf(LPCSTR pszIsp);
 int SetEntryNameOf(LPCSTR pszIsp, LPCSTR pszEntry);
-
-// Overwrites a buffer that held a password, so that it does not outlive its use.
-void WipeSecret(void* pBuffer, size_t nBytes);
-void WipeSecret(CString& strSecret);

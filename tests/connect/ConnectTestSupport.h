@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <portixcmn/PortixCmn.h>
+#include <portix/Dialer.h>
 
 #include <host/Drives.h>
 #include <host/Paths.h>
@@ -16,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 // The global values' registry key of the program "vl00i1se".
 inline constexpr const char* kRoot = "SOFTWARE\\Norvik\\Portix\\vl00i1se";
@@ -77,4 +81,42 @@ protected:
 
 private:
     std::string m_savedCurrent;
+};
+
+// Waits (real time) until the condition holds; whether it did.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+// One dialer library loaded from the program's folder, its exports bound by ordinal.
+struct Dialer {
+    HMODULE module = NULL;
+    DLRINFORMATIONPROC information = nullptr;
+    DLRPROC connect = nullptr, disconnect = nullptr, isConnected = nullptr, configure = nullptr,
+            setupWinsock = nullptr;
+    DLRLAUNCHBROWSERPROC launch = nullptr;
+    DLRSETCONNECTIONTYPEPROC setType = nullptr;
+
+    bool Load(const char* file)
+    {
+        module = LoadLibrary(file);
+        if (!module)
+            return false;
+        auto bind = [&](int ordinal) { return GetProcAddress(module, MAKEINTRESOURCE(ordinal)); };
+        information = reinterpret_cast<DLRINFORMATIONPROC>(bind(1));
+        connect = reinterpret_cast<DLRPROC>(bind(2));
+        disconnect = reinterpret_cast<DLRPROC>(bind(3));
+        isConnected = reinterpret_cast<DLRPROC>(bind(4));
+        configure = reinterpret_cast<DLRPROC>(bind(5));
+        launch = reinterpret_cast<DLRLAUNCHBROWSERPROC>(bind(6));
+        setupWinsock = reinterpret_cast<DLRPROC>(bind(7));
+        setType = reinterpret_cast<DLRSETCONNECTIONTYPEPROC>(bind(8));
+        return information && connect && disconnect && isConnected && configure && launch && setupWinsock && setType;
+    }
 };

@@ -26,43 +26,6 @@ constexpr const char* kDialUp = "Dial-Up Networking";
 constexpr const char* kCis = "CompuServe 3.0.1";
 constexpr const char* kMonitorTitle = "Dial-Up Networking Monitor";
 
-bool WaitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
-// One dialer library loaded from the program's folder, its exports bound by ordinal.
-struct Dialer {
-    HMODULE module = NULL;
-    DLRINFORMATIONPROC information = nullptr;
-    DLRPROC connect = nullptr, disconnect = nullptr, isConnected = nullptr, configure = nullptr,
-            setupWinsock = nullptr;
-    DLRLAUNCHBROWSERPROC launch = nullptr;
-    DLRSETCONNECTIONTYPEPROC setType = nullptr;
-
-    bool Load(const char* file)
-    {
-        module = LoadLibrary(file);
-        if (!module)
-            return false;
-        auto bind = [&](int ordinal) { return GetProcAddress(module, MAKEINTRESOURCE(ordinal)); };
-        information = reinterpret_cast<DLRINFORMATIONPROC>(bind(1));
-        connect = reinterpret_cast<DLRPROC>(bind(2));
-        disconnect = reinterpret_cast<DLRPROC>(bind(3));
-        isConnected = reinterpret_cast<DLRPROC>(bind(4));
-        configure = reinterpret_cast<DLRPROC>(bind(5));
-        launch = reinterpret_cast<DLRLAUNCHBROWSERPROC>(bind(6));
-        setupWinsock = reinterpret_cast<DLRPROC>(bind(7));
-        setType = reinterpret_cast<DLRSETCONNECTIONTYPEPROC>(bind(8));
-        return information && connect && disconnect && isConnected && configure && launch && setupWinsock && setType;
-    }
-};
-
 // Both dialers, the system tree inside drive T: ("T:\WINNT\WINDOWS" is the Windows folder), and
 // the stand-in programs' report folder.
 class DialUp : public PortixTest {

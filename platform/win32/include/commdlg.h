@@ -130,6 +130,11 @@ typedef struct tagDEVNAMES {
 #define FRERR_FINDREPLACECODES 0x4000
 #define FRERR_BUFFERLENGTHZERO 0x4001
 
+// The classic open and save dialog. OFN_ENABLETEMPLATE (hInstance and lpTemplateName) or
+// OFN_ENABLETEMPLATEHANDLE (hInstance holding a template in memory) replace its layout with the
+// caller's, whose controls carry the dialog's ids (dlgs.h: edt1, lst1, lst2, cmb1, cmb2, stc1 to
+// stc4, chx1, pshHelp); OFN_ENABLEHOOK routes every message to lpfnHook first (WM_INITDIALOG
+// with lParam the OPENFILENAME). A template that cannot be had fails with its CDERR_ code.
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn);
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA lpofn);
 #define GetOpenFileName GetOpenFileNameA

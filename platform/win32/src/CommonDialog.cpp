@@ -3,11 +3,14 @@
 #include "CommonDialogInternal.h"
 #include "DialogInternal.h"
 
+#include <commdlg.h>
+
 #include <host/DialogTemplate.h>
 #include <host/UiScript.h>
 
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -262,6 +265,58 @@ INT_PTR CALLBACK DialogWindow::Proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
         return result;
     SetWindowLongPtrA(dlg, DWLP_MSGRESULT, result);
     return TRUE;
+}
+
+std::optional<host::DialogTemplate> CallerTemplate(HINSTANCE hInstance, LPCSTR templateName, bool fromHandle,
+                                                   bool fromResource, DWORD& error)
+{
+    error = 0;
+    if (fromHandle) {
+        if (!hInstance) {
+            error = CDERR_NOTEMPLATE;
+            return std::nullopt;
+        }
+        auto memory = reinterpret_cast<HGLOBAL>(hInstance);
+        const void* bytes = GlobalLock(memory);
+        std::size_t size = bytes ? GlobalSize(memory) : 0;
+        if (!bytes) {
+            // A loaded resource rather than global memory: the parser stops at the template's end.
+            bytes = LockResource(memory);
+            size = 1u << 20;
+        }
+        std::optional<host::DialogTemplate> t;
+        if (bytes)
+            t = host::ParseDialogTemplate(bytes, size);
+        if (GlobalSize(memory))
+            GlobalUnlock(memory);
+        if (!t)
+            error = CDERR_LOADRESFAILURE;
+        return t;
+    }
+    if (fromResource) {
+        if (!hInstance) {
+            error = CDERR_NOHINSTANCE;
+            return std::nullopt;
+        }
+        if (!templateName) {
+            error = CDERR_NOTEMPLATE;
+            return std::nullopt;
+        }
+        HRSRC info = FindResource(hInstance, templateName, RT_DIALOG);
+        if (!info) {
+            error = CDERR_FINDRESFAILURE;
+            return std::nullopt;
+        }
+        HGLOBAL data = LoadResource(hInstance, info);
+        const void* bytes = data ? LockResource(data) : nullptr;
+        std::optional<host::DialogTemplate> t;
+        if (bytes)
+            t = host::ParseDialogTemplate(bytes, SizeofResource(hInstance, info));
+        if (!t)
+            error = CDERR_LOADRESFAILURE;
+        return t;
+    }
+    return std::nullopt;
 }
 
 }  // namespace commdlg

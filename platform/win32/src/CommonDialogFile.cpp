@@ -172,6 +172,15 @@ BOOL Run(LPOPENFILENAMEA ofn, bool save)
         commdlg::SetError(CDERR_INITIALIZATION);
         return FALSE;
     }
+    DWORD error = 0;
+    const std::optional<host::DialogTemplate> custom =
+        commdlg::CallerTemplate(ofn->hInstance, ofn->lpTemplateName, (ofn->Flags & OFN_ENABLETEMPLATEHANDLE) != 0,
+                                (ofn->Flags & OFN_ENABLETEMPLATE) != 0, error);
+    if (error) {
+        commdlg::SetError(error);
+        return FALSE;
+    }
+    const LPOFNHOOKPROC hook = (ofn->Flags & OFN_ENABLEHOOK) ? ofn->lpfnHook : nullptr;
     commdlg::FileRules rules(*ofn, save);
     commdlg::FileChoice choice;
     choice.path = ofn->lpstrFile;
@@ -181,7 +190,7 @@ BOOL Run(LPOPENFILENAMEA ofn, bool save)
 
     auto accept = [&](std::string& answer) { return rules.Accept(ofn->hwndOwner, folder, ofn->nFilterIndex, answer); };
     auto show = [&](std::string& answer) {
-        if (!commdlg::ShowFileDialog(ofn->hwndOwner, rules, choice))
+        if (!commdlg::ShowFileDialog(ofn->hwndOwner, rules, choice, custom, hook, reinterpret_cast<LPARAM>(ofn)))
             return false;
         answer = choice.path;
         return true;

@@ -335,9 +335,14 @@ private:
 
 }  // namespace
 
-bool ShowFileDialog(HWND owner, const FileRules& rules, FileChoice& choice)
+bool ShowFileDialog(HWND owner, const FileRules& rules, FileChoice& choice,
+                    const std::optional<host::DialogTemplate>& custom, LPOFNHOOKPROC hook, LPARAM hookParam)
 {
     FileDialog dialog(rules, choice);
+    if (custom)
+        dialog.UseTemplate(*custom);
+    if (hook)
+        dialog.SetHook(hook, hookParam);
     INT_PTR r = dialog.Run(owner);
     if (r == -1)
         SetError(CDERR_DIALOGFAILURE);

@@ -44,59 +44,6 @@ void StoreText(const std::string& text, LPSTR buffer, WORD size)
     buffer[n] = '\0';
 }
 
-// The caller's template (FR_ENABLETEMPLATE or FR_ENABLETEMPLATEHANDLE); the error code when
-// there is none to be had. No template asked for: an empty optional and no error.
-std::optional<host::DialogTemplate> CallerTemplate(const FINDREPLACEA& fr, DWORD& error)
-{
-    error = 0;
-    if (fr.Flags & FR_ENABLETEMPLATEHANDLE) {
-        if (!fr.hInstance) {
-            error = CDERR_NOTEMPLATE;
-            return std::nullopt;
-        }
-        auto memory = reinterpret_cast<HGLOBAL>(fr.hInstance);
-        const void* bytes = GlobalLock(memory);
-        std::size_t size = bytes ? GlobalSize(memory) : 0;
-        if (!bytes) {
-            // A loaded resource rather than global memory: the parser stops at the template's end.
-            bytes = LockResource(memory);
-            size = 1u << 20;
-        }
-        std::optional<host::DialogTemplate> t;
-        if (bytes)
-            t = host::ParseDialogTemplate(bytes, size);
-        if (GlobalSize(memory))
-            GlobalUnlock(memory);
-        if (!t)
-            error = CDERR_LOADRESFAILURE;
-        return t;
-    }
-    if (fr.Flags & FR_ENABLETEMPLATE) {
-        if (!fr.hInstance) {
-            error = CDERR_NOHINSTANCE;
-            return std::nullopt;
-        }
-        if (!fr.lpTemplateName) {
-            error = CDERR_NOTEMPLATE;
-            return std::nullopt;
-        }
-        HRSRC info = FindResource(fr.hInstance, fr.lpTemplateName, RT_DIALOG);
-        if (!info) {
-            error = CDERR_FINDRESFAILURE;
-            return std::nullopt;
-        }
-        HGLOBAL data = LoadResource(fr.hInstance, info);
-        const void* bytes = data ? LockResource(data) : nullptr;
-        std::optional<host::DialogTemplate> t;
-        if (bytes)
-            t = host::ParseDialogTemplate(bytes, SizeofResource(fr.hInstance, info));
-        if (!t)
-            error = CDERR_LOADRESFAILURE;
-        return t;
-    }
-    return std::nullopt;
-}
-
 // The reason a FINDREPLACE cannot make a dialog (0: none), in the order the checks are
 // documented: the structure, the owner, the buffers, the hook.
 DWORD Check(const FINDREPLACEA* fr, bool replace)
@@ -299,7 +246,9 @@ HWND Open(LPFINDREPLACEA fr, bool replace)
         return nullptr;
     }
     DWORD error = 0;
-    std::optional<host::DialogTemplate> custom = CallerTemplate(*fr, error);
+    std::optional<host::DialogTemplate> custom =
+        commdlg::CallerTemplate(fr->hInstance, fr->lpTemplateName, (fr->Flags & FR_ENABLETEMPLATEHANDLE) != 0,
+                                (fr->Flags & FR_ENABLETEMPLATE) != 0, error);
     if (error) {
         commdlg::SetError(error);
         return nullptr;

@@ -7,6 +7,7 @@
 #include <host/DialogTemplate.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ void SetError(DWORD code);
 bool Ask(HWND owner, const std::string& kind, const std::string& title,
          const std::function<bool(std::string&)>& accept, const std::function<bool(std::string&)>& show,
          std::string& answer);
+
+// The caller's template of a common dialog: from memory (fromHandle: hInstance holds it) or a
+// dialog resource (fromResource: hInstance's resource templateName); the error code
+// (CDERR_...) when there is none to be had. Neither asked for: an empty optional and no error.
+std::optional<host::DialogTemplate> CallerTemplate(HINSTANCE hInstance, LPCSTR templateName, bool fromHandle,
+                                                   bool fromResource, DWORD& error);
 
 // A modal dialog of the common dialogs, built in memory from the standard controls in the
 // classic look (MS Sans Serif 8, modal frame, centred over its owner). A subclass adds its
@@ -139,7 +146,10 @@ struct FileChoice {
     bool readOnly = false;
 };
 // Shows the open or save dialog; false when the user cancels. `choice` holds the initial name,
-// filter index and read-only state on entry.
-bool ShowFileDialog(HWND owner, const FileRules& rules, FileChoice& choice);
+// filter index and read-only state on entry. The caller's template (OFN_ENABLETEMPLATE...) and
+// hook (OFN_ENABLEHOOK, which gets the OPENFILENAME with WM_INITDIALOG) apply when given.
+bool ShowFileDialog(HWND owner, const FileRules& rules, FileChoice& choice,
+                    const std::optional<host::DialogTemplate>& custom = std::nullopt, LPOFNHOOKPROC hook = nullptr,
+                    LPARAM hookParam = 0);
 
 }  // namespace commdlg

@@ -1,0 +1,17 @@
+#include "dialers/Secret.h"
+
+void WipeSecret(void* pBuffer, size_t nBytes)
+{
+    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(pBuffer);
+    for (size_t i = 0; i < nBytes; ++i)
+        bytes[i] = 0;
+}
+
+void WipeSecret(CString& strSecret)
+{
+    if (strSecret.IsEmpty())
+        return;
+    const int length = strSecret.GetLength();
+    WipeSecret(strSecret.GetBuffer(length), static_cast<size_t>(length));
+    strSecret.ReleaseBuffer(0);
+}
