@@ -5,6 +5,7 @@
 #include "centre/ConfirmDeleteDlg.h"
 #include "centre/MessageViewDlg.h"
 #include "centre/MsgCtrRequestUrl.h"
+#include "messages/AckUrl.h"
 #include "messages/MessageSignature.h"
 #include "msghost/MsgHost.h"
 #include "resource.h"
@@ -419,19 +420,6 @@ void CMessageCentreDlg::OnDestroy()
 }
 
 // ---- Library messages, downloads and acknowledgements ----------------------------------------
-
-CString CMessageCentreDlg::AckUrl(const CString& strObjectUrl)
-{
-    // ".../a/b/get" gives ".../a/nph-ack_message"; ".../cgi-bin/nph-get_object/" gives
-    // ".../nph-ack_message".
-    const int nLast = strObjectUrl.ReverseFind('/');
-    if (nLast < 0)
-        return CString();
-    const int nCut = strObjectUrl.Left(nLast).ReverseFind('/');
-    if (nCut < 0)
-        return CString();
-    return strObjectUrl.Left(nCut + 1) + "nph-ack_message";
-}
 
 CString CMessageCentreDlg::LibraryPath(const CMessageItem& item) const
 {

@@ -29,10 +29,6 @@ public:
     // status): negative, 0 or positive.
     static int CompareMessages(const CMessageItem& a, const CMessageItem& b, int nColumn);
 
-    // The acknowledgement address of an object address: its path without the last two
-    // segments, then "nph-ack_message" (empty when the address has too few slashes).
-    static CString AckUrl(const CString& strObjectUrl);
-
     // Whether library messages are run at all: [Online] "LibraryMessages" 1 in the program's
     // profile.
     static BOOL LibraryMessagesEnabled();

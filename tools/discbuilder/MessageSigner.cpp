@@ -73,4 +73,17 @@ bool WriteMessageSignature(const std::filesystem::path& library, const std::stri
     return true;
 }
 
+bool WriteSampleMessageLibrary(const std::filesystem::path& updateSet, std::string& error)
+{
+    const auto library = updateSet / (std::string(kSampleMessageId) + ".dll");
+    std::error_code ec;
+    std::filesystem::create_directories(updateSet, ec);
+    std::filesystem::copy_file(VL_SAMPLE_MESSAGE_LIBRARY, library, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = "cannot copy the sample message library to " + library.string() + ": " + ec.message();
+        return false;
+    }
+    return WriteMessageSignature(library, kSampleMessageId, error);
+}
+
 }  // namespace discbuilder

@@ -21,4 +21,9 @@ std::string DevelopmentMessageKey();
 // the reason when a file cannot be read or written.
 bool WriteMessageSignature(const std::filesystem::path& library, const std::string& id, std::string& error);
 
+// The sample update set's library message: the id of its manifest line, and the library (built
+// from sample/messages) copied into the set as "<id>.dll" with its signature "<id>.sig".
+constexpr const char* kSampleMessageId = "vlm0703";
+bool WriteSampleMessageLibrary(const std::filesystem::path& updateSet, std::string& error);
+
 }  // namespace discbuilder

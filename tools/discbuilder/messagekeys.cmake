@@ -28,3 +28,12 @@ add_custom_target(vl_message_key DEPENDS ${VL_MESSAGE_KEY_DIR}/MessagePublicKey.
 target_link_libraries(discbuilder PRIVATE PkgConfig::SODIUM)
 target_compile_definitions(discbuilder PRIVATE VL_MESSAGE_SECRET_KEY="${VL_MESSAGE_SECRET_KEY}")
 add_dependencies(discbuilder vl_message_key)
+
+# The sample update set's library message, which the disc builder signs and puts in the set.
+add_library(vl_sample_message SHARED ${CMAKE_SOURCE_DIR}/sample/messages/SampleMessage.cpp)
+set_target_properties(vl_sample_message PROPERTIES CXX_VISIBILITY_PRESET hidden)
+target_compile_options(vl_sample_message PRIVATE -include ${CMAKE_SOURCE_DIR}/src/HostGuard.h)
+target_include_directories(vl_sample_message BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/host-guard)
+target_link_libraries(vl_sample_message PRIVATE win32)
+target_compile_definitions(discbuilder PRIVATE VL_SAMPLE_MESSAGE_LIBRARY="$<TARGET_FILE:vl_sample_message>")
+add_dependencies(discbuilder vl_sample_message)

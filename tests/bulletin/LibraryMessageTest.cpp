@@ -1,0 +1,321 @@
+// Library messages: their names, their signatures, the helper program that runs them, and View
+// on one in the message centre with library messages switched on ([Online] "LibraryMessages" 1).
+#include "BulletinTestSupport.h"
+
+#include <MessageSigner.h>
+
+#include "messages/AckUrl.h"
+#include "messages/MessageItem.h"
+#include "messages/MessageList.h"
+#include "messages/MessageSignature.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <DialogDriver.h>
+#include <ListViewText.h>
+#include <host/Paths.h>
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace bulletintest {
+namespace {
+
+namespace fs = std::filesystem;
+
+typedef void (*SHOWPROC)(const CString&, const CString&, const CString&);
+
+fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+TEST(LibraryMessageNames, TheIdNamesTheLibraryAndNothingElseReachesAPath)
+{
+    const struct {
+        const char* id;
+        const char* name;
+    } cases[] = {
+        {"AB012345", "AB012300"},  // eight characters, '0' third: the first six and "00"
+        {"AB112345", "AB112345"},
+        {"AB01234", "AB01234"},    // seven characters keep their name
+        {"vlm0703", "vlm0703"},
+        {"../x", ""},
+        {"a\\b", ""},
+        {"ABCDEFGHI", ""},  // nine characters
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(CMessageItem::LibraryName(c.id)), c.name) << c.id;
+}
+
+TEST(LibraryMessageAck, TheAddressDropsTheLastTwoSegments)
+{
+    const struct {
+        const char* object;
+        const char* ack;
+    } cases[] = {
+        {"http://127.0.0.1:8417/x/a/b/get", "http://127.0.0.1:8417/x/a/nph-ack_message"},
+        {"http://127.0.0.1:8417/cgi-bin/nph-get_object/", "http://127.0.0.1:8417/cgi-bin/nph-ack_message"},
+        {"get", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(AckUrl(c.object)), c.ack) << c.object;
+}
+
+class LibraryMessageTest : public BulletinTest {
+protected:
+    void SetUp() override
+    {
+        BulletinTest::SetUp();
+        ASSERT_GE(sodium_init(), 0);
+        // The helper is a process of its own: it learns the drive map and where its boxes go from
+        // its environment.
+        setenv("VL_DRIVES", ("T=" + (dir.path() / "t").string() + ",fixed,TESTDRIVE").c_str(), 1);
+        setenv("VL_MESSAGEBOX_LOG", BoxLog().c_str(), 1);
+        fs::create_directories(dir.path() / "t" / "prog");
+        for (const char* name : {"libbulletin.so", "msghost"})
+            fs::create_symlink(BinDir() / name, dir.path() / "t" / "prog" / name);
+    }
+    void TearDown() override
+    {
+        if (library != nullptr)
+            FreeLibrary(library);
+        if (!profile.empty())
+            std::filesystem::remove(profile);
+        unsetenv("VL_DRIVES");
+        unsetenv("VL_MESSAGEBOX_LOG");
+        BulletinTest::TearDown();
+    }
+    fs::path BoxLog() const { return dir.path() / "boxes.log"; }
+    // The texts of the boxes the helper showed.
+    std::vector<std::string> HelperBoxes() const
+    {
+        std::vector<std::string> texts;
+        std::ifstream in(BoxLog());
+        std::string line;
+        while (std::getline(in, line)) {
+            // pid, caption, text, type, answer; the test's own boxes are logged too
+            const size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+            if (line.substr(0, a) != std::to_string(GetCurrentProcessId()))
+                texts.push_back(line.substr(b + 1, c - b - 1));
+        }
+        return texts;
+    }
+
+    // A built library copied into the download folder as "<name>.dll", signed for the id with
+    // the development key (or not at all).
+    void PutLibrary(const std::string& built, const std::string& id, bool sign = true)
+    {
+        const fs::path target = Host(std::string(CMessageItem::LibraryName(id.c_str())) + ".dll");
+        fs::copy_file(BinDir() / built, target, fs::copy_options::overwrite_existing);
+        if (sign) {
+            std::string error;
+            ASSERT_TRUE(discbuilder::WriteMessageSignature(target, id, error)) << error;
+        }
+    }
+
+    // Runs the helper as the message centre does: its exit code.
+    int RunHelper(const std::string& arguments)
+    {
+        Write("text.txt", "Hello from the sample");
+        std::string command = "\"T:\\prog\\msghost.exe\" " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA("T:\\prog\\msghost.exe", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process))
+            return -100;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return static_cast<int>(code);
+    }
+
+    // The message centre with library messages switched on in the program's profile.
+    void LoadCentre(bool libraryMessages)
+    {
+        char module[MAX_PATH] = {};
+        const DWORD n = GetModuleFileName(nullptr, module, MAX_PATH);
+        ASSERT_GT(n, 3u);
+        std::string ini(module, n - 3);
+        ini += "ini";
+        WritePrivateProfileStringA("Online", "LibraryMessages", libraryMessages ? "1" : "0", ini.c_str());
+        const auto hostIni = host::ToHostPath(ini);
+        ASSERT_TRUE(hostIni.has_value());
+        profile = *hostIni;
+        library = LoadLibrary("T:\\prog\\bulletin.dll");
+        ASSERT_NE(library, nullptr);
+        show = reinterpret_cast<SHOWPROC>(GetProcAddress(library, "vlMessageCenterShow"));
+        ASSERT_NE(show, nullptr);
+    }
+    void Show() { show(kUpdates, "http://127.0.0.1:1/nph-get_object/", "T:\\dl\\"); }
+    std::map<std::string, CMessageItem> Archive()
+    {
+        std::map<std::string, CMessageItem> out;
+        CMessageList list;
+        EXPECT_TRUE(list.ReadArchive(kUpdates));
+        POSITION pos = list.GetHeadPosition();
+        while (pos != NULL) {
+            const CMessageItem* item = list.GetNext(pos);
+            out[static_cast<LPCSTR>(item->GetMsgID())] = *item;
+        }
+        return out;
+    }
+
+    HMODULE library = nullptr;
+    SHOWPROC show = nullptr;
+    std::string profile;
+};
+
+TEST_F(LibraryMessageTest, OnlyTheSignatureOfThisLibraryUnderThisIdWithThisKeyPasses)
+{
+    const std::string bytes = "\x7f" "ELF pretend library bytes";
+    const std::string key = discbuilder::DevelopmentMessageKey();
+    ASSERT_EQ(key.size(), 64u);
+    unsigned char otherPublic[32], otherSecret[64];
+    crypto_sign_keypair(otherPublic, otherSecret);
+    const std::string other(reinterpret_cast<const char*>(otherSecret), 64);
+    std::string changed = bytes;
+    changed[5] ^= 1;
+
+    const struct {
+        const char* what;
+        std::string library;
+        std::string signature;  // empty: no ".sig" file
+        bool passes;
+    } cases[] = {
+        {"good", bytes, discbuilder::SignMessageLibrary(key, "AB012345", bytes), true},
+        {"another key", bytes, discbuilder::SignMessageLibrary(other, "AB012345", bytes), false},
+        {"one byte changed", changed, discbuilder::SignMessageLibrary(key, "AB012345", bytes), false},
+        {"another id's signature", bytes, discbuilder::SignMessageLibrary(key, "AB012399", bytes), false},
+        {"no signature", bytes, "", false},
+        {"cut signature", bytes, discbuilder::SignMessageLibrary(key, "AB012345", bytes).substr(0, 63), false},
+        {"signature with a tail", bytes, discbuilder::SignMessageLibrary(key, "AB012345", bytes) + "x", false},
+    };
+    for (const auto& c : cases) {
+        Write("AB012300.dll", c.library);
+        std::filesystem::remove(Host("AB012345.sig"));
+        if (!c.signature.empty())
+            Write("AB012345.sig", c.signature);
+        EXPECT_EQ(CMessageSignature::VerifyFiles("AB012345", "T:\\dl\\AB012300.dll", "T:\\dl\\AB012345.sig") != FALSE,
+                  c.passes)
+            << c.what;
+    }
+    // An id outside the grammar is refused before any file is read.
+    EXPECT_FALSE(CMessageSignature::VerifyFiles("../x", "T:\\dl\\AB012300.dll", "T:\\dl\\AB012345.sig"));
+}
+
+TEST_F(LibraryMessageTest, TheHelperRunsOnlyASignedLibraryByItsName)
+{
+    PutLibrary("libvl_sample_message.so", "vlm0703");
+    PutLibrary("libbulletin_noentry.so", "NOENTRY1");
+    PutLibrary("libbulletin_crash.so", "CRASH1");
+    PutLibrary("libvl_sample_message.so", "UNSIGNED", false);
+    const struct {
+        const char* what;
+        std::string arguments;
+        int code;
+    } cases[] = {
+        {"signed", "\"T:\\dl\\vlm0703.dll\" vlm0703 \"T:\\dl\\text.txt\"", 0},
+        {"no entry", "\"T:\\dl\\NOENTRY1.dll\" NOENTRY1 \"T:\\dl\\text.txt\"", 5},
+        {"unsigned", "\"T:\\dl\\UNSIGNED.dll\" UNSIGNED \"T:\\dl\\text.txt\"", 3},
+        {"another id's name", "\"T:\\dl\\vlm0703.dll\" NOENTRY1 \"T:\\dl\\text.txt\"", 3},
+        {"an id outside the grammar", "\"T:\\dl\\vlm0703.dll\" ../x \"T:\\dl\\text.txt\"", 2},
+        {"no text file", "\"T:\\dl\\vlm0703.dll\" vlm0703", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunHelper(c.arguments), c.code) << c.what;
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Hello from the sample"});
+
+    // A crash ends the helper, not its caller.
+    const int crash = RunHelper("\"T:\\dl\\CRASH1.dll\" CRASH1 \"T:\\dl\\text.txt\"");
+    EXPECT_NE(crash, 0);
+    EXPECT_NE(crash, 5);
+}
+
+TEST_F(LibraryMessageTest, ViewRunsAVerifiedLibraryInTheHelperAndSurvivesItsFaults)
+{
+    Manifest({{true, "vlm0703", 1, 100, "Sample", "Shown by the helper"},
+              {true, "CRASH1", 2, 200, "Crash", "c"},
+              {true, "NOENTRY1", 2, 300, "No entry", "n"},
+              {true, "BADSIG1", 2, 400, "Bad signature", "b"},
+              {true, "ABSENT1", 2, 500, "Absent", "a"}});
+    PutLibrary("libvl_sample_message.so", "vlm0703");
+    PutLibrary("libbulletin_crash.so", "CRASH1");
+    PutLibrary("libbulletin_noentry.so", "NOENTRY1");
+    PutLibrary("libvl_sample_message.so", "BADSIG1");
+    Write("BADSIG1.sig", std::string(64, 'x'));
+    LoadCentre(true);
+    CMessageList list;
+    ASSERT_EQ(list.UpdateArchive(kUpdates), 5);
+
+    const struct {
+        const char* subject;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"Sample", {}},
+        {"Crash", {"The Message DLL was downloaded successfully but could not be run by the application."}},
+        {"No entry", {"Could not get the address of the message function NOENTRY1."}},
+        {"Bad signature", {"The message could not be verified and was not run."}},
+        // Failed (4): the next View only makes it absent (1), the one after that downloads.
+        {"Bad signature", {}},
+        {"Bad signature", {"Unable to connect to your Internet Service Provider, message not downloaded."}},
+        // Not here and no connection to fetch it with.
+        {"Absent", {"Unable to connect to your Internet Service Provider, message not downloaded."}},
+    };
+    ui::dialog::Drive([&](HWND dlg) {
+        for (const auto& c : cases) {
+            for (const auto& box : c.boxes)
+                host::AnswerMessageBox(box, IDOK);
+            const auto rows = ui::dialog::ListViewColumn(dlg, 1007, 0);
+            const auto row = std::find(rows.begin(), rows.end(), c.subject) - rows.begin();
+            LVITEMA item{};
+            item.stateMask = LVIS_SELECTED;
+            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+            item.state = LVIS_SELECTED;
+            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            ui::dialog::Pump(dlg);
+            ui::dialog::Click(dlg, 1004);
+            EXPECT_EQ(Boxes(), c.boxes) << c.subject;
+            EXPECT_TRUE(IsWindowEnabled(dlg)) << c.subject;
+        }
+        ui::dialog::Click(dlg, IDOK);
+    });
+    Show();
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Shown by the helper"});
+    auto archive = Archive();
+    EXPECT_EQ(archive["vlm0703"].GetMsgStatus(), MessageStatRead);
+    EXPECT_EQ(archive["CRASH1"].GetMsgStatus(), MessageStatUnRead);
+    EXPECT_FALSE(Exists("BADSIG1.dll")) << "a library that fails its check is removed";
+    EXPECT_FALSE(Exists("BADSIG1.sig"));
+    EXPECT_FALSE(Exists("vlm0703.txt")) << "the text's file goes with the helper";
+}
+
+TEST_F(LibraryMessageTest, OffByDefaultNothingIsRun)
+{
+    Manifest({{true, "vlm0703", 1, 100, "Sample", "Shown by the helper"}});
+    PutLibrary("libvl_sample_message.so", "vlm0703");
+    LoadCentre(false);
+    CMessageList list;
+    ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
+    ui::dialog::Drive([&](HWND dlg) {
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ui::dialog::Pump(dlg);
+        host::AnswerMessageBox("This message cannot be shown.", IDOK);
+        ui::dialog::Click(dlg, 1004);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"This message cannot be shown."});
+        ui::dialog::Click(dlg, IDOK);
+    });
+    Show();
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+}  // namespace
+}  // namespace bulletintest
