@@ -59,7 +59,8 @@ BOOL IsConnected()
 
 BOOL IsRead(const CMessageItem& item)
 {
-    return item.GetMsgStatus() == MessageStatRead || item.GetMsgStatus() == MessageStatAcknowledged;
+    // Read, its acknowledgement due, sent or answered.
+    return item.GetMsgStatus() >= MessageStatRead && item.GetMsgStatus() <= MessageStatAcknowledged;
 }
 
 }  // namespace
@@ -269,12 +270,17 @@ void CMessageCentreDlg::OnMarkRead()
 
 void CMessageCentreDlg::MarkRead(CMessageItem* pItem)
 {
-    const int nRow = pItem->GetCtlItem();
     if (pItem->GetMsgStatus() == MessageStatUnRead)
         pItem->SetMsgStatus(MessageStatRead);
-    if (nRow < 0)
+    RefreshRow(pItem);
+}
+
+void CMessageCentreDlg::RefreshRow(CMessageItem* pItem)
+{
+    const int nRow = pItem->GetCtlItem();
+    if (nRow < 0 || m_list.GetSafeHwnd() == NULL)
         return;
-    m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, kReadImage, 0, 0, 0);
+    m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, IsRead(*pItem) ? kReadImage : kUnreadImage, 0, 0, 0);
     m_list.SetItemText(nRow, 3, pItem->GetMsgStatStr());
 }
 
@@ -769,6 +775,7 @@ int CMessageCentreDlg::Acknowledge(CMessageItem* pItem)
     if (Submit(pRequest) == nullptr)
         return -1;
     pItem->SetMsgStatus(MessageStatAckRequested);
+    RefreshRow(pItem);
     return 1;
 }
 
@@ -805,8 +812,10 @@ void CMessageCentreDlg::OnAckNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatu
             PostMessage(WM_CLOSE);
             return;
         }
-        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested)
+        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
             pItem->SetMsgStatus(MessageStatAcknowledged);
+            RefreshRow(pItem);
+        }
         if (m_bAutoAck) {
             CMessageItem* pNext = m_messages.GetNextMsgToAck();
             if (pNext != nullptr)
@@ -815,13 +824,17 @@ void CMessageCentreDlg::OnAckNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatu
         return;
     case PTX_XFER_CANCELLED:
         pRequest->SetState(CMsgCtrRequestUrl::StateCancelled);
-        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested)
+        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
             pItem->SetMsgStatus(MessageStatRead);
+            RefreshRow(pItem);
+        }
         break;
     default:
         pRequest->SetState(CMsgCtrRequestUrl::StateFailed);
-        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested)
+        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
             pItem->SetMsgStatus(MessageStatRead);
+            RefreshRow(pItem);
+        }
         break;
     }
     pStatus->SetXferEnd();

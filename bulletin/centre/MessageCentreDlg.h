@@ -72,6 +72,8 @@ private:
     void SelectedMessages(CPtrArray& items) const;
     void ViewMessage(CMessageItem* pItem);
     void MarkRead(CMessageItem* pItem);
+    // The row's icon and status text after the message's status changed.
+    void RefreshRow(CMessageItem* pItem);
     BOOL DeleteMessage(CMessageItem* pItem);
     void Close();
     void ShowDownloadButtons();

@@ -14,13 +14,18 @@
 
 #include <DialogDriver.h>
 #include <ListViewText.h>
+#include <UpdateServer.h>
+#include <portixcmn/PortixCmn.h>
 #include <host/Paths.h>
 
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace bulletintest {
 namespace {
@@ -30,6 +35,12 @@ namespace fs = std::filesystem;
 typedef void (*SHOWPROC)(const CString&, const CString&, const CString&);
 
 fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadHost(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST(LibraryMessageNames, TheIdNamesTheLibraryAndNothingElseReachesAPath)
 {
@@ -73,6 +84,10 @@ protected:
         // The helper is a process of its own: it learns the drive map and where its boxes go from
         // its environment.
         setenv("VL_DRIVES", ("T=" + (dir.path() / "t").string() + ",fixed,TESTDRIVE").c_str(), 1);
+        // A system tree (and so a registry with the connection settings) of the test's own.
+        fs::create_directories(dir.path() / "system");
+        host::SetSystemRoot((dir.path() / "system").string());
+        setenv("VL_SYSTEM_ROOT", (dir.path() / "system").c_str(), 1);
         setenv("VL_MESSAGEBOX_LOG", BoxLog().c_str(), 1);
         fs::create_directories(dir.path() / "t" / "prog");
         for (const char* name : {"libbulletin.so", "msghost"})
@@ -85,6 +100,8 @@ protected:
         if (!profile.empty())
             std::filesystem::remove(profile);
         unsetenv("VL_DRIVES");
+        unsetenv("VL_SYSTEM_ROOT");
+        host::SetSystemRoot("");
         unsetenv("VL_MESSAGEBOX_LOG");
         BulletinTest::TearDown();
     }
@@ -315,6 +332,195 @@ TEST_F(LibraryMessageTest, OffByDefaultNothingIsRun)
     });
     Show();
     EXPECT_TRUE(HelperBoxes().empty());
+}
+
+// The same against the loopback update server, through the engine and the scripted provider
+// (connected from the start, so the automatic acknowledgements run too).
+class LibraryMessageOnlineTest : public LibraryMessageTest {
+protected:
+    void SetUp() override
+    {
+        LibraryMessageTest::SetUp();
+        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
+        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
+        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
+        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
+    }
+    void TearDown() override
+    {
+        server.reset();
+        LibraryMessageTest::TearDown();
+    }
+    void ShowOnline() { show(kUpdates, (server->BaseUrl() + "nph-get_object/").c_str(), "T:\\dl\\"); }
+    // Pumps the dialog until the condition holds (at most some seconds).
+    static bool PumpUntil(HWND dlg, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            ui::dialog::Pump(dlg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+    static void PumpFor(HWND dlg, int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i) {
+            ui::dialog::Pump(dlg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    static bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != FALSE; }
+    static void SelectFirst(HWND dlg)
+    {
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ui::dialog::Pump(dlg);
+    }
+    std::vector<std::string> Fetched() const
+    {
+        std::vector<std::string> names;
+        for (const auto& r : server->Requests())
+            names.push_back(r.name);
+        return names;
+    }
+    void SampleSet()
+    {
+        std::string error;
+        ASSERT_TRUE(discbuilder::WriteSampleMessageLibrary(set.path(), error)) << error;
+        Manifest({{true, discbuilder::kSampleMessageId, 1, 100, "Sample", "Shown by the helper"}});
+        LoadCentre(true);
+        CMessageList list;
+        ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
+    }
+
+    TempDir set;
+    std::unique_ptr<updateserver::UpdateServer> server;
+};
+
+TEST_F(LibraryMessageOnlineTest, ALibraryMessageDownloadsVerifiesRunsAndIsAcknowledged)
+{
+    SampleSet();
+    // The library comes slowly enough to be seen coming.
+    server->AddFault("nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(16384, 50));
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1004);
+        // Downloading: Cancel in Close's place, the rest disabled, the bar following the bytes.
+        EXPECT_TRUE(Visible(dlg, 1012));
+        EXPECT_FALSE(Visible(dlg, IDOK));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 1007)));
+        HWND bar = GetDlgItem(dlg, 1005);
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) > 0; }));
+        EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0),
+                  static_cast<LRESULT>(fs::file_size(set.path() / "vlm0703.dll")));
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return !server->Acknowledged().empty(); }));
+        PumpUntil(dlg, [&] { return Visible(dlg, IDOK); });
+        EXPECT_FALSE(Visible(dlg, 1012));
+        ui::dialog::Screenshot(dlg, "bulletin-library-message.png");
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Shown by the helper"});
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"nph-get_object/vlm0703.sig", "nph-get_object/vlm0703.dll",
+                                                   "nph-ack_message"}));
+    EXPECT_EQ(server->Acknowledged(), std::vector<std::string>{"vlm0703"});
+    EXPECT_EQ(Archive()["vlm0703"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_EQ(Read("vlm0703.dll"), ReadHost(set.path() / "vlm0703.dll"));
+}
+
+TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturnsToIdle)
+{
+    SampleSet();
+    const struct {
+        const char* what;
+        const char* name;  // the file the fault is on, none for a missing file
+        updateserver::Fault fault;
+        bool cancel;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"library missing", "nph-get_object/vlm0703.dll", updateserver::Fault::WithStatus(404, "Not Found"), false,
+         {"The requested message could not be found."}},
+        {"server error", "nph-get_object/vlm0703.sig", updateserver::Fault::WithStatus(500, "Oops"), false,
+         {"Error encountered.  Error code 16390 : 500\n"}},
+        {"cancelled", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), true, {}},
+    };
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        for (const auto& c : cases) {
+            server->ClearFaults();
+            server->AddFault(c.name, c.fault);
+            for (const auto& box : c.boxes)
+                host::AnswerMessageBox(box, IDOK);
+            ui::dialog::Click(dlg, 1004);
+            if (c.cancel) {
+                ASSERT_TRUE(PumpUntil(dlg, [&] { return Fetched().back() == c.name; })) << c.what;
+                ui::dialog::Click(dlg, 1012);
+            }
+            EXPECT_TRUE(PumpUntil(dlg, [&] { return Visible(dlg, IDOK); })) << c.what;
+            EXPECT_EQ(Boxes(), c.boxes) << c.what;
+            EXPECT_FALSE(Exists("vlm0703.dll")) << c.what;
+            EXPECT_FALSE(Exists("vlm0703.sig")) << c.what;
+            // Failed (4): the next View makes it absent again and downloads nothing.
+            const size_t before = Fetched().size();
+            ui::dialog::Click(dlg, 1004);
+            EXPECT_EQ(Fetched().size(), before) << c.what;
+        }
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+TEST_F(LibraryMessageOnlineTest, CloseDuringADownloadCancelsItAndClosesAtItsNotice)
+{
+    SampleSet();
+    server->AddFault("nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200));
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1004);
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return Fetched().back() == "nph-get_object/vlm0703.dll"; }));
+        // Close stands for Cancel while downloading (Escape reaches the same).
+        SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(IsWindowVisible(dlg)) << "the dialog waits for the cancel notice";
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return !IsWindowVisible(dlg); }));
+    });
+    ShowOnline();
+    EXPECT_FALSE(Exists("vlm0703.dll"));
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+TEST_F(LibraryMessageOnlineTest, WithTheConnectionUpAtLoadEveryDueAcknowledgementGoesOut)
+{
+    // Two read messages whose acknowledgements are due, one acknowledged, one unread.
+    Write("vlmc.maf", ArchiveBytes()
+                          .Long(4)
+                          .Record(7, 2, 2, 0, "DUE1", 100, "Due one", "a")
+                          .Record(7, 2, 4, 0, "DONE1", 200, "Done", "b")
+                          .Record(7, 2, 2, 0, "DUE2", 300, "Due two", "c")
+                          .Record(7, 2, 1, 0, "NEW1", 400, "New", "d")
+                          .bytes);
+    Write("online.upd", "CHECKSUM:0\r\n");
+    LoadCentre(true);
+    ui::dialog::Drive([&](HWND dlg) {
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return server->Acknowledged().size() >= 2; }));
+        // The last answer's notice.
+        PumpFor(dlg, 500);
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_EQ(server->Acknowledged(), (std::vector<std::string>{"DUE1", "DUE2"}));
+    auto archive = Archive();
+    EXPECT_EQ(archive["DUE1"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_EQ(archive["DUE2"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_EQ(archive["NEW1"].GetMsgStatus(), MessageStatUnRead);
+    for (const auto& r : server->Requests()) {
+        if (r.name == "nph-ack_message") {
+            EXPECT_EQ(r.form.count("MESSAGE_ID"), 1u);
+        }
+    }
 }
 
 }  // namespace
