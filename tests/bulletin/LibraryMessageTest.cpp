@@ -386,6 +386,11 @@ protected:
             names.push_back(r.name);
         return names;
     }
+    std::string LastFetched() const
+    {
+        const auto names = Fetched();
+        return names.empty() ? std::string() : names.back();
+    }
     void SampleSet()
     {
         std::string error;
@@ -438,14 +443,16 @@ TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturn
         const char* what;
         const char* name;  // the file the fault is on, none for a missing file
         updateserver::Fault fault;
-        bool cancel;
+        int cancelBy;  // 0, the Cancel button (1012) or View (1004) on the message being downloaded
         std::vector<std::string> boxes;
     } cases[] = {
-        {"library missing", "nph-get_object/vlm0703.dll", updateserver::Fault::WithStatus(404, "Not Found"), false,
+        {"library missing", "nph-get_object/vlm0703.dll", updateserver::Fault::WithStatus(404, "Not Found"), 0,
          {"The requested message could not be found."}},
-        {"server error", "nph-get_object/vlm0703.sig", updateserver::Fault::WithStatus(500, "Oops"), false,
+        {"server error", "nph-get_object/vlm0703.sig", updateserver::Fault::WithStatus(500, "Oops"), 0,
          {"Error encountered.  Error code 16390 : 500\n"}},
-        {"cancelled", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), true, {}},
+        {"cancelled", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), 1012, {}},
+        {"cancelled from View's question", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), 1004,
+         {"Message is being downloaded.  Would you like to cancel the message download?"}},
     };
     ui::dialog::Drive([&](HWND dlg) {
         SelectFirst(dlg);
@@ -453,11 +460,15 @@ TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturn
             server->ClearFaults();
             server->AddFault(c.name, c.fault);
             for (const auto& box : c.boxes)
-                host::AnswerMessageBox(box, IDOK);
+                host::AnswerMessageBox(box, c.cancelBy == 1004 ? IDYES : IDOK);
             ui::dialog::Click(dlg, 1004);
-            if (c.cancel) {
-                ASSERT_TRUE(PumpUntil(dlg, [&] { return Fetched().back() == c.name; })) << c.what;
-                ui::dialog::Click(dlg, 1012);
+            if (c.cancelBy != 0) {
+                ASSERT_TRUE(PumpUntil(dlg, [&] { return LastFetched() == c.name; })) << c.what;
+                // View reaching the message being downloaded (its button is disabled meanwhile).
+                if (c.cancelBy == 1004)
+                    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), 0);
+                else
+                    ui::dialog::Click(dlg, 1012);
             }
             EXPECT_TRUE(PumpUntil(dlg, [&] { return Visible(dlg, IDOK); })) << c.what;
             EXPECT_EQ(Boxes(), c.boxes) << c.what;
@@ -481,7 +492,7 @@ TEST_F(LibraryMessageOnlineTest, CloseDuringADownloadCancelsItAndClosesAtItsNoti
     ui::dialog::Drive([&](HWND dlg) {
         SelectFirst(dlg);
         ui::dialog::Click(dlg, 1004);
-        ASSERT_TRUE(PumpUntil(dlg, [&] { return Fetched().back() == "nph-get_object/vlm0703.dll"; }));
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return LastFetched() == "nph-get_object/vlm0703.dll"; }));
         // Close stands for Cancel while downloading (Escape reaches the same).
         SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(IsWindowVisible(dlg)) << "the dialog waits for the cancel notice";
