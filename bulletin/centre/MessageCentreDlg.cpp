@@ -1,9 +1,16 @@
 // The message centre's dialog.
 #include "centre/MessageCentreDlg.h"
 
+#include "centre/BulletinApp.h"
 #include "centre/ConfirmDeleteDlg.h"
 #include "centre/MessageViewDlg.h"
+#include "centre/MsgCtrRequestUrl.h"
+#include "messages/AckUrl.h"
+#include "messages/MessageSignature.h"
+#include "msghost/MsgHost.h"
 #include "resource.h"
+
+#include <new>
 
 BEGIN_MESSAGE_MAP(CMessageCentreDlg, CDialog)
 ON_BN_CLICKED(IDC_VIEW, OnView)
@@ -15,6 +22,8 @@ ON_NOTIFY(NM_DBLCLK, IDC_MESSAGE_LIST, OnListDoubleClick)
 ON_NOTIFY(LVN_COLUMNCLICK, IDC_MESSAGE_LIST, OnColumnClick)
 ON_NOTIFY(LVN_ITEMCHANGED, IDC_MESSAGE_LIST, OnItemChanged)
 ON_WM_DESTROY()
+ON_MESSAGE(WM_MSGCTR_RUN_MESSAGE, OnRunMessage)
+ON_MESSAGE(WM_MSGCTR_IDLE, OnIdle)
 END_MESSAGE_MAP()
 
 namespace {
@@ -30,9 +39,28 @@ CString Text(UINT nID)
     return text;
 }
 
+// Requests whose dialog has gone: they are released by their last notice.
+int s_nOrphans = 0;
+
+// How long a library message may keep its helper running.
+constexpr DWORD kHelperTimeoutMs = 5 * 60 * 1000;
+
+BOOL FileExists(const CString& strPath)
+{
+    const DWORD dwAttributes = ::GetFileAttributes(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+BOOL IsConnected()
+{
+    CPortix* pPortix = BulletinApp().GetPortix();
+    return pPortix != nullptr && CBulletinApp::IsConnectedState(pPortix->IsConnected());
+}
+
 BOOL IsRead(const CMessageItem& item)
 {
-    return item.GetMsgStatus() == MessageStatRead || item.GetMsgStatus() == MessageStatAcknowledged;
+    // Read, its acknowledgement due, sent or answered.
+    return item.GetMsgStatus() >= MessageStatRead && item.GetMsgStatus() <= MessageStatAcknowledged;
 }
 
 }  // namespace
@@ -40,8 +68,20 @@ BOOL IsRead(const CMessageItem& item)
 CMessageCentreDlg::CMessageCentreDlg(const CString& strUpdates, const CString& strObjectUrl,
                                      const CString& strDownloadDir, CWnd* pParent)
     : CDialog(IDD_MESSAGE_CENTRE, pParent), m_strUpdates(strUpdates), m_strObjectUrl(strObjectUrl),
-      m_strDownloadDir(strDownloadDir)
+      m_strDownloadDir(strDownloadDir), m_bLibraryMessages(LibraryMessagesEnabled())
 {
+}
+
+BOOL CMessageCentreDlg::LibraryMessagesEnabled()
+{
+    // The program's profile: its path with the last three characters replaced by "ini".
+    char szPath[MAX_PATH] = {};
+    const DWORD n = ::GetModuleFileName(NULL, szPath, MAX_PATH);
+    if (n < 3 || n >= MAX_PATH)
+        return FALSE;
+    CString strProfile(szPath);
+    strProfile = strProfile.Left(strProfile.GetLength() - 3) + "ini";
+    return ::GetPrivateProfileInt("Online", "LibraryMessages", 0, strProfile) == 1;
 }
 
 BOOL CMessageCentreDlg::OnInitDialog()
@@ -78,6 +118,15 @@ BOOL CMessageCentreDlg::OnInitDialog()
     }
     SortRows(2, FALSE);
     ShowIdleButtons();
+
+    // With the connection up since the library was loaded, the acknowledgements still due go out
+    // one after another.
+    m_bAutoAck = BulletinApp().WasConnected();
+    if (m_bAutoAck) {
+        CMessageItem* pDue = m_messages.GetNextMsgToAck();
+        if (pDue != nullptr)
+            Acknowledge(pDue);
+    }
     return TRUE;
 }
 
@@ -151,6 +200,16 @@ void CMessageCentreDlg::ShowIdleButtons()
     m_list.EnableWindow(TRUE);
 }
 
+void CMessageCentreDlg::ShowDownloadButtons()
+{
+    GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
+    GetDlgItem(IDC_CANCEL_DOWNLOAD)->ShowWindow(SW_SHOW);
+    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
+    GetDlgItem(IDC_MARK_READ)->EnableWindow(FALSE);
+    GetDlgItem(IDC_VIEW)->EnableWindow(FALSE);
+    m_list.EnableWindow(FALSE);
+}
+
 void CMessageCentreDlg::UpdateViewButton() { GetDlgItem(IDC_VIEW)->EnableWindow(m_list.GetSelectedCount() == 1); }
 
 void CMessageCentreDlg::SelectedMessages(CPtrArray& items) const
@@ -168,7 +227,10 @@ void CMessageCentreDlg::OnView()
     SelectedMessages(items);
     for (INT_PTR i = 0; i < items.GetSize(); ++i)
         ViewMessage(static_cast<CMessageItem*>(items[i]));
-    ShowIdleButtons();
+    if (m_pCurrent != nullptr && m_pCurrent->GetDLState() == MessageDLDownloading)
+        ShowDownloadButtons();
+    else
+        ShowIdleButtons();
 }
 
 void CMessageCentreDlg::ViewMessage(CMessageItem* pItem)
@@ -177,11 +239,15 @@ void CMessageCentreDlg::ViewMessage(CMessageItem* pItem)
     m_nCurrent = pItem->GetCtlItem();
     switch (pItem->GetMsgType()) {
     case MessageTypeLibrary:
-        AfxMessageBox(Text(IDS_CANNOT_SHOW), MB_ICONINFORMATION);
+        if (m_bLibraryMessages)
+            RunLibraryMessage(pItem);
+        else
+            AfxMessageBox(Text(IDS_CANNOT_SHOW), MB_ICONINFORMATION);
         break;
     case MessageTypeText: {
         CMessageViewDlg viewer(pItem->GetMsgText(), this);
         viewer.DoModal();
+        Acknowledge(pItem);
         MarkRead(pItem);
         break;
     }
@@ -195,18 +261,26 @@ void CMessageCentreDlg::OnMarkRead()
 {
     CPtrArray items;
     SelectedMessages(items);
-    for (INT_PTR i = 0; i < items.GetSize(); ++i)
-        MarkRead(static_cast<CMessageItem*>(items[i]));
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+        auto* pItem = static_cast<CMessageItem*>(items[i]);
+        MarkRead(pItem);
+        Acknowledge(pItem);
+    }
 }
 
 void CMessageCentreDlg::MarkRead(CMessageItem* pItem)
 {
-    const int nRow = pItem->GetCtlItem();
     if (pItem->GetMsgStatus() == MessageStatUnRead)
         pItem->SetMsgStatus(MessageStatRead);
-    if (nRow < 0)
+    RefreshRow(pItem);
+}
+
+void CMessageCentreDlg::RefreshRow(CMessageItem* pItem)
+{
+    const int nRow = pItem->GetCtlItem();
+    if (nRow < 0 || m_list.GetSafeHwnd() == NULL)
         return;
-    m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, kReadImage, 0, 0, 0);
+    m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, IsRead(*pItem) ? kReadImage : kUnreadImage, 0, 0, 0);
     m_list.SetItemText(nRow, 3, pItem->GetMsgStatStr());
 }
 
@@ -258,7 +332,8 @@ BOOL CMessageCentreDlg::DeleteMessage(CMessageItem* pItem)
 
 void CMessageCentreDlg::OnCancelDownload()
 {
-    // Downloads of library messages are not made yet: nothing is pending.
+    if (m_pCurrent != nullptr)
+        CancelRequest(m_pCurrent);
 }
 
 void CMessageCentreDlg::OnListClick(NMHDR*, LRESULT* pResult)
@@ -302,13 +377,43 @@ void CMessageCentreDlg::OnCancel() { Close(); }
 
 void CMessageCentreDlg::Close()
 {
-    m_bClosing = TRUE;
+    // A pending request of the current item is cancelled first: its end notice closes the dialog.
+    if (!m_bClosing) {
+        m_bClosing = TRUE;
+        if (m_pCurrent != nullptr && CancelRequest(m_pCurrent) == 1)
+            return;
+    }
     EndDialog(IDOK);
 }
 
 void CMessageCentreDlg::OnDestroy()
 {
+    // Requests still pending are cancelled; their notices find no dialog any more.
+    CPortix* pPortix = BulletinApp().GetPortix();
+    for (INT_PTR i = 0; i < m_requests.GetSize(); ++i) {
+        auto* pRequest = static_cast<CMsgCtrRequestUrl*>(m_requests[i]);
+        pRequest->SetOwner(nullptr);
+        if (pRequest->GetItem() != nullptr && pRequest->GetItem()->GetReqUrl() == pRequest)
+            pRequest->GetItem()->SetReqUrl(nullptr);
+        ++s_nOrphans;
+        if (pPortix == nullptr || pPortix->Cancel(pRequest) != PTX_SUCCESS) {
+            --s_nOrphans;
+            delete pRequest;
+        }
+    }
     m_requests.RemoveAll();
+    // Their last notices come while this thread pumps: wait for them a little, so that none
+    // arrives once the library may be gone.
+    const DWORD dwStart = ::GetTickCount();
+    while (s_nOrphans > 0 && ::GetTickCount() - dwStart < 3000) {
+        MSG msg;
+        if (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        } else {
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        }
+    }
     m_messages.WriteArchive(m_strUpdates);
     // The list shares the image list (LVS_SHAREIMAGELISTS): it is destroyed here, not by the list.
     if (m_list.GetSafeHwnd() != NULL)
@@ -318,4 +423,422 @@ void CMessageCentreDlg::OnDestroy()
         m_messages.GetNext(pos)->InvalidateCtlItem();
     m_images.DeleteImageList();
     CDialog::OnDestroy();
+}
+
+// ---- Library messages, downloads and acknowledgements ----------------------------------------
+
+CString CMessageCentreDlg::LibraryPath(const CMessageItem& item) const
+{
+    const CString strName = CMessageItem::LibraryName(item.GetMsgID());
+    return strName.IsEmpty() ? CString() : m_strDownloadDir + strName + ".dll";
+}
+
+CString CMessageCentreDlg::SignaturePath(const CMessageItem& item) const
+{
+    return CMessageItem::IsValidId(item.GetMsgID()) ? m_strDownloadDir + item.GetMsgID() + ".sig" : CString();
+}
+
+CMessageItem* CMessageCentreDlg::FindMessage(const CString& strId)
+{
+    POSITION pos = m_messages.GetHeadPosition();
+    while (pos != NULL) {
+        CMessageItem* pItem = m_messages.GetNext(pos);
+        if (pItem->GetMsgID() == strId)
+            return pItem;
+    }
+    return nullptr;
+}
+
+void CMessageCentreDlg::RemoveLibraryFiles(CMessageItem* pItem)
+{
+    ::DeleteFile(LibraryPath(*pItem));
+    ::DeleteFile(SignaturePath(*pItem));
+}
+
+void CMessageCentreDlg::RunLibraryMessage(CMessageItem* pItem)
+{
+    const CString strLibrary = LibraryPath(*pItem);
+    if (strLibrary.IsEmpty()) {
+        AfxMessageBox(Text(IDS_CANNOT_SHOW), MB_ICONINFORMATION);
+        return;
+    }
+    switch (pItem->GetDLState()) {
+    case MessageDLDownloading:
+        if (AfxMessageBox(Text(IDS_CANCEL_DOWNLOAD_ASK), MB_YESNO | MB_ICONQUESTION) == IDYES)
+            CancelRequest(pItem);
+        return;
+    case MessageDLFailed:
+        // The next View downloads again.
+        pItem->SetDLState(MessageDLNotPresent);
+        return;
+    default:
+        break;
+    }
+
+    if (!FileExists(strLibrary) || !FileExists(SignaturePath(*pItem))) {
+        if (pItem->GetDLState() == MessageDLDownloaded) {
+            AfxMessageBox(Text(IDS_DLL_NOT_RUN), MB_ICONEXCLAMATION);
+            pItem->SetDLState(MessageDLNotPresent);
+        } else if (StartDownload(pItem)) {
+            pItem->SetDLState(MessageDLDownloading);
+        }
+        return;
+    }
+
+    if (!CMessageSignature::VerifyFiles(pItem->GetMsgID(), strLibrary, SignaturePath(*pItem))) {
+        RemoveLibraryFiles(pItem);
+        pItem->SetDLState(MessageDLFailed);
+        AfxMessageBox(Text(IDS_NOT_VERIFIED), MB_ICONEXCLAMATION);
+        return;
+    }
+
+    pItem->SetDLState(MessageDLDownloaded);
+    EnableWindow(FALSE);
+    const int nResult = RunInHelper(pItem, strLibrary);
+    EnableWindow(TRUE);
+    switch (nResult) {
+    case MsgHostShown:
+        pItem->SetDLState(MessageDLNotPresent);
+        Acknowledge(pItem);
+        MarkRead(pItem);
+        break;
+    case MsgHostNoFunction: {
+        CString strText;
+        strText.Format(Text(IDS_NO_MESSAGE_FUNCTION), static_cast<LPCSTR>(CMessageItem::LibraryName(pItem->GetMsgID())));
+        AfxMessageBox(strText, MB_ICONEXCLAMATION);
+        break;
+    }
+    case MsgHostNotVerified:
+        RemoveLibraryFiles(pItem);
+        pItem->SetDLState(MessageDLFailed);
+        AfxMessageBox(Text(IDS_NOT_VERIFIED), MB_ICONEXCLAMATION);
+        break;
+    default:
+        pItem->SetDLState(MessageDLNotPresent);
+        AfxMessageBox(Text(IDS_DLL_NOT_RUN), MB_ICONEXCLAMATION);
+        break;
+    }
+}
+
+int CMessageCentreDlg::RunInHelper(CMessageItem* pItem, const CString& strLibrary)
+{
+    // The helper lives beside this library.
+    char szModule[MAX_PATH] = {};
+    const DWORD n = ::GetModuleFileName(AfxGetInstanceHandle(), szModule, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return -1;
+    CString strHelper(szModule);
+    strHelper = strHelper.Left(strHelper.ReverseFind('\\') + 1) + "msghost.exe";
+
+    // The text goes through a file of its own in the download folder.
+    const CString strTextFile = m_strDownloadDir + pItem->GetMsgID() + ".txt";
+    try {
+        CFile file(strTextFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        file.Write(static_cast<LPCSTR>(pItem->GetMsgText()), static_cast<UINT>(pItem->GetMsgText().GetLength()));
+    } catch (CException* e) {
+        e->Delete();
+        return -1;
+    }
+
+    CString strCommand;
+    strCommand.Format("\"%s\" \"%s\" %s \"%s\"", static_cast<LPCSTR>(strHelper), static_cast<LPCSTR>(strLibrary),
+                      static_cast<LPCSTR>(pItem->GetMsgID()), static_cast<LPCSTR>(strTextFile));
+    STARTUPINFO startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcess(strHelper, strCommand.GetBuffer(strCommand.GetLength()), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+        strCommand.ReleaseBuffer();
+        ::DeleteFile(strTextFile);
+        return -1;
+    }
+    strCommand.ReleaseBuffer();
+
+    // The dialog keeps pumping (it is disabled) until the helper ends.
+    const DWORD dwStart = ::GetTickCount();
+    int nResult = -1;
+    for (;;) {
+        const DWORD dwElapsed = ::GetTickCount() - dwStart;
+        if (dwElapsed >= kHelperTimeoutMs) {
+            ::TerminateProcess(process.hProcess, 1);
+            ::WaitForSingleObject(process.hProcess, INFINITE);
+            break;
+        }
+        const DWORD dwWait =
+            ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, kHelperTimeoutMs - dwElapsed, QS_ALLINPUT);
+        if (dwWait == WAIT_OBJECT_0) {
+            DWORD dwCode = 0;
+            if (::GetExitCodeProcess(process.hProcess, &dwCode))
+                nResult = static_cast<int>(dwCode);
+            break;
+        }
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ::DeleteFile(strTextFile);
+    return nResult;
+}
+
+CMsgCtrRequestUrl* CMessageCentreDlg::Submit(CMsgCtrRequestUrl* pRequest)
+{
+    CPortix* pPortix = BulletinApp().GetPortix();
+    CMessageItem* pItem = pRequest->GetItem();
+    pItem->SetReqUrl(pRequest);
+    if (pPortix == nullptr || pPortix->RequestUrl(pRequest) != PTX_SUCCESS) {
+        pItem->SetReqUrl(nullptr);
+        delete pRequest;
+        return nullptr;
+    }
+    pRequest->SetState(CMsgCtrRequestUrl::StateAccepted);
+    m_requests.Add(pRequest);
+    return pRequest;
+}
+
+void CMessageCentreDlg::Release(CMsgCtrRequestUrl* pRequest)
+{
+    for (INT_PTR i = 0; i < m_requests.GetSize(); ++i) {
+        if (m_requests[i] == pRequest) {
+            m_requests.RemoveAt(i);
+            break;
+        }
+    }
+    if (pRequest->GetItem() != nullptr && pRequest->GetItem()->GetReqUrl() == pRequest)
+        pRequest->GetItem()->SetReqUrl(nullptr);
+    delete pRequest;
+}
+
+BOOL CMessageCentreDlg::StartDownload(CMessageItem* pItem)
+{
+    CBulletinApp& app = BulletinApp();
+    CPortix* pPortix = app.GetPortix();
+    if (pPortix == nullptr)
+        return FALSE;
+    if (!IsConnected()) {
+        const int nCode = pPortix->Connect();
+        if (nCode != PTX_SUCCESS && nCode != PTX_NOT_SUPPORTED) {
+            app.SetWeDialed(FALSE);
+            AfxMessageBox(Text(IDS_CONNECT_FAILED), MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        app.SetWeDialed(TRUE);
+    }
+    // The signature first; the library follows when it has arrived.
+    const CString strFile = pItem->GetMsgID() + ".sig";
+    auto* pRequest = new (std::nothrow) CMsgCtrRequestUrl(CMsgCtrRequestUrl::KindSignature, m_strObjectUrl + strFile,
+                                                          SignaturePath(*pItem), &DownloadCallback, this, pItem);
+    if (pRequest == nullptr) {
+        AfxMessageBox(Text(IDS_MEMORY_ERROR), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (Submit(pRequest) == nullptr)
+        return FALSE;
+    m_progress.SetPos(0);
+    return TRUE;
+}
+
+void CMessageCentreDlg::DownloadCallback(CRequestNotification* pNotification, DWORD)
+{
+    auto* pRequest = static_cast<CMsgCtrRequestUrl*>(pNotification->m_pRequest);
+    CMessageCentreDlg* pOwner = pRequest->GetOwner();
+    if (pOwner == nullptr) {
+        // The dialog has gone (it cancelled the request as it went): the last notice releases it.
+        const long nCode = pNotification->m_pStatus->GetMajorCode();
+        if (nCode < PTX_XFER_PENDING || nCode >= PTX_XFER_ENDED) {
+            --s_nOrphans;
+            delete pRequest;
+        }
+        return;
+    }
+    pOwner->OnDownloadNotice(pRequest, pNotification->m_pStatus, pNotification->m_lTotalSize);
+}
+
+void CMessageCentreDlg::OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatus, long lTotal)
+{
+    CMessageItem* pItem = pRequest->GetItem();
+    const BOOL bLibrary = pRequest->GetKind() == CMsgCtrRequestUrl::KindLibrary;
+    const long nMajor = pStatus->GetMajorCode();
+    const long nMinor = pStatus->GetMinorCode();
+    switch (nMajor) {
+    case PTX_XFER_PENDING:
+        return;
+    case PTX_XFER_BEGUN:
+        pRequest->SetState(CMsgCtrRequestUrl::StateBegun);
+        if (bLibrary)
+            m_progress.SetRange32(0, lTotal > 0 ? static_cast<int>(lTotal) : 0);
+        return;
+    case PTX_XFER_IN_PROCESS:
+        if (bLibrary)
+            m_progress.SetPos(static_cast<int>(nMinor));
+        return;
+    case PTX_XFER_ENDED: {
+        pRequest->SetState(CMsgCtrRequestUrl::StateEnded);
+        if (!bLibrary) {
+            // The signature is here: now the library.
+            Release(pRequest);
+            auto* pNext = new (std::nothrow)
+                CMsgCtrRequestUrl(CMsgCtrRequestUrl::KindLibrary, m_strObjectUrl + CMessageItem::LibraryName(pItem->GetMsgID()) + ".dll",
+                                  LibraryPath(*pItem), &DownloadCallback, this, pItem);
+            if (pNext == nullptr || Submit(pNext) == nullptr) {
+                if (pNext == nullptr)
+                    AfxMessageBox(Text(IDS_MEMORY_ERROR), MB_ICONEXCLAMATION);
+                RemoveLibraryFiles(pItem);
+                pItem->SetDLState(MessageDLFailed);
+                PostMessage(m_bClosing ? WM_CLOSE : WM_MSGCTR_IDLE);
+            }
+            return;
+        }
+        m_progress.SetPos(0);
+        if (pItem->GetDLState() != MessageDLFailed)
+            pItem->SetDLState(MessageDLDownloaded);
+        Release(pRequest);
+        PostMessage(m_bClosing ? WM_CLOSE : WM_MSGCTR_RUN_MESSAGE);
+        return;
+    }
+    case PTX_XFER_CANCELLED:
+        pRequest->SetState(CMsgCtrRequestUrl::StateCancelled);
+        break;
+    case PTX_FILE_ERROR: {
+        pRequest->SetState(CMsgCtrRequestUrl::StateFailed);
+        CString strText;
+        strText.Format(Text(IDS_FILE_ERROR), static_cast<int>(nMinor));
+        AfxMessageBox(strText, MB_ICONEXCLAMATION);
+        break;
+    }
+    default: {
+        pRequest->SetState(CMsgCtrRequestUrl::StateFailed);
+        CString strText;
+        if (nMajor == PTX_SERVER_ERROR && nMinor == 404)
+            strText = Text(IDS_MESSAGE_NOT_FOUND);
+        else
+            strText.Format(Text(IDS_TRANSFER_ERROR), nMajor, nMinor);
+        AfxMessageBox(strText, MB_ICONEXCLAMATION);
+        break;
+    }
+    }
+    // Cancelled or failed: neither file stays, the next View starts again.
+    m_progress.SetPos(0);
+    pItem->SetDLState(MessageDLFailed);
+    RemoveLibraryFiles(pItem);
+    pStatus->SetXferEnd();
+    Release(pRequest);
+    PostMessage(m_bClosing ? WM_CLOSE : WM_MSGCTR_IDLE);
+}
+
+LRESULT CMessageCentreDlg::OnRunMessage(WPARAM, LPARAM)
+{
+    if (m_pCurrent != nullptr && m_pCurrent->GetMsgType() == MessageTypeLibrary &&
+        m_pCurrent->GetDLState() == MessageDLDownloaded)
+        RunLibraryMessage(m_pCurrent);
+    ShowIdleButtons();
+    return 0;
+}
+
+LRESULT CMessageCentreDlg::OnIdle(WPARAM, LPARAM)
+{
+    ShowIdleButtons();
+    return 0;
+}
+
+int CMessageCentreDlg::CancelRequest(CMessageItem* pItem)
+{
+    CMsgCtrRequestUrl* pRequest = pItem->GetReqUrl();
+    CPortix* pPortix = BulletinApp().GetPortix();
+    if (pRequest == nullptr || pPortix == nullptr)
+        return 0;
+    pPortix->Cancel(pRequest);
+    return 1;
+}
+
+int CMessageCentreDlg::Acknowledge(CMessageItem* pItem)
+{
+    if (pItem->GetMsgStatus() == MessageStatAcknowledged)
+        return 0;
+    if (pItem->GetReqUrl() != nullptr || !CMessageItem::IsValidId(pItem->GetMsgID()))
+        return -1;
+    if (!IsConnected())
+        return -1;
+    const CString strUrl = AckUrl(m_strObjectUrl);
+    if (strUrl.IsEmpty())
+        return -1;
+    auto* pRequest = new (std::nothrow) CMsgCtrRequestUrl(CMsgCtrRequestUrl::KindAck, strUrl,
+                                                          m_strDownloadDir + pItem->GetMsgID() + ".ack", &AckCallback,
+                                                          this, pItem);
+    if (pRequest == nullptr) {
+        AfxMessageBox(Text(IDS_MEMORY_ERROR), MB_ICONEXCLAMATION);
+        return -1;
+    }
+    pRequest->SetParam("MESSAGE_ID", pItem->GetMsgID());
+    if (Submit(pRequest) == nullptr)
+        return -1;
+    pItem->SetMsgStatus(MessageStatAckRequested);
+    RefreshRow(pItem);
+    return 1;
+}
+
+void CMessageCentreDlg::AckCallback(CRequestNotification* pNotification, DWORD)
+{
+    auto* pRequest = static_cast<CMsgCtrRequestUrl*>(pNotification->m_pRequest);
+    const long nCode = pNotification->m_pStatus->GetMajorCode();
+    CMessageCentreDlg* pOwner = pRequest->GetOwner();
+    if (pOwner != nullptr) {
+        pOwner->OnAckNotice(pRequest, pNotification->m_pStatus);
+        return;
+    }
+    // The dialog has gone (it cancelled the request as it went): the last notice releases it.
+    if (nCode < PTX_XFER_PENDING || nCode >= PTX_XFER_ENDED) {
+        --s_nOrphans;
+        delete pRequest;
+    }
+}
+
+void CMessageCentreDlg::OnAckNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatus)
+{
+    CMessageItem* pItem = FindMessage(pRequest->GetParam("MESSAGE_ID"));
+    switch (pStatus->GetMajorCode()) {
+    case PTX_XFER_PENDING:
+    case PTX_XFER_IN_PROCESS:
+        return;
+    case PTX_XFER_BEGUN:
+        pRequest->SetState(CMsgCtrRequestUrl::StateBegun);
+        return;
+    case PTX_XFER_ENDED:
+        pRequest->SetState(CMsgCtrRequestUrl::StateEnded);
+        Release(pRequest);
+        if (m_bClosing) {
+            PostMessage(WM_CLOSE);
+            return;
+        }
+        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
+            pItem->SetMsgStatus(MessageStatAcknowledged);
+            RefreshRow(pItem);
+        }
+        if (m_bAutoAck) {
+            CMessageItem* pNext = m_messages.GetNextMsgToAck();
+            if (pNext != nullptr)
+                Acknowledge(pNext);
+        }
+        return;
+    case PTX_XFER_CANCELLED:
+        pRequest->SetState(CMsgCtrRequestUrl::StateCancelled);
+        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
+            pItem->SetMsgStatus(MessageStatRead);
+            RefreshRow(pItem);
+        }
+        break;
+    default:
+        pRequest->SetState(CMsgCtrRequestUrl::StateFailed);
+        if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
+            pItem->SetMsgStatus(MessageStatRead);
+            RefreshRow(pItem);
+        }
+        break;
+    }
+    pStatus->SetXferEnd();
+    Release(pRequest);
+    if (m_bClosing)
+        PostMessage(WM_CLOSE);
 }

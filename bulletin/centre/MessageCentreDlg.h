@@ -5,8 +5,17 @@
 
 #include "messages/MessageList.h"
 
+#include <portix/Portix.h>
+
 #include <afxcmn.h>
 #include <afxwin.h>
+
+class CMsgCtrRequestUrl;
+
+// Posted to the dialog: run the current item's library message once its download has ended;
+// return to the idle buttons after a download that failed or was cancelled.
+#define WM_MSGCTR_RUN_MESSAGE (WM_USER + 0x65)
+#define WM_MSGCTR_IDLE (WM_USER + 0x66)
 
 class CMessageCentreDlg : public CDialog {
 public:
@@ -19,6 +28,19 @@ public:
     // The list view's comparison of two messages by column (0 subject, 1 date, 2 priority, 3
     // status): negative, 0 or positive.
     static int CompareMessages(const CMessageItem& a, const CMessageItem& b, int nColumn);
+
+    // Whether library messages are run at all: [Online] "LibraryMessages" 1 in the program's
+    // profile.
+    static BOOL LibraryMessagesEnabled();
+
+    // The connection engine's reports on the dialog's requests.
+    static void DownloadCallback(CRequestNotification* pNotification, DWORD dwReserved);
+    static void AckCallback(CRequestNotification* pNotification, DWORD dwReserved);
+
+    // Acknowledges a message: 0 nothing to do, 1 sent, -1 not sent.
+    int Acknowledge(CMessageItem* pItem);
+    // Cancels a message's pending request: 1 when one was cancelled, else 0.
+    int CancelRequest(CMessageItem* pItem);
 
 protected:
     BOOL OnInitDialog() override;
@@ -34,6 +56,8 @@ protected:
     afx_msg void OnColumnClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnItemChanged(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnRunMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIdle(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -48,8 +72,27 @@ private:
     void SelectedMessages(CPtrArray& items) const;
     void ViewMessage(CMessageItem* pItem);
     void MarkRead(CMessageItem* pItem);
+    // The row's icon and status text after the message's status changed.
+    void RefreshRow(CMessageItem* pItem);
     BOOL DeleteMessage(CMessageItem* pItem);
     void Close();
+    void ShowDownloadButtons();
+
+    // Library messages: run a present, verified library in the helper, or download it.
+    void RunLibraryMessage(CMessageItem* pItem);
+    // The helper's exit code, or -1 when it could not be started or did not end in time.
+    int RunInHelper(CMessageItem* pItem, const CString& strLibrary);
+    // Starts the download of a library message's signature (the library follows it): TRUE when
+    // the engine accepted it.
+    BOOL StartDownload(CMessageItem* pItem);
+    CMsgCtrRequestUrl* Submit(CMsgCtrRequestUrl* pRequest);
+    void Release(CMsgCtrRequestUrl* pRequest);
+    void RemoveLibraryFiles(CMessageItem* pItem);
+    CString LibraryPath(const CMessageItem& item) const;
+    CString SignaturePath(const CMessageItem& item) const;
+    CMessageItem* FindMessage(const CString& strId);
+    void OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatus, long lTotal);
+    void OnAckNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatus);
 
     CMessageList m_messages;
     CString m_strUpdates;
@@ -64,4 +107,5 @@ private:
     BOOL m_bAutoAck = FALSE;
     BOOL m_bClosing = FALSE;
     BOOL m_bSortReverse = FALSE;
+    BOOL m_bLibraryMessages = FALSE;
 };

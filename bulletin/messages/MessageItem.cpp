@@ -65,6 +65,15 @@ BOOL CMessageItem::IsValidId(const CString& strId)
     return TRUE;
 }
 
+CString CMessageItem::LibraryName(const CString& strId)
+{
+    if (!IsValidId(strId))
+        return CString();
+    if (strId.GetLength() == 8 && strId[2] == '0')
+        return strId.Left(6) + "00";
+    return strId;
+}
+
 int CMessageItem::parseMsgLine(const CString& strLine)
 {
     m_type = MessageTypeNone;

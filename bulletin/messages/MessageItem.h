@@ -64,6 +64,11 @@ public:
     // Whether an id follows the grammar: one to eight letters or digits.
     static BOOL IsValidId(const CString& strId);
 
+    // The file name (without ".dll") of a library message's library: the id, or for an id of
+    // eight characters whose third is '0' its first six followed by "00". Empty for an id
+    // outside the grammar, so that no other name ever reaches a path.
+    static CString LibraryName(const CString& strId);
+
     MessageType GetMsgType() const { return m_type; }
     MessagePriority GetMsgPriority() const { return m_priority; }
     MessageStatus GetMsgStatus() const { return m_status; }

@@ -1,0 +1,538 @@
+// Library messages: their names, their signatures, the helper program that runs them, and View
+// on one in the message centre with library messages switched on ([Online] "LibraryMessages" 1).
+#include "BulletinTestSupport.h"
+
+#include <MessageSigner.h>
+
+#include "messages/AckUrl.h"
+#include "messages/MessageItem.h"
+#include "messages/MessageList.h"
+#include "messages/MessageSignature.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <DialogDriver.h>
+#include <ListViewText.h>
+#include <UpdateServer.h>
+#include <portixcmn/PortixCmn.h>
+#include <host/Paths.h>
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace bulletintest {
+namespace {
+
+namespace fs = std::filesystem;
+
+typedef void (*SHOWPROC)(const CString&, const CString&, const CString&);
+
+fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadHost(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(LibraryMessageNames, TheIdNamesTheLibraryAndNothingElseReachesAPath)
+{
+    const struct {
+        const char* id;
+        const char* name;
+    } cases[] = {
+        {"AB012345", "AB012300"},  // eight characters, '0' third: the first six and "00"
+        {"AB112345", "AB112345"},
+        {"AB01234", "AB01234"},    // seven characters keep their name
+        {"vlm0703", "vlm0703"},
+        {"../x", ""},
+        {"a\\b", ""},
+        {"ABCDEFGHI", ""},  // nine characters
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(CMessageItem::LibraryName(c.id)), c.name) << c.id;
+}
+
+TEST(LibraryMessageAck, TheAddressDropsTheLastTwoSegments)
+{
+    const struct {
+        const char* object;
+        const char* ack;
+    } cases[] = {
+        {"http://127.0.0.1:8417/x/a/b/get", "http://127.0.0.1:8417/x/a/nph-ack_message"},
+        {"http://127.0.0.1:8417/cgi-bin/nph-get_object/", "http://127.0.0.1:8417/cgi-bin/nph-ack_message"},
+        {"get", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(AckUrl(c.object)), c.ack) << c.object;
+}
+
+class LibraryMessageTest : public BulletinTest {
+protected:
+    void SetUp() override
+    {
+        BulletinTest::SetUp();
+        ASSERT_GE(sodium_init(), 0);
+        // The helper is a process of its own: it learns the drive map and where its boxes go from
+        // its environment.
+        setenv("VL_DRIVES", ("T=" + (dir.path() / "t").string() + ",fixed,TESTDRIVE").c_str(), 1);
+        // A system tree (and so a registry with the connection settings) of the test's own.
+        fs::create_directories(dir.path() / "system");
+        host::SetSystemRoot((dir.path() / "system").string());
+        setenv("VL_SYSTEM_ROOT", (dir.path() / "system").c_str(), 1);
+        setenv("VL_MESSAGEBOX_LOG", BoxLog().c_str(), 1);
+        fs::create_directories(dir.path() / "t" / "prog");
+        for (const char* name : {"libbulletin.so", "msghost"})
+            fs::create_symlink(BinDir() / name, dir.path() / "t" / "prog" / name);
+    }
+    void TearDown() override
+    {
+        if (library != nullptr)
+            FreeLibrary(library);
+        if (!profile.empty())
+            std::filesystem::remove(profile);
+        unsetenv("VL_DRIVES");
+        unsetenv("VL_SYSTEM_ROOT");
+        host::SetSystemRoot("");
+        unsetenv("VL_MESSAGEBOX_LOG");
+        BulletinTest::TearDown();
+    }
+    fs::path BoxLog() const { return dir.path() / "boxes.log"; }
+    // The texts of the boxes the helper showed.
+    std::vector<std::string> HelperBoxes() const
+    {
+        std::vector<std::string> texts;
+        std::ifstream in(BoxLog());
+        std::string line;
+        while (std::getline(in, line)) {
+            // pid, caption, text, type, answer; the test's own boxes are logged too
+            const size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+            if (line.substr(0, a) != std::to_string(GetCurrentProcessId()))
+                texts.push_back(line.substr(b + 1, c - b - 1));
+        }
+        return texts;
+    }
+
+    // A built library copied into the download folder as "<name>.dll", signed for the id with
+    // the development key (or not at all).
+    void PutLibrary(const std::string& built, const std::string& id, bool sign = true)
+    {
+        const fs::path target = Host(std::string(CMessageItem::LibraryName(id.c_str())) + ".dll");
+        fs::copy_file(BinDir() / built, target, fs::copy_options::overwrite_existing);
+        if (sign) {
+            std::string error;
+            ASSERT_TRUE(discbuilder::WriteMessageSignature(target, id, error)) << error;
+        }
+    }
+
+    // Runs the helper as the message centre does: its exit code.
+    int RunHelper(const std::string& arguments)
+    {
+        Write("text.txt", "Hello from the sample");
+        std::string command = "\"T:\\prog\\msghost.exe\" " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA("T:\\prog\\msghost.exe", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process))
+            return -100;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return static_cast<int>(code);
+    }
+
+    // The message centre with library messages switched on in the program's profile.
+    void LoadCentre(bool libraryMessages)
+    {
+        char module[MAX_PATH] = {};
+        const DWORD n = GetModuleFileName(nullptr, module, MAX_PATH);
+        ASSERT_GT(n, 3u);
+        std::string ini(module, n - 3);
+        ini += "ini";
+        WritePrivateProfileStringA("Online", "LibraryMessages", libraryMessages ? "1" : "0", ini.c_str());
+        const auto hostIni = host::ToHostPath(ini);
+        ASSERT_TRUE(hostIni.has_value());
+        profile = *hostIni;
+        library = LoadLibrary("T:\\prog\\bulletin.dll");
+        ASSERT_NE(library, nullptr);
+        show = reinterpret_cast<SHOWPROC>(GetProcAddress(library, "vlMessageCenterShow"));
+        ASSERT_NE(show, nullptr);
+    }
+    void Show() { show(kUpdates, "http://127.0.0.1:1/nph-get_object/", "T:\\dl\\"); }
+    std::map<std::string, CMessageItem> Archive()
+    {
+        std::map<std::string, CMessageItem> out;
+        CMessageList list;
+        EXPECT_TRUE(list.ReadArchive(kUpdates));
+        POSITION pos = list.GetHeadPosition();
+        while (pos != NULL) {
+            const CMessageItem* item = list.GetNext(pos);
+            out[static_cast<LPCSTR>(item->GetMsgID())] = *item;
+        }
+        return out;
+    }
+
+    HMODULE library = nullptr;
+    SHOWPROC show = nullptr;
+    std::string profile;
+};
+
+TEST_F(LibraryMessageTest, OnlyTheSignatureOfThisLibraryUnderThisIdWithThisKeyPasses)
+{
+    const std::string bytes = "\x7f" "ELF pretend library bytes";
+    const std::string key = discbuilder::DevelopmentMessageKey();
+    ASSERT_EQ(key.size(), 64u);
+    unsigned char otherPublic[32], otherSecret[64];
+    crypto_sign_keypair(otherPublic, otherSecret);
+    const std::string other(reinterpret_cast<const char*>(otherSecret), 64);
+    std::string changed = bytes;
+    changed[5] ^= 1;
+
+    const struct {
+        const char* what;
+        std::string library;
+        std::string signature;  // empty: no ".sig" file
+        bool passes;
+    } cases[] = {
+        {"good", bytes, discbuilder::SignMessageLibrary(key, "AB012345", bytes), true},
+        {"another key", bytes, discbuilder::SignMessageLibrary(other, "AB012345", bytes), false},
+        {"one byte changed", changed, discbuilder::SignMessageLibrary(key, "AB012345", bytes), false},
+        {"another id's signature", bytes, discbuilder::SignMessageLibrary(key, "AB012399", bytes), false},
+        {"no signature", bytes, "", false},
+        {"cut signature", bytes, discbuilder::SignMessageLibrary(key, "AB012345", bytes).substr(0, 63), false},
+        {"signature with a tail", bytes, discbuilder::SignMessageLibrary(key, "AB012345", bytes) + "x", false},
+    };
+    for (const auto& c : cases) {
+        Write("AB012300.dll", c.library);
+        std::filesystem::remove(Host("AB012345.sig"));
+        if (!c.signature.empty())
+            Write("AB012345.sig", c.signature);
+        EXPECT_EQ(CMessageSignature::VerifyFiles("AB012345", "T:\\dl\\AB012300.dll", "T:\\dl\\AB012345.sig") != FALSE,
+                  c.passes)
+            << c.what;
+    }
+    // An id outside the grammar is refused before any file is read.
+    EXPECT_FALSE(CMessageSignature::VerifyFiles("../x", "T:\\dl\\AB012300.dll", "T:\\dl\\AB012345.sig"));
+}
+
+TEST_F(LibraryMessageTest, TheHelperRunsOnlyASignedLibraryByItsName)
+{
+    PutLibrary("libvl_sample_message.so", "vlm0703");
+    PutLibrary("libbulletin_noentry.so", "NOENTRY1");
+    PutLibrary("libbulletin_crash.so", "CRASH1");
+    PutLibrary("libvl_sample_message.so", "UNSIGNED", false);
+    const struct {
+        const char* what;
+        std::string arguments;
+        int code;
+    } cases[] = {
+        {"signed", "\"T:\\dl\\vlm0703.dll\" vlm0703 \"T:\\dl\\text.txt\"", 0},
+        {"no entry", "\"T:\\dl\\NOENTRY1.dll\" NOENTRY1 \"T:\\dl\\text.txt\"", 5},
+        {"unsigned", "\"T:\\dl\\UNSIGNED.dll\" UNSIGNED \"T:\\dl\\text.txt\"", 3},
+        {"another id's name", "\"T:\\dl\\vlm0703.dll\" NOENTRY1 \"T:\\dl\\text.txt\"", 3},
+        {"an id outside the grammar", "\"T:\\dl\\vlm0703.dll\" ../x \"T:\\dl\\text.txt\"", 2},
+        {"no text file", "\"T:\\dl\\vlm0703.dll\" vlm0703", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunHelper(c.arguments), c.code) << c.what;
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Hello from the sample"});
+
+    // A crash ends the helper, not its caller.
+    const int crash = RunHelper("\"T:\\dl\\CRASH1.dll\" CRASH1 \"T:\\dl\\text.txt\"");
+    EXPECT_NE(crash, 0);
+    EXPECT_NE(crash, 5);
+}
+
+TEST_F(LibraryMessageTest, ViewRunsAVerifiedLibraryInTheHelperAndSurvivesItsFaults)
+{
+    Manifest({{true, "vlm0703", 1, 100, "Sample", "Shown by the helper"},
+              {true, "CRASH1", 2, 200, "Crash", "c"},
+              {true, "NOENTRY1", 2, 300, "No entry", "n"},
+              {true, "BADSIG1", 2, 400, "Bad signature", "b"},
+              {true, "ABSENT1", 2, 500, "Absent", "a"}});
+    PutLibrary("libvl_sample_message.so", "vlm0703");
+    PutLibrary("libbulletin_crash.so", "CRASH1");
+    PutLibrary("libbulletin_noentry.so", "NOENTRY1");
+    PutLibrary("libvl_sample_message.so", "BADSIG1");
+    Write("BADSIG1.sig", std::string(64, 'x'));
+    LoadCentre(true);
+    CMessageList list;
+    ASSERT_EQ(list.UpdateArchive(kUpdates), 5);
+
+    const struct {
+        const char* subject;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"Sample", {}},
+        {"Crash", {"The Message DLL was downloaded successfully but could not be run by the application."}},
+        {"No entry", {"Could not get the address of the message function NOENTRY1."}},
+        {"Bad signature", {"The message could not be verified and was not run."}},
+        // Failed (4): the next View only makes it absent (1), the one after that downloads.
+        {"Bad signature", {}},
+        {"Bad signature", {"Unable to connect to your Internet Service Provider, message not downloaded."}},
+        // Not here and no connection to fetch it with.
+        {"Absent", {"Unable to connect to your Internet Service Provider, message not downloaded."}},
+    };
+    ui::dialog::Drive([&](HWND dlg) {
+        for (const auto& c : cases) {
+            for (const auto& box : c.boxes)
+                host::AnswerMessageBox(box, IDOK);
+            const auto rows = ui::dialog::ListViewColumn(dlg, 1007, 0);
+            const auto row = std::find(rows.begin(), rows.end(), c.subject) - rows.begin();
+            LVITEMA item{};
+            item.stateMask = LVIS_SELECTED;
+            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+            item.state = LVIS_SELECTED;
+            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            ui::dialog::Pump(dlg);
+            ui::dialog::Click(dlg, 1004);
+            EXPECT_EQ(Boxes(), c.boxes) << c.subject;
+            EXPECT_TRUE(IsWindowEnabled(dlg)) << c.subject;
+        }
+        ui::dialog::Click(dlg, IDOK);
+    });
+    Show();
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Shown by the helper"});
+    auto archive = Archive();
+    EXPECT_EQ(archive["vlm0703"].GetMsgStatus(), MessageStatRead);
+    EXPECT_EQ(archive["CRASH1"].GetMsgStatus(), MessageStatUnRead);
+    EXPECT_FALSE(Exists("BADSIG1.dll")) << "a library that fails its check is removed";
+    EXPECT_FALSE(Exists("BADSIG1.sig"));
+    EXPECT_FALSE(Exists("vlm0703.txt")) << "the text's file goes with the helper";
+}
+
+TEST_F(LibraryMessageTest, OffByDefaultNothingIsRun)
+{
+    Manifest({{true, "vlm0703", 1, 100, "Sample", "Shown by the helper"}});
+    PutLibrary("libvl_sample_message.so", "vlm0703");
+    LoadCentre(false);
+    CMessageList list;
+    ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
+    ui::dialog::Drive([&](HWND dlg) {
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ui::dialog::Pump(dlg);
+        host::AnswerMessageBox("This message cannot be shown.", IDOK);
+        ui::dialog::Click(dlg, 1004);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"This message cannot be shown."});
+        ui::dialog::Click(dlg, IDOK);
+    });
+    Show();
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+// The same against the loopback update server, through the engine and the scripted provider
+// (connected from the start, so the automatic acknowledgements run too).
+class LibraryMessageOnlineTest : public LibraryMessageTest {
+protected:
+    void SetUp() override
+    {
+        LibraryMessageTest::SetUp();
+        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
+        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
+        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
+        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
+    }
+    void TearDown() override
+    {
+        server.reset();
+        LibraryMessageTest::TearDown();
+    }
+    void ShowOnline() { show(kUpdates, (server->BaseUrl() + "nph-get_object/").c_str(), "T:\\dl\\"); }
+    // Pumps the dialog until the condition holds (at most some seconds).
+    static bool PumpUntil(HWND dlg, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            ui::dialog::Pump(dlg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+    static void PumpFor(HWND dlg, int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i) {
+            ui::dialog::Pump(dlg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    static bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != FALSE; }
+    static void SelectFirst(HWND dlg)
+    {
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ui::dialog::Pump(dlg);
+    }
+    std::vector<std::string> Fetched() const
+    {
+        std::vector<std::string> names;
+        for (const auto& r : server->Requests())
+            names.push_back(r.name);
+        return names;
+    }
+    std::string LastFetched() const
+    {
+        const auto names = Fetched();
+        return names.empty() ? std::string() : names.back();
+    }
+    void SampleSet()
+    {
+        std::string error;
+        ASSERT_TRUE(discbuilder::WriteSampleMessageLibrary(set.path(), error)) << error;
+        Manifest({{true, discbuilder::kSampleMessageId, 1, 100, "Sample", "Shown by the helper"}});
+        LoadCentre(true);
+        CMessageList list;
+        ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
+    }
+
+    TempDir set;
+    std::unique_ptr<updateserver::UpdateServer> server;
+};
+
+TEST_F(LibraryMessageOnlineTest, ALibraryMessageDownloadsVerifiesRunsAndIsAcknowledged)
+{
+    SampleSet();
+    // The library comes slowly enough to be seen coming.
+    server->AddFault("nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(16384, 50));
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1004);
+        // Downloading: Cancel in Close's place, the rest disabled, the bar following the bytes.
+        EXPECT_TRUE(Visible(dlg, 1012));
+        EXPECT_FALSE(Visible(dlg, IDOK));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 1007)));
+        HWND bar = GetDlgItem(dlg, 1005);
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) > 0; }));
+        EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0),
+                  static_cast<LRESULT>(fs::file_size(set.path() / "vlm0703.dll")));
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return !server->Acknowledged().empty(); }));
+        PumpUntil(dlg, [&] { return Visible(dlg, IDOK); });
+        EXPECT_FALSE(Visible(dlg, 1012));
+        ui::dialog::Screenshot(dlg, "bulletin-library-message.png");
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Shown by the helper"});
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"nph-get_object/vlm0703.sig", "nph-get_object/vlm0703.dll",
+                                                   "nph-ack_message"}));
+    EXPECT_EQ(server->Acknowledged(), std::vector<std::string>{"vlm0703"});
+    EXPECT_EQ(Archive()["vlm0703"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_EQ(Read("vlm0703.dll"), ReadHost(set.path() / "vlm0703.dll"));
+}
+
+TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturnsToIdle)
+{
+    SampleSet();
+    const struct {
+        const char* what;
+        const char* name;  // the file the fault is on, none for a missing file
+        updateserver::Fault fault;
+        int cancelBy;  // 0, the Cancel button (1012) or View (1004) on the message being downloaded
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"library missing", "nph-get_object/vlm0703.dll", updateserver::Fault::WithStatus(404, "Not Found"), 0,
+         {"The requested message could not be found."}},
+        {"server error", "nph-get_object/vlm0703.sig", updateserver::Fault::WithStatus(500, "Oops"), 0,
+         {"Error encountered.  Error code 16390 : 500\n"}},
+        {"cancelled", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), 1012, {}},
+        {"cancelled from View's question", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), 1004,
+         {"Message is being downloaded.  Would you like to cancel the message download?"}},
+    };
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        for (const auto& c : cases) {
+            server->ClearFaults();
+            server->AddFault(c.name, c.fault);
+            for (const auto& box : c.boxes)
+                host::AnswerMessageBox(box, c.cancelBy == 1004 ? IDYES : IDOK);
+            ui::dialog::Click(dlg, 1004);
+            if (c.cancelBy != 0) {
+                ASSERT_TRUE(PumpUntil(dlg, [&] { return LastFetched() == c.name; })) << c.what;
+                // View reaching the message being downloaded (its button is disabled meanwhile).
+                if (c.cancelBy == 1004)
+                    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), 0);
+                else
+                    ui::dialog::Click(dlg, 1012);
+            }
+            EXPECT_TRUE(PumpUntil(dlg, [&] { return Visible(dlg, IDOK); })) << c.what;
+            EXPECT_EQ(Boxes(), c.boxes) << c.what;
+            EXPECT_FALSE(Exists("vlm0703.dll")) << c.what;
+            EXPECT_FALSE(Exists("vlm0703.sig")) << c.what;
+            // Failed (4): the next View makes it absent again and downloads nothing.
+            const size_t before = Fetched().size();
+            ui::dialog::Click(dlg, 1004);
+            EXPECT_EQ(Fetched().size(), before) << c.what;
+        }
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+TEST_F(LibraryMessageOnlineTest, CloseDuringADownloadCancelsItAndClosesAtItsNotice)
+{
+    SampleSet();
+    server->AddFault("nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200));
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1004);
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return LastFetched() == "nph-get_object/vlm0703.dll"; }));
+        // Close stands for Cancel while downloading (Escape reaches the same).
+        SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(IsWindowVisible(dlg)) << "the dialog waits for the cancel notice";
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return !IsWindowVisible(dlg); }));
+    });
+    ShowOnline();
+    EXPECT_FALSE(Exists("vlm0703.dll"));
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+TEST_F(LibraryMessageOnlineTest, WithTheConnectionUpAtLoadEveryDueAcknowledgementGoesOut)
+{
+    // Two read messages whose acknowledgements are due, one acknowledged, one unread.
+    Write("vlmc.maf", ArchiveBytes()
+                          .Long(4)
+                          .Record(7, 2, 2, 0, "DUE1", 100, "Due one", "a")
+                          .Record(7, 2, 4, 0, "DONE1", 200, "Done", "b")
+                          .Record(7, 2, 2, 0, "DUE2", 300, "Due two", "c")
+                          .Record(7, 2, 1, 0, "NEW1", 400, "New", "d")
+                          .bytes);
+    Write("online.upd", "CHECKSUM:0\r\n");
+    LoadCentre(true);
+    ui::dialog::Drive([&](HWND dlg) {
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return server->Acknowledged().size() >= 2; }));
+        // The last answer's notice.
+        PumpFor(dlg, 500);
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_EQ(server->Acknowledged(), (std::vector<std::string>{"DUE1", "DUE2"}));
+    auto archive = Archive();
+    EXPECT_EQ(archive["DUE1"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_EQ(archive["DUE2"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_EQ(archive["NEW1"].GetMsgStatus(), MessageStatUnRead);
+    for (const auto& r : server->Requests()) {
+        if (r.name == "nph-ack_message") {
+            EXPECT_EQ(r.form.count("MESSAGE_ID"), 1u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bulletintest
