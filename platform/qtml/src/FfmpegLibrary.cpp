@@ -16,10 +16,12 @@ struct Loader {
     Api api;
 };
 
+// Destroyed with the movie library when a program frees it (FFmpeg's libraries stay loaded; a
+// later load of the movie library binds them again).
 Loader& TheLoader()
 {
-    static auto* loader = new Loader;
-    return *loader;
+    static Loader loader;
+    return loader;
 }
 
 // The library of the major version the headers describe ("libavcodec.so.59").
