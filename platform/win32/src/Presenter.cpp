@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <strings.h>
 #include <thread>
 
@@ -223,9 +222,15 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
     v.window = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.cx),
                                 int(size.cy), SDL_WINDOW_RESIZABLE);
     if (v.window) {
-        v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, 0);
+        // The software renderer first, drawing straight into the window's own pixels: the window
+        // shows a 2D picture made in memory, which X11 takes as it is (shared memory). An
+        // accelerated renderer, or SDL's texture-backed window pixels, would load the host's
+        // OpenGL stack (without a GPU a whole compiler: a second of start-up and 100 MB) for
+        // nothing.
+        Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
         if (!v.renderer)
-            v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
+            v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, 0);
     }
     if (!v.window || !v.renderer) {
         error = Sdl().SDL_GetError();
@@ -348,6 +353,7 @@ void Run(Presenter& p, std::string title)
         }
         if (ok) {
             SetSoundOutput(SoundOutput::Device);
+            p.wakeQueued = false;  // SDL's queue starts empty (a wake of an earlier run is gone)
             SetDesktopChangeListener(DesktopDrawn);
             std::vector<std::uint32_t> shown;
             Present(video, shown, true);
@@ -356,7 +362,8 @@ void Run(Presenter& p, std::string title)
             // A frame is shown at most once a frame time, and a little after the first drawing
             // on an idle desktop, so that a window's paint shows whole rather than half done.
             Clock::time_point nextFrame = Clock::now() + frame;
-            std::optional<Clock::time_point> drawSeen;
+            bool drawPending = false;      // something drawn waits to be shown, seen at drawSeen
+            Clock::time_point drawSeen = nextFrame;
             while (!p.stop) {
                 Clock::time_point now = Clock::now();
                 bool frameWanted;
@@ -367,11 +374,13 @@ void Run(Presenter& p, std::string title)
                 // When what was drawn is to be shown: at the next frame, and not before it settled
                 // unless a flush waits for it.
                 auto showAt = [&] {
-                    if ((p.desktopDrawn || p.redraw) && !drawSeen)
+                    if ((p.desktopDrawn || p.redraw) && !drawPending) {
+                        drawPending = true;
                         drawSeen = now;
-                    if (!drawSeen || p.flushesWaiting > 0)
+                    }
+                    if (!drawPending || p.flushesWaiting > 0)
                         return nextFrame;
-                    return std::max(nextFrame, *drawSeen + kSettle);
+                    return std::max(nextFrame, drawSeen + kSettle);
                 };
                 Clock::time_point due = showAt();
                 // Asleep until the host has events for the window, or until the next frame
@@ -379,7 +388,7 @@ void Run(Presenter& p, std::string title)
                 int timeout = -1;
                 if (frameWanted || p.raisesDone < p.raisesAsked || p.resizesDone < p.resizesAsked)
                     timeout = 0;
-                else if (drawSeen || p.flushesWaiting > 0)
+                else if (drawPending || p.flushesWaiting > 0)
                     timeout = int(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
                 SDL_Event e;
                 if (Sdl().SDL_WaitEventTimeout(&e, timeout)) {
@@ -409,9 +418,9 @@ void Run(Presenter& p, std::string title)
                     frameWanted = p.frameWanted;
                 }
                 due = showAt();
-                if (frameWanted || (drawSeen && now >= due)) {
+                if (frameWanted || (drawPending && now >= due)) {
                     Present(video, shown, p.redraw.exchange(false));
-                    drawSeen.reset();
+                    drawPending = false;
                 }
                 if (now >= nextFrame) {
                     nextFrame = now + frame;
