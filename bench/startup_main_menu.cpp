@@ -1,6 +1,6 @@
 // CPU time the program spends from its start to the main menu, headless, fades included.
 //
-//   bench_startup_main_menu [BUILD_DIR] [BASELINE_BUILD_DIR] [RUNS]
+//   bench_startup_main_menu [BUILD_DIR] [BASELINE_BUILD_DIR] [RUNS] [--presenter]
 //
 // Starts the program of BUILD_DIR (default: the build this benchmark belongs to) through the
 // scripts/start of that build's own source tree, on its sample disc, headless
@@ -15,7 +15,17 @@
 // fade frame is made of): the ratio start-up / unit is comparable between runs and machines.
 // With BASELINE_BUILD_DIR (a build of another tree, for example the tree before a change) both
 // programs are started in turn in the same run and the speed-up baseline / BUILD_DIR is printed.
-// Each figure is the best of RUNS (default 5) starts.
+// Each figure is the best of RUNS (default 5) starts; beside it the benchmark prints min / median
+// / max over the starts of: the CPU time, the wall time to the main menu (the end of start-up as
+// above), the peak resident memory there and the shared objects the process has mapped.
+//
+// With --presenter the program runs in its window (VL_PRESENTER=sdl) on a virtual X display of
+// the benchmark's own (Xvfb), and the wall time until the window is on the screen (mapped, black
+// or drawn) is printed too. Targets: the window within 0.5 s, the main menu
+// within the splash's own time plus 0.2 s; headless, 75 ms of CPU with the movie library beside
+// the program and about 20 MB at the main menu.
+
+#include "VirtualDisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +35,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <string>
@@ -59,6 +70,15 @@ double RunSeconds(pid_t pid)
     return total;
 }
 
+// True once the process runs the program installed in the state folder (scripts/start ends by
+// becoming it).
+bool RunsProgram(pid_t pid, const fs::path& state)
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    return !ec && exe == state / "vl00i1se" / "vl00i1se" / "vl00i1se";
+}
+
 // The source tree a build was configured from (its scripts and sample sources belong to it).
 fs::path SourceOf(const fs::path& build)
 {
@@ -76,9 +96,18 @@ struct Sample {
     double run;  // RunSeconds then
 };
 
-// CPU seconds of one start up to the idle main menu; negative when the program ended early.
-double OneStart(const fs::path& source, const fs::path& build)
+struct StartFigures {
+    double cpu = -1;        // seconds of CPU to the main menu; negative when it never got there
+    double menu = -1;       // seconds of wall time to the main menu
+    double window = -1;     // seconds of wall time until the window showed something (presenter)
+    double peakMb = -1;     // peak resident memory at the main menu
+    int sharedObjects = 0;  // mapped at the main menu
+};
+
+// One start up to the idle main menu. `display` (":N" of a VirtualDisplay) runs it in its window.
+StartFigures OneStart(const fs::path& source, const fs::path& build, const bench::VirtualDisplay* display)
 {
+    StartFigures figures;
     std::random_device rd;
     fs::path state = fs::temp_directory_path() / ("vlstart-" + std::to_string(rd()));
     fs::create_directories(state / "vl00i1se" / "vl00i1se");
@@ -86,10 +115,19 @@ double OneStart(const fs::path& source, const fs::path& build)
     // The state folder is prepared once (program and database copied) so that the measured start
     // is not the first one's copying.
     for (int round = 0; round < 2; ++round) {
+        // The window of the start before is gone from the screen first.
+        for (int wait = 0; display && wait < 200 && display->WindowShows(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         pid_t pid = fork();
         if (pid == 0) {
             setenv("XDG_DATA_HOME", state.c_str(), 1);
-            setenv("VL_PRESENTER", "none", 1);
+            if (display) {
+                setenv("VL_PRESENTER", "sdl", 1);
+                setenv("DISPLAY", display->Name().c_str(), 1);
+                unsetenv("WAYLAND_DISPLAY");
+            } else {
+                setenv("VL_PRESENTER", "none", 1);
+            }
             if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
                 _exit(127);
             if (round == 0) {
@@ -112,14 +150,19 @@ double OneStart(const fs::path& source, const fs::path& build)
         // Samples every 10 ms; the start is over once the last second used under 5 % of a core.
         // Its end is then the last sample after a busy step (over 10 % of a core).
         const auto window = std::chrono::seconds(1);
-        const double quietShare = 0.05, busyShare = 0.10;
+        // (Older builds' presenters polled at 5-6 % of a core: with the window the thresholds are
+        // raised so that they are measured too.)
+        const double quietShare = display ? 0.08 : 0.05, busyShare = display ? 0.15 : 0.10;
         std::deque<Sample> recent;
         double endRun = -1;
+        Clock::time_point endAt{};
         const auto begin = Clock::now();
         bool gone = false;
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             Sample now{Clock::now(), RunSeconds(pid)};
+            if (round == 1 && display && figures.window < 0 && display->WindowShows())
+                figures.window = std::chrono::duration<double>(Clock::now() - begin).count();
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 gone = true;
@@ -128,16 +171,21 @@ double OneStart(const fs::path& source, const fs::path& build)
             recent.push_back(now);
             while (recent.size() > 1 && now.at - recent[1].at >= window)
                 recent.pop_front();
-            if (round == 0 && now.at - begin > std::chrono::seconds(2) &&
+            // The preparing start: only its files matter, all in place once the script has
+            // become the program (it ends in exec) and that has settled.
+            if (round == 0 && now.at - begin > std::chrono::seconds(2) && RunsProgram(pid, state) &&
                 now.run - recent.front().run < quietShare * 1.0)
-                break;  // the preparing start: only its files matter
+                break;
             if (round == 1 && now.at - recent.front().at >= window && now.run > 0 &&
                 now.run - recent.front().run < quietShare * std::chrono::duration<double>(window).count()) {
                 endRun = recent.front().run;
+                endAt = recent.front().at;
                 for (std::size_t k = 1; k < recent.size(); ++k) {
                     double step = std::chrono::duration<double>(recent[k].at - recent[k - 1].at).count();
-                    if (recent[k].run - recent[k - 1].run > busyShare * step)
+                    if (recent[k].run - recent[k - 1].run > busyShare * step) {
                         endRun = recent[k].run;
+                        endAt = recent[k].at;
+                    }
                 }
                 break;
             }
@@ -147,6 +195,10 @@ double OneStart(const fs::path& source, const fs::path& build)
         double tailFrom = endRun, tailTo = gone ? endRun : RunSeconds(pid);
         int status = 0;
         rusage usage{};
+        if (!gone && round == 1) {
+            figures.peakMb = bench::PeakMegabytes(pid);
+            figures.sharedObjects = bench::SharedObjects(pid);
+        }
         if (!gone) {
             kill(pid, SIGKILL);
             wait4(pid, &status, 0, &usage);
@@ -155,12 +207,14 @@ double OneStart(const fs::path& source, const fs::path& build)
             std::error_code ec;
             fs::remove_all(state, ec);
             if (gone || endRun < 0)
-                return -1;
+                return figures;
             // The whole process's time (ended threads included) less the idle tail after the end.
-            return Seconds(usage.ru_utime) + Seconds(usage.ru_stime) - std::max(0.0, tailTo - tailFrom);
+            figures.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime) - std::max(0.0, tailTo - tailFrom);
+            figures.menu = std::chrono::duration<double>(endAt - begin).count();
+            return figures;
         }
     }
-    return -1;
+    return figures;
 }
 
 // CPU seconds of `frames` plain copies of a 640x480 32-bit screen.
@@ -207,8 +261,11 @@ int main(int argc, char** argv)
     fs::path self = fs::canonical("/proc/self/exe");
     std::vector<fs::path> builds;
     int runs = 5;
+    bool presenter = false;
     for (int i = 1; i < argc; ++i) {
-        if (IsCount(argv[i]))
+        if (!std::strcmp(argv[i], "--presenter"))
+            presenter = true;
+        else if (IsCount(argv[i]))
             runs = std::max(1, std::atoi(argv[i]));
         else if (builds.size() < 2)
             builds.push_back(fs::absolute(argv[i]).lexically_normal());
@@ -219,16 +276,22 @@ int main(int argc, char** argv)
         if (!Ready(build))
             return 1;
     }
+    std::unique_ptr<bench::VirtualDisplay> display;
+    if (presenter && !(display = bench::VirtualDisplay::Start("start-up")))
+        return 1;
     // The builds take turns, so that both meet the same machine load.
     std::vector<double> best(builds.size(), -1);
+    std::vector<std::vector<StartFigures>> all(builds.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t b = 0; b < builds.size(); ++b) {
-            double seconds = OneStart(SourceOf(builds[b]), builds[b]);
+            StartFigures figures = OneStart(SourceOf(builds[b]), builds[b], display.get());
+            double seconds = figures.cpu;
             if (seconds < 0) {
                 std::printf("start-up: the program of %s ended or never went idle before the main menu\n",
                             builds[b].c_str());
                 return 1;
             }
+            all[b].push_back(figures);
             if (best[b] < 0 || seconds < best[b])
                 best[b] = seconds;
         }
@@ -241,6 +304,25 @@ int main(int argc, char** argv)
     for (std::size_t b = 0; b < builds.size(); ++b) {
         std::printf("%s: start-up to the main menu %.1f ms of CPU (best of %d), ratio start-up / unit %.3f\n",
                     builds[b].c_str(), best[b] * 1e3, runs, best[b] / copies);
+        auto column = [&](auto field) {
+            std::vector<double> values;
+            for (const StartFigures& f : all[b])
+                values.push_back(static_cast<double>(field(f)));
+            return values;
+        };
+        std::printf("  %s, min / median / max of %d starts:\n", presenter ? "with the window (Xvfb)" : "headless",
+                    runs);
+        std::printf("  CPU to the main menu      %s ms\n",
+                    bench::Spread(column([](const StartFigures& f) { return f.cpu * 1e3; }), "%.1f").c_str());
+        std::printf("  wall time to the menu     %s ms\n",
+                    bench::Spread(column([](const StartFigures& f) { return f.menu * 1e3; }), "%.0f").c_str());
+        if (presenter)
+            std::printf("  wall time to the window   %s ms (target 500)\n",
+                        bench::Spread(column([](const StartFigures& f) { return f.window * 1e3; }), "%.0f").c_str());
+        std::printf("  peak memory at the menu   %s MB\n",
+                    bench::Spread(column([](const StartFigures& f) { return f.peakMb; }), "%.1f").c_str());
+        std::printf("  shared objects mapped     %s\n",
+                    bench::Spread(column([](const StartFigures& f) { return f.sharedObjects; }), "%.0f").c_str());
     }
     if (builds.size() == 2) {
         std::printf("speed-up: baseline / this build = %.2f (target: 2 or more against the tree before the work)\n",

@@ -1,13 +1,6 @@
 #include "MovieDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "FfmpegLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +11,12 @@ namespace qtml {
 
 namespace {
 
+// FFmpeg's entry points (DecodeMovie loads them before anything else here runs).
+const ffmpeg::Api& Av()
+{
+    return *ffmpeg::Load();
+}
+
 // What one movie may hold: its compressed pictures, their number, and its decoded sound.
 constexpr std::size_t kMostPictureBytes = std::size_t(512) << 20;
 constexpr std::size_t kMostFrames = 200000;
@@ -25,43 +24,43 @@ constexpr std::size_t kMostSamples = std::size_t(48000) * 2 * 1200;
 constexpr int kLargestSide = 4096;
 
 struct FormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { Av().avformat_close_input(&f); }
 };
 struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Av().avcodec_free_context(&c); }
 };
 struct FrameCloser {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Av().av_frame_free(&f); }
 };
 struct PacketCloser {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Av().av_packet_free(&p); }
 };
 struct ScaleCloser {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { Av().sws_freeContext(s); }
 };
 struct ResampleCloser {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { Av().swr_free(&s); }
 };
 
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
 
 CodecPtr OpenDecoder(AVStream* stream)
 {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = Av().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         return nullptr;
-    CodecPtr context(avcodec_alloc_context3(codec));
-    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
+    CodecPtr context(Av().avcodec_alloc_context3(codec));
+    if (!context || Av().avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
         return nullptr;
     context->thread_count = 1;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0)
+    if (Av().avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
     return context;
 }
 
 long ToMs(std::int64_t value, AVRational base)
 {
-    return static_cast<long>(av_rescale_q(value, base, AVRational{1, 1000}));
+    return static_cast<long>(Av().av_rescale_q(value, base, AVRational{1, 1000}));
 }
 
 using PacketPtr = std::unique_ptr<AVPacket, PacketCloser>;
@@ -98,17 +97,17 @@ public:
             for (const auto& [frame, packet] : seekPoints)
                 if (frame <= n)
                     start = packet;
-            avcodec_flush_buffers(codec.get());
+            Av().avcodec_flush_buffers(codec.get());
             m_next = start;
             m_drained = false;
             m_positioned = true;
             m_current = -1;
         }
-        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+        std::unique_ptr<AVFrame, FrameCloser> frame(Av().av_frame_alloc());
         if (!frame)
             return nullptr;
         for (;;) {
-            int got = avcodec_receive_frame(codec.get(), frame.get());
+            int got = Av().avcodec_receive_frame(codec.get(), frame.get());
             if (got == 0) {
                 int index = IndexOf(frame->best_effort_timestamp);
                 if (index >= n || (index < 0 && m_current + 1 >= n)) {
@@ -118,12 +117,12 @@ public:
                 }
                 if (index >= 0)
                     m_current = index;
-                av_frame_unref(frame.get());
+                Av().av_frame_unref(frame.get());
                 continue;
             }
             if (got == AVERROR(EAGAIN)) {
-                int sent = m_next < packets.size() ? avcodec_send_packet(codec.get(), packets[m_next++].get())
-                           : !m_drained                ? avcodec_send_packet(codec.get(), nullptr)
+                int sent = m_next < packets.size() ? Av().avcodec_send_packet(codec.get(), packets[m_next++].get())
+                           : !m_drained                ? Av().avcodec_send_packet(codec.get(), nullptr)
                                                       : AVERROR_EOF;
                 if (m_next >= packets.size())
                     m_drained = m_drained || sent == 0;
@@ -143,7 +142,7 @@ private:
     {
         if (frame->width != width || frame->height != height)
             return false;
-        m_scale.reset(sws_getCachedContext(m_scale.release(), frame->width, frame->height,
+        m_scale.reset(Av().sws_getCachedContext(m_scale.release(), frame->width, frame->height,
                                            static_cast<AVPixelFormat>(frame->format), width, height,
                                            AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
         if (!m_scale)
@@ -151,7 +150,7 @@ private:
         m_pixels.resize(static_cast<std::size_t>(width) * height);
         std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(m_pixels.data()), nullptr, nullptr, nullptr};
         int strides[4] = {width * 4, 0, 0, 0};
-        sws_scale(m_scale.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+        Av().sws_scale(m_scale.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
         for (std::uint32_t& p : m_pixels)
             p &= 0x00FFFFFFu;
         return true;
@@ -172,15 +171,15 @@ public:
     bool Open(const std::string& path)
     {
         // Only the movie file layout is read, whatever else the file might pass for.
-        const AVInputFormat* movFormat = av_find_input_format("mov");
+        const AVInputFormat* movFormat = Av().av_find_input_format("mov");
         AVFormatContext* format = nullptr;
-        if (!movFormat || avformat_open_input(&format, path.c_str(), movFormat, nullptr) < 0)
+        if (!movFormat || Av().avformat_open_input(&format, path.c_str(), movFormat, nullptr) < 0)
             return Fail("not a movie file");
         m_format.reset(format);
-        if (avformat_find_stream_info(format, nullptr) < 0)
+        if (Av().avformat_find_stream_info(format, nullptr) < 0)
             return Fail("the movie's tables cannot be read");
-        m_video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        m_audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        m_video = Av().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        m_audio = Av().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (m_video < 0 && m_audio < 0)
             return Fail("the file holds neither pictures nor sound");
         if (m_video >= 0) {
@@ -205,18 +204,18 @@ public:
             m_movie.channels = std::min(channels, 2);
             m_movie.sampleRate = m_audioCodec->sample_rate;
             AVChannelLayout out;
-            av_channel_layout_default(&out, m_movie.channels);
+            Av().av_channel_layout_default(&out, m_movie.channels);
             SwrContext* resample = nullptr;
-            if (swr_alloc_set_opts2(&resample, &out, AV_SAMPLE_FMT_S16, m_movie.sampleRate,
+            if (Av().swr_alloc_set_opts2(&resample, &out, AV_SAMPLE_FMT_S16, m_movie.sampleRate,
                                     &m_audioCodec->ch_layout, m_audioCodec->sample_fmt,
                                     m_audioCodec->sample_rate, 0, nullptr) < 0 ||
-                swr_init(resample) < 0) {
-                swr_free(&resample);
+                Av().swr_init(resample) < 0) {
+                Av().swr_free(&resample);
                 return Fail("the sound cannot be converted");
             }
             m_resample.reset(resample);
         }
-        if (const AVDictionaryEntry* comment = av_dict_get(format->metadata, "comment", nullptr, 0)) {
+        if (const AVDictionaryEntry* comment = Av().av_dict_get(format->metadata, "comment", nullptr, 0)) {
             int view = 0;
             if (std::sscanf(comment->value, "panorama %d", &view) == 1 && view > 0 && view <= m_movie.width)
                 m_movie.viewWidth = view;
@@ -226,12 +225,12 @@ public:
 
     bool ReadAll()
     {
-        std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+        std::unique_ptr<AVPacket, PacketCloser> packet(Av().av_packet_alloc());
+        std::unique_ptr<AVFrame, FrameCloser> frame(Av().av_frame_alloc());
         if (!packet || !frame)
             return Fail("out of memory");
         for (;;) {
-            int read = av_read_frame(m_format.get(), packet.get());
+            int read = Av().av_read_frame(m_format.get(), packet.get());
             if (read == AVERROR_EOF)
                 break;
             if (read < 0)
@@ -242,7 +241,7 @@ public:
                 m_pictureBytes += static_cast<std::size_t>(std::max(0, packet->size));
                 if (m_pictureBytes > kMostPictureBytes || m_videoPackets > static_cast<std::int64_t>(kMostFrames))
                     return Fail("the movie is too large");
-                PacketPtr kept(av_packet_clone(packet.get()));
+                PacketPtr kept(Av().av_packet_clone(packet.get()));
                 if (!kept)
                     return Fail("out of memory");
                 m_packets.push_back(std::move(kept));
@@ -251,7 +250,7 @@ public:
                 ++m_audioPackets;
                 ok = Decode(m_audioCodec.get(), packet.get(), frame.get(), false);
             }
-            av_packet_unref(packet.get());
+            Av().av_packet_unref(packet.get());
             if (!ok)
                 return false;
         }
@@ -269,7 +268,7 @@ public:
             // Sound packets hold many samples each: the track's length in samples tells.
             AVStream* stream = m_format->streams[m_audio];
             std::int64_t expected = stream->duration > 0
-                                        ? av_rescale_q(stream->duration, stream->time_base, AVRational{1, m_movie.sampleRate})
+                                        ? Av().av_rescale_q(stream->duration, stream->time_base, AVRational{1, m_movie.sampleRate})
                                         : 0;
             std::int64_t got = static_cast<std::int64_t>(m_movie.samples.size()) / m_movie.channels;
             if (got == 0 || got + 2048 < expected)
@@ -301,16 +300,16 @@ private:
 
     bool Decode(AVCodecContext* codec, AVPacket* packet, AVFrame* frame, bool video)
     {
-        if (avcodec_send_packet(codec, packet) < 0)
+        if (Av().avcodec_send_packet(codec, packet) < 0)
             return Fail("the file is damaged: a sample does not decode");
         for (;;) {
-            int got = avcodec_receive_frame(codec, frame);
+            int got = Av().avcodec_receive_frame(codec, frame);
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
                 return true;
             if (got < 0)
                 return Fail("the file is damaged: a sample does not decode");
             bool ok = video ? KeepPicture(frame) : KeepSound(frame);
-            av_frame_unref(frame);
+            Av().av_frame_unref(frame);
             if (!ok)
                 return false;
         }
@@ -354,14 +353,14 @@ private:
         }
         std::sort(video->seekPoints.begin(), video->seekPoints.end());
         video->packets = std::move(m_packets);
-        avcodec_flush_buffers(m_videoCodec.get());
+        Av().avcodec_flush_buffers(m_videoCodec.get());
         video->codec = std::move(m_videoCodec);
         m_movie.video = std::move(video);
     }
 
     bool KeepSound(AVFrame* frame)
     {
-        int most = swr_get_out_samples(m_resample.get(), frame->nb_samples);
+        int most = Av().swr_get_out_samples(m_resample.get(), frame->nb_samples);
         if (most < 0)
             return Fail("the sound cannot be converted");
         std::size_t at = m_movie.samples.size();
@@ -369,7 +368,7 @@ private:
             return Fail("the sound is too long");
         m_movie.samples.resize(at + static_cast<std::size_t>(most) * m_movie.channels);
         std::uint8_t* out = reinterpret_cast<std::uint8_t*>(m_movie.samples.data() + at);
-        int got = swr_convert(m_resample.get(), &out, most, const_cast<const std::uint8_t**>(frame->extended_data),
+        int got = Av().swr_convert(m_resample.get(), &out, most, const_cast<const std::uint8_t**>(frame->extended_data),
                               frame->nb_samples);
         if (got < 0)
             return Fail("the sound cannot be converted");
@@ -397,7 +396,9 @@ private:
 
 std::optional<DecodedMovie> DecodeMovie(const std::string& hostPath, std::string& reason)
 {
-    av_log_set_level(AV_LOG_QUIET);
+    // FFmpeg is loaded with the first movie (quiet: the reasons for refusing a file are ours).
+    if (!ffmpeg::Load(&reason))
+        return std::nullopt;
     DecodedMovie movie;
     Reader reader(movie, reason);
     if (!reader.Open(hostPath) || !reader.ReadAll())

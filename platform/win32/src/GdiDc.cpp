@@ -18,6 +18,7 @@ struct DisplayState {
     int width = 1024, height = 768;
     host::DisplayMode mode = host::DisplayMode::TrueColor;
     std::shared_ptr<host::Surface> desktop;
+    host::ChangedRows changes; // rows of the desktop drawn since the presenter last took them
 };
 
 DisplayState& Disp()
@@ -33,6 +34,8 @@ void MakeDesktop()
         d.desktop = std::make_shared<host::Surface>(d.width, d.height, 8, SystemColors());
     else
         d.desktop = std::make_shared<host::Surface>(d.width, d.height, 32);
+    d.desktop->TrackChanges(&d.changes);
+    d.changes.MarkRows(0, d.height);
 }
 } // namespace
 
@@ -42,6 +45,12 @@ std::shared_ptr<host::Surface> Desktop()
     if (!d.desktop)
         MakeDesktop();
     return d.desktop;
+}
+
+void MarkDesktopChanged()
+{
+    auto& d = Disp();
+    d.changes.MarkRows(0, d.height);
 }
 
 bool PaletteDisplay()
@@ -180,6 +189,30 @@ std::shared_ptr<Surface> DesktopSurface()
 {
     std::lock_guard lk(Lock());
     return Desktop();
+}
+
+void SetDesktopChangeListener(void (*listener)())
+{
+    std::lock_guard lk(Lock());
+    Disp().changes.firstChange = listener;
+}
+
+bool TakeDesktopChanges(bool all, const std::function<void(const Surface&, int top, int bottom)>& copy)
+{
+    std::lock_guard lk(Lock());
+    auto desktop = Desktop();
+    auto& changes = Disp().changes;
+    if (all) {
+        changes.top = 0;
+        changes.bottom = desktop->Height();
+    }
+    if (changes.Empty())
+        return false;
+    const int top = std::max(changes.top, 0), bottom = std::min(changes.bottom, desktop->Height());
+    changes.top = changes.bottom = 0;
+    if (top < bottom)
+        copy(*desktop, top, bottom);
+    return top < bottom;
 }
 
 HDC CreateDisplayDC(POINT origin, HRGN visibleRegion)

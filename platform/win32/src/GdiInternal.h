@@ -176,6 +176,8 @@ void SelectInto(HGDIOBJ h);
 
 // Display.
 std::shared_ptr<host::Surface> Desktop();
+// The whole desktop is to be shown again (its colours changed); called under the GDI's lock.
+void MarkDesktopChanged();
 bool PaletteDisplay(); // the display holds 8-bit palette indices
 std::shared_ptr<host::ColorTable> SystemColors();
 const host::ColorTable& StaticColors(); // the 20 static colours

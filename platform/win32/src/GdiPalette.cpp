@@ -302,6 +302,7 @@ void ResetSystemPalette()
     std::fill(std::begin(s.owner), std::end(s.owner), nullptr);
     std::fill(std::begin(s.reserved), std::end(s.reserved), false);
     ++s.serial;
+    MarkDesktopChanged();
 }
 
 } // namespace host
@@ -421,6 +422,7 @@ UINT WINAPI RealizePalette(HDC hdc)
             ++changed;
     if (systemChanged) {
         ++s.serial;
+        MarkDesktopChanged();
         if (s.changed) {
             // Told without the lock held: the window system may send messages to other threads.
             auto cb = s.changed;
@@ -491,8 +493,10 @@ BOOL WINAPI AnimatePalette(HPALETTE h, UINT start, UINT n, const PALETTEENTRY* i
             shown = true;
         }
     }
-    if (shown)
+    if (shown) {
         ++s.serial;
+        MarkDesktopChanged();
+    }
     return TRUE;
 }
 

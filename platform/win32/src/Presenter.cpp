@@ -1,6 +1,8 @@
 // The presenter's thread: it owns SDL's video, the window, its renderer and streaming texture;
-// it polls the host's events into the platform's input and shows the desktop surface when
-// its pixels changed.
+// it sleeps until the host has events for it or the program draws on the desktop, feeds the
+// events into the platform's input and shows the rows of the desktop that were drawn.
+#include "SdlLibrary.h"
+
 #include <host/Desktop.h>
 #include <host/Display.h>
 #include <host/Presenter.h>
@@ -9,8 +11,6 @@
 
 #include <dwmapi.h>
 #include <winuser.h>
-
-#include <SDL.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,6 +26,8 @@ namespace host {
 namespace {
 
 constexpr int kFrameMs = 16;
+// How long after the first drawing on a still desktop its frame is shown.
+constexpr std::chrono::milliseconds kSettle{4};
 
 struct Presenter {
     std::mutex mutex;
@@ -42,10 +44,14 @@ struct Presenter {
     std::vector<std::uint32_t> frame;
     int frameWidth = 0, frameHeight = 0;
     std::atomic<std::uint64_t> frames{0};
-    // Passes of the presenter's loop that began and ended showing the desktop (guarded), for
-    // those that wait for the next frame.
-    std::uint64_t passesBegun = 0;
-    std::uint64_t passesDone = 0;
+    // Frame times the presenter's loop has passed (guarded), for those that wait for the next
+    // frame; flushes asked for and not yet served keep the loop keeping frame time.
+    std::uint64_t framePasses = 0;
+    std::atomic<int> flushesWaiting{0};
+    // A wake-up event is in SDL's queue (at most one at a time).
+    std::atomic<bool> wakeQueued{false};
+    // Something was drawn on the desktop since the presenter last took it.
+    std::atomic<bool> desktopDrawn{false};
     // Raises of the host window asked for, and those done by the presenter's thread.
     std::atomic<std::uint64_t> raisesAsked{0};
     std::atomic<std::uint64_t> raisesDone{0};
@@ -64,8 +70,35 @@ Presenter& ThePresenter()
     return *presenter;
 }
 
-// The desktop's pixels as 0x00RRGGBB, whatever the display mode.
-void CopyDesktop(const Surface& surface, std::vector<std::uint32_t>& out)
+// SDL's entry points (StartPresenter has loaded them before the thread starts).
+const sdl::Api& Sdl()
+{
+    return *sdl::Load();
+}
+
+// Ends the presenter's wait for host events (from any thread): an event of its own in SDL's
+// queue, one at a time.
+void WakePresenter(Presenter& p)
+{
+    if (p.wakeQueued.exchange(true))
+        return;
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    if (Sdl().SDL_PushEvent(&e) != 1)
+        p.wakeQueued = false;
+}
+
+// Called by the GDI, under its lock, when the desktop is first drawn on after a frame.
+void DesktopDrawn()
+{
+    Presenter& p = ThePresenter();
+    p.desktopDrawn = true;
+    WakePresenter(p);
+}
+
+// Rows [top, bottom) of the desktop's pixels as 0x00RRGGBB into `out` (the whole desktop's
+// size), whatever the display mode.
+void CopyDesktop(const Surface& surface, int top, int bottom, std::vector<std::uint32_t>& out)
 {
     const int w = surface.Width(), h = surface.Height();
     out.resize(static_cast<size_t>(w) * h);
@@ -74,7 +107,7 @@ void CopyDesktop(const Surface& surface, std::vector<std::uint32_t>& out)
     if (surface.Indexed())
         for (DWORD v = 0; v <= surface.ValueMask() && v < 256; ++v)
             lookup[v] = rgb(surface.ValueToColor(v));
-    for (int y = 0; y < h; ++y) {
+    for (int y = top; y < bottom; ++y) {
         std::uint32_t* row = out.data() + static_cast<size_t>(y) * w;
         if (surface.BitsPerPixel() == 32) {
             std::memcpy(row, surface.Row(y), static_cast<size_t>(w) * 4);
@@ -160,81 +193,97 @@ struct Video {
     ~Video()
     {
         if (cursor)
-            SDL_FreeCursor(cursor);
+            Sdl().SDL_FreeCursor(cursor);
         if (texture)
-            SDL_DestroyTexture(texture);
+            Sdl().SDL_DestroyTexture(texture);
         if (renderer)
-            SDL_DestroyRenderer(renderer);
+            Sdl().SDL_DestroyRenderer(renderer);
         if (window)
-            SDL_DestroyWindow(window);
+            Sdl().SDL_DestroyWindow(window);
     }
 };
 
 bool OpenVideo(Video& v, const std::string& title, std::string& error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = Sdl().SDL_GetError();
         return false;
     }
     // Without a display SDL falls back to a video driver that shows nothing: a window there
     // would leave the program running where nobody can see it. Only a driver asked for by name
     // (tests ask for "dummy") is taken as it is.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!strcasecmp(driver, "offscreen") || !strcasecmp(driver, "dummy")) && !(asked && *asked)) {
         error = std::string("no display: SDL found only its \"") + driver + "\" video driver, which shows nothing";
         return false;  // Run quits the video subsystem
     }
     SIZE size = GetDisplaySize();
-    v.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.cx),
+    v.window = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.cx),
                                 int(size.cy), SDL_WINDOW_RESIZABLE);
     if (v.window) {
-        v.renderer = SDL_CreateRenderer(v.window, -1, 0);
+        // The software renderer first, drawing straight into the window's own pixels: the window
+        // shows a 2D picture made in memory, which X11 takes as it is (shared memory). An
+        // accelerated renderer, or SDL's texture-backed window pixels, would load the host's
+        // OpenGL stack (without a GPU a whole compiler: a second of start-up and 100 MB) for
+        // nothing.
+        Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
         if (!v.renderer)
-            v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
+            v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, 0);
     }
     if (!v.window || !v.renderer) {
-        error = SDL_GetError();
+        error = Sdl().SDL_GetError();
         return false;
     }
     return true;
 }
 
-// Shows the desktop if it changed since `shown` (or always when `force`).
-void Present(Video& v, std::vector<std::uint32_t>& shown, std::vector<std::uint32_t>& scratch, bool force)
+// Shows the rows of the desktop drawn since the last frame (all of them when `force`); `shown`
+// holds the desktop as the window shows it.
+void Present(Video& v, std::vector<std::uint32_t>& shown, bool force)
 {
-    std::shared_ptr<Surface> desktop = DesktopSurface();
-    if (!desktop)
+    Presenter& p = ThePresenter();
+    p.desktopDrawn = false;
+    int w = 0, h = 0, top = 0, bottom = 0;
+    bool drawn = TakeDesktopChanges(force, [&](const Surface& desktop, int first, int end) {
+        w = desktop.Width();
+        h = desktop.Height();
+        bool sameSize = v.texture && v.textureWidth == w && v.textureHeight == h;
+        top = sameSize && !force ? first : 0;
+        bottom = sameSize && !force ? end : h;
+        CopyDesktop(desktop, top, bottom, shown);
+    });
+    if (!drawn)
         return;
-    const int w = desktop->Width(), h = desktop->Height();
-    CopyDesktop(*desktop, scratch);
-    bool sameSize = v.texture && v.textureWidth == w && v.textureHeight == h;
-    if (!force && sameSize && scratch == shown)
-        return;
-    if (!sameSize) {
+    if (!v.texture || v.textureWidth != w || v.textureHeight != h) {
         // The program changed the screen size: the window follows (its size-changed event
         // then finds the desktop at that size already).
         int windowWidth = 0, windowHeight = 0;
-        SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
+        Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
         if (windowWidth != w || windowHeight != h)
-            SDL_SetWindowSize(v.window, w, h);
+            Sdl().SDL_SetWindowSize(v.window, w, h);
         // Whatever size the window has later, it shows this desktop whole, scaled.
-        SDL_RenderSetLogicalSize(v.renderer, w, h);
+        Sdl().SDL_RenderSetLogicalSize(v.renderer, w, h);
         if (v.texture)
-            SDL_DestroyTexture(v.texture);
-        v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            Sdl().SDL_DestroyTexture(v.texture);
+        v.texture = Sdl().SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         v.textureWidth = w;
         v.textureHeight = h;
         if (!v.texture)
             return;
+        top = 0;
+        bottom = h;
     }
-    SDL_UpdateTexture(v.texture, nullptr, scratch.data(), w * 4);
-    SDL_RenderClear(v.renderer);
+    if (bottom > top) {
+        SDL_Rect rows{0, top, w, bottom - top};
+        Sdl().SDL_UpdateTexture(v.texture, &rows, shown.data() + static_cast<size_t>(top) * w, w * 4);
+    }
+    Sdl().SDL_RenderClear(v.renderer);
     SDL_Rect area{0, 0, w, h};
-    SDL_RenderCopy(v.renderer, v.texture, nullptr, &area);
-    SDL_RenderPresent(v.renderer);
-    shown.swap(scratch);
-    ++ThePresenter().frames;
+    Sdl().SDL_RenderCopy(v.renderer, v.texture, nullptr, &area);
+    Sdl().SDL_RenderPresent(v.renderer);
+    ++p.frames;
 }
 
 // Shows the platform's cursor with the host's.
@@ -243,15 +292,15 @@ void FollowCursor(Video& v)
     HCURSOR current = CurrentCursor();
     bool shown = current && CursorShowCount() >= 0;
     if (shown != v.cursorShown) {
-        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+        Sdl().SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
         v.cursorShown = shown;
     }
     int shape = SdlSystemCursorFromId(SystemCursorId(current));
     if (shown && shape != v.cursorShape) {
-        if (SDL_Cursor* cursor = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(shape))) {
-            SDL_SetCursor(cursor);
+        if (SDL_Cursor* cursor = Sdl().SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(shape))) {
+            Sdl().SDL_SetCursor(cursor);
             if (v.cursor)
-                SDL_FreeCursor(v.cursor);
+                Sdl().SDL_FreeCursor(v.cursor);
             v.cursor = cursor;
         }
         v.cursorShape = shape;
@@ -267,17 +316,17 @@ void ServeFrameRequest(Presenter& p, Video& v)
             return;
     }
     // What a renderer holds after presenting is undefined: draw the frame again and read it.
-    SDL_RenderClear(v.renderer);
+    Sdl().SDL_RenderClear(v.renderer);
     if (v.texture) {
         SDL_Rect area{0, 0, v.textureWidth, v.textureHeight};
-        SDL_RenderCopy(v.renderer, v.texture, nullptr, &area);
+        Sdl().SDL_RenderCopy(v.renderer, v.texture, nullptr, &area);
     }
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(v.renderer, &w, &h);
+    Sdl().SDL_GetRendererOutputSize(v.renderer, &w, &h);
     std::vector<std::uint32_t> pixels(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
     bool ok = w > 0 && h > 0 &&
-              SDL_RenderReadPixels(v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-    SDL_RenderPresent(v.renderer);
+              Sdl().SDL_RenderReadPixels(v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    Sdl().SDL_RenderPresent(v.renderer);
     for (std::uint32_t& px : pixels)
         px &= 0x00FFFFFF;
     std::lock_guard lock(p.mutex);
@@ -304,47 +353,90 @@ void Run(Presenter& p, std::string title)
         }
         if (ok) {
             SetSoundOutput(SoundOutput::Device);
-            std::vector<std::uint32_t> shown, scratch;
-            Present(video, shown, scratch, true);
+            p.wakeQueued = false;  // SDL's queue starts empty (a wake of an earlier run is gone)
+            SetDesktopChangeListener(DesktopDrawn);
+            std::vector<std::uint32_t> shown;
+            Present(video, shown, true);
+            using Clock = std::chrono::steady_clock;
+            const auto frame = std::chrono::milliseconds(kFrameMs);
+            // A frame is shown at most once a frame time, and a little after the first drawing
+            // on an idle desktop, so that a window's paint shows whole rather than half done.
+            Clock::time_point nextFrame = Clock::now() + frame;
+            bool drawPending = false;      // something drawn waits to be shown, seen at drawSeen
+            Clock::time_point drawSeen = nextFrame;
             while (!p.stop) {
+                Clock::time_point now = Clock::now();
+                bool frameWanted;
+                {
+                    std::lock_guard lock(p.mutex);
+                    frameWanted = p.frameWanted;
+                }
+                // When what was drawn is to be shown: at the next frame, and not before it settled
+                // unless a flush waits for it.
+                auto showAt = [&] {
+                    if ((p.desktopDrawn || p.redraw) && !drawPending) {
+                        drawPending = true;
+                        drawSeen = now;
+                    }
+                    if (!drawPending || p.flushesWaiting > 0)
+                        return nextFrame;
+                    return std::max(nextFrame, drawSeen + kSettle);
+                };
+                Clock::time_point due = showAt();
+                // Asleep until the host has events for the window, or until the next frame
+                // when something waits to be shown.
+                int timeout = -1;
+                if (frameWanted || p.raisesDone < p.raisesAsked || p.resizesDone < p.resizesAsked)
+                    timeout = 0;
+                else if (drawPending || p.flushesWaiting > 0)
+                    timeout = int(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
                 SDL_Event e;
-                if (SDL_WaitEventTimeout(&e, kFrameMs)) {
-                    do
-                        Handle(p, e);
-                    while (SDL_PollEvent(&e));
+                if (Sdl().SDL_WaitEventTimeout(&e, timeout)) {
+                    do {
+                        if (e.type == SDL_USEREVENT)
+                            p.wakeQueued = false;  // our wake-up: the loop looks at its state again
+                        else
+                            Handle(p, e);
+                    } while (Sdl().SDL_PollEvent(&e));
                 }
                 if (p.raisesDone < p.raisesAsked) {
                     // SDL's window belongs to this thread: it is raised here.
                     p.raisesDone = p.raisesAsked.load();
-                    SDL_RestoreWindow(video.window);
-                    SDL_RaiseWindow(video.window);
+                    Sdl().SDL_RestoreWindow(video.window);
+                    Sdl().SDL_RaiseWindow(video.window);
                     // Without a window manager raising gives no keyboard: it is asked for.
-                    SDL_SetWindowInputFocus(video.window);
+                    Sdl().SDL_SetWindowInputFocus(video.window);
                 }
                 if (p.resizesDone < p.resizesAsked) {
                     p.resizesDone = p.resizesAsked.load();
-                    SDL_SetWindowSize(video.window, p.resizeWidth.load(), p.resizeHeight.load());
+                    Sdl().SDL_SetWindowSize(video.window, p.resizeWidth.load(), p.resizeHeight.load());
                 }
                 FollowCursor(video);
-                std::uint64_t pass;
+                now = Clock::now();
                 {
                     std::lock_guard lock(p.mutex);
-                    pass = ++p.passesBegun;
+                    frameWanted = p.frameWanted;
                 }
-                Present(video, shown, scratch, p.redraw.exchange(false));
-                {
+                due = showAt();
+                if (frameWanted || (drawPending && now >= due)) {
+                    Present(video, shown, p.redraw.exchange(false));
+                    drawPending = false;
+                }
+                if (now >= nextFrame) {
+                    nextFrame = now + frame;
                     std::lock_guard lock(p.mutex);
-                    p.passesDone = pass;
+                    ++p.framePasses;
                     p.changed.notify_all();
                 }
                 ServeFrameRequest(p, video);
             }
+            SetDesktopChangeListener(nullptr);
             SetSoundOutput(SoundOutput::RecordOnly);
         }
     } // the window closes before the video subsystem goes
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit(); // nothing else of SDL is in use (the audio device is not open): release it all
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (Sdl().SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        Sdl().SDL_Quit(); // nothing else of SDL is in use (the audio device is not open): release it all
     std::lock_guard lock(p.mutex);
     p.running = false;
     p.changed.notify_all();
@@ -364,6 +456,13 @@ bool StartPresenter(const std::string& title, std::string* error)
     std::unique_lock lock(p.mutex);
     if (p.running)
         return true;
+    // SDL is loaded now, the first time a window is asked for.
+    std::string loadError;
+    if (!sdl::Load(&loadError)) {
+        if (error)
+            *error = loadError;
+        return false;
+    }
     if (p.thread.joinable()) {
         lock.unlock();
         p.thread.join();
@@ -403,8 +502,9 @@ std::string PresenterStartFailure(const std::string& program, const std::string&
     else
         text += "the display refused the program's window";
     text += error.empty() ? std::string(".\n") : " (" + error + ").\n";
-    text += "  To see the program, run it in a graphical desktop session (DISPLAY or WAYLAND_DISPLAY set),\n"
-            "  or on a virtual display: xvfb-run -s \"-screen 0 1024x768x24\" ./run\n"
+    text += "  To see the program, run it in a graphical desktop session (DISPLAY or WAYLAND_DISPLAY set).\n"
+            "  Without one it can run on a virtual display (seen through screenshots or a VNC server):\n"
+            "  scripts/install-deps interactive, then xvfb-run -a -s \"-screen 0 1024x768x24\" ./run\n"
             "  To run it headless, without a window, set VL_PRESENTER=none (scripted use only: nobody can\n"
             "  answer its dialogs then).\n";
     return text;
@@ -414,6 +514,11 @@ void StopPresenter()
 {
     Presenter& p = ThePresenter();
     p.stop = true;
+    {
+        std::lock_guard lock(p.mutex);
+        if (p.running)
+            WakePresenter(p);
+    }
     if (p.thread.joinable() && p.thread.get_id() != std::this_thread::get_id()) {
         p.thread.join();
         SetInteractive(false);
@@ -424,8 +529,10 @@ void RaisePresenterWindow()
 {
     Presenter& p = ThePresenter();
     std::lock_guard lock(p.mutex);
-    if (p.running)
+    if (p.running) {
         ++p.raisesAsked;
+        WakePresenter(p);
+    }
 }
 
 std::uint64_t PresenterRaiseCount()
@@ -442,6 +549,7 @@ void ResizePresenterWindow(int width, int height)
     p.resizeWidth = width;
     p.resizeHeight = height;
     ++p.resizesAsked;
+    WakePresenter(p);
 }
 
 bool PresenterActive()
@@ -466,6 +574,7 @@ bool ReadPresenterFrame(std::vector<std::uint32_t>& pixels, int& width, int& hei
         return false;
     p.frameWanted = true;
     p.frameReady = false;
+    WakePresenter(p);
     p.changed.wait(lock, [&] { return p.frameReady || !p.running; });
     if (!p.frameReady || p.frame.empty())
         return false;
@@ -486,11 +595,23 @@ bool WaitForPresenterFrame()
     std::unique_lock lock(p.mutex);
     if (!p.running)
         return false;
-    // The next pass to begin shows what has been drawn until now.
-    const std::uint64_t target = p.passesBegun + 1;
-    return p.changed.wait_for(lock, std::chrono::milliseconds(10 * kFrameMs),
-                              [&] { return p.passesDone >= target || !p.running; }) &&
-           p.running;
+    // The next frame time shows what has been drawn until now.
+    const std::uint64_t target = p.framePasses + 1;
+    ++p.flushesWaiting;
+    WakePresenter(p);
+    bool shown = p.changed.wait_for(lock, std::chrono::milliseconds(10 * kFrameMs),
+                                    [&] { return p.framePasses >= target || !p.running; }) &&
+                 p.running;
+    --p.flushesWaiting;
+    return shown;
+}
+
+void PresenterCursorChanged()
+{
+    Presenter& p = ThePresenter();
+    std::lock_guard lock(p.mutex);
+    if (p.running)
+        WakePresenter(p);
 }
 
 } // namespace host

@@ -1,8 +1,10 @@
 // The audio device through SDL: a callback copies the current sound, converted once to the
 // device format, and wraps around for a looping sound.
+#include "SdlLibrary.h"
 #include "SoundDevice.h"
 
-#include <SDL.h>
+#include <cerrno>
+#include <cstdio>
 
 #include <atomic>
 #include <chrono>
@@ -53,6 +55,19 @@ void Callback(void* user, Uint8* stream, int length)
     std::memset(stream + done, device.spec.silence, want - done);
 }
 
+// SDL's entry points, once Open has loaded them.
+const sdl::Api& Sdl()
+{
+    return *sdl::Load();
+}
+
+// Without an audio device the program goes on silently; its user is told so, once.
+void SayOnceSoundIsOff(const std::string& why)
+{
+    std::fprintf(stderr, "%s: sound is off: no audio device could be opened%s%s%s.\n", program_invocation_short_name,
+                 why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
+}
+
 bool Open(Device& device)
 {
     std::lock_guard lock(device.mutex);
@@ -60,8 +75,18 @@ bool Open(Device& device)
         return true;
     if (device.failed)
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::string why;
+    const sdl::Api* api = sdl::Load(&why);
+    bool started = false;
+    if (api) {
+        sdl::QuietAudioErrors();
+        started = api->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!started)
+            why = api->SDL_GetError();
+    }
+    if (!started) {
         device.failed = true;
+        SayOnceSoundIsOff(why);
         return false;
     }
     SDL_AudioSpec want{};
@@ -71,13 +96,14 @@ bool Open(Device& device)
     want.samples = 1024;
     want.callback = Callback;
     want.userdata = &device;
-    device.id = SDL_OpenAudioDevice(nullptr, 0, &want, &device.spec, 0);
+    device.id = Sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &device.spec, 0);
     if (!device.id) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SayOnceSoundIsOff(Sdl().SDL_GetError());
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device.failed = true;
         return false;
     }
-    SDL_PauseAudioDevice(device.id, 0);
+    Sdl().SDL_PauseAudioDevice(device.id, 0);
     return true;
 }
 
@@ -89,22 +115,22 @@ bool Start(const WaveFormat& format, const BYTE* data, std::uint32_t bytes, bool
     if (!Open(device))
         return false;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(format.channels),
+    if (Sdl().SDL_BuildAudioCVT(&cvt, format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(format.channels),
                           int(format.samplesPerSec), device.spec.format, device.spec.channels, device.spec.freq) < 0)
         return false;
     std::vector<Uint8> converted(std::size_t(bytes) * std::max(cvt.len_mult, 1));
     std::memcpy(converted.data(), data, bytes);
     cvt.len = int(bytes);
     cvt.buf = converted.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+    if (cvt.needed && Sdl().SDL_ConvertAudio(&cvt) != 0)
         return false;
     converted.resize(cvt.needed ? std::size_t(cvt.len_cvt) : bytes);
-    SDL_LockAudioDevice(device.id);
+    Sdl().SDL_LockAudioDevice(device.id);
     device.samples = std::move(converted);
     device.position = 0;
     device.loop = loop;
     device.playing = !device.samples.empty();
-    SDL_UnlockAudioDevice(device.id);
+    Sdl().SDL_UnlockAudioDevice(device.id);
     return true;
 }
 
@@ -113,10 +139,10 @@ void Stop()
     Device& device = TheDevice();
     if (!device.id)
         return;
-    SDL_LockAudioDevice(device.id);
+    Sdl().SDL_LockAudioDevice(device.id);
     device.playing = false;
     device.loop = false;
-    SDL_UnlockAudioDevice(device.id);
+    Sdl().SDL_UnlockAudioDevice(device.id);
 }
 
 bool Playing()

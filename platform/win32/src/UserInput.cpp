@@ -7,6 +7,7 @@
 #include <host/Clock.h>
 #include <host/IconResources.h>
 #include <host/Input.h>
+#include <host/Presenter.h>
 
 #include <algorithm>
 #include <atomic>
@@ -878,9 +879,14 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor)
 {
-    Guard g(Mutex());
-    HCURSOR old = S().cursorShape;
-    S().cursorShape = cursor;
+    HCURSOR old;
+    {
+        Guard g(Mutex());
+        old = S().cursorShape;
+        S().cursorShape = cursor;
+    }
+    if (old != cursor)
+        host::PresenterCursorChanged();
     return old;
 }
 
@@ -906,8 +912,14 @@ BOOL WINAPI SetCursorPos(int x, int y)
 
 int WINAPI ShowCursor(BOOL show)
 {
-    Guard g(Mutex());
-    return show ? ++S().showCount : --S().showCount;
+    int count;
+    {
+        Guard g(Mutex());
+        count = show ? ++S().showCount : --S().showCount;
+    }
+    if (count == 0 || count == -1)  // the cursor may have appeared or gone
+        host::PresenterCursorChanged();
+    return count;
 }
 
 BOOL WINAPI ClipCursor(const RECT* rect)

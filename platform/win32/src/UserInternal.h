@@ -236,6 +236,8 @@ struct ThreadQueue {
 ThreadQueue& CurrentQueue();
 std::shared_ptr<ThreadQueue> QueueOf(DWORD threadId);  // null if the thread has no queue
 void Wake(ThreadQueue& q);
+// Wakes the thread that owns a window (its paint or frame became due).
+void WakeOwner(const Window& w);
 // Serves the cross-thread sent messages waiting for the calling thread.
 bool ServeSentMessages(ThreadQueue& q);
 // Runs `call` on another thread of this process when that thread next serves sent messages

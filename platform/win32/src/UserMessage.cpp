@@ -479,13 +479,18 @@ void WaitForWork(ThreadQueue& q)
         q.wakeBits = false;
         return;
     }
-    auto slice = std::chrono::milliseconds(50);
-    if (due != UINT64_MAX && !host::IsTestClock()) {
+    // Everything that gives the queue work wakes it (posts, sends, input, paints, a timer set);
+    // the one thing that falls due by itself is the thread's next timer. On the test clock time
+    // moves only when a test steps it: the queue looks again every 50 ms.
+    if (host::IsTestClock()) {
+        q.wake.wait_for(g, std::chrono::milliseconds(50));
+    } else if (due != UINT64_MAX) {
         std::uint64_t now = host::ClockMilliseconds();
-        auto wait = due > now ? std::chrono::milliseconds(due - now) : std::chrono::milliseconds(0);
-        slice = std::min(slice, std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+        if (due > now)
+            q.wake.wait_for(g, std::chrono::milliseconds(due - now));
+    } else {
+        q.wake.wait(g, [&] { return q.wakeBits || !q.sent.empty(); });
     }
-    q.wake.wait_for(g, slice);
     q.wakeBits = false;
 }
 
@@ -609,19 +614,21 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOO
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(dwMilliseconds);
     for (;;) {
-        // Timers and paints are not posted, so nothing wakes the wait for them: the queue is
-        // looked at again at least every 50 ms, and when the thread's next timer falls due.
-        DWORD slice = 50;
+        // Posts, sends, input and paints set the queue's wake event; the thread's next timer
+        // falls due by itself, so the wait ends then to look. On the test clock, which moves
+        // only when a test steps it, the queue is looked at again every 50 ms.
+        const DWORD most = host::IsTestClock() ? 50 : INFINITE;
+        DWORD slice = most;
         bool last = false;
         if (dwMilliseconds != INFINITE) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            last = left <= 50;
-            slice = left <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left, 50));
+            last = most == INFINITE || left <= static_cast<long long>(most);
+            slice = left <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left, most));
         }
         if (std::uint64_t due = (dwWakeMask & QS_TIMER) ? NextTimerDue(q.threadId) : UINT64_MAX;
             due != UINT64_MAX && !host::IsTestClock()) {
             std::uint64_t now = host::ClockMilliseconds();
-            DWORD untilDue = due > now ? static_cast<DWORD>(std::min<std::uint64_t>(due - now, 50)) : 0;
+            DWORD untilDue = due > now ? static_cast<DWORD>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF)) : 0;
             if (untilDue < slice) {
                 slice = untilDue;
                 last = false;

@@ -7,6 +7,12 @@
 
 namespace user {
 
+void WakeOwner(const Window& w)
+{
+    if (auto q = QueueOf(w.threadId))
+        Wake(*q);
+}
+
 namespace {
 
 void Add(std::vector<RECT>& list, const RECT& r)
@@ -88,14 +94,12 @@ void Apply(Window& w, const std::vector<RECT>* rects, UINT flags, bool top)
                 c->framePending = true;
         }
         Apply(*c, rects ? &sub : nullptr, flags, false);
+        // The caller wakes the top window's thread; a child of another thread is woken here.
+        if (c->threadId != w.threadId)
+            WakeOwner(*c);
     }
 }
 
-void WakeOwner(const Window& w)
-{
-    if (auto q = QueueOf(w.threadId))
-        Wake(*q);
-}
 
 bool FindIn(Window& w, DWORD tid, HWND filter, HWND& out)
 {

@@ -235,12 +235,18 @@ void Worker()
         std::uint64_t due = UINT64_MAX;
         for (auto& t : s.timers)
             due = std::min(due, t.due);
-        auto slice = std::chrono::milliseconds(20);
-        if (due != UINT64_MAX && !host::IsTestClock()) {
+        // A new timer or a request wakes the worker; otherwise it sleeps until the next timer
+        // falls due (on the test clock, which moves only when a test steps it, it looks again
+        // every 20 ms).
+        if (host::IsTestClock()) {
+            s.wake.wait_for(g, std::chrono::milliseconds(20));
+        } else if (due != UINT64_MAX) {
             std::uint64_t now = host::ClockMilliseconds();
-            slice = std::chrono::milliseconds(due > now ? std::min<std::uint64_t>(due - now, 20) : 0);
+            if (due > now)
+                s.wake.wait_for(g, std::chrono::milliseconds(due - now));
+        } else {
+            s.wake.wait(g, [&] { return s.requested != request || !s.timers.empty(); });
         }
-        s.wake.wait_for(g, slice);
     }
 }
 

@@ -259,8 +259,10 @@ void ExposeBelow(Window& w, const RECT& oldScreen)
             RECT local = Offset(r, -s->client.left, -s->client.top);
             InvalidateTree(*s, &local, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
-        if (!SameRect(Intersect(oldScreen, s->window), Intersect(oldScreen, s->client)))
+        if (!SameRect(Intersect(oldScreen, s->window), Intersect(oldScreen, s->client))) {
             s->framePending = true;
+            WakeOwner(*s);
+        }
     }
 }
 
@@ -300,8 +302,10 @@ void ExposeRestacked(Window& parent, const std::vector<Window*>& before)
                 RECT local = Offset(inClient, -a->client.left, -a->client.top);
                 InvalidateTree(*a, &local, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             }
-            if (!SameRect(overlap, inClient))
+            if (!SameRect(overlap, inClient)) {
                 a->framePending = true;
+                WakeOwner(*a);
+            }
         }
     }
 }

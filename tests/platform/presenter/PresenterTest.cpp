@@ -85,6 +85,7 @@ TEST(PresenterStartTest, WithoutADisplayThePresenterRefusesToStartAndSaysWhy)
     const std::string text = host::PresenterStartFailure("vl00i1se", error);
     EXPECT_EQ(text.rfind("vl00i1se: no display is available", 0), 0u) << text;
     EXPECT_NE(text.find("xvfb-run"), std::string::npos) << text;
+    EXPECT_NE(text.find("scripts/install-deps interactive"), std::string::npos) << "advises only what setup installs";
     EXPECT_NE(text.find("VL_PRESENTER=none"), std::string::npos) << text;
     for (const auto& [name, value] : saved)
         setenv(name.c_str(), value.c_str(), 1);

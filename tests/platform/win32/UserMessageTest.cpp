@@ -6,6 +6,7 @@
 #include <UiTest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace spy;
@@ -416,6 +417,86 @@ TEST_F(UserMessageTest, MsgWaitWakesForObjectsOrMessages)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     CloseHandle(events[0]);
     CloseHandle(events[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Which of the messages of interest a window of the waking test has received.
+std::atomic<UINT> g_wakeSeen{0};
+
+LRESULT CALLBACK WakeTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if ((msg == WM_USER || msg == WM_PAINT || msg == WM_NCPAINT || msg == WM_TIMER) && !g_wakeSeen)
+        g_wakeSeen = msg;
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// Work that must end a thread's wait for messages on the real clock, where the wait no longer
+// looks at its queue again by itself: each row is done from the test's thread (or, for a timer,
+// by the waiting thread before it waits) while that thread sleeps in GetMessage.
+TEST(UserMessageWakeTest, WorkFromElsewhereEndsAWaitThatNeverLooksAgainByItself)
+{
+    host::UseRealClock();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = WakeTestProc;
+    wc.lpszClassName = "WakeTestWindow";
+    RegisterClassA(&wc);
+    struct Case {
+        const char* what;
+        UINT expected;
+        void (*cause)(HWND waiting, HWND over);  // on the test's thread
+        bool ownTimer;
+    };
+    const Case cases[] = {
+        {"a post", WM_USER, [](HWND w, HWND) { PostMessageA(w, WM_USER, 0, 0); }, false},
+        {"a paint asked for", WM_PAINT, [](HWND w, HWND) { InvalidateRect(w, nullptr, FALSE); }, false},
+        {"its frame uncovered by a window moving away", WM_NCPAINT,
+         [](HWND, HWND over) { SetWindowPos(over, nullptr, 400, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, false},
+        {"its own timer falling due", WM_TIMER, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        std::atomic<HWND> waiting{nullptr};
+        std::atomic<DWORD> threadId{0};
+        std::thread thread([&] {
+            HWND w = CreateWindowExA(0, "WakeTestWindow", "", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_BORDER, 0, 0,
+                                     120, 120, nullptr, nullptr, nullptr, nullptr);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            if (c.ownTimer)
+                SetTimer(w, 1, 60, nullptr);
+            threadId = GetCurrentThreadId();
+            waiting = w;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageA(&msg);
+            DestroyWindow(w);
+        });
+        while (!waiting)
+            std::this_thread::yield();
+        // A window of the test's thread over the waiting one's caption only (moved away below).
+        HWND over = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 6, nullptr, nullptr, nullptr,
+                                    nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));  // everything painted, the thread asleep
+        g_wakeSeen = 0;
+        if (c.cause)
+            c.cause(waiting, over);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!g_wakeSeen && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(g_wakeSeen.load(), c.expected) << c.what << " did not wake the waiting thread";
+        PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+        thread.join();
+        DestroyWindow(over);
+    }
+    UnregisterClassA("WakeTestWindow", nullptr);
 }
 
 }  // namespace

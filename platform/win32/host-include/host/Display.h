@@ -25,6 +25,14 @@ SIZE GetDisplaySize();
 void SetDisplayMode(DisplayMode mode);
 DisplayMode GetDisplayMode();
 std::shared_ptr<Surface> DesktopSurface();
+// What the interactive presenter shows: `listener` is called when something is first drawn on the
+// desktop after the last TakeDesktopChanges (under the GDI's lock: it may only signal), and
+// TakeDesktopChanges hands the desktop with the band of rows drawn since its last call (all rows
+// when `all`) to `copy` (top row, end row), under the GDI's lock so that no drawing runs
+// meanwhile; false, without a call, when nothing was drawn. Changing the display size, mode or
+// the shown palette marks all rows.
+void SetDesktopChangeListener(void (*listener)());
+bool TakeDesktopChanges(bool all, const std::function<void(const Surface&, int top, int bottom)>& copy);
 
 // A device context drawing onto the desktop: device (0,0) is `origin` on the desktop, drawing
 // is clipped to `visibleRegion` (desktop coordinates; copied; null means the whole desktop).

@@ -4,9 +4,11 @@
 //
 // Headless is the default: nothing here runs, and SDL is not even initialised, until a program
 // calls StartPresenter (or StartPresenterIfRequested, which looks at VL_PRESENTER=sdl in the
-// environment). The presenter then runs on a thread of its own that owns the SDL window: about
-// sixty times a second it polls the host's events and shows the desktop surface again if its
-// pixels changed since the last frame. So the window system's message loops need no hook.
+// environment); SDL itself is loaded then, so a headless program never maps it. The presenter
+// runs on a thread of its own that owns the SDL window and sleeps until the host has events for
+// it or the program draws: the GDI marks the rows of the desktop it draws on, and the presenter
+// shows those rows, at most once a frame (sixty times a second). So the window system's message
+// loops need no hook, and an idle program costs nothing.
 //   - Mouse motion, buttons and wheel go to host::MouseMove/MouseDown/MouseUp/MouseWheel
 //     (window coordinates are desktop coordinates); keys go to host::KeyDown/KeyUp as
 //     virtual-key codes (VirtualKeyFromSdl); characters come from the platform's own key
@@ -74,9 +76,12 @@ void SetPresenterCloseHandler(std::function<void()> handler);
 bool ReadPresenterFrame(std::vector<std::uint32_t>& pixels, int& width, int& height);
 // Number of frames shown so far (a new frame is shown whenever the desktop changed).
 std::uint64_t PresenterFrameCount();
-// Waits until the presenter's thread has shown the desktop as it is now (its next pass, at most
-// a frame's time away); false at once when no presenter runs. DwmFlush is this.
+// Waits until the presenter's thread has shown the desktop as it is now (at its next frame time,
+// at most a frame's time away); false at once when no presenter runs. DwmFlush is this.
 bool WaitForPresenterFrame();
+// The window system tells the presenter that the program's cursor (its shape or its show count)
+// changed, so that the host's follows without waiting for the next host event.
+void PresenterCursorChanged();
 
 // The translation of host input, as pure functions of SDL's codes (SDL_Keycode, SDL's mouse
 // button numbers). 0 / nothing for keys and buttons the platform has no code for.

@@ -13,6 +13,34 @@ namespace host {
 
 using ColorTable = std::vector<RGBQUAD>;
 
+// The band of rows written on a surface since its reader last took it (the desktop keeps one for
+// the interactive presenter, which then shows only those rows). Writers and the reader hold the
+// same lock (the GDI's).
+struct ChangedRows {
+    int top = 0, bottom = 0;           // rows [top, bottom); empty when top >= bottom
+    void (*firstChange)() = nullptr;   // called when a row is marked while the band is empty
+    bool Empty() const { return top >= bottom; }
+    void Mark(int y)
+    {
+        if (!Empty()) {
+            top = y < top ? y : top;
+            bottom = y >= bottom ? y + 1 : bottom;
+            return;
+        }
+        top = y;
+        bottom = y + 1;
+        if (firstChange)
+            firstChange();
+    }
+    void MarkRows(int first, int end)
+    {
+        if (first >= end)
+            return;
+        Mark(first);
+        Mark(end - 1);
+    }
+};
+
 class Surface {
 public:
     // A surface owning its pixels, rows of 32-bit aligned length, top row first, cleared to 0.
@@ -31,15 +59,28 @@ public:
     int BitsPerPixel() const { return m_bpp; }
     int Stride() const { return m_stride; }
     bool TopDown() const { return m_topDown; }
-    BYTE* Bits() { return m_bits; }
+    // Pixels handed out for writing are marked in the surface's ChangedRows, when it has one.
+    BYTE* Bits()
+    {
+        if (m_changes)
+            m_changes->MarkRows(0, m_height);
+        return m_bits;
+    }
     const BYTE* Bits() const { return m_bits; }
-    BYTE* Row(int y) { return m_bits + static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_stride; }
+    BYTE* Row(int y)
+    {
+        if (m_changes)
+            m_changes->Mark(y);
+        return m_bits + static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_stride;
+    }
     const BYTE* Row(int y) const
     {
         return m_bits + static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_stride;
     }
     const std::shared_ptr<ColorTable>& Colors() const { return m_colors; }
     void SetColors(std::shared_ptr<ColorTable> colors) { m_colors = std::move(colors); }
+    // Marks the rows written from now on in `changes` (null: stops); it must outlive the surface.
+    void TrackChanges(ChangedRows* changes) { m_changes = changes; }
 
     // The raw pixel value (a colour 0x00RRGGBB or a colour-table index).
     DWORD Get(int x, int y) const
@@ -106,6 +147,7 @@ private:
     std::vector<BYTE> m_own;
     BYTE* m_bits;
     std::shared_ptr<ColorTable> m_colors;
+    ChangedRows* m_changes = nullptr;
 };
 
 // Nearest entry of a colour table to a colour (squared distance, first of equals).

@@ -1,0 +1,42 @@
+// SDL2, loaded when the presenter or the audio device first needs it: a program that stays
+// headless never maps SDL nor the audio, X11 and Wayland libraries SDL brings with it. Only
+// SDL's headers are used at build time (types and constants); every call goes through Api.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace host::sdl {
+
+// The entry points the platform calls, each named as SDL names it.
+#define VL_SDL_FUNCTIONS(X)                                                                                   \
+    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError)                     \
+    X(SDL_GetCurrentVideoDriver) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSize)                \
+    X(SDL_SetWindowSize) X(SDL_RaiseWindow) X(SDL_RestoreWindow) X(SDL_SetWindowInputFocus)                   \
+    X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_GetRendererOutputSize) X(SDL_RenderSetLogicalSize)     \
+    X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_CreateTexture)    \
+    X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent)      \
+    X(SDL_ShowCursor) X(SDL_CreateSystemCursor) X(SDL_SetCursor) X(SDL_FreeCursor) X(SDL_OpenAudioDevice)     \
+    X(SDL_PauseAudioDevice) X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_BuildAudioCVT)              \
+    X(SDL_ConvertAudio)
+
+struct Api {
+#define VL_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+    VL_SDL_FUNCTIONS(VL_SDL_MEMBER)
+#undef VL_SDL_MEMBER
+};
+
+// SDL's entry points, the library loaded on the first call (once per process; it stays loaded).
+// Null, with the reason in `error`, when the machine has no SDL2 or it lacks an entry point.
+const Api* Load(std::string* error = nullptr);
+
+// True once Load has succeeded in this process (nothing is loaded by asking).
+bool Loaded();
+
+// Keeps the sound library's complaints off the program's error output while SDL looks for an
+// audio device (without a sound card it prints a line for each device it tries); the caller
+// says once that sound is off instead.
+void QuietAudioErrors();
+
+}  // namespace host::sdl
