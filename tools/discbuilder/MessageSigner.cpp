@@ -1,6 +1,8 @@
 // Signing library messages.
 #include "MessageSigner.h"
 
+#include <stdexcept>
+
 #include <sodium.h>
 
 #include <fstream>
@@ -84,6 +86,24 @@ bool WriteSampleMessageLibrary(const std::filesystem::path& updateSet, std::stri
         return false;
     }
     return WriteMessageSignature(library, kSampleMessageId, error);
+}
+
+void AddSampleMessageLibrary(const std::filesystem::path&, UpdateSetContent& content)
+{
+    const std::string prefix = std::string("MD|") + kSampleMessageId + "|";
+    bool listed = false;
+    for (const std::string& line : content.messageLines)
+        listed = listed || line.compare(0, prefix.size(), prefix) == 0;
+    if (!listed)
+        return;
+    std::string library;
+    if (!ReadAll(VL_SAMPLE_MESSAGE_LIBRARY, library))
+        throw std::runtime_error(std::string("cannot read the sample message library ") + VL_SAMPLE_MESSAGE_LIBRARY);
+    const std::string signature = SignMessageLibrary(DevelopmentMessageKey(), kSampleMessageId, library);
+    if (signature.empty())
+        throw std::runtime_error("no development key at " VL_MESSAGE_SECRET_KEY);
+    content.files[std::string(kSampleMessageId) + ".dll"] = library;
+    content.files[std::string(kSampleMessageId) + ".sig"] = signature;
 }
 
 }  // namespace discbuilder

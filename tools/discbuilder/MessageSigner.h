@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "UpdateSetWriter.h"
+
 namespace discbuilder {
 
 // The bytes that are signed: the tag, a zero, the id, a zero, the library.
@@ -25,5 +27,10 @@ bool WriteMessageSignature(const std::filesystem::path& library, const std::stri
 // from sample/messages) copied into the set as "<id>.dll" with its signature "<id>.sig".
 constexpr const char* kSampleMessageId = "vlm0703";
 bool WriteSampleMessageLibrary(const std::filesystem::path& updateSet, std::string& error);
+
+// The update set's part: the sample library message "<id>.dll" with its signature "<id>.sig",
+// when one of the set's message lines is that library message. Throws std::runtime_error when the
+// library cannot be read or signed.
+void AddSampleMessageLibrary(const std::filesystem::path& sourceFolder, UpdateSetContent& content);
 
 }  // namespace discbuilder

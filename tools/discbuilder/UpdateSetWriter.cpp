@@ -2,6 +2,7 @@
 
 #include "ChecksumTextWriter.h"
 #include "IncrementWriter.h"
+#include "MessageSigner.h"
 #include "MonthlyUpdateWriter.h"
 #include "OnlineItemWriter.h"
 
@@ -21,6 +22,7 @@ const std::vector<UpdateSetPart>& UpdateSetParts()
         AddSpotlightArticles,
         AddFlagIncrements,
         AddMessageLines,
+        AddSampleMessageLibrary,  // after the message lines that name it
         AddManifestLists,  // last: it lists what the parts before it added
     };
     return parts;
