@@ -559,7 +559,12 @@ void CVLPlusMainWin::LaunchBrowser(const CString& strUrl)
         AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
         return;
     }
-    pCloud->LaunchBrowser(strUrl);
+    try {
+        pCloud->LaunchBrowser(strUrl);
+    } catch (CUserException* e) {
+        // The online manager has told the reader why the browser did not open.
+        e->Delete();
+    }
 }
 
 void CVLPlusMainWin::OpenWebSite()

@@ -15,12 +15,16 @@
 
 #include <DialogDriver.h>
 #include <MessageSpy.h>
+#include <UpdateServer.h>
+#include <UpdateSetWriter.h>
 
 #include <host/Display.h>
 #include <host/Input.h>
 #include <host/ShellLaunch.h>
 #include <host/UiScript.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,10 +57,22 @@ protected:
         ASSERT_EQ(dlrSetConfiguredIsp("Generic Dialer"), 0);
         ASSERT_EQ(dlrSetSupportDll("Generic Dialer", "ISPWSOCK.DLL"), 0);
         ASSERT_EQ(dlrSetDialerDll("Generic Dialer", "PTDGENRC.DLL"), 0);
+        // The browser launch asks the update server for its manifest first: an update set that
+        // offers nothing.
+        std::ofstream(set.path() / "online.upd", std::ios::binary)
+            << discbuilder::UpdateManifestText(discbuilder::UpdateSetContent{});
+        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
         SetProfile("Online", "Disable", "0");
         SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", "http://127.0.0.1:8417/");
+        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        // This month's update article is in hand, as scripts/start lays it out.
+        PutMonthlyUpdateArticle();
     }
+
+    TempDir set;
+    std::unique_ptr<updateserver::UpdateServer> server;
 };
 
 TEST_F(WhatsOnlineAppTest, ThePanelAtEachScreenClass)
@@ -149,14 +165,17 @@ TEST_F(WhatsOnlineAppTest, EntriesOpenTheirPagesAndTheHistoryWalksThem)
         EXPECT_EQ(view->GetPage(CVLPlusMainWin::pageArticleUpdates + i), pages[i]);
 
     // The main menu's Update Now (with the update notice): the panel, the notice flag, and the
-    // Update Now button clicked by a posted message once the view is on screen.
+    // Update Now button clicked by a posted message once the view is on screen. This run has no
+    // online system, so the update run says so and ends, its notice flag cleared.
     spy::MessageSpy spy;
     spy.Watch(view->GetUpdateNowButton().GetSafeHwnd());
     spy.Watch(view->GetSafeHwnd());
     Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceOnline, 2);
     EXPECT_EQ(view->GetCurrentPage(), nullptr);
     EXPECT_TRUE(view->IsNoticePending());
+    host::AnswerMessageBox("Sorry.  The online system is not active.  Update file could not be downloaded.", IDOK);
     ui::PumpUntilIdle();
+    EXPECT_FALSE(view->IsNoticePending());
     bool clicked = false, commanded = false;
     for (const spy::Recorded& r : spy.Log()) {
         clicked |= r.message == BM_CLICK && r.posted && r.hwnd == view->GetUpdateNowButton().GetSafeHwnd();
