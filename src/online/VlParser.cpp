@@ -175,9 +175,13 @@ VlParser::Outcome VlParser::ApplyRecords(CModalStopWnd* pStop, CUpdateProcessSta
                 }
             }
         }
-        if (outcome == applied)
+        if (outcome == applied) {
+            m_pStopWnd = pStop;
             EndFile();
+            m_pStopWnd = NULL;
+        }
     } catch (CException* e) {
+        m_pStopWnd = NULL;
         pError = e;
     }
     try {

@@ -91,6 +91,7 @@ protected:
     int m_nLineFields;  // the fields of the current line, also those beyond GetFieldCount
     CTextFile* m_pReader;
     CXRecordset* m_pMainSet;
+    CModalStopWnd* m_pStopWnd = NULL;  // the stop window of the file being applied, if any
 
 private:
     enum Outcome { applied, stopped, damaged, failed };

@@ -5,6 +5,7 @@
 #include "base/OurCenturyListSet.h"
 #include "base/SystemSet.h"
 #include "base/VLAppRecords.h"
+#include "online/ModalStopWnd.h"
 
 #include <afxwin.h>
 
@@ -321,6 +322,8 @@ void VlUpdateParser::EndFile()
 {
     // Nested in the file's transaction; the Back in Time page tells the reader when the list is
     // empty.
+    if (m_pStopWnd != NULL)
+        m_pStopWnd->SetStatusText("Building 'Back in Time' list.");
     COurCenturyListSet::Rebuild(m_pDatabase, FALSE);
 
     CSystemSet systemSet(m_pDatabase);

@@ -658,6 +658,9 @@ TEST_F(UpdateApplierStopTest, ThePercentageFollowsTheLinesAndEndsAt100For200Mill
     EXPECT_EQ(w.GetStatusBar()->GetPercent(), 100);
     EXPECT_EQ(host::ClockMilliseconds() - start, 200u);
     EXPECT_FALSE(w.IsStopped());
+    // The Back in Time list was rebuilt under its status text.
+    w.GetStatusBar()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(std::string(w.GetStatusBar()->GetDrawnText()), "Building 'Back in Time' list.");
 }
 
 TEST_F(UpdateApplierStopTest, WithTheRunsStatusThePercentageIsTheRunsAndTheFileEndsWithoutPause)
