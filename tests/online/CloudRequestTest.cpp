@@ -15,6 +15,7 @@
 #include "online/UpdateProcessStatus.h"
 #include "widgets/StatusWin.h"
 
+#include <Poller.h>
 #include <ChecksumTextWriter.h>
 #include <UpdateServer.h>
 
@@ -44,27 +45,6 @@ std::string Manifest(const std::string& flag, const std::vector<std::string>& me
         text += line + "\r\n";
     return text;
 }
-
-// Runs `poll` again and again while the operation under test pumps messages (each run posts the
-// next); it stops being run once it answers true.
-class CPoller : public CWnd {
-public:
-    explicit CPoller(std::function<bool()> poll) : m_poll(std::move(poll))
-    {
-        CreateEx(0, AfxRegisterWndClass(0), "Poller", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
-        PostMessage(WM_APP);
-    }
-    ~CPoller() override { DestroyWindow(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_APP && m_poll && !m_poll())
-            PostMessage(WM_APP);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    std::function<bool()> m_poll;
-};
 
 class CloudRequestTest : public CloudTest {
 protected:

@@ -16,6 +16,7 @@
 #include "online/UpdateNoticeDlg.h"
 #include "online/UpdateNowProcess.h"
 
+#include <Poller.h>
 #include <ChecksumTextWriter.h>
 #include <ContentDatabaseSource.h>
 #include <IncrementWriter.h>
@@ -69,26 +70,6 @@ public:
         return CWnd::WindowProc(message, wParam, lParam);
     }
     std::string status;
-};
-
-// Runs `poll` while the run pumps messages, until it answers true.
-class CPoller : public CWnd {
-public:
-    explicit CPoller(std::function<bool()> poll) : m_poll(std::move(poll))
-    {
-        CreateEx(0, AfxRegisterWndClass(0), "Poller", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
-        PostMessage(WM_APP);
-    }
-    ~CPoller() override { DestroyWindow(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_APP && m_poll && !m_poll())
-            PostMessage(WM_APP);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    std::function<bool()> m_poll;
 };
 
 // What identifies a state of the database: the last applied increment and the rows of the

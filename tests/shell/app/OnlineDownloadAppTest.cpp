@@ -16,6 +16,7 @@
 #include <portix/Status.h>
 #include <portixcmn/PortixCmn.h>
 
+#include <Poller.h>
 #include <DialogDriver.h>
 #include <UpdateServer.h>
 #include <UpdateSetWriter.h>
@@ -30,26 +31,6 @@ namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `poll` at every message the program pumps (each run posts the next) until it answers true.
-class CPoller : public CWnd {
-public:
-    explicit CPoller(std::function<bool()> poll) : m_poll(std::move(poll))
-    {
-        CreateEx(0, AfxRegisterWndClass(0), "Poller", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
-        PostMessage(WM_APP);
-    }
-    ~CPoller() override { DestroyWindow(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_APP && m_poll && !m_poll())
-            PostMessage(WM_APP);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    std::function<bool()> m_poll;
-};
 
 // Records "VL:ARTICLE DOWNLOADED" as a window of the frame receives it.
 std::vector<std::pair<HWND, WPARAM>>& Told()

@@ -19,6 +19,7 @@
 #include <portix/Status.h>
 #include <portixcmn/PortixCmn.h>
 
+#include <Poller.h>
 #include <DialogDriver.h>
 #include <UpdateServer.h>
 #include <UpdateSetWriter.h>
@@ -38,26 +39,6 @@ namespace fs = std::filesystem;
 
 constexpr int kUpdateNowRow = 8;
 constexpr std::int64_t kJuly1999 = 932040000000;  // 15 July 1999, 12:00 UTC
-
-// Runs `poll` at every message the program pumps until it answers true.
-class CPoller : public CWnd {
-public:
-    explicit CPoller(std::function<bool()> poll) : m_poll(std::move(poll))
-    {
-        CreateEx(0, AfxRegisterWndClass(0), "Poller", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
-        PostMessage(WM_APP);
-    }
-    ~CPoller() override { DestroyWindow(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_APP && m_poll && !m_poll())
-            PostMessage(WM_APP);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    std::function<bool()> m_poll;
-};
 
 // A window of the frame that counts the update notices it hears.
 int& FlagFileTold()
