@@ -660,8 +660,13 @@ void CMessageCentreDlg::OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* p
 {
     CMessageItem* pItem = pRequest->GetItem();
     const BOOL bLibrary = pRequest->GetKind() == CMsgCtrRequestUrl::KindLibrary;
-    const long nMajor = pStatus->GetMajorCode();
+    long nMajor = pStatus->GetMajorCode();
     const long nMinor = pStatus->GetMinorCode();
+    // However a transfer the reader gave up ends (it may have ended before the engine heard of
+    // the cancel), it ends as cancelled: no library follows its signature, no failure is shown.
+    if (pRequest->IsCancelWanted() && nMajor != PTX_XFER_PENDING && nMajor != PTX_XFER_BEGUN &&
+        nMajor != PTX_XFER_IN_PROCESS)
+        nMajor = PTX_XFER_CANCELLED;
     switch (nMajor) {
     case PTX_XFER_PENDING:
         return;
@@ -749,6 +754,7 @@ int CMessageCentreDlg::CancelRequest(CMessageItem* pItem)
     CPortix* pPortix = BulletinApp().GetPortix();
     if (pRequest == nullptr || pPortix == nullptr)
         return 0;
+    pRequest->SetCancelWanted();
     pPortix->Cancel(pRequest);
     return 1;
 }

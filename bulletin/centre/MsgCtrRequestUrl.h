@@ -36,6 +36,11 @@ public:
     int GetState() const { return m_nState; }
     void SetState(int nState) { m_nState = (nState >= StateCreated && nState <= StateFailed) ? nState : StateInvalid; }
 
+    // The reader asked to cancel: a transfer that had already ended when the engine was asked
+    // still counts as cancelled when its last notice comes.
+    BOOL IsCancelWanted() const { return m_bCancelWanted; }
+    void SetCancelWanted() { m_bCancelWanted = TRUE; }
+
     Kind GetKind() const { return m_kind; }
     const CString& GetUrl() const { return m_strUrl; }
     const CString& GetOutputFile() const { return m_strOutputFile; }
@@ -55,4 +60,5 @@ private:
     CMessageItem* m_pItem;        // borrowed: the message the request serves
     CMapStringToString m_params{10};
     int m_nState = StateCreated;
+    BOOL m_bCancelWanted = FALSE;
 };

@@ -90,15 +90,17 @@ protected:
         setenv("VL_SYSTEM_ROOT", (dir.path() / "system").c_str(), 1);
         setenv("VL_MESSAGEBOX_LOG", BoxLog().c_str(), 1);
         fs::create_directories(dir.path() / "t" / "prog");
-        for (const char* name : {"libbulletin.so", "msghost"})
+        // The program (and so its profile) lives in the test's own folder: tests running side by
+        // side must not share one profile next to the test binary.
+        host::SetProgramPlatformPath("T:\\prog\\vl00i1se.exe");
+        for (const char* name : {"libbulletin.so", "msghost", "libportixcmn.so", "libptdtest.so", "libptdgenrc.so"})
             fs::create_symlink(BinDir() / name, dir.path() / "t" / "prog" / name);
     }
     void TearDown() override
     {
         if (library != nullptr)
             FreeLibrary(library);
-        if (!profile.empty())
-            std::filesystem::remove(profile);
+        host::SetProgramPlatformPath("");
         unsetenv("VL_DRIVES");
         unsetenv("VL_SYSTEM_ROOT");
         host::SetSystemRoot("");
@@ -160,10 +162,8 @@ protected:
         ASSERT_GT(n, 3u);
         std::string ini(module, n - 3);
         ini += "ini";
+        ASSERT_EQ(ini, "T:\\prog\\vl00i1se.ini");
         WritePrivateProfileStringA("Online", "LibraryMessages", libraryMessages ? "1" : "0", ini.c_str());
-        const auto hostIni = host::ToHostPath(ini);
-        ASSERT_TRUE(hostIni.has_value());
-        profile = *hostIni;
         library = LoadLibrary("T:\\prog\\bulletin.dll");
         ASSERT_NE(library, nullptr);
         show = reinterpret_cast<SHOWPROC>(GetProcAddress(library, "vlMessageCenterShow"));
@@ -185,7 +185,6 @@ protected:
 
     HMODULE library = nullptr;
     SHOWPROC show = nullptr;
-    std::string profile;
 };
 
 TEST_F(LibraryMessageTest, OnlyTheSignatureOfThisLibraryUnderThisIdWithThisKeyPasses)
@@ -445,6 +444,7 @@ TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturn
         updateserver::Fault fault;
         int cancelBy;  // 0, the Cancel button (1012) or View (1004) on the message being downloaded
         std::vector<std::string> boxes;
+        bool atArrival = false;  // cancel once the signature has come, before its notice is seen
     } cases[] = {
         {"library missing", "nph-get_object/vlm0703.dll", updateserver::Fault::WithStatus(404, "Not Found"), 0,
          {"The requested message could not be found."}},
@@ -453,20 +453,37 @@ TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturn
         {"cancelled", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), 1012, {}},
         {"cancelled from View's question", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200), 1004,
          {"Message is being downloaded.  Would you like to cancel the message download?"}},
+        // The engine may already have ended the transfer the reader cancels: the library must not
+        // follow it.
+        {"cancelled as the signature arrives", "nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(64, 200),
+         1012, {}, true},
     };
     ui::dialog::Drive([&](HWND dlg) {
         SelectFirst(dlg);
         for (const auto& c : cases) {
             server->ClearFaults();
             server->AddFault(c.name, c.fault);
+            if (c.atArrival)  // past the click's own pumping
+                server->AddFault("nph-get_object/vlm0703.sig", updateserver::Fault::SlowChunks(32, 300));
             for (const auto& box : c.boxes)
                 host::AnswerMessageBox(box, c.cancelBy == 1004 ? IDYES : IDOK);
+            const size_t started = Fetched().size();
             ui::dialog::Click(dlg, 1004);
+            if (c.atArrival) {
+                // Not pumped: the signature arrives and its last notice waits in the queue while
+                // Cancel is pressed.
+                for (int i = 0; i < 500 && Fetched().size() == started; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ASSERT_EQ(Fetched().size(), started + 1) << c.what;
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            } else if (c.cancelBy != 0) {
+                ASSERT_TRUE(PumpUntil(dlg, [&] { return Fetched().size() > started && LastFetched() == c.name; }))
+                    << c.what;
+            }
             if (c.cancelBy != 0) {
-                ASSERT_TRUE(PumpUntil(dlg, [&] { return LastFetched() == c.name; })) << c.what;
                 // View reaching the message being downloaded (its button is disabled meanwhile).
-                if (c.cancelBy == 1004)
-                    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), 0);
+                if (c.cancelBy == 1004 || c.atArrival)  // sent: nothing queued is seen first
+                    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(c.cancelBy, BN_CLICKED), 0);
                 else
                     ui::dialog::Click(dlg, 1012);
             }
