@@ -45,6 +45,10 @@ public:
             if (m_x > m_area.left && m_x + size.cx > m_area.right) {
                 m_x = m_area.left;
                 m_y += tm.tmHeight + tm.tmExternalLeading;
+            } else if (i > 0 && m_x > m_area.left) {
+                // The blank between two words of one text on one line takes the text's look
+                // (an underlined link stays one line).
+                m_pDC->TextOut(m_x - nBlank, m_y, " ", 1);
             }
             m_pDC->TextOut(m_x, m_y, strWord);
             drawn(CRect(m_x, m_y, m_x + size.cx, m_y + tm.tmHeight));
