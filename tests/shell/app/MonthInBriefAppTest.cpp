@@ -1,6 +1,7 @@
 // The Month In Brief page in the running program on the sample disc, after the start-up main
 // menu's Update Now brought the sample update set (loopback update server, scripted test dialer,
-// the clock in July 1999): the page opens on the newest month with its picture, a day chosen on
+// the clock in July 1999): the page opens on the newest month with its picture, the Edit menu
+// selects and copies its text, a day chosen on
 // the calendar scrolls its heading to the top, the arrows step to the month before and to a
 // month without a file, where the prompt offers Update Now, and its link runs Update Now again.
 // Screenshots at 800 and 1024 pixels.
@@ -132,6 +133,22 @@ protected:
         }
         Frame()->UpdateWindow();
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "month-in-brief-running-" + size + ".png");
+
+        // The Edit menu reaches the page's text through the frame and the online view.
+        page->GetTextCtrl().SetFocus();
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL_ARTICLE);
+        long start = -1, end = -1;
+        page->GetTextCtrl().GetSel(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, page->GetTextCtrl().GetTextLength());
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_COPY_VIEW);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        HANDLE data = ::GetClipboardData(CF_TEXT);
+        const std::string copied = data != nullptr ? static_cast<const char*>(::GlobalLock(data)) : "";
+        if (data != nullptr)
+            ::GlobalUnlock(data);
+        ::CloseClipboard();
+        EXPECT_EQ(copied.rfind("JULY 1\r\nA new parliament meets", 0), 0u) << copied;
 
         // A day chosen on the calendar: its heading at the top of the text.
         ClickAt(&calendar, calendar.GetDayRect(20).CenterPoint());
