@@ -184,6 +184,11 @@ int CAtlasDistanceCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct)
     } catch (CException* e) {
         e->Delete();  // a plain corner
     }
+    try {
+        m_face.LoadFromResourceId(IDB_DISTCALC_FACE);
+    } catch (CException* e) {
+        e->Delete();  // the plain ground
+    }
     m_globe.SetRotation(m_nTilt, m_nTurn);
     // Created hidden: the spinning starts when the atlas shows the panel.
     return 0;
@@ -727,6 +732,8 @@ void CAtlasDistanceCalculator::OnPaint()
         CAppPaletteSelector palette(&dc);
         CBrush ground(kGround);
         dc.FillRect(&client, &ground);
+        if (!m_face.IsEmpty())
+            m_face.Draw(&dc, 0, 0);
         m_globe.Draw(&dc);
         DrawRing(&dc);
         DrawMarkers(&dc);

@@ -40,6 +40,7 @@ enum : UINT {
     IDB_DISTCALC_GLOBE_MAP = 240,
     IDB_DISTCALC_INSET = 445,
     IDB_DISTCALC_CORNER = 441,
+    IDB_DISTCALC_FACE = 444,
 };
 
 class CAtlasDistanceCalculator : public CGenericTabWin {
@@ -199,6 +200,7 @@ private:
     CGlobe m_globe;
     CDib m_inset;
     CDib m_corner;
+    CDib m_face;
     CRect m_rcGlobe;
     CRect m_rcOuter;
     CRect m_rcInset;

@@ -638,6 +638,13 @@ TEST_F(AtlasDistanceCalculatorTest, ScreenshotsAtTheThreeScreenClasses)
         }
         EXPECT_TRUE(lit) << "Vienna's green marker";
         EXPECT_FALSE(m_calc->GetPlace(2).rcMarker.IsRectEmpty());
+        {
+            // The ground picture: the etched frame round the first place, on the grey face.
+            CClientDC dc(m_calc.get());
+            EXPECT_EQ(dc.GetPixel(2, 90) & 0xFFFFFF, RGB(128, 128, 128));
+            EXPECT_EQ(dc.GetPixel(3, 90) & 0xFFFFFF, RGB(255, 255, 255));
+            EXPECT_EQ(dc.GetPixel(1, 90) & 0xFFFFFF, RGB(192, 192, 192));
+        }
         Keep("atlas-distance-calculator-" + std::to_string(n) + ".png");
     }
 }

@@ -335,6 +335,8 @@ const std::vector<Row>& ProgramArt()
         {445, Kind::Bitmap, Look::InsetMap, {{180, 90}, {180, 90}, {180, 90}}},
         // The distance calculator's bottom-right corner (its panel can be made larger there).
         {441, Kind::Bitmap, Look::SizeGrip, {{14, 14}, {14, 14}, {14, 14}}},
+        // Its ground, drawn first at the top left (the panel's size at each screen class).
+        {444, Kind::Bitmap, Look::CalculatorFace, {{440, 340}, {550, 436}, {596, 480}}},
         // The overlay control pad: its face (the pad's size), its close button (normal 429,
         // pressed 428), the drop-down mark beside an overlay name (440, also the arrow of the
         // browsing view's drop-down captions); the Map Search panel's caption picture (443).

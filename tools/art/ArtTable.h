@@ -50,6 +50,7 @@ enum class Look {
     GlobeMap,        // the globe's map, twice as wide as high
     InsetMap,        // the distance calculator's small map of the earth
     SizeGrip,        // a panel's bottom-right corner: diagonal ridges on the grey face
+    CalculatorFace,  // the distance calculator's ground: etched frames round its two places and result
     // The list windows' row icons and marks, and the pictures beside printed search results.
     BookClosed,         // a heading's icon: a closed book
     BookOpen,           // an expanded heading's icon: an open book

@@ -103,6 +103,26 @@ void SizeGrip(HDC dc, int width, int height)
     }
 }
 
+// A grey face with etched frames round the calculator's groups: each place (its box, coordinates,
+// Clear and Show on Map) and the distance; the globe's side is left plain.
+void CalculatorFace(HDC dc, int width, int height)
+{
+    FillBox(dc, 0, 0, width, height, kFace);
+    const RECT groups[] = {{2, 24, 200, 130}, {2, 151, 200, 257}, {2, 278, 200, 312}};
+    for (const RECT& g : groups) {
+        if (g.bottom >= height)
+            continue;
+        for (int pass = 0; pass < 2; ++pass) {  // the shadow line, then the light one beside it
+            const COLORREF colour = pass == 0 ? kShadow : kLight;
+            const int d = pass;
+            Line(dc, g.left + d, g.top + d, g.right - 1 + d, g.top + d, colour);
+            Line(dc, g.right - 1 + d, g.top + d, g.right - 1 + d, g.bottom - 1 + d, colour);
+            Line(dc, g.right - 1 + d, g.bottom - 1 + d, g.left + d, g.bottom - 1 + d, colour);
+            Line(dc, g.left + d, g.bottom - 1 + d, g.left + d, g.top + d, colour);
+        }
+    }
+}
+
 void ProgramIcon(HDC dc, int width, int height)
 {
     FillBox(dc, 0, 0, width, height, RGB(255, 0, 255));  // the transparent key
@@ -1580,6 +1600,7 @@ Picture Paint(Look look, int width, int height, const char* label)
         case Look::MapLegend: MapLegend(dc, width, height); break;
         case Look::GlobeMap:
         case Look::SizeGrip: SizeGrip(dc, width, height); break;
+        case Look::CalculatorFace: CalculatorFace(dc, width, height); break;
         case Look::InsetMap: break;  // drawn from the picture of the earth (AtlasArt.h)
         case Look::BookClosed: Book(dc, width, height, false); break;
         case Look::BookOpen: Book(dc, width, height, true); break;
