@@ -3,6 +3,7 @@
 #include "base/OnlineReference.h"
 #include "base/Rin.h"
 #include "online/OnlineMessages.h"
+#include "online/PlusListBox.h"
 #include "online/PlusPageWnd.h"
 #include "widgets/Dib.h"
 
@@ -182,14 +183,7 @@ void COnlineArticleListbox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     CRect text(row.left + textLeft, row.top, row.right - textRightMargin, row.bottom);
     const BOOL bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
     const COLORREF crText = bSelected ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    const COLORREF crGround = bSelected ? RGB(0, 0, 0) : RGB(255, 255, 255);
-    if (bSelected) {
-        pDC->FillSolidRect(row.left, row.top, text.left - row.left, row.Height(), RGB(255, 255, 255));
-        pDC->FillSolidRect(text.right, row.top, row.right - text.right, row.Height(), RGB(255, 255, 255));
-        pDC->FillSolidRect(&text, crGround);
-    } else {
-        pDC->FillSolidRect(&row, crGround);
-    }
+    const COLORREF crGround = CPlusListBox::PaintRowGround(pDC, row, text, bSelected);
     const COLORREF crOldText = pDC->SetTextColor(crText);
     const COLORREF crOldBk = pDC->SetBkColor(crGround);
     const int nOldMode = pDC->SetBkMode(OPAQUE);

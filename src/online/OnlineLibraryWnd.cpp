@@ -27,3 +27,8 @@ const CString& OnlineLibraryWnd::GetIntroText() const
 {
     return s_strIntro;
 }
+
+UINT OnlineLibraryWnd::GetLoadMessage() const
+{
+    return g_nOnlineLibraryLoadData;
+}

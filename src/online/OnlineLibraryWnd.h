@@ -21,6 +21,7 @@ public:
     UINT GetBackgroundBitmapId() const override { return 361; }
     UINT GetTitleBitmapId() const override { return 321; }
     const CString& GetIntroText() const override;
+    UINT GetLoadMessage() const override;
     OnlineLibraryChildWnd& GetPane() override { return m_pane; }
 
 protected:

@@ -20,6 +20,8 @@ int COnlineListPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!GetPane().Create(GetFirstCaption(), CRect(178, 208, 560, 434), this, paneId))
         return -1;
     GetPane().ShowWindow(SW_SHOW);
+    // The data loads after the page first shows.
+    PostMessage(GetLoadMessage(), 0, 0);
     return 0;
 }
 

@@ -19,6 +19,8 @@ public:
     void PaintContent(CDC*, const CRect&) override {}
 
     virtual COnlineListPane& GetPane() = 0;
+    // The page's registered load message, which it posts to itself once made.
+    virtual UINT GetLoadMessage() const = 0;
 
 protected:
     // The pane's caption before the first choice, and its least height under the introduction.

@@ -39,7 +39,8 @@ int COnlineListPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
                                LBS_OWNERDRAWVARIABLE | LBS_SORT | LBS_NOTIFY,
                            CRect(9, choices.bottom + 8, 400, 300), this, articlesId))
         return -1;
-    PostMessage(GetLoadMessage(), 0, 0);
+    // The choices load when the page hands its load message on (after the page was made and
+    // after each update).
     return 0;
 }
 
@@ -131,6 +132,8 @@ void COnlineListPane::FillArticles()
     }
     CString strChoice;
     m_choices.GetLBText(nIndex, strChoice);
+    if (GetAppDatabase() == NULL)
+        return;
     try {
         CFlagSet flags(GetAppDatabase());
         flags.m_strFilter = GetFilter(nIndex, strChoice);
@@ -172,6 +175,8 @@ void COnlineListPane::OpenSelected()
             return;
         }
         const CString strRit = rin.FormatRit();
+        if (GetAppDatabase() == NULL)
+            return;
         CFlagSet flags(GetAppDatabase());
         flags.m_strFilter = "RIT=" + JetTextLiteral(strRit);
         flags.OpenRecordsetChecked();

@@ -28,6 +28,8 @@ CString OurCenturyChildWnd::GetSecondCaption() const
 
 void OurCenturyChildWnd::AddChoices()
 {
+    if (GetAppDatabase() == NULL)
+        return;  // no database: no topics to offer
     CWaitCursor wait;
     COurCenturyListSet topics(GetAppDatabase());
     topics.OpenRecordsetChecked(NULL, TRUE);

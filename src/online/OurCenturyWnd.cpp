@@ -27,3 +27,8 @@ const CString& OurCenturyWnd::GetIntroText() const
 {
     return s_strIntro;
 }
+
+UINT OurCenturyWnd::GetLoadMessage() const
+{
+    return g_nOurCenturyLoadData;
+}

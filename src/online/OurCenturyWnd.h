@@ -20,6 +20,7 @@ public:
     UINT GetBackgroundBitmapId() const override { return 230; }
     UINT GetTitleBitmapId() const override { return 616; }
     const CString& GetIntroText() const override;
+    UINT GetLoadMessage() const override;
     OurCenturyChildWnd& GetPane() override { return m_pane; }
 
 protected:

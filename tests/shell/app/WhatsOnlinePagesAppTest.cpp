@@ -5,7 +5,7 @@
 // article of "O'Keeffe's Desert" (not downloaded yet) downloads as it opens and loses its mark;
 // Special Reports lists the reports the update added. Screenshots of the three pages at 800 and
 // 1024 pixels.
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "base/Rin.h"
 #include "base/VLMessages.h"
@@ -16,16 +16,10 @@
 #include "online/OurCenturyWnd.h"
 #include "online/VLPlusMainWin.h"
 
-#include <portix/Portix.h>
-#include <portix/Status.h>
-#include <portixcmn/PortixCmn.h>
 
 #include <DialogDriver.h>
 #include <Poller.h>
-#include <UpdateServer.h>
-#include <UpdateSetWriter.h>
 
-#include <host/Clock.h>
 
 #include <memory>
 #include <string>
@@ -36,48 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUpdateNowRow = 8;
-constexpr std::int64_t kJuly1999 = 932040000000;  // 15 July 1999, 12:00 UTC
-
-class WhatsOnlinePagesAppTest : public AppTest {
+class WhatsOnlinePagesAppTest : public ScriptedOnlineAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        host::UseTestClock(kJuly1999, host::ClockMilliseconds());
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdtest.so"})
-            fs::create_symlink(bin / library, Prog() / library);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
-        discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", set.path());
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        ScriptedOnlineAppTest::SetUp();
         PutMonthlyUpdateArticle();
-    }
-    void TearDown() override
-    {
-        if (Scripted() != nullptr)
-            Answer("isconnected", PTX_NOT_ESTABLISHED);
-        AppTest::TearDown();
-        server.reset();
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
-    }
-    static HMODULE Scripted() { return GetModuleHandle("PTDTEST.DLL"); }
-    static void Answer(const char* operation, int code)
-    {
-        auto set = reinterpret_cast<void (*)(const char*, int)>(GetProcAddress(Scripted(), "ScriptSetAnswer"));
-        ASSERT_NE(set, nullptr);
-        set(operation, code);
     }
     CVLPlusMainWin* View() { return DYNAMIC_DOWNCAST(CVLPlusMainWin, Frame()->GetDlgItem(IDW_VLPLUS)); }
     // The online view's panel, then the entry's page, as the reader reaches it.
@@ -153,9 +111,6 @@ protected:
             EXPECT_EQ(both, rect);
         }
     }
-
-    TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
 };
 
 TEST_F(WhatsOnlinePagesAppTest, AfterUpdateNowThePagesListWhatCameAndOpenIt)
