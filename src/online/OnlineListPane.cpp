@@ -97,8 +97,10 @@ void COnlineListPane::LoadChoices()
         pPage->UpdateWindow();
     m_choices.ResetContent();
     m_choices.EnableWindow(TRUE);
-    // New choices: the next choice fills the list whichever entry it is.
+    // New choices (an update may have changed the rows too): the list waits for the next
+    // choice, whichever entry it is.
     m_nLastChosen = -1;
+    m_articles.ResetContent();
     try {
         AddChoices();
     } catch (CException* e) {

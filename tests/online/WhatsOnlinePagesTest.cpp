@@ -454,6 +454,15 @@ TEST_F(ListPagesTest, BackInTimeListsATopicsArticlesByYear)
     pane.GetArticles().AddItem(1, "kept", "");
     Choose(pane, "O'Keeffe's Desert");
     EXPECT_EQ(pane.GetArticles().GetCount(), 2);
+
+    // The update run's load message: the topics anew, the list empty until the next choice,
+    // which loads whatever entry it is.
+    page->SendMessage(g_nOurCenturyLoadData);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(pane.GetChoices().GetCount(), 5);
+    EXPECT_EQ(pane.GetArticles().GetCount(), 0);
+    Choose(pane, "O'Keeffe's Desert");
+    EXPECT_EQ(pane.GetArticles().GetCount(), 1);
     page->DestroyWindow();
 }
 
