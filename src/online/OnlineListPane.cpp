@@ -126,7 +126,9 @@ void COnlineListPane::FillArticles()
     m_articles.ResetContent();
     if (m_bFirstTime) {
         m_bFirstTime = FALSE;
-        SetWindowPos(NULL, 0, 0, m_fullSize.cx, m_fullSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        // The size the page asked for while the pane was collapsed (none asked: as it is).
+        SetWindowPos(NULL, 0, 0, m_fullSize.cx, m_fullSize.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW | (m_fullSize.cx > 0 ? 0 : SWP_NOSIZE));
         SetWindowText(GetSecondCaption());
         // The caption is drawn in the frame.
         RedrawWindow(NULL, NULL, RDW_FRAME | RDW_INVALIDATE);
