@@ -62,7 +62,7 @@ TEST_F(PlusPageTest, EachPageLaysItsIntroductionOutUnderItsTitleAtLeast580Wide)
         CPoint origin;
         UINT background, titlePicture;
         int narrowRight = 580, wideRight = 920;  // the introduction's right edge at 300 and 960 wide
-        CPoint ground = {900, 580};              // a point where the page colour shows
+        CPoint ground = {955, 595};              // a point where the page colour shows
     } pages[] = {
         {[] { return new ArticleUpdatesWnd; }, "What's Online -- Article Updates", {160, 4}, 222, 575},
         // Month In Brief keeps a picture column right of its introduction, which is never
@@ -111,8 +111,8 @@ TEST_F(PlusPageTest, EachPageLaysItsIntroductionOutUnderItsTitleAtLeast580Wide)
         page->UpdateWindow();
         if (p.titlePicture == 575)
             ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-page-frame.png");
-        // The ground below the pictures is the page colour; the background picture sits at the
-        // top left.
+        // The ground below the pictures (right of and below the pages' lists) is the page
+        // colour; the background picture sits at the top left.
         EXPECT_EQ(At(*page, p.ground.x, p.ground.y), RGB(206, 206, 231));
         page->DestroyWindow();  // the page deletes itself
     }
