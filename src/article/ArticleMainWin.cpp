@@ -605,6 +605,9 @@ BOOL CArticleMainWin::LoadArticle(CReference* pReference, BOOL bFound, BOOL bHis
         ShowTableOfArticle(bHistory ? 1 : 0, wFirstHit - kTableSectionBase);
     }
     RefreshPanes(TRUE);
+    // An article opened at one of its updates shows that update beside it.
+    if (!bFound && !bHistory && pShown != NULL && ShowRequestedUpdate(pShown->GetUpdateNumber()))
+        RefreshPanes(TRUE);
     return TRUE;
 }
 
@@ -687,9 +690,11 @@ BOOL CArticleMainWin::ShowRequestedUpdate(LONG nUpdate)
     if (nUpdate == 0 || m_pOnlineList == NULL || !m_bOnlineItems)
         return FALSE;
     int nFound = -1;
-    for (int i = 0; i < m_pOnlineList->GetCount() && nFound < 0; ++i)
-        if (m_pOnlineList->GetAtIndex(i)->GetNumber() == nUpdate)
+    for (int i = 0; i < m_pOnlineList->GetCount() && nFound < 0; ++i) {
+        const CReference* pItem = m_pOnlineList->GetAtIndex(i);
+        if (pItem->GetUpdateNumber() == nUpdate || pItem->GetNumber() == nUpdate)
             nFound = i;
+    }
     if (nFound < 0)
         return FALSE;
     for (UINT nId : {IDW_SEARCHPANE, IDW_DICTIONARYPANE})

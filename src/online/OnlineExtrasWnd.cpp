@@ -2,12 +2,14 @@
 
 #include "base/AppDatabase.h"
 #include "base/AppServices.h"
+#include "base/DataFolders.h"
 #include "base/FlagSet.h"
 #include "base/OnlineReference.h"
 #include "base/ReferenceList.h"
 #include "base/Rin.h"
 #include "base/VLDatabase.h"
 #include "base/VLMessages.h"
+#include "online/ArticleUpdateFiles.h"
 #include "online/Cloud.h"
 #include "online/OnlineMessages.h"
 #include "online/WebLinkPromptWnd.h"
@@ -158,8 +160,43 @@ void COnlineExtrasWnd::AddTableGroups(const CString& strRit)
     }
 }
 
-void COnlineExtrasWnd::AddUpdates(CReferenceList*)
+void COnlineExtrasWnd::AddUpdates(CReferenceList* pList)
 {
+    std::vector<CArticleUpdateFiles::UpdateLine> updates;
+    try {
+        CArticleUpdateFiles files;
+        files.Load(GetDownloadDir());
+        updates = files.GetUpdatesOf(static_cast<DWORD>(m_nRin));
+    } catch (CMemoryException*) {
+        throw;
+    } catch (CException* e) {
+        // A folder that cannot be read lists no updates.
+        e->Delete();
+        return;
+    }
+    HTREEITEM hHeading = 0;
+    int nAdded = 0;
+    for (const CArticleUpdateFiles::UpdateLine& update : updates) {
+        LONG nNumber = 0;
+        try {
+            nNumber = static_cast<LONG>(CRin(update.strCode, TRUE).GetNumber());
+        } catch (CRinException* e) {
+            // An identifier that names no update cannot be shown: not listed.
+            e->Delete();
+            continue;
+        }
+        if (hHeading == 0)
+            hHeading = InsertLine(NULL, s_updatesTitle, kHeadingImage, TRUE, 0);
+        InsertLine(hHeading, update.strTitle, kItemImage, FALSE, static_cast<DWORD>(-(nAdded + 1)));
+        if (pList != NULL)
+            pList->Append(new CMiniArticleReference(CRin(static_cast<DWORD>(nNumber)), update.strTitle,
+                                                    update.strLinkText));
+        ++nAdded;
+    }
+    if (hHeading != 0) {
+        m_list.Expand(hHeading, TVE_EXPAND);
+        m_nRowCount += 1 + nAdded;
+    }
 }
 
 void COnlineExtrasWnd::OnListDoubleClick(DWORD dwCode)
