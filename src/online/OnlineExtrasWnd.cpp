@@ -228,7 +228,7 @@ void COnlineExtrasWnd::OpenItem(LONG nValue)
         strRit = rin.FormatRit();
     } catch (CRinException* e) {
         e->Delete();
-        AfxMessageBox(kUnexpectedType, MB_OK);
+        MessageBox(kUnexpectedType, AfxGetAppName(), MB_OK);
         return;
     }
     if (bUpdate)
@@ -272,7 +272,7 @@ void COnlineExtrasWnd::OpenItem(LONG nValue)
             pReference.release();
         return;
     }
-    AfxMessageBox(kUnexpectedType, MB_OK);
+    MessageBox(kUnexpectedType, AfxGetAppName(), MB_OK);
 }
 
 int COnlineExtrasWnd::RunWebLinkPrompt()
