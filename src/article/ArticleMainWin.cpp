@@ -13,6 +13,7 @@
 #include "base/ClipboardText.h"
 #include "base/DataFolders.h"
 #include "base/HitList.h"
+#include "base/OnlineExtrasPane.h"
 #include "base/OnlineReference.h"
 #include "base/PaletteSelector.h"
 #include "base/Reference.h"
@@ -226,9 +227,17 @@ int CArticleMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
     const DWORD dwPaneStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME;
     m_pOutline->Create(NULL, "ARTICLE OUTLINE", dwPaneStyle, m_rcSidePane, this, 0);
     m_pRelated->Create(NULL, "RELATED INFO: CD-ROM", dwPaneStyle, m_rcSidePane, this, 0);
+    m_pOnlineList = new CReferenceList;
+    m_pOnlineExtras = GetAppHost().MakeOnlineExtrasPane();
+    if (m_pOnlineExtras != NULL && !m_pOnlineExtras->CreatePane("RELATED INFO: ONLINE", dwPaneStyle, m_rcSidePane, this)) {
+        delete m_pOnlineExtras;
+        m_pOnlineExtras = NULL;
+    }
     FillPanes();
     m_pOutline->ShowWindow(SW_HIDE);
     m_pRelated->ShowWindow(SW_HIDE);
+    if (CWnd* pOnline = GetOnlineExtrasWnd())
+        pOnline->ShowWindow(SW_HIDE);
     EnablePaneButtons();
 
     if (!m_pPage->Create("Article Text", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL, m_rcText, this,
@@ -260,19 +269,21 @@ void CArticleMainWin::CreateButtons()
 
 void CArticleMainWin::PlaceButtons()
 {
-    // The outline and related buttons stand side by side in the gap between the title band and
-    // the article text, so that the reader can reach both panes; the online button stays hidden
-    // while the online extras pane is not there.
+    // The pane buttons stand side by side in the gap between the title band and the article
+    // text, so that the reader can reach every pane; the online button stays hidden while there
+    // is no online extras pane.
     const int y = GetTitleBand().bottom + (m_rcText.top - GetTitleBand().bottom - 15) / 2;
     int x = m_rcText.left;
-    for (CRollOverButton* pButton : {m_pOutlineButton, m_pRelatedButton}) {
+    for (CRollOverButton* pButton : {m_pOutlineButton, m_pRelatedButton, m_pOnlineButton}) {
         if (pButton == NULL || pButton->GetSafeHwnd() == NULL)
             continue;
+        if (pButton == m_pOnlineButton && m_pOnlineExtras == NULL) {
+            pButton->ShowWindow(SW_HIDE);
+            continue;
+        }
         pButton->SetWindowPos(&wndTop, x, y, 50, 15, SWP_NOACTIVATE | SWP_SHOWWINDOW);
         x += 54;
     }
-    if (m_pOnlineButton != NULL && m_pOnlineButton->GetSafeHwnd() != NULL)
-        m_pOnlineButton->ShowWindow(SW_HIDE);
 }
 
 void CArticleMainWin::EnablePaneButtons()
@@ -281,8 +292,8 @@ void CArticleMainWin::EnablePaneButtons()
         return;
     m_pOutlineButton->EnableWindow(TRUE);
     m_pRelatedButton->EnableWindow(m_pDocument != NULL && m_pDocument->GetRelatedCount() > 0);
-    // The online extras pane belongs to the online services; without it the button stays off.
-    m_pOnlineButton->EnableWindow(FALSE);
+    // The online button opens the online extras pane when it lists something for the article.
+    m_pOnlineButton->EnableWindow(m_pOnlineExtras != NULL && m_bOnlineItems);
 }
 
 void CArticleMainWin::PressButtons()
@@ -303,6 +314,8 @@ void CArticleMainWin::OnSize(UINT nType, int cx, int cy)
     for (CWnd* pPane : {static_cast<CWnd*>(m_pOutline), static_cast<CWnd*>(m_pRelated)})
         if (pPane != NULL && pPane->GetSafeHwnd() != NULL)
             pPane->MoveWindow(&m_rcSidePane, TRUE);
+    if (CWnd* pOnline = GetOnlineExtrasWnd())
+        pOnline->MoveWindow(m_pUpdatePopup != NULL ? &m_rcUpperPane : &m_rcSidePane, TRUE);
     if (m_pUpdatePopup != NULL && m_pUpdatePopup->GetSafeHwnd() != NULL)
         m_pUpdatePopup->MoveWindow(&m_rcLowerPane, TRUE);
     if (m_pPage != NULL && m_pPage->GetSafeHwnd() != NULL)
@@ -327,7 +340,15 @@ void CArticleMainWin::OnDestroy()
     destroy(m_pOutline);
     destroy(m_pRelated);
     destroy(m_pUpdatePopup);
+    if (m_pOnlineExtras != NULL) {
+        if (CWnd* pOnline = GetOnlineExtrasWnd())
+            pOnline->DestroyWindow();
+        delete m_pOnlineExtras;
+        m_pOnlineExtras = NULL;
+    }
     destroy(m_pPage);
+    delete m_pOnlineList;
+    m_pOnlineList = NULL;
     delete m_pRecent;
     m_pRecent = NULL;
     delete m_pDocument;
@@ -584,6 +605,9 @@ BOOL CArticleMainWin::LoadArticle(CReference* pReference, BOOL bFound, BOOL bHis
         ShowTableOfArticle(bHistory ? 1 : 0, wFirstHit - kTableSectionBase);
     }
     RefreshPanes(TRUE);
+    // An article opened at one of its updates shows that update beside it.
+    if (!bFound && !bHistory && pShown != NULL && ShowRequestedUpdate(pShown->GetUpdateNumber()))
+        RefreshPanes(TRUE);
     return TRUE;
 }
 
@@ -602,7 +626,83 @@ void CArticleMainWin::FillPanes()
         m_pRelated->LoadRelated(m_pDocument);
         m_pRelated->Invalidate();
     }
+    RefreshOnlineExtras();
     EnablePaneButtons();
+}
+
+BOOL CArticleMainWin::RefreshOnlineExtras()
+{
+    m_bOnlineItems = FALSE;
+    if (m_pOnlineList != NULL)
+        m_pOnlineList->DeleteAll();
+    // The pop-up shows an element of the list just emptied.
+    CloseUpdatePopup();
+    if (m_pOnlineExtras == NULL || GetOnlineExtrasWnd() == NULL)
+        return FALSE;
+    m_bOnlineItems = m_pOnlineExtras->Refresh(GetArticleRin(), m_pOnlineList);
+    GetOnlineExtrasWnd()->Invalidate();
+    return m_bOnlineItems;
+}
+
+CWnd* CArticleMainWin::GetOnlineExtrasWnd() const
+{
+    CWnd* pWnd = m_pOnlineExtras != NULL ? m_pOnlineExtras->GetPaneWnd() : NULL;
+    return pWnd != NULL && pWnd->GetSafeHwnd() != NULL ? pWnd : NULL;
+}
+
+void CArticleMainWin::CloseUpdatePopup()
+{
+    if (m_pUpdatePopup == NULL)
+        return;
+    if (m_pUpdatePopup->GetSafeHwnd() != NULL)
+        m_pUpdatePopup->DestroyWindow();
+    delete m_pUpdatePopup;
+    m_pUpdatePopup = NULL;
+    if (CWnd* pOnline = GetOnlineExtrasWnd())
+        pOnline->MoveWindow(&m_rcSidePane, TRUE);
+}
+
+BOOL CArticleMainWin::ShowUpdateItem(int nIndex)
+{
+    CloseUpdatePopup();
+    if (CWnd* pOnline = GetOnlineExtrasWnd())
+        pOnline->MoveWindow(&m_rcUpperPane, TRUE);
+    CReference* pUpdate = m_pOnlineList != NULL && nIndex >= 0 ? m_pOnlineList->GetAtIndex(nIndex) : NULL;
+    if (pUpdate == NULL) {
+        if (CWnd* pOnline = GetOnlineExtrasWnd())
+            pOnline->MoveWindow(&m_rcSidePane, TRUE);
+        return FALSE;
+    }
+    m_pUpdatePopup = new CMiniArticleTabWin;
+    if (!m_pUpdatePopup->Create(NULL, "ARTICLE UPDATE", WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME,
+                                m_rcLowerPane, this, 0)) {
+        CloseUpdatePopup();
+        return FALSE;
+    }
+    m_pUpdatePopup->ShowMiniArticle(pUpdate);
+    m_pUpdatePopup->ShowWindow(SW_SHOW);
+    m_pUpdatePopup->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return TRUE;
+}
+
+BOOL CArticleMainWin::ShowRequestedUpdate(LONG nUpdate)
+{
+    if (nUpdate == 0 || m_pOnlineList == NULL || !m_bOnlineItems)
+        return FALSE;
+    int nFound = -1;
+    for (int i = 0; i < m_pOnlineList->GetCount() && nFound < 0; ++i) {
+        const CReference* pItem = m_pOnlineList->GetAtIndex(i);
+        if (pItem->GetUpdateNumber() == nUpdate || pItem->GetNumber() == nUpdate)
+            nFound = i;
+    }
+    if (nFound < 0)
+        return FALSE;
+    for (UINT nId : {IDW_SEARCHPANE, IDW_DICTIONARYPANE})
+        if (CWnd* pPane = GetDlgItem(static_cast<int>(nId)))
+            pPane->ShowWindow(SW_HIDE);
+    HidePanes();
+    ShowSidePane(ARTICLE_PANE_ONLINE);
+    return ShowUpdateItem(nFound);
 }
 
 LRESULT CArticleMainWin::OnHistoryStep(WPARAM, LPARAM lParam)
@@ -869,14 +969,8 @@ void CArticleMainWin::ShowSidePane(int nPane)
             pPane->ShowWindow(SW_HIDE);
     if (CWnd* pMain = GetAppMainWnd())
         pMain->SendMessage(VLM_PANE_DOWN, 0, 3);
-    if (nPane != ARTICLE_PANE_ONLINE || bOff) {
-        if (m_pUpdatePopup != NULL) {
-            if (m_pUpdatePopup->GetSafeHwnd() != NULL)
-                m_pUpdatePopup->DestroyWindow();
-            delete m_pUpdatePopup;
-            m_pUpdatePopup = NULL;
-        }
-    }
+    if (nPane != ARTICLE_PANE_ONLINE || bOff)
+        CloseUpdatePopup();
     CWnd* pShown = NULL;
     if (m_pOutline != NULL && m_pOutline->GetSafeHwnd() != NULL) {
         m_pOutline->ShowWindow(m_nOpenPane == ARTICLE_PANE_OUTLINE ? SW_SHOW : SW_HIDE);
@@ -887,6 +981,11 @@ void CArticleMainWin::ShowSidePane(int nPane)
         m_pRelated->ShowWindow(m_nOpenPane == ARTICLE_PANE_RELATED ? SW_SHOW : SW_HIDE);
         if (m_nOpenPane == ARTICLE_PANE_RELATED)
             pShown = m_pRelated;
+    }
+    if (CWnd* pOnline = GetOnlineExtrasWnd()) {
+        pOnline->ShowWindow(m_nOpenPane == ARTICLE_PANE_ONLINE ? SW_SHOW : SW_HIDE);
+        if (m_nOpenPane == ARTICLE_PANE_ONLINE)
+            pShown = pOnline;
     }
     PressButtons();
     RefreshPanes(TRUE);
@@ -910,8 +1009,8 @@ void CArticleMainWin::ToggleRelated()
 
 void CArticleMainWin::ToggleOnlineExtras()
 {
-    // The online extras pane is the online services' own; only closing what is open applies here.
-    if (m_nOpenPane == ARTICLE_PANE_ONLINE)
+    // Without a pane only closing what is open applies.
+    if (GetOnlineExtrasWnd() != NULL || m_nOpenPane == ARTICLE_PANE_ONLINE)
         ShowSidePane(ARTICLE_PANE_ONLINE);
 }
 
@@ -945,13 +1044,10 @@ void CArticleMainWin::HidePanes()
         m_pOutline->ShowWindow(SW_HIDE);
     if (m_pRelated != NULL && m_pRelated->GetSafeHwnd() != NULL)
         m_pRelated->ShowWindow(SW_HIDE);
+    if (CWnd* pOnline = GetOnlineExtrasWnd())
+        pOnline->ShowWindow(SW_HIDE);
     PressButtons();
-    if (m_pUpdatePopup != NULL) {
-        if (m_pUpdatePopup->GetSafeHwnd() != NULL)
-            m_pUpdatePopup->DestroyWindow();
-        delete m_pUpdatePopup;
-        m_pUpdatePopup = NULL;
-    }
+    CloseUpdatePopup();
     Invalidate();
 }
 
@@ -966,8 +1062,9 @@ void CArticleMainWin::RefreshPanes(BOOL bRedraw)
     if (m_pOutline == NULL || m_pRelated == NULL || m_pPage == NULL || GetSafeHwnd() == NULL)
         return;
     if (bRedraw) {
-        for (CGenericTabWin* pPane : {static_cast<CGenericTabWin*>(m_pOutline), static_cast<CGenericTabWin*>(m_pRelated),
-                                      static_cast<CGenericTabWin*>(m_pUpdatePopup)})
+        for (CGenericTabWin* pPane :
+             {static_cast<CGenericTabWin*>(m_pOutline), static_cast<CGenericTabWin*>(m_pRelated),
+              DYNAMIC_DOWNCAST(CGenericTabWin, GetOnlineExtrasWnd()), static_cast<CGenericTabWin*>(m_pUpdatePopup)})
             if (pPane != NULL && pPane->GetSafeHwnd() != NULL && pPane->IsWindowVisible()) {
                 pPane->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
                 pPane->RedrawCaption();
@@ -988,10 +1085,12 @@ void CArticleMainWin::RefreshPanes(BOOL bRedraw)
 
 LRESULT CArticleMainWin::OnPaneNotify(WPARAM wParam, LPARAM lParam)
 {
-    // Kind 2 names an item of the online extras list, which the online services fill; without
-    // that pane there is no such item.
-    if (wParam == 2)
+    // Kind 2: the online extras pane's update k, shown in the update pop-up below the pane.
+    if (wParam == 2) {
+        if (ShowUpdateItem(static_cast<int>(lParam)))
+            RefreshPanes(TRUE);
         return 0;
+    }
     if (m_pPage != NULL && m_pPage->GetSafeHwnd() != NULL)
         m_pPage->GoToItem(static_cast<int>(wParam), static_cast<int>(lParam));
     return 0;
@@ -1243,9 +1342,11 @@ void CArticleMainWin::PrintSelections()
 {
     if (m_pPage == NULL || m_pPage->GetSafeHwnd() == NULL)
         return;
-    // Choices that cannot print here are switched off; the online extras print from their own
-    // pane, the dictionary through its pane when the frame has one.
-    UINT nDisabled = 0x02 | 0x04;
+    // Choices that cannot print here are switched off: the online extras print while their pane
+    // is the open one, the dictionary through its pane when the frame has one.
+    UINT nDisabled = 0x02;
+    if (m_nOpenPane != ARTICLE_PANE_ONLINE || GetOnlineExtrasWnd() == NULL)
+        nDisabled |= 0x04;
     if (m_pRelatedButton == NULL || m_pRelatedButton->GetSafeHwnd() == NULL || !m_pRelatedButton->IsWindowEnabled())
         nDisabled |= 0x10;
     if (!m_pPage->HasSelection())
@@ -1269,6 +1370,10 @@ void CArticleMainWin::PrintSelections()
         m_pOutline->PrintOutline();
     if ((nChoice & 0x10) && m_pRelated != NULL)
         m_pRelated->PrintRelated();
+    if ((nChoice & 0x04) && m_pOnlineExtras != NULL && m_nOpenPane == ARTICLE_PANE_ONLINE) {
+        LPCSTR lpszTitle = m_pDocument != NULL ? m_pDocument->GetTitle() : NULL;
+        m_pOnlineExtras->PrintArticle(lpszTitle != NULL ? CString(lpszTitle) : CString());
+    }
     if ((nChoice & 0x08) && pSearch != NULL)
         pSearch->SendMessage(VLM_PRINT_RESULTS, 0, 0);
     if ((nChoice & 0x01) && pDictionary != NULL)

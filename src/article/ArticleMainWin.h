@@ -1,7 +1,9 @@
 // CArticleMainWin: the main view that shows one article (window id 8001, "Main Article Window").
 // It owns the article shown (a CArticleDocument, replaced for every new article) and its panes:
-// the page window with the text, the outline and related-articles side panes with the buttons
-// that open them, and the pop-up update pane. It takes the frame's requests to show an article
+// the page window with the text, the outline, related-articles and online extras side panes with
+// the buttons that open them, and the pop-up update pane ("ARTICLE UPDATE"). The online extras
+// pane belongs to the online services: the application host makes it (COnlineExtrasPane) and
+// without one the online button stays off. It takes the frame's requests to show an article
 // (VLM_OPEN_WINDOW with a mode, VLM_OPEN_FOUND_ITEM, VLM_OPEN_NOTED_ITEM, VLM_RESTORE_STATE for a
 // history step), the panes' notifications (VLM_PANE_ITEM ... VLM_PANE_EXTRA) and the commands the
 // frame forwards (copy, save as text, font size, find next, highlighter, select all), hands every
@@ -21,6 +23,7 @@ class CArticleOutlineTabWin;
 class CArticlePageWin;
 class CMediaFilmStrip;
 class CMiniArticleTabWin;
+class COnlineExtrasPane;
 class CReference;
 class CReferenceList;
 class CRelatedArticlesTabWin;
@@ -110,6 +113,9 @@ public:
     CArticleOutlineTabWin* GetOutlinePane() const { return m_pOutline; }
     CRelatedArticlesTabWin* GetRelatedPane() const { return m_pRelated; }
     CMiniArticleTabWin* GetUpdatePopup() const { return m_pUpdatePopup; }
+    COnlineExtrasPane* GetOnlineExtrasPane() const { return m_pOnlineExtras; }
+    // The references of the article's updates that the online extras pane listed.
+    CReferenceList* GetOnlineList() const { return m_pOnlineList; }
     CMediaFilmStrip* GetFilmStrip() const { return m_pFilmStrip; }
     CRollOverButton* GetOutlineButton() const { return m_pOutlineButton; }
     CRollOverButton* GetRelatedButton() const { return m_pRelatedButton; }
@@ -181,6 +187,17 @@ private:
     // loaded) when it cannot be read. The reader's fatal errors come back as FALSE.
     BOOL OpenDocument(CReference* pReference);
     void FillPanes();
+    // Rebuilds the online extras pane for the article shown; TRUE when it lists anything.
+    BOOL RefreshOnlineExtras();
+    // The online extras pane's window, NULL when there is none.
+    CWnd* GetOnlineExtrasWnd() const;
+    // Shows the online list's element k in a new update pop-up under the online extras pane;
+    // any pop-up open before is closed. FALSE when the list has no element k.
+    BOOL ShowUpdateItem(int nIndex);
+    void CloseUpdatePopup();
+    // An article opened for one of its updates (the reference's update number): the online
+    // extras pane opens with that update shown. FALSE when the list has no such update.
+    BOOL ShowRequestedUpdate(LONG nUpdate);
     void PostRecentTitles();
     void PostToParent(UINT nMessage, WPARAM wParam, LPARAM lParam);
     void PostToTop(UINT nMessage, WPARAM wParam, LPARAM lParam);
@@ -199,6 +216,9 @@ private:
     CArticleOutlineTabWin* m_pOutline = NULL;
     CRelatedArticlesTabWin* m_pRelated = NULL;
     CMiniArticleTabWin* m_pUpdatePopup = NULL;
+    COnlineExtrasPane* m_pOnlineExtras = NULL;
+    CReferenceList* m_pOnlineList = NULL;
+    BOOL m_bOnlineItems = FALSE;
     CMediaFilmStrip* m_pFilmStrip = NULL;
     int m_nScreenClass = 0;
     CRect m_rcClient;

@@ -77,3 +77,8 @@ UINT CAppHost::RunPrintSelection(CWnd*, UINT)
 {
     return 0x200;
 }
+
+COnlineExtrasPane* CAppHost::MakeOnlineExtrasPane()
+{
+    return NULL;
+}

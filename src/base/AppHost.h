@@ -7,6 +7,7 @@
 
 #include <afxwin.h>
 
+class COnlineExtrasPane;
 class CReference;
 
 class CAppHost {
@@ -52,6 +53,9 @@ public:
     // selected text, 0x20 outline, 0x10 related, 0x08 search results, 0x04 online extras, 0x01
     // dictionary), 0 for Cancel. Plain: no window to ask with, the whole article (0x200).
     virtual UINT RunPrintSelection(CWnd* pParent, UINT nDisabled);
+    // A new online extras pane for the article view, not yet created (the caller owns it). Plain:
+    // NULL, the view has no such pane and its online button stays off.
+    virtual COnlineExtrasPane* MakeOnlineExtrasPane();
 };
 
 // The installed host, else the plain one.

@@ -5,6 +5,7 @@
 #include "media/QuickTime.h"
 #include "online/Cloud.h"
 #include "shell/Toolkit.h"
+#include "online/OnlineExtrasWnd.h"
 #include "online/OnlineUpdater.h"
 #include "online/PrintSelectWnd.h"
 #include "search/DictionarySearchEngine.h"
@@ -150,6 +151,11 @@ UINT CVLApp::RunPrintSelection(CWnd*, UINT nDisabled)
     const int nChoice = window.RunTabDialog();
     // A window that could not be made, or a loop ended some other way, prints nothing.
     return nChoice > 0 && nChoice != IDCANCEL ? static_cast<UINT>(nChoice) : 0;
+}
+
+COnlineExtrasPane* CVLApp::MakeOnlineExtrasPane()
+{
+    return new COnlineExtrasWnd;
 }
 
 BOOL CVLApp::OpenOnlineResource(CReference* pReference, int)
