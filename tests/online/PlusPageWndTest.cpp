@@ -107,7 +107,12 @@ TEST_F(PlusPageTest, EachPageLaysItsIntroductionOutUnderItsTitleAtLeast580Wide)
         if (p.titlePicture == 575)
             ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-page-frame.png");
         // The ground below the pictures is the page colour; the background picture sits at the
-        // top left.
+        // top left. (The Web Sites search pane, collapsed as its page's load leaves it, stands
+        // clear of the point.)
+        if (auto* w = dynamic_cast<WebSitesWnd*>(page)) {
+            w->GetSearchPane().Collapse();
+            page->UpdateWindow();
+        }
         EXPECT_EQ(At(*page, 900, 580), RGB(206, 206, 231));
         page->DestroyWindow();  // the page deletes itself
     }
