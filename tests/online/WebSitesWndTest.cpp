@@ -498,10 +498,18 @@ TEST_F(ResultListTest, LinesBreakAtBlanksAndALongWordStandsAlone)
 
 TEST_F(ResultListTest, ScrollingMovesByWholeEntriesAndNeverPastTheLast)
 {
-    // Empty: nothing moves, the list says no site matched.
+    // Empty: nothing moves, the list says no site matched (dark text two lines down).
     Scroll(SB_LINEDOWN);
     EXPECT_EQ(0, list.GetTopIndex());
     list.UpdateWindow();
+    const int h = list.GetLineHeight();
+    ASSERT_GT(h, 0);
+    int dark = 0;
+    for (int y = 2 * h; y < 3 * h; ++y)
+        for (int x = CWebSitesResultList::textLeft; x < 300; ++x)
+            dark += At(CPoint(x, y)) == RGB(0, 0, 0);
+    EXPECT_GT(dark, 50);
+    EXPECT_TRUE(list.GetLinkRects(0).empty());
 
     Fill(12);
     CRect client;
