@@ -107,16 +107,35 @@ void CKeywordSet::DoFieldExchange(CDaoFieldExchange* pFX)
     DFX_Text(pFX, "[KeywordParam]", m_KeywordParam);
 }
 
+namespace {
+
+// A keyword without the characters a search word cannot hold ("-", "'" and ".").
+CString WithoutWordExtras(const CString& strKeyword)
+{
+    CString strBare = strKeyword;
+    strBare.Remove('-');
+    strBare.Remove('\'');
+    strBare.Remove('.');
+    return strBare;
+}
+
+}  // namespace
+
 void CKeywordSet::FindRits(LPCSTR lpszTerm, CStringArray& rits)
 {
     m_KeywordParam = lpszTerm != NULL ? lpszTerm : "";
-    m_strFilter = "keyword = [KeywordParam]";
+    // The keyword itself, and keywords that read as the term once "-", "'" and "." are left out
+    // (search words are typed without them: "OKeeffe" finds "o'keeffe").
+    m_strFilter = "keyword = [KeywordParam] OR keyword LIKE '*-*' OR keyword LIKE '*''*' OR keyword LIKE '*.*'";
     if (IsOpen())
         Requery();
     else
         OpenRecordsetChecked();
+    const CString strBareTerm = WithoutWordExtras(m_KeywordParam);
     for (; !IsEOF(); MoveNext())
-        rits.Add(m_RIT);
+        if (m_Keyword.CompareNoCase(m_KeywordParam) == 0 ||
+            (!strBareTerm.IsEmpty() && WithoutWordExtras(m_Keyword).CompareNoCase(strBareTerm) == 0))
+            rits.Add(m_RIT);
 }
 
 namespace {

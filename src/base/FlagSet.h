@@ -85,7 +85,8 @@ public:
     // ignored. Opens the set first when it is not open (checked open); the filter is left as the
     // set's own too. Database errors pass on as CDaoException.
     CString BuildRitFilter(LPCSTR lpszQuery);
-    // Appends, in table order, the RIT of every row whose keyword is lpszTerm (case ignored).
+    // Appends, in table order, the RIT of every row whose keyword is lpszTerm (case ignored), or
+    // is lpszTerm once "-", "'" and "." are left out of both.
     void FindRits(LPCSTR lpszTerm, CStringArray& rits);
 };
 

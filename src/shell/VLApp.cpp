@@ -8,6 +8,7 @@
 #include "online/OnlineExtrasWnd.h"
 #include "online/OnlineUpdater.h"
 #include "online/PrintSelectWnd.h"
+#include "online/TimelineViewerLink.h"
 #include "search/DictionarySearchEngine.h"
 #include "search/PagingStore.h"
 #include "search/SearchEngine.h"
@@ -182,6 +183,32 @@ BOOL CVLApp::OpenOnlineResource(CReference* pReference, int)
 int CVLApp::MonthsSinceUpdate()
 {
     return COnlineUpdater::GetMonthsSinceUpdate();
+}
+
+BOOL CVLApp::PassToTimelineViewer(LPCSTR lpszText)
+{
+    CTimelineViewerLink link;
+    if (!link.AttachRunning())
+        return FALSE;
+    try {
+        link.SetStringProperty(lpszText);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CVLApp::CloseTimelineViewer()
+{
+    CTimelineViewerLink link;
+    if (!link.AttachRunning())
+        return;
+    try {
+        link.InvokeMethod2();
+    } catch (CException* e) {
+        e->Delete();
+    }
 }
 
 // ---- start-up ----

@@ -26,6 +26,11 @@ public:
     BOOL IsOffline() override;
     BOOL OpenOnlineResource(CReference* pReference, int nFlags) override;
     int MonthsSinceUpdate() override;
+    // The running timeline viewer through its automation link (CTimelineViewerLink): the text
+    // goes to its property 1, closing calls its method 2. A viewer that is not running, or that
+    // fails the call, gets nothing (PassToTimelineViewer then answers FALSE).
+    BOOL PassToTimelineViewer(LPCSTR lpszText) override;
+    void CloseTimelineViewer() override;
     // The main frame's Tool Kit goes back in at once.
     void CollapseToolkit() override;
     void EnableTools(BOOL bPrint, BOOL bSticky, BOOL bHighlighter, BOOL bWizard, BOOL bRemember) override;

@@ -112,7 +112,12 @@ TEST_F(PlusPageTest, EachPageLaysItsIntroductionOutUnderItsTitleAtLeast580Wide)
         if (p.titlePicture == 575)
             ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-page-frame.png");
         // The ground below the pictures (right of and below the pages' lists) is the page
-        // colour; the background picture sits at the top left.
+        // colour; the background picture sits at the top left. (The Web Sites search pane,
+        // collapsed as its page's load leaves it, stands clear of the point.)
+        if (auto* w = dynamic_cast<WebSitesWnd*>(page)) {
+            w->GetSearchPane().Collapse();
+            page->UpdateWindow();
+        }
         EXPECT_EQ(At(*page, p.ground.x, p.ground.y), RGB(206, 206, 231));
         page->DestroyWindow();  // the page deletes itself
     }

@@ -110,6 +110,7 @@ constexpr Size kEntryButton[6] = {{190, 44}, {190, 34}, {190, 25}, {190, 38}, {1
 constexpr Size kPageGround = {145, 560};
 constexpr Size kPageTitle = {440, 40};
 constexpr Size kPromptButton = {101, 19};
+constexpr Size kWebSitesGoButton = {26, 20};
 // The Distance Calculator's Clear and Show on Map buttons.
 constexpr Size kDistClear = {48, 20};
 constexpr Size kDistShow = {96, 20};
@@ -278,6 +279,8 @@ const char* Label(int id)
     // The web-link prompt's buttons.
     case 305: case 304: return "OK";
     case 303: case 302: return "Cancel";
+    // The Web Sites page's GO button (normal, pressed, focused).
+    case 574: case 572: case 573: return "GO";
     case 534: case 535: return "Time Machine";
     default: return "";
     }
@@ -627,6 +630,10 @@ const std::vector<Row>& ProgramArt()
         {304, Kind::Bitmap, Look::TextButtonPressed, {kPromptButton, kPromptButton, kPromptButton}},
         {303, Kind::Bitmap, Look::TextButton, {kPromptButton, kPromptButton, kPromptButton}},
         {302, Kind::Bitmap, Look::TextButtonPressed, {kPromptButton, kPromptButton, kPromptButton}},
+        // The Web Sites page's GO button: normal (574), pressed (572), focused (573).
+        {574, Kind::Bitmap, Look::TextButton, {kWebSitesGoButton, kWebSitesGoButton, kWebSitesGoButton}},
+        {572, Kind::Bitmap, Look::TextButtonPressed, {kWebSitesGoButton, kWebSitesGoButton, kWebSitesGoButton}},
+        {573, Kind::Bitmap, Look::TextButton, {kWebSitesGoButton, kWebSitesGoButton, kWebSitesGoButton}},
     };
     return rows;
 }

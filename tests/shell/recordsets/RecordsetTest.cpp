@@ -139,6 +139,9 @@ TEST_F(SampleDatabaseTest, KeywordQueriesCombineLeftToRight)
         {"history & museum & flight & jazz", {"ws000001"}},  // a fourth term is ignored
         {"o'keeffe", {"ws000006"}},
         {"museum ! o'keeffe", {"ws000001", "ws000005"}},
+        // Words typed without "-", "'" and "." still find the keywords written with them.
+        {"OKeeffe", {"ws000006"}},
+        {"o.keeffe | jazz", {"ws000006", "ws000002"}},
     };
     for (const Case& c : cases) {
         CKeywordSet keywords(&db);
