@@ -14,7 +14,8 @@
 // word search, the title lookups and the result list's rows, until the list is filled; beside
 // the keyword engine alone on the same queries. Prints both and the ratio pane / engine.
 //
-//   bench_keyword_search [DICTD_FOLDER [LIMIT]]
+//   bench_keyword_search [DICTD_FOLDER [LIMIT [PANE_RUNS]]]
+// (PANE_RUNS, 15 unless given, repeats each pane query: more runs give a profiler enough to see.)
 #include "base/AppServices.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
@@ -162,7 +163,7 @@ const char* const kPaneQueries[] = {
 };
 
 // The search pane's whole path on the sample disc, against the keyword engine alone.
-void BenchSearchPane(const std::filesystem::path& folder)
+void BenchSearchPane(const std::filesystem::path& folder, int kRuns)
 {
     std::printf("\nThe search pane on the sample disc: Search button to the filled result list\n");
     discbuilder::BuildSampleDisc(VL_SAMPLE_DIR, folder / "sample");
@@ -199,7 +200,6 @@ void BenchSearchPane(const std::filesystem::path& folder)
             }
         };
         pump();
-        const int kRuns = 15;
         std::vector<double> engineAll, paneAll;
         std::printf("\n%-32s %7s %9s %9s %7s\n", "query", "rows", "engine", "pane", "ratio");
         for (const char* query : kPaneQueries) {
@@ -358,7 +358,7 @@ int main(int argc, char** argv)
     }
     KeywordShutdown();
     VmShutdown();
-    BenchSearchPane(folder);
+    BenchSearchPane(folder, argc > 3 ? std::max(1, std::atoi(argv[3])) : 15);
     KeywordShutdown();
     VmShutdown();
     std::filesystem::remove_all(folder);

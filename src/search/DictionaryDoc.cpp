@@ -5,6 +5,9 @@
 
 #include <io.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 BOOL IsStyleCode(BYTE ch) { return ch >= 0xB3 && ch <= 0xBC; }
@@ -34,6 +37,7 @@ void CDictionaryDoc::AllocateBuffer()
         m_pBuffer = new BYTE[kBufferSize];
     m_nBytes = 0;
     m_nCurrent = 0;
+    m_nLoadedFrom = m_nLoadedTo = 0;
 }
 
 BOOL CDictionaryDoc::Open()
@@ -86,6 +90,7 @@ void CDictionaryDoc::Close()
     m_pBuffer = NULL;
     m_nBytes = 0;
     m_nCurrent = 0;
+    m_nLoadedFrom = m_nLoadedTo = 0;
 }
 
 void CDictionaryDoc::SetHeading(LPCSTR lpszHeading)
@@ -97,7 +102,49 @@ BYTE CDictionaryDoc::Current() const
 {
     if (m_pBuffer == NULL || m_nCurrent < 0 || m_nCurrent >= m_nBytes)
         return kEndOfData;
+    if ((m_nCurrent < m_nLoadedFrom || m_nCurrent >= m_nLoadedTo) && !LoadAround(m_nCurrent))
+        return kEndOfData;
     return m_pBuffer[m_nCurrent];
+}
+
+// The window spans what a fill covers, but its bytes come from the file as the reader reaches
+// them, a piece at a time: a look-up reads the entry it shows, not the whole window around it.
+BOOL CDictionaryDoc::LoadAround(int nIndex) const
+{
+    int nFrom = nIndex / kLoadPiece * kLoadPiece;
+    int nTo = std::min(nFrom + kLoadPiece, m_nBytes);
+    // A piece next to what is held joins it; any other replaces it.
+    if (m_nLoadedTo > m_nLoadedFrom && (nTo == m_nLoadedFrom || nFrom == m_nLoadedTo)) {
+        const int nKeepFrom = std::min(nFrom, m_nLoadedFrom), nKeepTo = std::max(nTo, m_nLoadedTo);
+        if (!ReadPiece(nFrom, nTo))
+            return FALSE;
+        m_nLoadedFrom = nKeepFrom;
+        m_nLoadedTo = nKeepTo;
+        return TRUE;
+    }
+    m_nLoadedFrom = m_nLoadedTo = 0;
+    if (!ReadPiece(nFrom, nTo))
+        return FALSE;
+    m_nLoadedFrom = nFrom;
+    m_nLoadedTo = nTo;
+    return TRUE;
+}
+
+BOOL CDictionaryDoc::ReadPiece(int nFrom, int nTo) const
+{
+    const __int64 llAt = m_llBufferOffset + nFrom;
+    if (m_nHandle <= 0 || _lseeki64(m_nHandle, llAt, SEEK_SET) != llAt) {
+        ShowMessage(">>> Error seeking dict_definition_file");
+        m_nBytes = nFrom;  // the window ends where the file could not be reached
+        return FALSE;
+    }
+    const int n = _read(m_nHandle, m_pBuffer + nFrom, static_cast<unsigned>(nTo - nFrom));
+    if (n < nTo - nFrom) {
+        ShowMessage(">>> Error reading dict_definition_file");
+        m_nBytes = nFrom + std::max(n, 0);  // the file ended early: the window with it
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CDictionaryDoc::ReadAt(__int64 llOffset)
@@ -106,19 +153,15 @@ void CDictionaryDoc::ReadAt(__int64 llOffset)
     m_llBufferOffset = llOffset;
     m_nBytes = 0;
     m_nCurrent = 0;
+    m_nLoadedFrom = m_nLoadedTo = 0;
     m_bEndReached = FALSE;
     if (m_nHandle <= 0 || m_pBuffer == NULL)
         return;
-    if (_lseeki64(m_nHandle, llOffset, SEEK_SET) != llOffset) {
-        ShowMessage(">>> Error seeking dict_definition_file");
-        return;
-    }
-    const int n = _read(m_nHandle, m_pBuffer, kBufferSize);
-    if (n <= 0) {
+    if (llOffset >= m_llFileLength) {
         ShowMessage(">>> Error reading dict_definition_file");
         return;
     }
-    m_nBytes = n;
+    m_nBytes = static_cast<int>(std::min<__int64>(kBufferSize, m_llFileLength - llOffset));
 }
 
 void CDictionaryDoc::Position(__int64 llOffset)
@@ -149,14 +192,10 @@ void CDictionaryDoc::Next()
     // The window's end: the next bytes in sequence.
     m_llBufferOffset = llNext;
     m_nCurrent = 0;
-    m_nBytes = 0;
-    const int n = _read(m_nHandle, m_pBuffer, kBufferSize);
-    if (n <= 0) {
-        ShowMessage(">>> Error reading dictionary file");
+    m_nLoadedFrom = m_nLoadedTo = 0;
+    m_nBytes = static_cast<int>(std::min<__int64>(kBufferSize, m_llFileLength - llNext));
+    if (Current() == kEndOfData && m_nBytes == 0)
         m_bEndReached = TRUE;
-        return;
-    }
-    m_nBytes = n;
 }
 
 BOOL CDictionaryDoc::Back()
@@ -202,23 +241,30 @@ void CDictionaryDoc::FindPreviousEntry()
 
 CString CDictionaryDoc::CollectLine(BOOL bHeadword)
 {
-    CString strLine;
-    char* pOut = strLine.GetBuffer(kMaxLine + 1);
+    char szLine[kMaxLine + 1];
     int n = 0;
+    auto ends = [bHeadword](BYTE ch) {
+        return ch == '\n' || ch == kEndOfData || (bHeadword && (ch == ',' || ch == kHeadwordEnd));
+    };
     while (!m_bEndReached) {
-        const BYTE ch = Current();
-        if (ch == '\n' || ch == kEndOfData)
+        if (ends(Current()))
             break;
-        if (bHeadword && (ch == ',' || ch == kHeadwordEnd))
-            break;
+        // The run of the line's bytes in what the window holds now, taken at once; Next then
+        // steps past its last byte (and slides the window at its end).
+        const int nHeld = std::min(m_nLoadedTo, m_nBytes);
+        int nEnd = m_nCurrent + 1;
+        while (nEnd < nHeld && !ends(m_pBuffer[nEnd]))
+            ++nEnd;
         // A line longer than the line buffer is cut there; the rest of it is passed over.
-        if (n < kMaxLine)
-            pOut[n++] = static_cast<char>(ch);
+        const int nTake = std::min(nEnd - m_nCurrent, kMaxLine - n);
+        if (nTake > 0) {
+            std::memcpy(szLine + n, m_pBuffer + m_nCurrent, static_cast<size_t>(nTake));
+            n += nTake;
+        }
+        m_nCurrent = nEnd - 1;
         Next();
     }
-    pOut[n] = '\0';
-    strLine.ReleaseBuffer(n);
-    return strLine;
+    return CString(szLine, n);
 }
 
 void CDictionaryDoc::AddEntryLine(const CString& strLine)

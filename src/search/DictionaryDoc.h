@@ -8,7 +8,8 @@
 //
 // CDictionaryDoc reads it through one 81,920-byte window that slides over the file forward and
 // backward: a refill starts 20,480 bytes before the wanted offset when reading forward and 61,440
-// bytes before it when reading backward. It hands out the lines of an entry (definitions pane),
+// bytes before it when reading backward. A window's bytes are read from the file in 4,096-byte
+// pieces as the reader reaches them, so a look-up reads about the entry it shows. It hands out the lines of an entry (definitions pane),
 // one headword line per entry (word list) and the headword at a proportional place (scroll
 // bars). The reading state lives in the one document the dictionary pane owns; it survives
 // closing the file, so that Reopen returns to the entry last read.
@@ -61,8 +62,10 @@ public:
     BOOL IsOpen() const { return m_nHandle > 0; }
     const CString& GetPath() const { return m_strPath; }
 
-    // Fills the window from the offset (seek failure: ">>> Error seeking dict_definition_file";
-    // nothing read: ">>> Error reading dict_definition_file"); the reader stands on its first byte.
+    // Sets the window at the offset, the reader on its first byte; its bytes are read as the
+    // reader reaches them (seek failure: ">>> Error seeking dict_definition_file"; an offset at or
+    // past the end, or a file that gives less than its length: ">>> Error reading
+    // dict_definition_file", the window then ending there).
     void ReadAt(__int64 llOffset);
     // Puts the reader on the offset, refilling the window when the offset lies outside it.
     void Position(__int64 llOffset);
@@ -135,6 +138,11 @@ private:
     void AddEntryLine(const CString& strLine);
     // Allocates the window when the file is open.
     void AllocateBuffer();
+    // Reads the piece of the window around the index (kLoadPiece bytes on a piece boundary);
+    // FALSE after the message when the file gives less.
+    BOOL LoadAround(int nIndex) const;
+    BOOL ReadPiece(int nFrom, int nTo) const;
+    enum { kLoadPiece = 4096 };
 
     CDictionaryEntry* m_pEntry = NULL;
     CDictionaryLines* m_pWordListLines = NULL;
@@ -144,7 +152,10 @@ private:
     __int64 m_llFileLength = 0;
     BYTE* m_pBuffer = NULL;
     __int64 m_llBufferOffset = 0;
-    int m_nBytes = 0;
+    mutable int m_nBytes = 0;  // the window's extent in the file (shortened by a failed read)
+    // The part of the window read so far, [from, to).
+    mutable int m_nLoadedFrom = 0;
+    mutable int m_nLoadedTo = 0;
     int m_nCurrent = 0;
     BOOL m_bEndReached = FALSE;
     BOOL m_bAtEnd = FALSE;

@@ -7,6 +7,9 @@
 
 #include <afxwin.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <string.h>
 
 namespace {
@@ -95,6 +98,7 @@ void CDictionarySearchEngine::CloseMainIndex(BOOL bReport)
     m_pCurrent = NULL;
     m_nReadFirst = -1;
     m_llMainLength = -1;
+    m_keptBlocks.clear();
 }
 
 void CDictionarySearchEngine::FreeMasterIndex()
@@ -302,6 +306,55 @@ void CDictionarySearchEngine::FindBlockRange(const char* pszWord)
     }
 }
 
+BOOL CDictionarySearchEngine::ReadKeptBlocks(LONGLONG llStart)
+{
+    // The main index is a disc file: its blocks, once read, are kept (a bounded number of them)
+    // and only the blocks not kept are read, each run of them at once.
+    const int nBytes = static_cast<int>(std::min<LONGLONG>(m_nBytesWanted, m_llMainLength - llStart));
+    const int nBlocks = (nBytes + kBlockSize - 1) / kBlockSize;
+    if (m_keptBlocks.size() + static_cast<size_t>(nBlocks) > kMaxKeptBlocks)
+        m_keptBlocks.clear();
+    for (int b = 0; b < nBlocks;) {
+        auto kept = m_keptBlocks.find(m_nFirstBlock + b);
+        if (kept != m_keptBlocks.end()) {
+            std::memcpy(m_pBlocks + b * kBlockSize, kept->second.data(), kept->second.size());
+            m_nBytesRead = std::min(nBytes, b * kBlockSize + static_cast<int>(kept->second.size()));
+            ++b;
+            continue;
+        }
+        int e = b + 1;
+        while (e < nBlocks && m_keptBlocks.count(m_nFirstBlock + e) == 0)
+            ++e;
+        const LONGLONG llAt = llStart + static_cast<LONGLONG>(b) * kBlockSize;
+        const int nRun = static_cast<int>(std::min<LONGLONG>(static_cast<LONGLONG>(e - b) * kBlockSize, m_llMainLength - llAt));
+        try {
+            m_pMainIndex->Seek(static_cast<LONG>(llAt), CFile::begin);
+        } catch (CException* ex) {
+            ex->Delete();
+            ShowMessage(">>> Fseek on dictionary index file failed");
+            return FALSE;
+        }
+        int nGot = 0;
+        try {
+            nGot = static_cast<int>(m_pMainIndex->Read(m_pBlocks + b * kBlockSize, static_cast<UINT>(nRun)));
+        } catch (CException* ex) {
+            ex->Delete();
+            ShowMessage(">>> Error reading dictionary index file");
+            return FALSE;
+        }
+        for (int k = 0; k * kBlockSize < nGot; ++k) {
+            const BYTE* pBlock = m_pBlocks + (b + k) * kBlockSize;
+            const int nSize = std::min(static_cast<int>(kBlockSize), nGot - k * kBlockSize);
+            m_keptBlocks.emplace(m_nFirstBlock + b + k, std::vector<BYTE>(pBlock, pBlock + nSize));
+        }
+        m_nBytesRead = std::min(nBytes, b * kBlockSize + nGot);
+        if (nGot < nRun)
+            return TRUE;  // the file ends early: what was read
+        b = e;
+    }
+    return TRUE;
+}
+
 void CDictionarySearchEngine::ReadBlocks()
 {
     m_nBlockCount = m_nLastBlock - m_nFirstBlock + 1;
@@ -316,35 +369,29 @@ void CDictionarySearchEngine::ReadBlocks()
     if (m_pBlocks != NULL && m_nReadFirst == m_nFirstBlock && m_nReadWanted == m_nBytesWanted)
         return;
     m_nReadFirst = -1;
-    // One buffer of the largest read serves every pass while the main index is open.
+    // One buffer of the largest read, in whole blocks, serves every pass while the main index is
+    // open.
     if (m_pBlocks == NULL)
-        m_pBlocks = new BYTE[static_cast<size_t>(kMaxRead) + 1];
+        m_pBlocks = new BYTE[kBufferBytes];
     m_nBytesRead = 0;
     // A master index longer than the main index names blocks past its end: the position in 64
     // bits, checked against the file's length; outside it nothing is read (as at the end of a
     // cut file), never a wrapped position.
-    BOOL bPlaced = FALSE;
+    BOOL bRead = FALSE;
+    BOOL bLength = TRUE;
+    const LONGLONG llStart = static_cast<LONGLONG>(m_nFirstBlock) * kBlockSize;
     try {
-        const LONGLONG llStart = static_cast<LONGLONG>(m_nFirstBlock) * kBlockSize;
         if (m_llMainLength < 0)
             m_llMainLength = static_cast<LONGLONG>(m_pMainIndex->GetLength());
-        if (m_nFirstBlock >= 0 && llStart < m_llMainLength && llStart <= 0x7FFFFFFFLL) {
-            m_pMainIndex->Seek(static_cast<LONG>(llStart), CFile::begin);
-            bPlaced = TRUE;
-        }
     } catch (CException* e) {
         e->Delete();
         ShowMessage(">>> Fseek on dictionary index file failed");
+        bLength = FALSE;
     }
-    BOOL bRead = FALSE;
-    try {
-        if (bPlaced) {
-            m_nBytesRead = static_cast<int>(m_pMainIndex->Read(m_pBlocks, static_cast<UINT>(m_nBytesWanted)));
-            bRead = TRUE;
-        }
-    } catch (CException* e) {
-        e->Delete();
-        ShowMessage(">>> Error reading dictionary index file");
+    if (bLength && m_nFirstBlock >= 0 && llStart < m_llMainLength && llStart <= 0x7FFFFFFFLL) {
+        bRead = ReadKeptBlocks(llStart);
+        if (!bRead)
+            m_nBytesRead = 0;
     }
     m_pCurrent = m_pBlocks;
     if (bRead) {

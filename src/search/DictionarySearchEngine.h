@@ -19,6 +19,7 @@
 #include <afx.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDictionarySearchEngine : public CObject {
@@ -78,6 +79,13 @@ private:
     void FreeMasterIndex();
     void FindBlockRange(const char* pszWord);
     void ReadBlocks();
+    // Fills the buffer with the pass's blocks from llStart, from the kept blocks and the file;
+    // FALSE after a message when the file cannot be placed or read.
+    BOOL ReadKeptBlocks(LONGLONG llStart);
+    // The buffer: the largest read rounded up to whole blocks, and a byte after it.
+    enum { kBufferBytes = (kMaxRead + kBlockSize - 1) / kBlockSize * kBlockSize + 1 };
+    // At most 256 KB of the main index kept between look-ups.
+    static constexpr size_t kMaxKeptBlocks = 512;
     BOOL NextEntry();
     // Whether a whole entry (head, word and NUL) lies at that offset of the buffer, inside its
     // block and inside the bytes read.
@@ -85,6 +93,7 @@ private:
     // Closes the main index and frees the block buffer; a close failure is shown when bReport.
     void CloseMainIndex(BOOL bReport);
 
+    std::unordered_map<int, std::vector<BYTE>> m_keptBlocks;  // main-index blocks by number
     BYTE* m_pBlocks = NULL;  // room for the largest read, kept while the main index is open
     int m_nReadFirst = -1;   // the first block and the bytes asked for of what the buffer holds; -1: nothing
     int m_nReadWanted = 0;

@@ -11,9 +11,11 @@
 #include <afxwin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace keyword_engine {
@@ -35,6 +37,10 @@ MasterIndex s_masters[2];
 CRomFile* s_pLists[2] = {NULL, NULL};
 // Their lengths, asked once per opening (-1: not yet): disc files keep theirs.
 LONGLONG s_llListLengths[2] = {-1, -1};
+// Pages of the lists read before, kept while the index is open (the files are the disc's): the
+// words of a query, its spelling check and the next queries come back to the same pages.
+std::unordered_map<int, std::array<BYTE, KEYWORD_LIST_PAGE>> s_keptPages[2];
+const size_t kMaxKeptPages = 128;
 CRomFile* s_pOccurrences = NULL;
 DWORD s_dwOccurrenceRecords = 0;  // records before the end record
 std::vector<CString> s_stopWords;
@@ -489,6 +495,33 @@ int ListEntryAt(const BYTE* pPage, int nOffset, KEYWORD_ENTRY& entry)
     return 1;
 }
 
+// Pages nLo on of a list into pPages: those kept copied, each run of the others read at once
+// (and kept). FALSE when the file gives less; the file's exceptions go to the caller.
+BOOL ReadKeptPages(int nWhich, int nLo, int nPages, BYTE* pPages)
+{
+    auto& kept = s_keptPages[nWhich];
+    if (kept.size() + static_cast<size_t>(nPages) > kMaxKeptPages)
+        kept.clear();
+    for (int p = 0; p < nPages;) {
+        auto found = kept.find(nLo + p);
+        if (found != kept.end()) {
+            std::memcpy(pPages + p * KEYWORD_LIST_PAGE, found->second.data(), KEYWORD_LIST_PAGE);
+            ++p;
+            continue;
+        }
+        int e = p + 1;
+        while (e < nPages && kept.count(nLo + e) == 0)
+            ++e;
+        const UINT nBytes = static_cast<UINT>((e - p) * KEYWORD_LIST_PAGE);
+        s_pLists[nWhich]->Seek(static_cast<LONG>(static_cast<LONGLONG>(nLo + p) * KEYWORD_LIST_PAGE), CFile::begin);
+        if (s_pLists[nWhich]->Read(pPages + p * KEYWORD_LIST_PAGE, nBytes) != nBytes)
+            return FALSE;
+        for (; p < e; ++p)
+            std::memcpy(kept[nLo + p].data(), pPages + p * KEYWORD_LIST_PAGE, KEYWORD_LIST_PAGE);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 VMHANDLE LoadListPages(int nWhich, int nLo, int& nHi)
@@ -514,10 +547,8 @@ VMHANDLE LoadListPages(int nWhich, int nLo, int& nHi)
         const LONGLONG llStart = static_cast<LONGLONG>(nLo) * KEYWORD_LIST_PAGE;
         if (s_llListLengths[nWhich] < 0)
             s_llListLengths[nWhich] = static_cast<LONGLONG>(s_pLists[nWhich]->GetLength());
-        if (nLo >= 0 && llStart + nBytes <= s_llListLengths[nWhich] && llStart <= 0x7FFFFFFFLL) {
-            s_pLists[nWhich]->Seek(static_cast<LONG>(llStart), CFile::begin);
-            bOk = s_pLists[nWhich]->Read(pPages, nBytes) == nBytes;
-        }
+        if (nLo >= 0 && llStart + nBytes <= s_llListLengths[nWhich] && llStart <= 0x7FFFFFFFLL)
+            bOk = ReadKeptPages(nWhich, nLo, nPages, pPages);
     } catch (CFileException* e) {
         e->Delete();
     }
@@ -693,6 +724,8 @@ void KeywordShutdown()
     CloseFile(s_pLists[0]);
     CloseFile(s_pLists[1]);
     s_llListLengths[0] = s_llListLengths[1] = -1;
+    s_keptPages[0].clear();
+    s_keptPages[1].clear();
     CloseFile(s_pOccurrences);
     s_dwOccurrenceRecords = 0;
     g_state.bOpen = FALSE;
@@ -739,6 +772,7 @@ int KeywordInit()
     for (int i = 0; i < 2; ++i) {
         s_pLists[i] = OpenIndexFile(strLists + s_aszListNames[i]);
         s_llListLengths[i] = -1;
+        s_keptPages[i].clear();
         if (s_pLists[i] == NULL) {
             ShowMessage(apszOpenErrors[i]);
             nResult = 0;

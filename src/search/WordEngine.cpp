@@ -21,6 +21,8 @@ namespace {
 const char s_szTitleLink[] = "TITLELNK.DAT";
 const int kTitleLinkStride = 12;
 const int kMaxTitle = 255;
+const DWORD kTitleBlockSize = 4096;
+const size_t kMaxTitleBlocks = 64;
 
 bool IsHit(const KEYWORD_OCCURRENCE& r)
 {
@@ -92,8 +94,7 @@ BOOL CWordEngine::ReadTitleLink(WORD wArticle, DWORD& dwValue, LONG& nParent, CS
     BYTE abRecord[6 + kMaxTitle + 1] = {};
     UINT nRead = 0;
     try {
-        m_pTitleLink->Seek(static_cast<LONG>(wArticle) * kTitleLinkStride, CFile::begin);
-        nRead = m_pTitleLink->Read(abRecord, sizeof abRecord);
+        nRead = ReadTitleBytes(static_cast<DWORD>(wArticle) * kTitleLinkStride, abRecord, sizeof abRecord);
     } catch (CException* e) {
         e->Delete();
         return FALSE;
@@ -110,6 +111,35 @@ BOOL CWordEngine::ReadTitleLink(WORD wArticle, DWORD& dwValue, LONG& nParent, CS
     strTitle = CString(pszTitle, nLength);
     strTitle.TrimRight("\r");
     return TRUE;
+}
+
+UINT CWordEngine::ReadTitleBytes(DWORD dwOffset, BYTE* pBuffer, UINT nCount)
+{
+    // The file stays as the disc has it: its blocks are read once and kept (a bounded number),
+    // as a search asks for the records of the same articles again and again.
+    UINT nDone = 0;
+    while (nDone < nCount) {
+        const DWORD dwBlock = (dwOffset + nDone) / kTitleBlockSize;
+        auto found = m_titleBlocks.find(dwBlock);
+        if (found == m_titleBlocks.end()) {
+            if (m_titleBlocks.size() >= kMaxTitleBlocks)
+                m_titleBlocks.clear();
+            std::vector<BYTE> block(kTitleBlockSize);
+            m_pTitleLink->Seek(static_cast<LONG>(dwBlock * kTitleBlockSize), CFile::begin);
+            block.resize(m_pTitleLink->Read(block.data(), kTitleBlockSize));
+            found = m_titleBlocks.emplace(dwBlock, std::move(block)).first;
+        }
+        const std::vector<BYTE>& block = found->second;
+        const DWORD dwAt = (dwOffset + nDone) % kTitleBlockSize;
+        if (dwAt >= block.size())
+            break;  // the end of the file
+        const UINT nTake = std::min<UINT>(nCount - nDone, static_cast<UINT>(block.size() - dwAt));
+        std::copy_n(block.data() + dwAt, nTake, pBuffer + nDone);
+        nDone += nTake;
+        if (block.size() < kTitleBlockSize)
+            break;
+    }
+    return nDone;
 }
 
 LONG CWordEngine::GetParentNumber(WORD wArticle)

@@ -18,6 +18,7 @@
 #include <afx.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -87,10 +88,14 @@ private:
     // The keyword index's query: the checked query (wildcard confirmation) or the plain one.
     RESULT_SET* RunQuery(LPCSTR lpszQuery, BOOL bCheck);
     static OccurrenceSource PagedSource(RESULT_SET* pSet);
+    // Up to nCount bytes of TITLELNK.DAT from the offset (fewer at its end), through the kept
+    // blocks; throws the file's exceptions.
+    UINT ReadTitleBytes(DWORD dwOffset, BYTE* pBuffer, UINT nCount);
     void FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable);
 
     BOOL m_bOpened;
     CFile* m_pTitleLink;
+    std::map<DWORD, std::vector<BYTE>> m_titleBlocks;
     std::vector<RankedEntry> m_ranking;
     std::vector<RankedEntry> m_overflow;
     LONG m_nArticlesSeen;

@@ -38,15 +38,16 @@ BOOL DrawListIcon(CDC* pDC, int x, int y, UINT nIcon, int nSize)
 {
     if (nIcon == 0)
         return FALSE;
+    // Shared: a list draws the same few icons on every row, decoded once per module and size.
     HICON hIcon = NULL;
     if (AppServices().env.hResourceLibrary != NULL)
-        hIcon = static_cast<HICON>(
-            ::LoadImage(AppServices().env.hResourceLibrary, MAKEINTRESOURCE(nIcon), IMAGE_ICON, nSize, nSize, 0));
+        hIcon = static_cast<HICON>(::LoadImage(AppServices().env.hResourceLibrary, MAKEINTRESOURCE(nIcon), IMAGE_ICON,
+                                               nSize, nSize, LR_SHARED));
     if (hIcon == NULL)
-        hIcon = static_cast<HICON>(::LoadImage(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIcon), IMAGE_ICON, nSize, nSize, 0));
+        hIcon = static_cast<HICON>(
+            ::LoadImage(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIcon), IMAGE_ICON, nSize, nSize, LR_SHARED));
     if (hIcon == NULL)
         return FALSE;
     ::DrawIconEx(pDC->GetSafeHdc(), x, y, hIcon, nSize, nSize, 0, NULL, DI_NORMAL);
-    ::DestroyIcon(hIcon);
     return TRUE;
 }

@@ -172,15 +172,20 @@ BOOL CVLListWindow::DeleteItem(HTREEITEM hItem)
 
 void CVLListWindow::ResetContent()
 {
-    if (GetSafeHwnd() != NULL) {
+    if (GetSafeHwnd() != NULL)
         SetRedraw(FALSE);
+    ClearItems();
+    if (GetSafeHwnd() != NULL)
+        SetRedraw(TRUE);
+}
+
+void CVLListWindow::ClearItems()
+{
+    if (GetSafeHwnd() != NULL)
         CListBox::ResetContent();
-    }
     m_root.DeleteChildren();
     m_nItemCount = 0;
     m_nCurIndex = -1;
-    if (GetSafeHwnd() != NULL)
-        SetRedraw(TRUE);
 }
 
 BOOL CVLListWindow::Expand(HTREEITEM hItem, UINT nCode)
@@ -374,18 +379,31 @@ int CVLListWindow::RowWidth()
     return std::max(nWidth, 1);
 }
 
+CFont* CVLListWindow::RowFont(BOOL bBold)
+{
+    // Made once per size and kept: every row measured or drawn selects one of the two.
+    if (m_nRowFontsSize != m_nFontSize) {
+        for (CFont& font : m_rowFonts)
+            font.DeleteObject();
+        m_nRowFontsSize = m_nFontSize;
+    }
+    CFont& font = m_rowFonts[bBold ? 1 : 0];
+    if (font.GetSafeHandle() == NULL) {
+        if (bBold)
+            font.CreatePointFont(m_nFontSize - 1, "Arial Bold");
+        else
+            font.CreatePointFont(m_nFontSize, "Arial");
+    }
+    return &font;
+}
+
 int CVLListWindow::DrawRow(CDC* pDC, HTREEITEM hItem, RECT& rect, BOOL bDraw, BOOL bSelected)
 {
     CTreeData* pNode = hItem != NULL && hItem != TREE_ROOT_ID ? m_root.FindNodeById(hItem) : NULL;
     if (pNode == NULL || pDC == NULL)
         return 0;
     int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    CFont font;
-    if (pNode->m_nState & TVIS_BOLD)
-        font.CreatePointFont(m_nFontSize - 1, "Arial Bold");
-    else
-        font.CreatePointFont(m_nFontSize, "Arial");
-    CFont* pOldFont = pDC->SelectObject(&font);
+    CFont* pOldFont = pDC->SelectObject(RowFont((pNode->m_nState & TVIS_BOLD) != 0));
 
     const RECT saved = rect;
     rect.top += 1;
@@ -478,8 +496,14 @@ void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
     const int nWidth = RowWidth();
     RECT rect = {0, 0, nWidth, 0};
-    CClientDC dc(this);
-    DrawRow(&dc, reinterpret_cast<HTREEITEM>(lpMeasureItemStruct->itemData), rect, FALSE, FALSE);
+    // Measuring draws nothing: one memory context serves every row (a window's own context is
+    // dearer to get, once per row).
+    if (m_measureDC.GetSafeHdc() == NULL && !m_measureDC.CreateCompatibleDC(NULL)) {
+        CClientDC dc(this);
+        DrawRow(&dc, reinterpret_cast<HTREEITEM>(lpMeasureItemStruct->itemData), rect, FALSE, FALSE);
+    } else {
+        DrawRow(&m_measureDC, reinterpret_cast<HTREEITEM>(lpMeasureItemStruct->itemData), rect, FALSE, FALSE);
+    }
     lpMeasureItemStruct->itemWidth = static_cast<UINT>(nWidth);
     lpMeasureItemStruct->itemHeight = static_cast<UINT>(std::max(1, static_cast<int>(rect.bottom - rect.top)));
 }
@@ -535,8 +559,10 @@ void CVLListWindow::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CVLListWindow::OnSize(UINT nType, int cx, int cy)
 {
     CVLListCtrl::OnSize(nType, cx, cy);
-    if (cx != m_nLastWidth && m_nLastWidth != -1)
+    // Rows are laid out for the width beside a scroll bar, shown or not: only a change to that
+    // width wraps them again (the bar coming or going leaves them as they are).
+    const int nRowWidth = RowWidth();
+    if (nRowWidth != m_nLastRowWidth && m_nLastRowWidth != -1)
         Refill();
-    m_nLastWidth = cx;
-    m_nLastHeight = cy;
+    m_nLastRowWidth = nRowWidth;
 }

@@ -82,6 +82,9 @@ public:
     CTreeData& GetTree() { return m_root; }
 
 protected:
+    // Removes every row and item, leaving redrawing as it is (off while a caller fills the list
+    // anew, so the rows and the scroll bar settle once).
+    void ClearItems();
     // Rebuilds every row from the tree, keeping the top row and the selected item.
     void Refill();
     // Sends the owner (else the parent) WM_NOTIFY with code and point about the current item;
@@ -93,6 +96,8 @@ protected:
     int RowWidth();
     // The not-downloaded mark (617, or 618 on a selected row); NULL when it is missing.
     CDib* Mark(BOOL bSelected);
+    // The rows' font at the row font size: bold for headings and emphasised rows.
+    CFont* RowFont(BOOL bBold);
 
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -103,8 +108,10 @@ protected:
     int m_nCurIndex = -1;
     int m_nFontSize = 110;
     int m_nIndent = 16;
-    int m_nLastWidth = -1;
-    int m_nLastHeight = -1;
+    int m_nLastRowWidth = -1;
+    CDC m_measureDC;
+    CFont m_rowFonts[2];  // plain and bold, of m_nRowFontsSize
+    int m_nRowFontsSize = 0;
     BOOL m_bRefilling = FALSE;
     int m_nItemCount = 0;
     BOOL m_bSorted = FALSE;

@@ -130,15 +130,19 @@ CString CVLRefListBox::RowText(CReference* pReference)
 
 BOOL CVLRefListBox::AddResults(CReferenceList* pList)
 {
-    // The rows go first: they borrow the references of the list held now.
-    ResetContent();
-    delete m_pResults;
-    m_pResults = pList;
-    if (pList == NULL)
-        return TRUE;
-
+    // The rows go first: they borrow the references of the list held now. The list is emptied
+    // and filled with redrawing off: it shows (and sizes its scroll bar) once.
     if (GetSafeHwnd() != NULL)
         SetRedraw(FALSE);
+    ClearItems();
+    delete m_pResults;
+    m_pResults = pList;
+    if (pList == NULL) {
+        if (GetSafeHwnd() != NULL)
+            SetRedraw(TRUE);
+        return TRUE;
+    }
+
     HTREEITEM hParent = TVI_ROOT;
     LONG nPreviousCode = -1;
     BOOL bFirst = TRUE;

@@ -212,6 +212,10 @@ int ItemFromPoint(const ListBox& lb, POINT p, bool& outside)
 
 void UpdateScrollBar(ListBox& lb)
 {
+    // With redrawing off the bars wait for WM_SETREDRAW to turn it on again: a run of inserts
+    // then shows or hides a bar (and resizes the client area under its owner) once, not per row.
+    if (!lb.redraw)
+        return;
     if (lb.style & WS_VSCROLL) {
         int page = PageFrom(lb, lb.top);
         SCROLLINFO si{};
@@ -222,7 +226,7 @@ void UpdateScrollBar(ListBox& lb)
         si.nPos = lb.top;
         if (lb.Count() <= page && !(lb.style & LBS_DISABLENOSCROLL))
             si.nMax = si.nPos = 0, si.nPage = 0;
-        SetScrollInfo(lb.hwnd, SB_VERT, &si, lb.redraw);
+        SetScrollInfo(lb.hwnd, SB_VERT, &si, TRUE);
     }
     if (lb.style & WS_HSCROLL) {
         // The horizontal bar scrolls over the extent the owner set (LB_SETHORIZONTALEXTENT).
@@ -233,7 +237,7 @@ void UpdateScrollBar(ListBox& lb)
         si.nMax = std::max(0, lb.horizontalExtent - 1);
         si.nPage = static_cast<UINT>(std::max(0, width));
         si.nPos = lb.xOffset;
-        SetScrollInfo(lb.hwnd, SB_HORZ, &si, lb.redraw);
+        SetScrollInfo(lb.hwnd, SB_HORZ, &si, TRUE);
     }
 }
 
@@ -352,6 +356,24 @@ void Paint(ListBox& lb, HDC dc, const RECT& area)
     SelectObject(dc, oldFont);
 }
 
+// Whether the whole of the rectangle lies in the window's update region.
+bool AwaitsPaint(HWND hwnd, const RECT& r)
+{
+    RECT bounds{};
+    if (!GetUpdateRect(hwnd, &bounds, FALSE))
+        return false;
+    RECT both{};
+    if (!IntersectRect(&both, &bounds, &r) || !EqualRect(&both, &r))
+        return false;
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    HRGN rest = CreateRectRgnIndirect(&r);
+    GetUpdateRgn(hwnd, update, FALSE);
+    const bool covered = CombineRgn(rest, rest, update, RGN_DIFF) == NULLREGION;
+    DeleteObject(rest);
+    DeleteObject(update);
+    return covered;
+}
+
 // Draws one item at once (a selection or focus change) through a window DC.
 void RedrawItem(ListBox& lb, int i, UINT action)
 {
@@ -361,6 +383,8 @@ void RedrawItem(ListBox& lb, int i, UINT action)
     RECT c = ClientRect(lb);
     if (r.bottom <= 0 || r.top >= c.bottom)
         return;
+    if (AwaitsPaint(lb.hwnd, r))
+        return;  // the coming WM_PAINT draws it as it is now
     HDC dc = GetDC(lb.hwnd);
     IntersectClipRect(dc, c.left, c.top, c.right, c.bottom);
     HGDIOBJ oldFont = SelectObject(dc, lb.font ? lb.font : DefaultControlFont());

@@ -559,6 +559,7 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule)
     }
     void* dl = module->dl;
     Modules().erase(hLibModule);
+    ForgetSharedImages(hLibModule);
     if (dl)
         dlclose(dl);  // the library's registration leaves with it
     return TRUE;

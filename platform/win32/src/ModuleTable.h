@@ -38,4 +38,8 @@ struct BuiltinLibrary {
 };
 void AddBuiltinLibrary(const BuiltinLibrary& library);
 
+// Forgets the LR_SHARED images loaded from a module that is going: a later module given the same
+// handle loads its own. The images stay valid for whoever still holds them.
+void ForgetSharedImages(HMODULE module);
+
 }  // namespace win32

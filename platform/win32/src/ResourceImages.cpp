@@ -4,6 +4,8 @@
 
 #if __has_include(<wingdi.h>) && __has_include(<winuser.h>)
 
+#include "ModuleTable.h"
+
 #include <host/IconResources.h>
 #include <host/Paths.h>
 
@@ -432,6 +434,14 @@ HANDLE LoadImageFromModule(HINSTANCE module, LPCSTR name, UINT type, int cx, int
 }
 
 }  // namespace
+
+void win32::ForgetSharedImages(HMODULE module)
+{
+    std::lock_guard<std::mutex> lock(IconLock());
+    auto& images = SharedImages();
+    for (auto it = images.begin(); it != images.end();)
+        it = std::get<0>(it->first) == module ? images.erase(it) : std::next(it);
+}
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
 {

@@ -103,17 +103,20 @@ void Redraw(HWND hwnd, int bar)
 }
 
 // A window bar that has nothing to scroll disappears (or is disabled with SIF_DISABLENOSCROLL);
-// one that gets something to scroll again comes back.
-void UpdateWindowBarVisibility(HWND hwnd, int bar, const ScrollBarData& d, bool disableNoScroll)
+// one that gets something to scroll again comes back. True when the bar came or went: the frame
+// change repainted the window's frame, bars and all.
+bool UpdateWindowBarVisibility(HWND hwnd, int bar, const ScrollBarData& d, bool disableNoScroll)
 {
     bool needed = d.max > d.min && (d.page == 0 || static_cast<int>(d.page) <= d.max - d.min);
+    const LONG before = GetWindowLongA(hwnd, GWL_STYLE);
     if (disableNoScroll) {
         EnableScrollBar(hwnd, static_cast<UINT>(bar), needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
         if (needed)
             ShowScrollBar(hwnd, bar, TRUE);
-        return;
+    } else {
+        ShowScrollBar(hwnd, bar, needed);
     }
-    ShowScrollBar(hwnd, bar, needed);
+    return GetWindowLongA(hwnd, GWL_STYLE) != before;
 }
 
 }  // namespace
@@ -142,6 +145,8 @@ int ScrollSetInfo(HWND hwnd, int bar, const SCROLLINFO& si, BOOL redraw)
     ScrollBarData* d = ScrollBarOf(hwnd, bar);
     if (!d)
         return 0;
+    const int oldMin = d->min, oldMax = d->max, oldPos = d->pos;
+    const UINT oldPage = d->page;
     if (si.fMask & SIF_RANGE) {
         d->min = si.nMin;
         d->max = std::max(si.nMax, si.nMin);
@@ -152,9 +157,12 @@ int ScrollSetInfo(HWND hwnd, int bar, const SCROLLINFO& si, BOOL redraw)
         d->pos = si.nPos;
     d->pos = Clamp(*d, d->pos);
     int pos = d->pos;
+    bool framed = false;
     if (bar != SB_CTL && (si.fMask & (SIF_RANGE | SIF_PAGE)))
-        UpdateWindowBarVisibility(hwnd, bar, *d, (si.fMask & SIF_DISABLENOSCROLL) != 0);
-    if (redraw)
+        framed = UpdateWindowBarVisibility(hwnd, bar, *d, (si.fMask & SIF_DISABLENOSCROLL) != 0);
+    // A bar that looks as it did is not drawn again.
+    const bool same = d->min == oldMin && d->max == oldMax && d->pos == oldPos && d->page == oldPage;
+    if (redraw && !framed && !same)
         Redraw(hwnd, bar);
     return pos;
 }

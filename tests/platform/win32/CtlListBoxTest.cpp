@@ -487,6 +487,31 @@ TEST_F(ListBoxTest, IntegralHeightAndScrolling)
     EXPECT_EQ(HIWORD(hit), 0);
 }
 
+// Filled with redrawing off, the list leaves its scroll bar alone until redrawing returns: the
+// bar then comes once, for every item.
+TEST_F(ListBoxTest, ScrollBarWaitsForRedrawingToReturn)
+{
+    HWND lb = List(WS_VSCROLL, 105);
+    EXPECT_EQ(GetWindowLongA(lb, GWL_STYLE) & WS_VSCROLL, 0) << "nothing to scroll yet";
+    SendMessageA(lb, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < 30; ++i)
+        SendMessageA(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+    EXPECT_EQ(GetWindowLongA(lb, GWL_STYLE) & WS_VSCROLL, 0) << "no bar while redrawing is off";
+    SendMessageA(lb, WM_SETREDRAW, TRUE, 0);
+    EXPECT_NE(GetWindowLongA(lb, GWL_STYLE) & WS_VSCROLL, 0);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(lb, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 29);
+    // Emptied the same way, the bar goes when redrawing returns.
+    SendMessageA(lb, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(lb, LB_RESETCONTENT, 0, 0);
+    EXPECT_NE(GetWindowLongA(lb, GWL_STYLE) & WS_VSCROLL, 0);
+    SendMessageA(lb, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(GetWindowLongA(lb, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 TEST_F(ListBoxTest, WantKeyboardInputAsksTheParent)
 {
     std::vector<std::pair<int, int>> asked;
