@@ -12,6 +12,8 @@
 
 #include <MessageLinesWriter.h>
 
+#include <afxwin.h>
+
 #include <host/UiScript.h>
 
 #include <fstream>
@@ -32,6 +34,7 @@ std::string ReadHost(const std::filesystem::path& file)
 void FuzzSetUp()
 {
     std::filesystem::create_directories(fuzz::ScratchFolder() / "dl");
+    new CWinApp("Bulletin Fuzz");  // shows the errors in message boxes
     host::SetUiFailureHandler([](const std::string&) {});  // the boxes are counted below
 }
 
