@@ -77,7 +77,8 @@ CReference::CReference(LONG nRefType)
       m_nBlockCount(0),
       m_pData(NULL),
       m_nDisc(1),
-      m_nPictureFlag(0)
+      m_nPictureFlag(0),
+      m_nUpdateNumber(0)
 {
 }
 
@@ -190,6 +191,7 @@ void CReference::Copy(const CReference& other)
     m_strLinkText = other.m_strLinkText;
     m_nDisc = other.m_nDisc;
     m_nPictureFlag = other.m_nPictureFlag;
+    m_nUpdateNumber = other.m_nUpdateNumber;
 
     delete m_pData;
     m_pData = NULL;

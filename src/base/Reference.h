@@ -136,6 +136,11 @@ public:
     // Number, category, kind, location, disc and picture flag from a ROM_LINK record.
     void SetFromRomLink(const RomLinkRecord& record);
 
+    // The article update to show with the article (the online number of the update item), 0 when
+    // none: set by the list that opened the article at one of its updates.
+    LONG GetUpdateNumber() const { return m_nUpdateNumber; }
+    void SetUpdateNumber(LONG nUpdateNumber) { m_nUpdateNumber = nUpdateNumber; }
+
     const CString& GetLinkText() const { return m_strLinkText; }
     void SetLinkText(LPCSTR lpszLinkText) { m_strLinkText = lpszLinkText != NULL ? lpszLinkText : ""; }
 
@@ -161,4 +166,5 @@ private:
     CObject* m_pData;
     LONG m_nDisc;
     LONG m_nPictureFlag;
+    LONG m_nUpdateNumber;
 };

@@ -1,8 +1,15 @@
-// ArticleUpdatesWnd: the What's Online page "Article Updates" (child Article Updates of the online view). It shows the
-// page frame of CPlusPageWnd with its own pictures and introduction, and loads the update files it lists
-// once it was created (the load message it posts to itself).
+// ArticleUpdatesWnd: the What's Online page "Article Updates" (child Article Updates of the online
+// view). Under the page frame of CPlusPageWnd it lists, in a framed list with the caption
+// "SELECT AN ARTICLE UPDATE", the articles of the downloaded article update files, each followed
+// by its updates (indented rows). Double-clicking a row opens the article in the article view,
+// with the update's number in the reference when the row is an update.
+//
+// Row data: an article row holds the article's number, an update row the online number of the
+// update. The list loads once the page was created (the load message it posts to itself) and
+// again whenever an update run posts that message.
 #pragma once
 
+#include "online/PlusListBox.h"
 #include "online/PlusPageWnd.h"
 
 #define ARTICLEUPDATESWND_TITLE "What's Online -- Article Updates"
@@ -10,6 +17,8 @@
 class ArticleUpdatesWnd : public CPlusPageWnd {
     DECLARE_DYNAMIC(ArticleUpdatesWnd)
 public:
+    enum { listId = 1, captionBand = 23 };
+
     ArticleUpdatesWnd();
     ~ArticleUpdatesWnd() override;
 
@@ -23,7 +32,20 @@ public:
     UINT GetTitleBitmapId() const override { return 575; }
     const CString& GetIntroText() const override;
 
+    CPlusListBox& GetList() { return m_list; }
+    // Fills the list from the article update files of the download folder; a failure is told in
+    // a box (the rows added before it stay).
+    void LoadList();
+    // Opens the selected row (nothing without a selection).
+    void OpenSelected();
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg LRESULT OnLoadData(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnListDoubleClick();
     DECLARE_MESSAGE_MAP()
+
+private:
+    CPlusListBox m_list;
 };

@@ -8,10 +8,10 @@ const CString s_strIntro("Select a category from the drop-down list below, then 
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(OnlineLibraryWnd, CPlusPageWnd)
+IMPLEMENT_DYNAMIC(OnlineLibraryWnd, COnlineListPage)
 
-BEGIN_MESSAGE_MAP(OnlineLibraryWnd, CPlusPageWnd)
-    ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(OnlineLibraryWnd, COnlineListPage)
+    ON_REGISTERED_MESSAGE(g_nOnlineLibraryLoadData, OnLoadData)
 END_MESSAGE_MAP()
 
 OnlineLibraryWnd::OnlineLibraryWnd() = default;
@@ -23,25 +23,12 @@ BOOL OnlineLibraryWnd::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
     return CPlusPageWnd::Create(ONLINELIBRARYWND_TITLE, rect, pParentWnd, nID);
 }
 
-int OnlineLibraryWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    if (CPlusPageWnd::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    // The data loads after the page first shows.
-    PostMessage(g_nOnlineLibraryLoadData, 0, 0);
-    return 0;
-}
-
-CPoint OnlineLibraryWnd::GetIntroOrigin() const
-{
-    return CPoint(157, 11);
-}
-
-void OnlineLibraryWnd::PaintContent(CDC*, const CRect&)
-{
-}
-
 const CString& OnlineLibraryWnd::GetIntroText() const
 {
     return s_strIntro;
+}
+
+UINT OnlineLibraryWnd::GetLoadMessage() const
+{
+    return g_nOnlineLibraryLoadData;
 }

@@ -1,13 +1,14 @@
-// OnlineLibraryWnd: the What's Online page "Special Reports" (child Special Reports of the online view). It shows the
-// page frame of CPlusPageWnd with its own pictures and introduction, and loads its category list
-// once it was created (the load message it posts to itself).
+// OnlineLibraryWnd: the What's Online page "Special Reports" (child Special Reports of the online
+// view): the page frame of CPlusPageWnd over the Special Reports list pane (a category, then its
+// reports).
 #pragma once
 
-#include "online/PlusPageWnd.h"
+#include "online/OnlineListPage.h"
+#include "online/OnlineLibraryChildWnd.h"
 
 #define ONLINELIBRARYWND_TITLE "What's Online -- Special Reports"
 
-class OnlineLibraryWnd : public CPlusPageWnd {
+class OnlineLibraryWnd : public COnlineListPage {
     DECLARE_DYNAMIC(OnlineLibraryWnd)
 public:
     OnlineLibraryWnd();
@@ -17,13 +18,17 @@ public:
     // Creates the page with its window title; non-zero on success.
     virtual BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    CPoint GetIntroOrigin() const override;
-    void PaintContent(CDC* pDC, const CRect& area) override;
     UINT GetBackgroundBitmapId() const override { return 361; }
     UINT GetTitleBitmapId() const override { return 321; }
     const CString& GetIntroText() const override;
+    UINT GetLoadMessage() const override;
+    OnlineLibraryChildWnd& GetPane() override { return m_pane; }
 
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    CString GetFirstCaption() const override { return "SELECT A CATEGORY"; }
+    int GetMinimumPaneHeight() const override { return 120; }
     DECLARE_MESSAGE_MAP()
+
+private:
+    OnlineLibraryChildWnd m_pane;
 };

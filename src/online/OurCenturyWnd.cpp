@@ -8,10 +8,10 @@ const CString s_strIntro("Articles present an in-depth look at yearly events fro
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(OurCenturyWnd, CPlusPageWnd)
+IMPLEMENT_DYNAMIC(OurCenturyWnd, COnlineListPage)
 
-BEGIN_MESSAGE_MAP(OurCenturyWnd, CPlusPageWnd)
-    ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(OurCenturyWnd, COnlineListPage)
+    ON_REGISTERED_MESSAGE(g_nOurCenturyLoadData, OnLoadData)
 END_MESSAGE_MAP()
 
 OurCenturyWnd::OurCenturyWnd() = default;
@@ -23,25 +23,12 @@ BOOL OurCenturyWnd::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
     return CPlusPageWnd::Create(OURCENTURYWND_TITLE, rect, pParentWnd, nID);
 }
 
-int OurCenturyWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    if (CPlusPageWnd::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    // The data loads after the page first shows.
-    PostMessage(g_nOurCenturyLoadData, 0, 0);
-    return 0;
-}
-
-CPoint OurCenturyWnd::GetIntroOrigin() const
-{
-    return CPoint(157, 11);
-}
-
-void OurCenturyWnd::PaintContent(CDC*, const CRect&)
-{
-}
-
 const CString& OurCenturyWnd::GetIntroText() const
 {
     return s_strIntro;
+}
+
+UINT OurCenturyWnd::GetLoadMessage() const
+{
+    return g_nOurCenturyLoadData;
 }

@@ -1,13 +1,13 @@
-// OurCenturyWnd: the What's Online page "Back in Time" (child Back in Time of the online view). It shows the
-// page frame of CPlusPageWnd with its own pictures and introduction, and loads its topic list
-// once it was created (the load message it posts to itself).
+// OurCenturyWnd: the What's Online page "Back in Time" (child Back in Time of the online view): the
+// page frame of CPlusPageWnd over the Back in Time list pane (a topic, then its articles by year).
 #pragma once
 
-#include "online/PlusPageWnd.h"
+#include "online/OnlineListPage.h"
+#include "online/OurCenturyChildWnd.h"
 
 #define OURCENTURYWND_TITLE "What's Online -- Back in Time"
 
-class OurCenturyWnd : public CPlusPageWnd {
+class OurCenturyWnd : public COnlineListPage {
     DECLARE_DYNAMIC(OurCenturyWnd)
 public:
     OurCenturyWnd();
@@ -17,13 +17,17 @@ public:
     // Creates the page with its window title; non-zero on success.
     virtual BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    CPoint GetIntroOrigin() const override;
-    void PaintContent(CDC* pDC, const CRect& area) override;
     UINT GetBackgroundBitmapId() const override { return 230; }
     UINT GetTitleBitmapId() const override { return 616; }
     const CString& GetIntroText() const override;
+    UINT GetLoadMessage() const override;
+    OurCenturyChildWnd& GetPane() override { return m_pane; }
 
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    CString GetFirstCaption() const override { return "SELECT A TOPIC"; }
+    int GetMinimumPaneHeight() const override { return 180; }
     DECLARE_MESSAGE_MAP()
+
+private:
+    OurCenturyChildWnd m_pane;
 };

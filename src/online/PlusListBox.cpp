@@ -84,6 +84,18 @@ void CPlusListBox::CorrectHeight(CDC* pDC, int nIndex, const CRect& row)
         SetItemHeight(nIndex, static_cast<UINT>(nHeight));
 }
 
+COLORREF CPlusListBox::PaintRowGround(CDC* pDC, const CRect& row, const CRect& text, BOOL bSelected)
+{
+    if (!bSelected) {
+        pDC->FillSolidRect(&row, RGB(255, 255, 255));
+        return RGB(255, 255, 255);
+    }
+    pDC->FillSolidRect(row.left, row.top, text.left - row.left, row.Height(), RGB(255, 255, 255));
+    pDC->FillSolidRect(text.right, row.top, row.right - text.right, row.Height(), RGB(255, 255, 255));
+    pDC->FillSolidRect(&text, RGB(0, 0, 0));
+    return RGB(0, 0, 0);
+}
+
 void CPlusListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
     const int nIndex = static_cast<int>(lpDIS->itemID);
@@ -104,14 +116,7 @@ void CPlusListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         CRect text = TextRect(row, strRow, &strText, &bSubEntry);
         const BOOL bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
         const COLORREF crText = bSelected ? RGB(255, 255, 255) : RGB(0, 0, 0);
-        const COLORREF crGround = bSelected ? RGB(0, 0, 0) : RGB(255, 255, 255);
-        if (bSelected) {
-            pDC->FillSolidRect(row.left, row.top, text.left - row.left, row.Height(), RGB(255, 255, 255));
-            pDC->FillSolidRect(text.right, row.top, row.right - text.right, row.Height(), RGB(255, 255, 255));
-            pDC->FillSolidRect(&text, crGround);
-        } else {
-            pDC->FillSolidRect(&row, crGround);
-        }
+        const COLORREF crGround = PaintRowGround(pDC, row, text, bSelected);
         if (bSubEntry) {
             // The bullet sits in the white margin left of the text, selected or not.
             CBrush bullet(RGB(0, 0, 0));

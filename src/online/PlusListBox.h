@@ -25,6 +25,10 @@ public:
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
+    // Paints a row's ground: a selected row black behind its text and white in its margins,
+    // another white all over. The colour behind the text.
+    static COLORREF PaintRowGround(CDC* pDC, const CRect& row, const CRect& text, BOOL bSelected);
+
     // Where a row's text goes across a client area of that width, and whether the row is a
     // sub-entry (its leading tab left out of *pText).
     static CRect TextRect(const CRect& row, LPCSTR lpszRow, CString* pText = NULL, BOOL* pSubEntry = NULL);

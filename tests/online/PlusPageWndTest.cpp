@@ -106,9 +106,9 @@ TEST_F(PlusPageTest, EachPageLaysItsIntroductionOutUnderItsTitleAtLeast580Wide)
         page->UpdateWindow();
         if (p.titlePicture == 575)
             ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-page-frame.png");
-        // The ground below the pictures is the page colour; the background picture sits at the
-        // top left.
-        EXPECT_EQ(At(*page, 900, 580), RGB(206, 206, 231));
+        // The ground below the pictures (right of and below the pages' lists) is the page
+        // colour; the background picture sits at the top left.
+        EXPECT_EQ(At(*page, 955, 595), RGB(206, 206, 231));
         page->DestroyWindow();  // the page deletes itself
     }
 }

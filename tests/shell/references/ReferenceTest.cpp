@@ -213,6 +213,7 @@ TEST_F(ReferenceCopyTest, CopyTakesEveryMemberAndItsOwnCopyOfTheHits)
     source.SetDisc(2);
     source.SetPictureFlag(1);
     source.SetLinkText("vl://012345");
+    source.SetUpdateNumber(11000103);
     CHitList* hits = new CHitList;
     hits->AddHit(CHitPosition(3, 10, 5));
     hits->AddHit(CHitPosition(4, 20, 6));
@@ -231,6 +232,7 @@ TEST_F(ReferenceCopyTest, CopyTakesEveryMemberAndItsOwnCopyOfTheHits)
     EXPECT_EQ(2, copy.GetDisc());
     EXPECT_EQ(-1, copy.GetPictureFlag());
     EXPECT_EQ("vl://012345", Str(copy.GetLinkText()));
+    EXPECT_EQ(11000103, copy.GetUpdateNumber());
     CHitList* copied = DYNAMIC_DOWNCAST(CHitList, copy.GetData());
     ASSERT_NE(nullptr, copied);
     EXPECT_NE(hits, copied);
@@ -253,6 +255,8 @@ TEST_F(ReferenceCopyTest, CopyTakesEveryMemberAndItsOwnCopyOfTheHits)
 
     CReference constructed(source);
     EXPECT_EQ(12345, constructed.GetNumber());
+    EXPECT_EQ(11000103, constructed.GetUpdateNumber());
+    EXPECT_EQ(0, CReference().GetUpdateNumber());
     EXPECT_EQ("Volcano", Str(constructed.GetTitle()));
 }
 
