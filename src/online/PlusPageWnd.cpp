@@ -72,6 +72,11 @@ CPoint CPlusPageWnd::GetIntroOrigin() const
     return CPoint(160, 10);
 }
 
+int CPlusPageWnd::GetIntroRight(int cx) const
+{
+    return std::max(cx - kIntroRightMargin, kIntroMinRight);
+}
+
 void CPlusPageWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
@@ -90,11 +95,11 @@ void CPlusPageWnd::OnSize(UINT nType, int cx, int cy)
         CFont* pOld = dc.SelectObject(&font);
         CRect client;
         GetClientRect(&client);
-        CRect measured(x, y, std::max(client.Width() - kIntroRightMargin, kIntroMinRight), 10000);
+        CRect measured(x, y, GetIntroRight(client.Width()), 10000);
         const int nHeight =
             dc.DrawText(GetIntroText(), &measured, DT_CALCRECT | DT_EXTERNALLEADING | DT_WORDBREAK);
         dc.SelectObject(pOld);
-        const CRect intro(x, y, std::max(client.Width() - kIntroRightMargin, kIntroMinRight), y + nHeight);
+        const CRect intro(x, y, GetIntroRight(client.Width()), y + nHeight);
         if (intro != m_rcIntro) {
             InvalidateRect(&m_rcIntro);
             m_rcIntro = intro;

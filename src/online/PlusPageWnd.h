@@ -41,6 +41,10 @@ public:
     virtual UINT GetTitleBitmapId() const = 0;
     virtual const CString& GetIntroText() const = 0;
 
+    // The introduction's right edge for a page cx pixels wide: 40 pixels in from the right, never
+    // left of 580.
+    virtual int GetIntroRight(int cx) const;
+
     // Where the introduction is drawn (empty until the first layout).
     const CRect& GetIntroRect() const { return m_rcIntro; }
 

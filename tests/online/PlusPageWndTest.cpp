@@ -61,9 +61,14 @@ TEST_F(PlusPageTest, EachPageLaysItsIntroductionOutUnderItsTitleAtLeast580Wide)
         const char* title;
         CPoint origin;
         UINT background, titlePicture;
+        int narrowRight = 580, wideRight = 920;  // the introduction's right edge at 300 and 960 wide
+        CPoint ground = {955, 595};              // a point where the page colour shows
     } pages[] = {
         {[] { return new ArticleUpdatesWnd; }, "What's Online -- Article Updates", {160, 4}, 222, 575},
-        {[] { return new MonthInBriefWnd; }, "What's Online -- Month In Brief", {150, 22}, 249, 576},
+        // Month In Brief keeps a picture column right of its introduction, which is never
+        // narrower than its calendar; its text reaches down to 10 pixels above the bottom.
+        {[] { return new MonthInBriefWnd; }, "What's Online -- Month In Brief", {150, 22}, 249, 576, 445, 765,
+         {900, 595}},
         {[] { return new WebSitesWnd; }, "What's Online -- Web Sites", {160, 10}, 248, 577},
         {[] { return new OurCenturyWnd; }, "What's Online -- Back in Time", {157, 11}, 230, 616},
         {[] { return new OnlineLibraryWnd; }, "What's Online -- Special Reports", {157, 11}, 361, 321},
@@ -96,19 +101,19 @@ TEST_F(PlusPageTest, EachPageLaysItsIntroductionOutUnderItsTitleAtLeast580Wide)
         page->SetWindowPos(nullptr, 0, 0, 300, 400, SWP_NOZORDER | SWP_SHOWWINDOW);
         const CRect narrow = page->GetIntroRect();
         EXPECT_EQ(narrow.TopLeft(), CPoint(p.origin.x, top));
-        EXPECT_EQ(narrow.right, 580) << "never narrower than 580";
+        EXPECT_EQ(narrow.right, p.narrowRight) << "never narrower than its least";
         EXPECT_GT(narrow.Height(), 0);
         page->SetWindowPos(nullptr, 0, 0, 960, 600, SWP_NOZORDER);
         const CRect wide = page->GetIntroRect();
         EXPECT_EQ(wide.TopLeft(), CPoint(p.origin.x, top));
-        EXPECT_EQ(wide.right, 920);
+        EXPECT_EQ(wide.right, p.wideRight);
         EXPECT_LE(wide.Height(), narrow.Height());
         page->UpdateWindow();
         if (p.titlePicture == 575)
             ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-page-frame.png");
         // The ground below the pictures (right of and below the pages' lists) is the page
         // colour; the background picture sits at the top left.
-        EXPECT_EQ(At(*page, 955, 595), RGB(206, 206, 231));
+        EXPECT_EQ(At(*page, p.ground.x, p.ground.y), RGB(206, 206, 231));
         page->DestroyWindow();  // the page deletes itself
     }
 }
