@@ -48,9 +48,14 @@ std::string WithTrailer(std::string_view data)
     const std::string trailer = discbuilder::ChecksumTrailer(data.substr(0, at));
     std::string out(data.substr(0, at + kTag.size()));
     out += trailer.substr(kTag.size());
+    // Whatever follows stays, set apart from the eight digits (the readers take every hex
+    // digit that follows the tag).
     const std::size_t rest = at + kTag.size() + 8;
-    if (rest < data.size())
+    if (rest < data.size()) {
+        if (std::isxdigit(static_cast<unsigned char>(data[rest])))
+            out += "\r\n";
         out += data.substr(rest);
+    }
     return out;
 }
 

@@ -18,7 +18,8 @@ namespace fuzz {
 [[noreturn]] void Fail(const char* what, std::string_view input);
 
 // The bytes as a checked text file: the eight characters after the first "checksum:" (any case)
-// become the checksum of everything before it; data without that tag gets a trailer line.
+// become the checksum of everything before it (a line end parts them from a hex digit that
+// follows); data without that tag gets a trailer line.
 std::string WithTrailer(std::string_view data);
 
 // A folder of this process, removed at exit, mapped as drive T: (host path returned).
