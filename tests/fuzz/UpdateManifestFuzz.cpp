@@ -129,12 +129,12 @@ void FuzzSetUp() { fuzz::ScratchFolder(); }
 void WriteFuzzSeeds(const fuzz::SeedSink& seeds)
 {
     discbuilder::UpdateManifestLists full;
-    full.newestIncrement = "flg00003";
-    full.incrementSizes = {300, 200, 100};
-    full.articleUpdates = {{"up199906.001", 812}, {"up199907.001", 640}};
-    full.months = {{"mb199906.001", 900}, {"mb199907.001", 1000}};
-    full.monthPictures = {{"mb199906.gif", 70}, {"mb199907.gif", 80}};
-    full.spotlights = {{"yb199907.rcv", 1234}};
+    full.newestIncrement = "flg00012";
+    full.incrementSizes = {1200, 1100, 1000, 900};
+    full.articleUpdates = {{"up200001.001", 5000}, {"up200012.abc", 1}};
+    full.months = {{"mb200011.001", 700}, {"mb200012.2", 800}};
+    full.monthPictures = {{"mb200011.gif", 60}, {"jan_2000-b.gif", 90}};
+    full.spotlights = {{"yb100901.rcv", 12}};
     discbuilder::UpdateManifestLists few;
     few.newestIncrement = "flg00501";
     few.incrementSizes = {64L * 1024 * 1024, 1};
