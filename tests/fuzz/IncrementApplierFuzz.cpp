@@ -94,7 +94,16 @@ void OpenFreshDatabase()
 {
     SetAppDatabase(NULL);
     g_state->db.Close();
-    std::filesystem::copy_file(TemplateFile(), DatabaseFile(), std::filesystem::copy_options::overwrite_existing);
+    // libFuzzer's timer signal may interrupt the copy: it is tried again.
+    std::error_code ec;
+    for (int nTry = 0; nTry < 10; ++nTry) {
+        ec.clear();
+        std::filesystem::copy_file(TemplateFile(), DatabaseFile(), std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec != std::errc::interrupted)
+            break;
+    }
+    if (ec)
+        fuzz::Fail("cannot copy the database", g_input);
     if (!g_state->db.OpenDatabase("T:\\"))
         fuzz::Fail("cannot open the database", g_input);
     SetAppDatabase(&g_state->db);
