@@ -192,7 +192,9 @@ void CMessageList::Load(CArchive& ar)
             pItem->m_dlState = MessageDLNotPresent;
             pItem->m_bDeleted = in.InRange(0, 1);
             pItem->m_strId = in.String();
-            if (!CMessageItem::IsValidId(pItem->m_strId))
+            // Every id once, as merging keeps them: a second record of an id could be neither
+            // found nor told apart from the first.
+            if (!CMessageItem::IsValidId(pItem->m_strId) || Find(*pItem) != NULL)
                 in.Bad();
             pItem->m_date = CTime(static_cast<time_t>(in.Dword()));
             pItem->m_strSubject = in.String();

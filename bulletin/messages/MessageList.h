@@ -7,11 +7,11 @@
 //     date (unsigned 32 bits, seconds since 1970), subject (string), text (string)
 // A string is a length prefix and its bytes: one byte below 255; else 0xFF and a 16-bit length
 // below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length. A file of no bytes is an empty archive.
-// A message that is deleted and acknowledged is no longer written.
+// A message that is deleted and acknowledged is no longer written. Every id is in it once.
 //
 // The archive is written to "vlmc.tmp" beside it and renamed over it. One that does not read
-// (cut, a count or a length past its end, a value out of range) is moved aside as "vlmc.bad",
-// its error shown, and the list starts empty: the damaged file is never overwritten.
+// (cut, a count or a length past its end, a value out of range, an id twice) is moved aside as
+// "vlmc.bad", its error shown, and the list starts empty: the damaged file is never overwritten.
 #pragma once
 
 #include "messages/MessageItem.h"

@@ -279,6 +279,9 @@ TEST_F(MessageListTest, ADamagedArchiveIsMovedAsideToldAndNeverOverwritten)
         {"an id that is a path", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 0, "..\\x", 1, "s", "t"); }),
          "bad format"},
         {"bytes after the last record", good.bytes + "x", "bad format"},
+        {"an id twice",
+         with([](ArchiveBytes& b) { b.Long(2).Record(7, 2, 1, 0, "A1", 1, "s", "t").Record(6, 3, 2, 0, "A1", 2, "u", "v"); }),
+         "bad format"},
     };
     Manifest({Text("N1", 2, 5, "New", "text")});
     for (const Case& c : cases) {

@@ -69,7 +69,7 @@ std::string EmbeddingSource(const Bytes& bundle, const std::string& scriptName)
     // In a section of its own, so that the loader can also read the bundle from the module's
     // file without loading it (LoadLibraryEx with LOAD_LIBRARY_AS_DATAFILE).
     out += "__attribute__((section(\"" + std::string(host::kBundleSectionName) +
-           "\"), used)) alignas(8) const unsigned char kBundle[] = {";
+           "\"), used, aligned(8))) const unsigned char kBundle[] = {";
     for (std::size_t i = 0; i < bundle.size(); ++i) {
         if (i % 16 == 0)
             out += "\n   ";
