@@ -18,6 +18,7 @@
 // view loads once (libraries, fonts, decoders).
 
 #include "../tests/shell/app/AppTestSupport.h"
+#include "MemoryComposition.h"
 
 #include "base/Reference.h"
 #include "media/MediaDisplayRef.h"
@@ -79,58 +80,6 @@ void Record(const std::string& when)
     std::fflush(stdout);
 }
 
-// What the resident memory consists of, from the process's mappings.
-void PrintComposition()
-{
-    std::ifstream smaps("/proc/self/smaps");
-    std::map<std::string, double> kinds;
-    std::map<std::string, double> objects;
-    std::string kind, object;
-    for (std::string line; std::getline(smaps, line);) {
-        if (line.empty())
-            continue;
-        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos &&
-            line.find(':') != std::string::npos && line.find(" kB") == std::string::npos) {
-            std::istringstream in(line);
-            std::string range, perms, offset, dev, inode, path;
-            in >> range >> perms >> offset >> dev >> inode;
-            std::getline(in, path);
-            path.erase(0, path.find_first_not_of(' '));
-            object.clear();
-            if (path == "[heap]")
-                kind = "heap (brk)";
-            else if (path.empty())
-                kind = "anonymous (malloc arenas, large blocks, thread stacks)";
-            else if (path[0] == '[')
-                kind = "other " + path;
-            else if (path.find(".so") != std::string::npos || path.find("/bin/") != std::string::npos) {
-                const bool ours = path.find("/usr/") != 0 && path.find("/lib/") != 0;
-                kind = ours ? "the program's own code and libraries" : "system shared objects";
-                object = fs::path(path).filename().string();
-            } else
-                kind = "other mapped files";
-            continue;
-        }
-        if (line.rfind("Rss:", 0) == 0) {
-            const double kb = std::atof(line.c_str() + 4);
-            kinds[kind] += kb / 1024.0;
-            if (!object.empty())
-                objects[object] += kb / 1024.0;
-        }
-    }
-    std::printf("\nResident memory at the start-up main menu by kind:\n");
-    for (const auto& [name, mb] : kinds)
-        std::printf("  %7.1f MB  %s\n", mb, name.c_str());
-    std::vector<std::pair<double, std::string>> largest;
-    for (const auto& [name, mb] : objects)
-        largest.emplace_back(mb, name);
-    std::sort(largest.rbegin(), largest.rend());
-    std::printf("Largest shared objects:\n");
-    for (std::size_t i = 0; i < largest.size() && i < 12; ++i)
-        std::printf("  %7.1f MB  %s\n", largest[i].first, largest[i].second.c_str());
-    std::printf("\n");
-}
-
 class SessionMemory : public apptest::AppTest {
 protected:
     void Settle()
@@ -187,7 +136,8 @@ TEST_F(SessionMemory, Replay)
 
     apptest::BeforeChoosing() = [](CMainMenuWnd*) {
         Record("start-up main menu");
-        PrintComposition();
+        bench::PrintResidentComposition(getpid(), "\nThis process at the start-up main menu");
+        std::printf("\n");
     };
     ASSERT_TRUE(Start(apptest::kSearchTopicsRow));
     apptest::BeforeChoosing() = NULL;
