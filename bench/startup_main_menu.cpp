@@ -25,6 +25,7 @@
 // within the splash's own time plus 0.2 s; headless, 75 ms of CPU with the movie library beside
 // the program and about 20 MB at the main menu.
 
+#include "MemoryComposition.h"
 #include "VirtualDisplay.h"
 
 #include <algorithm>
@@ -198,6 +199,12 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
         if (!gone && round == 1) {
             figures.peakMb = bench::PeakMegabytes(pid);
             figures.sharedObjects = bench::SharedObjects(pid);
+            // Once a run: what the program's memory at the main menu is.
+            static bool composed = false;
+            if (!composed) {
+                composed = true;
+                bench::PrintResidentComposition(pid, "the program at the main menu");
+            }
         }
         if (!gone) {
             kill(pid, SIGKILL);

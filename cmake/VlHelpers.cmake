@@ -8,6 +8,9 @@ macro(vl_include_fragments)
   endforeach()
 endmacro()
 
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VL_HAVE_LLD)
+
 # vl_add_gtest(NAME name SOURCES ... LIBS ... [LOCK resource]): one test program, its cases
 # registered with CTest. Every test program keeps to a shared namespace of its own
 # (tests/support/TestNamespace.cpp). Cases of programs that name the same LOCK never run at the
@@ -21,6 +24,15 @@ function(vl_add_gtest)
   add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestNamespace.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  # Every case runs as a process of its own: a position-independent test program spends about a
+  # fifth of an empty run's CPU (sanitizer build) applying its million relative relocations at
+  # load. Linked at a fixed address it has almost none.
+  target_link_options(${T_NAME} PRIVATE -no-pie)
+  # LLVM's linker, where the machine has it, links a sanitizer build's test program in under half
+  # the CPU time of the default one (test programs only: they are not shipped).
+  if(VL_HAVE_LLD)
+    target_link_options(${T_NAME} PRIVATE -fuse-ld=lld)
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 ${_vl_lock}
