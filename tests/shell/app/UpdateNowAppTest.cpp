@@ -4,7 +4,7 @@
 // database, "Last Update", the Back in Time list and the windows told afterwards; the stop window
 // over the frame during the run; the monthly spotlight opening the downloaded July article; and a
 // second run that fetches nothing.
-#include "AppTestSupport.h"
+#include "UpdateSetAppTest.h"
 
 #include "article/ArticleDocument.h"
 #include "base/AppDatabase.h"
@@ -15,14 +15,8 @@
 #include "online/ModalStopWnd.h"
 #include "online/UpdateNowProcess.h"
 
-#include <portix/Portix.h>
-#include <portix/Status.h>
-#include <portixcmn/PortixCmn.h>
-
 #include <Poller.h>
 #include <DialogDriver.h>
-#include <UpdateServer.h>
-#include <UpdateSetWriter.h>
 
 #include <host/Clock.h>
 #include <host/UiScript.h>
@@ -70,27 +64,12 @@ CSpy*& Spy()
     return pSpy;
 }
 
-class UpdateNowAppTest : public AppTest {
+class UpdateNowAppTest : public UpdateSetAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        UpdateSetAppTest::SetUp();
         host::UseTestClock(kJuly1999, host::ClockMilliseconds());
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdtest.so"})
-            fs::create_symlink(bin / library, Prog() / library);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
-        discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", set.path());
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
         FlagFileTold() = 0;
         MiniArticlesTold() = 0;
     }
@@ -101,20 +80,7 @@ protected:
             delete Spy();
             Spy() = nullptr;
         }
-        if (Scripted() != nullptr)
-            Answer("isconnected", PTX_NOT_ESTABLISHED);
-        AppTest::TearDown();
-        server.reset();
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
-    }
-    static HMODULE Scripted() { return GetModuleHandle("PTDTEST.DLL"); }
-    static void Answer(const char* operation, int code)
-    {
-        auto set = reinterpret_cast<void (*)(const char*, int)>(GetProcAddress(Scripted(), "ScriptSetAnswer"));
-        ASSERT_NE(set, nullptr);
-        set(operation, code);
+        UpdateSetAppTest::TearDown();
     }
     std::set<std::string> DownloadFolder() const
     {
@@ -137,9 +103,6 @@ protected:
         HWND hStop = ::FindWindow(NULL, "Stop Window");
         return hStop != NULL ? dynamic_cast<CModalStopWnd*>(CWnd::FromHandlePermanent(hStop)) : nullptr;
     }
-
-    TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
 };
 
 TEST_F(UpdateNowAppTest, TheStartUpMenusUpdateNowBringsTheSampleUpdates)
