@@ -706,7 +706,9 @@ void CMessageCentreDlg::OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* p
     case PTX_XFER_CANCELLED:
         pRequest->SetState(CMsgCtrRequestUrl::StateCancelled);
         break;
-    case PTX_FILE_ERROR: {
+    case PTX_FILE_ERROR:
+    case PTX_DEST_FILE_ERROR: {
+        // The file could not be made, written or put in place (the minor code is the system's).
         pRequest->SetState(CMsgCtrRequestUrl::StateFailed);
         CString strText;
         strText.Format(Text(IDS_FILE_ERROR), static_cast<int>(nMinor));

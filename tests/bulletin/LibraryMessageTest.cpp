@@ -15,16 +15,19 @@
 #include <DialogDriver.h>
 #include <ListViewText.h>
 #include <UpdateServer.h>
+#include <portix/Status.h>
 #include <portixcmn/PortixCmn.h>
 #include <host/Paths.h>
 
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 namespace bulletintest {
@@ -349,8 +352,49 @@ protected:
     }
     void TearDown() override
     {
+        if (dialer != nullptr)
+            FreeLibrary(dialer);
         server.reset();
         LibraryMessageTest::TearDown();
+    }
+    // The scripted dialer, loaded ahead of the engine (which then shares it) so that a case
+    // decides what the connection answers before the message centre is loaded.
+    void HoldDialer()
+    {
+        dialer = LoadLibrary("T:\\prog\\PTDTEST.DLL");
+        ASSERT_NE(dialer, nullptr);
+    }
+    void DialerAnswer(const char* operation, int code)
+    {
+        auto set = reinterpret_cast<void (*)(const char*, int)>(GetProcAddress(dialer, "ScriptSetAnswer"));
+        ASSERT_NE(set, nullptr);
+        set(operation, code);
+    }
+    // The connect and disconnect calls the dialer has had since the last look; its answers are
+    // forgotten with them.
+    std::vector<std::string> DialerConnections()
+    {
+        auto calls = reinterpret_cast<int (*)(char*, int)>(GetProcAddress(dialer, "ScriptCalls"));
+        auto reset = reinterpret_cast<void (*)()>(GetProcAddress(dialer, "ScriptReset"));
+        std::vector<std::string> out;
+        if (calls == nullptr || reset == nullptr) {
+            ADD_FAILURE() << "the scripted dialer lacks ScriptCalls or ScriptReset";
+            return out;
+        }
+        std::string text(65536, '\0');
+        calls(text.data(), static_cast<int>(text.size()));
+        std::istringstream lines(text.c_str());
+        std::string line;
+        while (std::getline(lines, line))
+            if (line == "connect" || line == "disconnect")
+                out.push_back(line);
+        reset();
+        return out;
+    }
+    void Unload()
+    {
+        FreeLibrary(library);
+        library = nullptr;
     }
     void ShowOnline() { show(kUpdates, (server->BaseUrl() + "nph-get_object/").c_str(), "T:\\dl\\"); }
     // Pumps the dialog until the condition holds (at most some seconds).
@@ -402,6 +446,7 @@ protected:
 
     TempDir set;
     std::unique_ptr<updateserver::UpdateServer> server;
+    HMODULE dialer = nullptr;
 };
 
 TEST_F(LibraryMessageOnlineTest, ALibraryMessageDownloadsVerifiesRunsAndIsAcknowledged)
@@ -549,6 +594,93 @@ TEST_F(LibraryMessageOnlineTest, WithTheConnectionUpAtLoadEveryDueAcknowledgemen
             EXPECT_EQ(r.form.count("MESSAGE_ID"), 1u);
         }
     }
+}
+
+TEST_F(LibraryMessageOnlineTest, AFileThatCannotBePutInPlaceIsAFileError)
+{
+    SampleSet();
+    // A folder where the library goes: the engine cannot put the downloaded file in its place.
+    fs::create_directory(Host("vlm0703.dll"));
+    const std::string text = "File error " + std::to_string(EISDIR) + " occurred.";
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        host::AnswerMessageBox(text, IDOK);
+        ui::dialog::Click(dlg, 1004);
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return Visible(dlg, IDOK); }));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{text});
+        EXPECT_FALSE(Exists("vlm0703.sig")) << "the signature goes with the library that failed";
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+TEST_F(LibraryMessageOnlineTest, AtUnloadTheConnectionIsEndedOnlyWhenTheCentreDialedIt)
+{
+    SampleSet();
+    HoldDialer();
+    Unload();
+    const struct {
+        const char* what;
+        bool upAtLoad;
+        bool view;  // View on the library message, which fetches it
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"down at load, the centre dialed", false, true, {"connect", "disconnect"}},
+        {"up at load", true, true, {}},
+        {"down at load, nothing fetched", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Host("vlm0703.dll"));
+        fs::remove(Host("vlm0703.sig"));
+        DialerConnections();  // forgets the answers too
+        DialerAnswer("isconnected", c.upAtLoad ? PTX_ESTABLISHED : PTX_NOT_ESTABLISHED);
+        LoadCentre(true);
+        ui::dialog::Drive([&](HWND dlg) {
+            if (c.view) {
+                SelectFirst(dlg);
+                ui::dialog::Click(dlg, 1004);
+                EXPECT_TRUE(PumpUntil(dlg, [&] { return Visible(dlg, IDOK); })) << c.what;
+            }
+            ui::dialog::Click(dlg, IDOK);
+            // An acknowledgement still on its way is waited for.
+            EXPECT_TRUE(PumpUntil(dlg, [&] { return !IsWindowVisible(dlg); })) << c.what;
+        });
+        ShowOnline();
+        Unload();
+        EXPECT_EQ(DialerConnections(), c.calls) << c.what;
+    }
+    EXPECT_EQ(HelperBoxes(), (std::vector<std::string>{"Shown by the helper", "Shown by the helper"}));
+}
+
+TEST_F(LibraryMessageOnlineTest, WithTheConnectionDownAtLoadNoAcknowledgementGoesOutByItself)
+{
+    Write("vlmc.maf", ArchiveBytes()
+                          .Long(2)
+                          .Record(7, 2, 2, 0, "DUE1", 100, "Due one", "a")
+                          .Record(7, 2, 2, 0, "DUE2", 300, "Due two", "c")
+                          .bytes);
+    Write("online.upd", "CHECKSUM:0\r\n");
+    HoldDialer();
+    DialerAnswer("isconnected", PTX_NOT_ESTABLISHED);
+    LoadCentre(true);
+    // The connection comes up once the library is loaded: the chain still stays off, while the
+    // reader's own Mark as Read sends that message's acknowledgement.
+    DialerAnswer("isconnected", PTX_ESTABLISHED);
+    ui::dialog::Drive([&](HWND dlg) {
+        PumpFor(dlg, 1000);
+        EXPECT_TRUE(server->Acknowledged().empty());
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1003);
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return !server->Acknowledged().empty(); }));
+        PumpFor(dlg, 500);
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_EQ(server->Acknowledged(), std::vector<std::string>{"DUE1"});
+    auto archive = Archive();
+    EXPECT_EQ(archive["DUE1"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_EQ(archive["DUE2"].GetMsgStatus(), MessageStatRead);
 }
 
 }  // namespace

@@ -49,6 +49,20 @@ std::vector<int> Buttons(UINT type)
     }
 }
 
+// What a box that nothing answered returns: the button that gives up (Cancel, Abort, No), so a
+// caller that loops on Retry or Yes ends at once instead of asking again until a time-out.
+int GiveUpAnswer(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+    }
+}
+
 const char* TypeName(UINT type)
 {
     switch (type & MB_TYPEMASK) {
@@ -191,7 +205,6 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
     int defIndex = static_cast<int>((type & MB_DEFMASK) >> 8);
     if (defIndex >= static_cast<int>(buttons.size()))
         defIndex = 0;
-    int fallback = buttons[static_cast<size_t>(defIndex)];
 
     // The box is modal: its owner (or, task-modal without owner, every top-level window of the
     // thread) is disabled while it is up.
@@ -226,7 +239,15 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
                 break;
             }
     }
-    int result = fallback;
+    // A test watching this process (it installed a failure handler) has the unanswered box fail
+    // and give up; a process with nobody watching (a program a test started, headless) takes the
+    // box's default button, as a user pressing Enter would.
+    bool watched = false;
+    {
+        std::lock_guard<std::mutex> g(Sc().lock);
+        watched = static_cast<bool>(Sc().failure);
+    }
+    int result = watched ? GiveUpAnswer(type) : buttons[static_cast<size_t>(defIndex)];
     if (produce) {
         int answer = produce(box);
         bool valid = false;
@@ -246,8 +267,7 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
         MessageBeep(type & MB_ICONMASK);
         msgbox::BoxLayoutRequest request{box.text, box.caption, type, buttons, defIndex};
         int chosen = msgbox::ShowBoxWindow(root, request);
-        if (chosen > 0)
-            result = chosen;
+        result = chosen > 0 ? chosen : buttons[static_cast<size_t>(defIndex)];
     }
     box.answer = result;
     {

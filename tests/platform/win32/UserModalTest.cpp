@@ -50,15 +50,50 @@ TEST_F(UserModalTest, MessageBoxesAreAnsweredByTextOrCaptionAndDisableTheirOwner
     EXPECT_TRUE(log[1].answered);
 }
 
-TEST_F(UserModalTest, AnUnansweredMessageBoxFailsTheTestWithItsTextInsteadOfHanging)
+TEST_F(UserModalTest, AnUnansweredMessageBoxFailsTheTestAndGivesUpWhateverItsDefault)
 {
     int result = 0;
     EXPECT_NONFATAL_FAILURE(result = MessageBoxA(nullptr, "Disk access failure.", "Veltra", MB_YESNO | MB_DEFBUTTON2),
                             "Unanswered message box \"Veltra\": \"Disk access failure.\"");
-    EXPECT_EQ(result, IDNO) << "the default button answers";
+    EXPECT_EQ(result, IDNO);
+
+    // The default button would keep a Retry or Yes loop going until its time-out.
+    struct Case {
+        UINT type;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDABORT},
+        {MB_YESNO, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NONFATAL_FAILURE(result = MessageBoxA(nullptr, "Insert the disc.", "Veltra", c.type),
+                                "Unanswered message box");
+        EXPECT_EQ(result, c.answer) << "box type " << c.type;
+    }
+    int tries = 0;
+    EXPECT_NONFATAL_FAILURE(
+        while (++tries < 50 && MessageBoxA(nullptr, "Disc not found", "Veltra", MB_RETRYCANCEL) == IDRETRY) {},
+        "Unanswered message box");
+    EXPECT_EQ(tries, 1) << "a retry loop ends at the first unanswered box";
+
     host::AnswerNextMessageBox(IDYES);
     EXPECT_NONFATAL_FAILURE(result = MessageBoxA(nullptr, "Done", "Title", MB_OK), "is no button of the OK message box");
     EXPECT_EQ(result, IDOK);
+    host::AnswerNextMessageBox(IDOK);
+    EXPECT_NONFATAL_FAILURE(result = MessageBoxA(nullptr, "Again?", "Title", MB_RETRYCANCEL),
+                            "is no button of the Retry/Cancel message box");
+    EXPECT_EQ(result, IDCANCEL) << "a wrong answer gives up as well";
+
+    // With no test watching (a program that a test started), the default button answers.
+    host::SetUiFailureHandler(nullptr);
+    EXPECT_EQ(MessageBoxA(nullptr, "Disc not found", "Veltra", MB_RETRYCANCEL), IDRETRY);
+    EXPECT_EQ(MessageBoxA(nullptr, "Leave?", "Veltra", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    host::SetUiFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
 }
 
 TEST_F(UserModalTest, EveryButtonSetReturnsItsIds)
