@@ -5,19 +5,14 @@
 // the calendar scrolls its heading to the top, the arrows step to the month before and to a
 // month without a file, where the prompt offers Update Now, and its link runs Update Now again.
 // Screenshots at 800 and 1024 pixels.
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "online/MonthInBriefWnd.h"
 #include "online/UpdateNowProcess.h"
 #include "online/VLPlusMainWin.h"
 
-#include <portix/Portix.h>
-#include <portix/Status.h>
-#include <portixcmn/PortixCmn.h>
 
 #include <DialogDriver.h>
-#include <UpdateServer.h>
-#include <UpdateSetWriter.h>
 
 #include <host/Clock.h>
 #include <host/Input.h>
@@ -30,50 +25,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUpdateNowRow = 8;
-constexpr std::int64_t kJuly1999 = 932040000000;  // 15 July 1999, 12:00 UTC
 constexpr int kMonthInBriefEntry = 1;
 
-class MonthInBriefAppTest : public AppTest {
+class MonthInBriefAppTest : public ScriptedOnlineAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        host::UseTestClock(kJuly1999, host::ClockMilliseconds());
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdtest.so"})
-            fs::create_symlink(bin / library, Prog() / library);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
-        discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", set.path());
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        ScriptedOnlineAppTest::SetUp();
         PutMonthlyUpdateArticle();
     }
     void TearDown() override
     {
-        if (GetModuleHandle("PTDTEST.DLL") != nullptr)
-            Answer("isconnected", PTX_NOT_ESTABLISHED);
-        AppTest::TearDown();
-        server.reset();
+        ScriptedOnlineAppTest::TearDown();
         host::SetDesktopSize(1024, 768);
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
-    }
-    static void Answer(const char* operation, int code)
-    {
-        auto set = reinterpret_cast<void (*)(const char*, int)>(
-            GetProcAddress(GetModuleHandle("PTDTEST.DLL"), "ScriptSetAnswer"));
-        ASSERT_NE(set, nullptr);
-        set(operation, code);
     }
     // Clicks a point of a window's client area as the reader does.
     static void ClickAt(CWnd* pWnd, CPoint point)
@@ -185,9 +149,6 @@ protected:
         ASSERT_GT(server->Requests().size(), requests);
         EXPECT_EQ(server->Requests()[requests].name, "nph-identify");
     }
-
-    TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
 };
 
 TEST_F(MonthInBriefAppTest, TheReadersRoadAt800)

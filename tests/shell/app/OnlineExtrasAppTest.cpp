@@ -3,7 +3,7 @@
 // clock in July 1999): an article's pane lists its Back in Time items, web sites and updates,
 // an update row shows its update in the "ARTICLE UPDATE" pane (a screenshot), and an article
 // opened at one of its updates opens with that update shown.
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "article/MiniArticleTabWin.h"
 #include "base/OnlineExtrasPane.h"
@@ -13,13 +13,8 @@
 #include "widgets/MiniArtThumb.h"
 #include "widgets/RollOverButton.h"
 
-#include <portix/Portix.h>
-#include <portix/Status.h>
-#include <portixcmn/PortixCmn.h>
 
 #include <DialogDriver.h>
-#include <UpdateServer.h>
-#include <UpdateSetWriter.h>
 
 #include <host/Clock.h>
 #include <host/Input.h>
@@ -32,42 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUpdateNowRow = 8;
-constexpr std::int64_t kJuly1999 = 932040000000;  // 15 July 1999, 12:00 UTC
 
-class OnlineExtrasAppTest : public AppTest {
+class OnlineExtrasAppTest : public ScriptedOnlineAppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        host::UseTestClock(kJuly1999, host::ClockMilliseconds());
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdtest.so"})
-            fs::create_symlink(bin / library, Prog() / library);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
-        discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", set.path());
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
-    }
-    void TearDown() override
-    {
-        if (HMODULE scripted = GetModuleHandle("PTDTEST.DLL"))
-            if (auto answer = reinterpret_cast<void (*)(const char*, int)>(GetProcAddress(scripted, "ScriptSetAnswer")))
-                answer("isconnected", PTX_NOT_ESTABLISHED);
-        AppTest::TearDown();
-        server.reset();
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
-    }
     // Asks the frame to open an article, as a list of the program does.
     void OpenArticle(LONG nRin, const char* pszTitle, LONG nUpdate = 0)
     {
@@ -100,9 +62,6 @@ protected:
             return "";
         return static_cast<LPCSTR>(pPopup->GetThumb()->GetText());
     }
-
-    TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
 };
 
 TEST_F(OnlineExtrasAppTest, AfterUpdateNowAnArticlesPaneListsWhatTheUpdatesBrought)
