@@ -2,7 +2,8 @@
 #
 # vl_add_resources(target script.rc [ART part] [INCLUDE dir...] [DEFINES name=value...] [DEPENDS file...])
 #   Compiles the script into a bundle and embeds it in the target (a program or a code library):
-#   a generated source holds the bytes and registers them with the loader when the module loads.
+#   a generated source includes the bundle's file (beside it) and registers the bytes with the
+#   loader when the module loads.
 #   The script's folder is searched for includes and data files; every file the compiler reads
 #   (resource.h, bitmaps, icons) is a dependency, so the bundle follows their changes. ART names
 #   the part of the generated art (tools/art: "program", "res0", "res1", "res2") whose art.rci the
@@ -60,6 +61,7 @@ function(vl_add_resources target script)
   _vl_rc_art_depends(_art "${R_ART}")
   add_custom_command(
     OUTPUT ${_out}
+    BYPRODUCTS ${_out}.bundle
     COMMAND vlrc ${_args} --embed ${_out} --depfile ${_out}.d ${_script}
     DEPENDS vlrc ${_script} ${R_DEPENDS} ${_art}
     DEPFILE ${_out}.d

@@ -2,6 +2,9 @@
 
 #include <host/Resources.h>
 
+#include <cstdint>
+#include <cstdio>
+
 namespace rc {
 
 namespace {
@@ -59,26 +62,40 @@ Bytes WriteBundle(const std::vector<CompiledResource>& resources)
     return w.Take();
 }
 
-std::string EmbeddingSource(const Bytes& bundle, const std::string& scriptName)
+std::string EmbeddingSource(const Bytes& bundle, const std::string& scriptName, const std::string& bundlePath)
 {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bundle.size() * 5 + 512);
-    out += "// The compiled resources of " + scriptName + ", written by the resource compiler.\n";
-    out += "#include <host/Resources.h>\n\nnamespace {\n\n";
-    // In a section of its own, so that the loader can also read the bundle from the module's
-    // file without loading it (LoadLibraryEx with LOAD_LIBRARY_AS_DATAFILE).
-    out += "__attribute__((section(\"" + std::string(host::kBundleSectionName) +
-           "\"), used, aligned(8))) const unsigned char kBundle[] = {";
-    for (std::size_t i = 0; i < bundle.size(); ++i) {
-        if (i % 16 == 0)
-            out += "\n   ";
-        out += " 0x";
-        out += kHex[bundle[i] >> 4];
-        out += kHex[bundle[i] & 15];
-        out += ',';
+    // The bundle's checksum (64-bit FNV-1a) and size: the source changes whenever the bundle does,
+    // so a compiler cache that keys on the source never hands back an object with an old bundle.
+    std::uint64_t checksum = 0xcbf29ce484222325ull;
+    for (unsigned char byte : bundle)
+        checksum = (checksum ^ byte) * 0x100000001b3ull;
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%zu bytes, checksum %016llx", bundle.size(),
+                  static_cast<unsigned long long>(checksum));
+    // The path as a string of the assembler inside a C++ string literal.
+    std::string path;
+    for (char c : bundlePath) {
+        if (c == '"' || c == '\\')
+            path += "\\\\\\";
+        path += c;
     }
-    out += "\n};\n\nconst host::ResourceBundleRegistration kRegistration(kBundle, sizeof kBundle);\n\n}  // namespace\n";
+    std::string out;
+    out += "// The compiled resources of " + scriptName + ", written by the resource compiler.\n";
+    out += "#include <host/Resources.h>\n\n";
+    // The assembler copies the bundle's file in: a compiler parses a large byte array far more
+    // slowly. In a section of its own, so that the loader can also read the bundle from the
+    // module's file without loading it (LoadLibraryEx with LOAD_LIBRARY_AS_DATAFILE). The symbol
+    // is local to this object: every module has one bundle of its own.
+    out += "__asm__(\".pushsection " + std::string(host::kBundleSectionName) + ",\\\"a\\\",@progbits\\n\"\n";
+    out += "        \".balign 8\\n\"\n";
+    out += "        \"vl_embedded_bundle:\\n\"\n";
+    out += "        \".incbin \\\"" + path + "\\\"  # " + stamp + "\\n\"\n";
+    out += "        \".popsection\\n\");\n\n";
+    out += "extern \"C\" __attribute__((visibility(\"hidden\"))) const unsigned char vl_embedded_bundle[];\n\n";
+    out += "namespace {\n\n";
+    out += "const host::ResourceBundleRegistration kRegistration(vl_embedded_bundle, " +
+           std::to_string(bundle.size()) + ");\n\n";
+    out += "}  // namespace\n";
     return out;
 }
 

@@ -3,13 +3,14 @@
 //   vlrc [-I dir]... [-D name[=value]]... [-l language] (-o bundle | --embed source.cpp)
 //        [--depfile file] script.rc
 //
-// -o writes the bundle itself (a resource-only library's file); --embed writes a C++ source that
-// embeds the bundle in the module it is compiled into. Errors go to the standard error stream as
+// -o writes the bundle itself (a resource-only library's file); --embed writes the bundle as
+// source.cpp.bundle and a C++ source that embeds it in the module it is compiled into. Errors go to the standard error stream as
 // "file:line: error: message" and the exit status is 1.
 #include "BundleWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -85,8 +86,16 @@ int main(int argc, char** argv)
         rc::CompileResult result = rc::CompileScript(script, options);
         rc::Bytes bundle = rc::WriteBundle(result.resources);
         std::string output = bundlePath.empty() ? embedPath : bundlePath;
-        std::string bytes = bundlePath.empty() ? rc::EmbeddingSource(bundle, script.substr(script.find_last_of('/') + 1))
-                                               : std::string(bundle.begin(), bundle.end());
+        std::string bytes(bundle.begin(), bundle.end());
+        if (!embedPath.empty()) {
+            // The bundle first: the source names it by its full path.
+            std::string embedded = std::filesystem::absolute(embedPath).string() + ".bundle";
+            if (!WriteFile(embedded, bytes)) {
+                std::cerr << embedded << ": error: cannot write the output\n";
+                return 1;
+            }
+            bytes = rc::EmbeddingSource(bundle, script.substr(script.find_last_of('/') + 1), embedded);
+        }
         if (!WriteFile(output, bytes)) {
             std::cerr << output << ": error: cannot write the output\n";
             return 1;
