@@ -348,8 +348,13 @@ void CCloud::Disconnect()
         AfxMessageBox(g_szProviderCannotDisconnect);
         return;
     }
-    if (!m_bConnected || m_bNotOurs)
+    if (!m_bConnected)
         return;
+    if (m_bNotOurs) {
+        // The connection stays as it is: say why.
+        AfxMessageBox(g_szConnectionAlwaysOn);
+        return;
+    }
     const int nCode = m_pEngine->Disconnect();
     if (nCode == PTX_SUCCESS) {
         RefreshState();
