@@ -348,8 +348,13 @@ void CCloud::Disconnect()
         AfxMessageBox(g_szProviderCannotDisconnect);
         return;
     }
-    if (!m_bConnected || m_bNotOurs)
+    if (!m_bConnected)
         return;
+    if (m_bNotOurs) {
+        // The connection stays as it is: say why.
+        AfxMessageBox(g_szConnectionAlwaysOn);
+        return;
+    }
     const int nCode = m_pEngine->Disconnect();
     if (nCode == PTX_SUCCESS) {
         RefreshState();
@@ -846,13 +851,16 @@ BOOL CCloud::AskRetry(CDownloadToken& token, const CString& strFailedFormat, con
 {
     if (token.GetMajorCode() == PTX_REMOTE_ERROR && token.GetMinorCode() == PTX_REMOTE_CLOSED)
         return AfxMessageBox(g_szTransferInterrupted, MB_RETRYCANCEL) == IDRETRY;
+    // The engine's description is a sentence; the box goes on after it with a colon.
+    CString strMajor = token.GetMajorDesc();
+    strMajor.TrimRight('.');
     CString text;
     if (strTitle.IsEmpty())
-        text.Format(strFailedFormat, static_cast<LPCSTR>(token.GetMajorDesc()),
+        text.Format(strFailedFormat, static_cast<LPCSTR>(strMajor),
                     static_cast<LPCSTR>(token.GetMinorDesc()), static_cast<long>(token.GetMajorCode()),
                     static_cast<long>(token.GetMinorCode()));
     else
-        text.Format(strFailedFormat, static_cast<LPCSTR>(strTitle), static_cast<LPCSTR>(token.GetMajorDesc()),
+        text.Format(strFailedFormat, static_cast<LPCSTR>(strTitle), static_cast<LPCSTR>(strMajor),
                     static_cast<LPCSTR>(token.GetMinorDesc()), static_cast<long>(token.GetMajorCode()),
                     static_cast<long>(token.GetMinorCode()));
     return AfxMessageBox(text, MB_YESNO) == IDYES;

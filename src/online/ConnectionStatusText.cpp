@@ -93,6 +93,9 @@ const char g_szProviderNotConnected[] =
 const char g_szProviderCannotDisconnect[] =
     "The Internet Service Provider that you are configured for cannot be disconnected by Veltra.  "
     "To disconnect you must use software provided by your Internet Service Provider.";
+const char g_szConnectionAlwaysOn[] =
+    "Veltra is online through a connection that is always there, such as a local network.  There is "
+    "nothing for Veltra to disconnect.";
 const char g_szProviderInitFailed[] =
     "A problem has occurred initializing your Internet service provider.  Online services will be disabled "
     "until Windows is restarted.";

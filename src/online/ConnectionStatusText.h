@@ -20,6 +20,9 @@ extern const char g_szProviderCannotConnect[];
 extern const char g_szProviderNotConnected[];
 // The provider cannot be disconnected by the program.
 extern const char g_szProviderCannotDisconnect[];
+// The connection is always there (a local network, or one made outside the program): there is
+// nothing for the program to disconnect.
+extern const char g_szConnectionAlwaysOn[];
 // The provider failed to initialise: online services stay off until the system restarts.
 extern const char g_szProviderInitFailed[];
 // A download was interrupted (offers "Retry").

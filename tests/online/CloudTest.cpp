@@ -268,7 +268,7 @@ TEST_F(CloudConnectTest, DisconnectAndTheProgramsEndTellTheDialersRefusals)
         std::vector<std::string> boxes;
     } const cases[] = {
         {PTX_CONNECTED_NOT_OURS, PTX_SUCCESS, false, {g_szProviderCannotDisconnect}},
-        {PTX_ALWAYS_ESTABLISHED, PTX_SUCCESS, false, {}},
+        {PTX_ALWAYS_ESTABLISHED, PTX_SUCCESS, false, {g_szConnectionAlwaysOn}},
         {PTX_NOT_ESTABLISHED, PTX_SUCCESS, false, {}},
         {PTX_ESTABLISHED, PTX_NOT_SUPPORTED, true, {g_szProviderCannotDisconnect}},
         {PTX_ESTABLISHED, PTX_UNKNOWN_ERROR, true,

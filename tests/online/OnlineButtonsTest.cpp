@@ -53,6 +53,21 @@ struct Drawn {
     CRect source, destination;
 };
 
+// The colour of a pixel of an 8- or 24-bit picture (the top row first).
+COLORREF PixelOf(const CDib& dib, int x, int y)
+{
+    const BITMAPINFOHEADER& info = *dib.GetInfoHeader();
+    const int bytes = info.biBitCount / 8;
+    const int stride = (static_cast<int>(info.biWidth) * bytes + 3) & ~3;
+    const int row = info.biHeight > 0 ? static_cast<int>(info.biHeight) - 1 - y : y;
+    const BYTE* p = dib.GetBits() + row * stride + x * bytes;
+    if (bytes == 1) {
+        const RGBQUAD& q = dib.GetColorTable()[*p];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
+    return RGB(p[2], p[1], p[0]);
+}
+
 TEST_F(OnlineButtonsTest, TheActivityButtonPlaysTheStripOfItsStateAtItsScreenClassesSize)
 {
     const struct {
@@ -62,6 +77,25 @@ TEST_F(OnlineButtonsTest, TheActivityButtonPlaysTheStripOfItsStateAtItsScreenCla
         SCOPED_TRACE(nClass);
         UseClass(nClass);
         const auto& place = places[nClass];
+        // The face's label lies above the box the strips play in and its sign inside it, so that
+        // a frame never covers the label: white ink only there.
+        {
+            CDib face(8030);
+            ASSERT_TRUE(face.GetInfoHeader()->biBitCount == 8 || face.GetInfoHeader()->biBitCount == 24);
+            const CRect box(place.x, place.y, place.x + place.cx, place.y + place.cy);
+            int label = 0, stray = 0;
+            for (int y = 0; y < face.GetHeight(); ++y)
+                for (int x = 0; x < face.GetWidth(); ++x) {
+                    if (PixelOf(face, x, y) != RGB(255, 255, 255))
+                        continue;
+                    if (y < place.y)
+                        ++label;
+                    else if (!box.PtInRect(CPoint(x, y)))
+                        ++stray;
+                }
+            EXPECT_GT(label, 10) << "the label above the box";
+            EXPECT_EQ(stray, 0) << "ink beside or below the box";
+        }
         CCloud cloud;
         CVLPlusButton button;
         ASSERT_TRUE(button.Create("VL Plus", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(100, 10, 147, 74), &main, 9));

@@ -356,6 +356,13 @@ TEST_F(UpdateNowProcessTest, NothingIsLostWhenARunFails)
              host::AnswerMessageBox("Continue with Update process?", IDCANCEL);
          },
          false},
+        {"404 on an increment, then No",
+         [&] {
+             server->AddFault("nph-get_object/flg00002.inc", Fault::WithStatus(404, "Not Found"));
+             host::AnswerMessageBox("The Flag Increment file download failed. The server answered with an error: 404",
+                                    IDNO);
+         },
+         true},
         {"a cut increment",
          [&] {
              server->AddFault("nph-get_object/flg00002.inc", Fault::Cut(40));

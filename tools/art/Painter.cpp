@@ -983,6 +983,26 @@ void ToolButton(HDC dc, int width, int height, const char* label, Look look)
     // the room).
     constexpr int kReadableLabel = 11;
     const bool labelled = height >= 44;
+    // The VL Plus button: the program plays its connected and downloading strips in a box of the
+    // lower face (CVLPlusButton's frame places, by the button's height), so its label goes above
+    // that box and its sign inside it, where a frame takes its place.
+    if (labelled && std::strcmp(label, "VL Plus") == 0) {
+        struct FramePlace {
+            int height, cx, cy, x, y;
+        };
+        static const FramePlace kPlaces[] = {{44, 26, 28, 10, 11}, {50, 29, 31, 8, 14}, {64, 36, 39, 7, 18}};
+        const FramePlace* place = &kPlaces[0];
+        for (const FramePlace& p : kPlaces)
+            if (height >= p.height)
+                place = &p;
+        RECT sign{place->x + shift, place->y + shift, place->x + place->cx + shift, place->y + place->cy + shift};
+        ToolSign(dc, sign, label, ink);
+        const int band = place->y - 2;
+        const int lineHeight = LabelHeight(dc, label, band, width - 4);
+        RECT text{1 + shift, 1 + shift, width - 1 + shift, 1 + band + shift};
+        Text(dc, text, label, lineHeight, ink, DT_CENTER, FW_BOLD, kLabelFace);
+        return;
+    }
     const int labelHeight = labelled ? std::max(9, height / 4) : 0;
     std::string lines[2] = {label, ""};
     int lineHeight = labelled ? LabelHeight(dc, label, labelHeight, width - 4) : 0;
@@ -1021,24 +1041,27 @@ void ToolButton(HDC dc, int width, int height, const char* label, Look look)
 // `waves` arcs of signal (connected) or an arrow at `step` of 12 turns round it (downloading).
 void ActivityFrame(HDC dc, int x, int y, int w, int h, int row, int waves, int step)
 {
-    const COLORREF face = row == 0 ? kToolFace : row == 1 ? kToolLit : Darker(kToolFace);
+    // The rows: normal, latched (the online view is current; the cursor over the button too), pressed.
+    const COLORREF face = row == 0 ? kToolFace : row == 1 ? kToolLatched : Darker(kToolFace);
     FillBox(dc, x, y, x + w, y + h, face);
     const int cx = x + w / 2 + (row == 2 ? 1 : 0), cy = y + h / 2 + (row == 2 ? 1 : 0);
     const int r = std::max(3, std::min(w, h) / 4);
+    const COLORREF signal = row == 1 ? kToolFace : kToolLatched;
     Disc(dc, cx, cy, r, r, RGB(40, 120, 200));
     Line(dc, cx - r, cy, cx + r, cy, RGB(120, 200, 120));
     Line(dc, cx, cy - r, cx, cy + r, RGB(120, 200, 120));
     if (waves > 0) {
         for (int i = 1; i <= waves; ++i) {
-            const int d = r + i * std::max(2, r / 2);
-            Line(dc, cx + d, cy - d / 2, cx + d, cy + d / 2, kToolLatched, 1);
-            Line(dc, cx - d, cy - d / 2, cx - d, cy + d / 2, kToolLatched, 1);
+            // Inside the frame: its neighbours in the strip never show a wave of it.
+            const int d = std::min(r + i * std::max(2, r / 2), w / 2 - 1);
+            Line(dc, cx + d, cy - d / 2, cx + d, cy + d / 2, signal, 1);
+            Line(dc, cx - d, cy - d / 2, cx - d, cy + d / 2, signal, 1);
         }
     } else {
         static const int kCos[12] = {1000, 866, 500, 0, -500, -866, -1000, -866, -500, 0, 500, 866};
         const int ring = r + std::max(2, r / 2) + 1;
         const int ax = cx + kCos[step % 12] * ring / 1000, ay = cy - kCos[(step + 9) % 12] * ring / 1000;
-        Disc(dc, ax, ay, std::max(1, r / 3), std::max(1, r / 3), kToolLatched);
+        Disc(dc, ax, ay, std::max(1, r / 3), std::max(1, r / 3), signal);
         Line(dc, ax, ay - 3, ax, ay + 3, kLight);
         Line(dc, ax - 2, ay + 1, ax, ay + 3, kLight);
         Line(dc, ax + 2, ay + 1, ax, ay + 3, kLight);

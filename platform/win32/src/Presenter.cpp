@@ -12,6 +12,7 @@
 #include <dwmapi.h>
 #include <winuser.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -219,6 +220,15 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
         return false;  // Run quits the video subsystem
     }
     SIZE size = GetDisplaySize();
+    // A host screen smaller than the desktop would cut the window off: the desktop takes the
+    // screen's size, before the program looks at it, so that the program lays itself out for
+    // that screen as on a system set to it.
+    SDL_DisplayMode screen{};
+    if (Sdl().SDL_GetDesktopDisplayMode(0, &screen) == 0 && screen.w > 0 && screen.h > 0 &&
+        (screen.w < size.cx || screen.h < size.cy)) {
+        SetDesktopSize(std::min<int>(screen.w, size.cx), std::min<int>(screen.h, size.cy));
+        size = GetDisplaySize();
+    }
     v.window = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.cx),
                                 int(size.cy), SDL_WINDOW_RESIZABLE);
     if (v.window) {

@@ -12,7 +12,7 @@ namespace host::sdl {
 // The entry points the platform calls, each named as SDL names it.
 #define VL_SDL_FUNCTIONS(X)                                                                                   \
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError)                     \
-    X(SDL_GetCurrentVideoDriver) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSize)                \
+    X(SDL_GetCurrentVideoDriver) X(SDL_GetDesktopDisplayMode) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSize)                \
     X(SDL_SetWindowSize) X(SDL_RaiseWindow) X(SDL_RestoreWindow) X(SDL_SetWindowInputFocus)                   \
     X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_GetRendererOutputSize) X(SDL_RenderSetLogicalSize)     \
     X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_CreateTexture)    \

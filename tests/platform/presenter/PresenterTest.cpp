@@ -1,6 +1,7 @@
 // The interactive presenter: the translation of host input, and the window itself on SDL's
 // offscreen video driver (no display needed): frames follow the desktop, host events become
-// the platform's input, a resized window shows the whole desktop scaled.
+// the platform's input, a resized window shows the whole desktop scaled, and a desktop larger
+// than the host's screen takes the screen's size.
 #include <windows.h>
 
 #include <host/Desktop.h>
@@ -89,6 +90,32 @@ TEST(PresenterStartTest, WithoutADisplayThePresenterRefusesToStartAndSaysWhy)
     EXPECT_NE(text.find("VL_PRESENTER=none"), std::string::npos) << text;
     for (const auto& [name, value] : saved)
         setenv(name.c_str(), value.c_str(), 1);
+}
+
+TEST(PresenterScreenTest, ADesktopLargerThanTheHostScreenTakesTheScreensSize)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host::SetDesktopSize(3000, 2000);
+    std::string error;
+    if (!host::StartPresenter("presenter test", &error))
+        GTEST_SKIP() << "SDL's dummy video driver is not available: " << error;
+    SDL_DisplayMode screen{};
+    const bool known = SDL_GetDesktopDisplayMode(0, &screen) == 0;
+    const SIZE desktop = host::GetDesktopSize();
+    const int metric = GetSystemMetrics(SM_CXSCREEN);
+    std::vector<std::uint32_t> pixels;
+    int w = 0, h = 0;
+    const bool shown = Eventually([&] { return host::ReadPresenterFrame(pixels, w, h) && w == desktop.cx; });
+    host::StopPresenter();
+    host::SetDesktopSize(1024, 768);
+    host::SetDisplaySize(1024, 768);
+    ASSERT_TRUE(known) << SDL_GetError();
+    // The program sees the screen's size, and the window shows all of it.
+    EXPECT_EQ(desktop.cx, screen.w);
+    EXPECT_EQ(desktop.cy, screen.h);
+    EXPECT_EQ(metric, screen.w);
+    EXPECT_TRUE(shown) << w << "x" << h;
 }
 
 class PresenterWindowTest : public ::testing::Test {

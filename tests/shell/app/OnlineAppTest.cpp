@@ -2,16 +2,12 @@
 // and the scripted test dialer: the Online menu's states before and after Connect and
 // Disconnect, the toolbar's VL Plus button while connected and downloading, Configure with its
 // dialog, the Delete Downloaded Files dialog, and the offer to disconnect at the program's end.
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "base/DataFolders.h"
 #include "online/Cloud.h"
 #include "online/VLPlusButton.h"
 #include "shell/VLToolbar.h"
-
-#include <portix/Portix.h>
-#include <portix/Status.h>
-#include <portixcmn/PortixCmn.h>
 
 #include <DialogDriver.h>
 
@@ -33,39 +29,12 @@ public:
     int checked = -1;
 };
 
-class OnlineAppTest : public AppTest {
+class OnlineAppTest : public ScriptedOnlineAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdtest.so"})
-            std::filesystem::create_symlink(bin / library, Prog() / library);
-        std::filesystem::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", "http://127.0.0.1:8417/");
+        ScriptedOnlineAppTest::SetUp();
         PutMonthlyUpdateArticle();
-    }
-    void TearDown() override
-    {
-        if (Scripted() != nullptr)
-            Answer("isconnected", PTX_NOT_ESTABLISHED);
-        AppTest::TearDown();
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
-    }
-    static HMODULE Scripted() { return GetModuleHandle("PTDTEST.DLL"); }
-    static void Answer(const char* operation, int code)
-    {
-        auto set = reinterpret_cast<void (*)(const char*, int)>(GetProcAddress(Scripted(), "ScriptSetAnswer"));
-        ASSERT_NE(set, nullptr);
-        set(operation, code);
     }
     std::pair<int, int> State(UINT id)
     {

@@ -4,7 +4,7 @@
 // and its online picture) under the progress and stop window and shows, and every window of the
 // frame hears of each download; the stop window over the frame during a download held halfway,
 // its bar at that share, and the reader's Stop leaving nothing behind.
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "article/ArticleDocument.h"
 #include "base/ReferenceFactory.h"
@@ -12,14 +12,8 @@
 #include "online/Cloud.h"
 #include "online/ModalStopWnd.h"
 
-#include <portix/Portix.h>
-#include <portix/Status.h>
-#include <portixcmn/PortixCmn.h>
-
 #include <Poller.h>
 #include <DialogDriver.h>
-#include <UpdateServer.h>
-#include <UpdateSetWriter.h>
 
 #include <host/Display.h>
 #include <host/Input.h>
@@ -48,45 +42,13 @@ public:
     }
 };
 
-class OnlineDownloadAppTest : public AppTest {
+class OnlineDownloadAppTest : public ScriptedOnlineAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdtest.so"})
-            fs::create_symlink(bin / library, Prog() / library);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
-        discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", set.path());
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        ScriptedOnlineAppTest::SetUp();
         monthly = PutMonthlyUpdateArticle();
         Told().clear();
-    }
-    void TearDown() override
-    {
-        if (Scripted() != nullptr)
-            Answer("isconnected", PTX_NOT_ESTABLISHED);
-        AppTest::TearDown();
-        server.reset();
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
-    }
-    static HMODULE Scripted() { return GetModuleHandle("PTDTEST.DLL"); }
-    static void Answer(const char* operation, int code)
-    {
-        auto set = reinterpret_cast<void (*)(const char*, int)>(GetProcAddress(Scripted(), "ScriptSetAnswer"));
-        ASSERT_NE(set, nullptr);
-        set(operation, code);
     }
     fs::path Downloads() const { return Prog() / "download"; }
     std::vector<std::string> DownloadFolder() const
@@ -112,8 +74,6 @@ protected:
         return hStop != NULL ? dynamic_cast<CModalStopWnd*>(CWnd::FromHandlePermanent(hStop)) : nullptr;
     }
 
-    TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
     std::string monthly;  // this month's update article, put there at the start
 };
 

@@ -1,6 +1,8 @@
-// Fixture of the application cases that go online: the loopback update server serving the sample
-// update set, reached over the real connection engine and the scripted test dialer, with the
-// clock in July 1999 (the set's newest month).
+// Fixture of the application cases that go online: the loopback update server serving an update
+// set, reached over the real connection engine and a dialer. By default, set up before each case:
+// the scripted test dialer, the sample update set and the clock in July 1999 (the set's newest
+// month). A fixture made with OnlineAt::byCase leaves the services off until its case chooses a
+// dialer and an update set with UseOnline (and can drop them again with LeaveOnline).
 #pragma once
 
 #include "AppTestSupport.h"
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,28 +27,35 @@ namespace apptest {
 constexpr int kUpdateNowRow = 8;
 constexpr std::int64_t kJuly1999 = 932040000000;  // 15 July 1999, 12:00 UTC
 
+// A dialer as the connection settings name it: the provider, the library in the program's
+// folder and the name the settings give it.
+struct OnlineDialer {
+    const char* provider;
+    const char* library;
+    const char* dll;
+};
+// The scripted test dialer, answering as the case tells it (ScriptedOnlineAppTest::Answer).
+constexpr OnlineDialer kScriptedDialer{"Scripted Provider", "libptdtest.so", "PTDTEST.DLL"};
+// The generic dialer: a local network whose browser is the system's default.
+constexpr OnlineDialer kGenericDialer{"Generic Dialer", "libptdgenrc.so", "PTDGENRC.DLL"};
+
+// What the loopback server serves: the sample update set, or a manifest that offers nothing.
+enum class OnlineUpdates { sample, none };
+
+// When the online services are set up: before each case, or when the case asks.
+enum class OnlineAt { setUp, byCase };
+
 class ScriptedOnlineAppTest : public AppTest {
 protected:
+    explicit ScriptedOnlineAppTest(OnlineAt at = OnlineAt::setUp) : at(at) {}
+
     void SetUp() override
     {
-        namespace fs = std::filesystem;
         AppTest::SetUp();
-        host::UseTestClock(kJuly1999, host::ClockMilliseconds());
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdtest.so"})
-            fs::create_symlink(bin / library, Prog() / library);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Scripted Provider"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Scripted Provider", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Scripted Provider", "PTDTEST.DLL"), 0);
-        discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", set.path());
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        if (at == OnlineAt::setUp) {
+            host::UseTestClock(kJuly1999, host::ClockMilliseconds());
+            UseOnline(kScriptedDialer, OnlineUpdates::sample);
+        }
     }
     void TearDown() override
     {
@@ -57,6 +67,44 @@ protected:
         CPortix().Initialize();
         logTerminateLogging();
     }
+
+    // The online services over the dialer (its library beside the program, the settings naming
+    // it), against the loopback server serving the updates.
+    void UseOnline(const OnlineDialer& dialer, OnlineUpdates updates)
+    {
+        namespace fs = std::filesystem;
+        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
+        for (const char* library : {"libportixcmn.so", dialer.library})
+            fs::create_symlink(bin / library, Prog() / library);
+        fs::create_directories(dir.path() / "system");
+        host::SetSystemRoot((dir.path() / "system").string());
+        ASSERT_EQ(dlrSetConfiguredIsp(dialer.provider), 0);
+        ASSERT_EQ(dlrSetSupportDll(dialer.provider, "ISPWSOCK.DLL"), 0);
+        ASSERT_EQ(dlrSetDialerDll(dialer.provider, dialer.dll), 0);
+        if (updates == OnlineUpdates::sample)
+            discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", set.path());
+        else
+            std::ofstream(set.path() / "online.upd", std::ios::binary)
+                << discbuilder::UpdateManifestText(discbuilder::UpdateSetContent{});
+        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
+        SetProfile("Online", "Disable", "0");
+        SetProfile("Online", "Host", "127.0.0.1");
+        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        dialerLibrary = dialer.library;
+    }
+    // Undoes UseOnline after the program's exit, for a case that goes online again.
+    void LeaveOnline()
+    {
+        namespace fs = std::filesystem;
+        server.reset();
+        for (const std::string& library : {std::string("libportixcmn.so"), dialerLibrary})
+            fs::remove(Prog() / library);
+        for (const auto& entry : fs::directory_iterator(set.path()))
+            fs::remove_all(entry.path());
+    }
+
     static HMODULE Scripted() { return GetModuleHandle("PTDTEST.DLL"); }
     // The scripted dialer's answer to one of its operations from now on.
     static void Answer(const char* operation, int code)
@@ -68,6 +116,10 @@ protected:
 
     TempDir set;
     std::unique_ptr<updateserver::UpdateServer> server;
+
+private:
+    OnlineAt at;
+    std::string dialerLibrary;
 };
 
 }  // namespace apptest

@@ -5,7 +5,7 @@
 // shell's launch spy). Screenshots at 800 and 1024 pixels, collapsed and with results. After
 // Update Now the sites of the sample update set are found too, keywords with apostrophes
 // included. And the timeline viewer: the program reaches a running viewer by automation.
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "base/AppHost.h"
 #include "base/TimelineRequest.h"
@@ -17,13 +17,8 @@
 #include "online/WebSitesWnd.h"
 #include "shell/CompanionLauncher.h"
 
-#include <portix/Portix.h>
-#include <portixcmn/PortixCmn.h>
-
 #include <DialogDriver.h>
 #include <RecordingDispatch.h>
-#include <UpdateServer.h>
-#include <UpdateSetWriter.h>
 
 #include <host/Clock.h>
 #include <host/Display.h>
@@ -31,8 +26,6 @@
 #include <host/ShellLaunch.h>
 #include <host/UiScript.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWhatsOnlineRow = 7;
-constexpr int kUpdateNowRow = 8;
-constexpr std::int64_t kJuly1999 = 932040000000;  // 15 July 1999, 12:00 UTC
 
 // Dispatches as the program's message loop does: the application and the windows under the
 // message translate it first.
@@ -58,43 +49,20 @@ void PumpAsTheProgram()
     }
 }
 
-class WebSitesAppTest : public AppTest {
+class WebSitesAppTest : public ScriptedOnlineAppTest {
 protected:
+    WebSitesAppTest() : ScriptedOnlineAppTest(OnlineAt::byCase) {}
     void TearDown() override
     {
         host::SetLaunchSpy(nullptr);
-        AppTest::TearDown();
-        server.reset();
+        ScriptedOnlineAppTest::TearDown();
         host::SetDesktopSize(1024, 768);
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
     }
     CVLPlusMainWin* View() { return DYNAMIC_DOWNCAST(CVLPlusMainWin, Frame()->GetDlgItem(IDW_VLPLUS)); }
-
-    // The online services over a dialer (its library and the settings naming it), against the
-    // loopback server serving the update set of `updates` (empty: one that offers nothing).
-    void UseDialer(const char* provider, const char* library, const char* dialer, const fs::path& updates)
+    // The online services over a dialer, this month's update article in hand.
+    void UseDialer(const OnlineDialer& dialer, OnlineUpdates updates)
     {
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* name : {"libportixcmn.so", library})
-            fs::create_symlink(bin / name, Prog() / name);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp(provider), 0);
-        ASSERT_EQ(dlrSetSupportDll(provider, "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll(provider, dialer), 0);
-        if (updates.empty())
-            std::ofstream(set.path() / "online.upd", std::ios::binary)
-                << discbuilder::UpdateManifestText(discbuilder::UpdateSetContent{});
-        else
-            discbuilder::WriteUpdateSet(updates, set.path());
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        UseOnline(dialer, updates);
         PutMonthlyUpdateArticle();
     }
 
@@ -133,9 +101,6 @@ protected:
             titles.emplace_back(pane.GetResultList().GetEntry(i).strTitle);
         return titles;
     }
-
-    TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
 };
 
 TEST_F(WebSitesAppTest, TheReaderSearchesTheSitesAndOpensOne)
@@ -143,7 +108,7 @@ TEST_F(WebSitesAppTest, TheReaderSearchesTheSitesAndOpensOne)
     for (int width : {800, 1024}) {
         SCOPED_TRACE(width);
         const std::string size = std::to_string(width);
-        UseDialer("Generic Dialer", "libptdgenrc.so", "PTDGENRC.DLL", fs::path());
+        UseDialer(kGenericDialer, OnlineUpdates::none);
         std::vector<std::vector<std::string>> launched;
         host::SetLaunchSpy([&](const std::vector<std::string>& argv) {
             launched.push_back(argv);
@@ -220,18 +185,14 @@ TEST_F(WebSitesAppTest, TheReaderSearchesTheSitesAndOpensOne)
         Exit();
         ui::PumpUntilIdle();
         host::SetLaunchSpy(nullptr);
-        server.reset();
-        for (const char* name : {"libportixcmn.so", "libptdgenrc.so"})
-            fs::remove(Prog() / name);
-        for (const auto& entry : fs::directory_iterator(set.path()))
-            fs::remove_all(entry.path());
+        LeaveOnline();
     }
 }
 
 TEST_F(WebSitesAppTest, AfterUpdateNowTheNewSitesAreFoundByWordsWithApostrophes)
 {
     host::UseTestClock(kJuly1999, host::ClockMilliseconds());
-    UseDialer("Scripted Provider", "libptdtest.so", "PTDTEST.DLL", fs::path(VL_SAMPLE_DIR) / "updates");
+    UseDialer(kScriptedDialer, OnlineUpdates::sample);
     ASSERT_TRUE(Start(kUpdateNowRow));
     ui::PumpUntilIdle();
     Frame()->SendMessage(WM_COMMAND, ID_VIEW_VLPLUS);

@@ -3,28 +3,21 @@
 // Forward walk the pages through the frame's history, the main menu's Update Now reaches the
 // Update Now button by a posted click, and the web-site entry asks first, then hands the
 // address to the browser (through the generic dialer and the shell's launch spy).
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "online/Cloud.h"
 #include "online/PlusPageWnd.h"
 #include "online/VLPlusMainWin.h"
 #include "online/WebLinkPromptWnd.h"
 
-#include <portix/Portix.h>
-#include <portixcmn/PortixCmn.h>
-
 #include <DialogDriver.h>
 #include <MessageSpy.h>
-#include <UpdateServer.h>
-#include <UpdateSetWriter.h>
 
 #include <host/Display.h>
 #include <host/Input.h>
 #include <host/ShellLaunch.h>
 #include <host/UiScript.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,46 +26,16 @@ namespace {
 
 constexpr int kWhatsOnlineRow = 7;
 
-class WhatsOnlineAppTest : public AppTest {
+class WhatsOnlineAppTest : public ScriptedOnlineAppTest {
 protected:
+    WhatsOnlineAppTest() : ScriptedOnlineAppTest(OnlineAt::byCase) {}
     void TearDown() override
     {
         host::SetLaunchSpy(nullptr);
-        AppTest::TearDown();
+        ScriptedOnlineAppTest::TearDown();
         host::SetDesktopSize(1024, 768);
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
-        logTerminateLogging();
     }
     CVLPlusMainWin* View() { return DYNAMIC_DOWNCAST(CVLPlusMainWin, Frame()->GetDlgItem(IDW_VLPLUS)); }
-    // The online services over the generic dialer: a local network whose browser is the
-    // system's default.
-    void UseGenericDialer()
-    {
-        const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdgenrc.so"})
-            std::filesystem::create_symlink(bin / library, Prog() / library);
-        std::filesystem::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
-        ASSERT_EQ(dlrSetConfiguredIsp("Generic Dialer"), 0);
-        ASSERT_EQ(dlrSetSupportDll("Generic Dialer", "ISPWSOCK.DLL"), 0);
-        ASSERT_EQ(dlrSetDialerDll("Generic Dialer", "PTDGENRC.DLL"), 0);
-        // The browser launch asks the update server for its manifest first: an update set that
-        // offers nothing.
-        std::ofstream(set.path() / "online.upd", std::ios::binary)
-            << discbuilder::UpdateManifestText(discbuilder::UpdateSetContent{});
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
-        // This month's update article is in hand, as scripts/start lays it out.
-        PutMonthlyUpdateArticle();
-    }
-
-    TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
 };
 
 TEST_F(WhatsOnlineAppTest, ThePanelAtEachScreenClass)
@@ -188,7 +151,10 @@ TEST_F(WhatsOnlineAppTest, EntriesOpenTheirPagesAndTheHistoryWalksThem)
 
 TEST_F(WhatsOnlineAppTest, TheWebSiteEntryAsksThenOpensTheAddressInTheBrowser)
 {
-    UseGenericDialer();
+    // The browser launch asks the update server for its manifest first: an update set that
+    // offers nothing. This month's update article is in hand, as scripts/start lays it out.
+    UseOnline(kGenericDialer, OnlineUpdates::none);
+    PutMonthlyUpdateArticle();
     std::vector<std::vector<std::string>> launched;
     host::SetLaunchSpy([&](const std::vector<std::string>& argv) {
         launched.push_back(argv);
