@@ -1,21 +1,111 @@
-// What the benchmarks that run the built program share: the CPU time of a running process.
+// What the benchmarks that run the built program share: the CPU time of a running process, the
+// program's process under scripts/start, and a namespace of the run's own for what the program's
+// processes share.
 #pragma once
 
+#include <cctype>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include <csignal>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bench {
+
+// The process that runs `program`: `pid` itself once it has become the program (scripts/start
+// ends in exec when it starts nothing beside the program), or its child (while the loopback
+// update server runs beside the program the script waits for it); 0 while there is none.
+inline pid_t ProgramProcess(pid_t pid, const std::filesystem::path& program)
+{
+    auto runs = [&program](const std::string& p) {
+        std::error_code ec;
+        return std::filesystem::read_symlink("/proc/" + p + "/exe", ec) == program && !ec;
+    };
+    if (runs(std::to_string(pid)))
+        return pid;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
+            continue;
+        std::string text;
+        try {
+            std::ifstream stat(entry.path() / "stat");
+            text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            continue;  // the process ended while it was read
+        }
+        std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        long long parent = 0;
+        if (fields >> state >> parent && parent == pid && runs(name))
+            return static_cast<pid_t>(std::atoll(name.c_str()));
+    }
+    return 0;
+}
+
+// Ends a start: the program's process `program` (0: none yet), then scripts/start's `pid`, which
+// stops the update server beside the program once the program is gone (killed after 5 s if it
+// has not ended by then). Returns the script's wait status; `usage` gets its resources when asked.
+inline int EndStart(pid_t pid, pid_t program, rusage* usage = nullptr)
+{
+    int status = 0;
+    if (program > 0)
+        kill(program, SIGKILL);
+    for (int wait = 0; program > 0 && program != pid && wait < 500; ++wait) {
+        if (wait4(pid, &status, WNOHANG, usage) == pid)
+            return status;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    wait4(pid, &status, 0, usage);
+    return status;
+}
+
+// The program's processes share their named objects and their registry of windows through a
+// namespace (host shared memory). Each start of a benchmark gets one of its own, so that a copy
+// of the program running elsewhere on the machine (another build, another user's session of the
+// same account) is not taken for an earlier instance, which the start would hand over to and end.
+class OwnNamespace {
+public:
+    explicit OwnNamespace(const std::string& tag) : m_name("vl-bench-" + tag + "-" + std::to_string(getpid())) {}
+    ~OwnNamespace()
+    {
+        for (const char* suffix : {"", ".windows", ".clipboard"})
+            shm_unlink(("/" + m_name + suffix).c_str());
+    }
+    OwnNamespace(const OwnNamespace&) = delete;
+    OwnNamespace& operator=(const OwnNamespace&) = delete;
+    // In the child that becomes the program (scripts/start passes it on).
+    void Enter() const { setenv("VL_SYNC_NAMESPACE", m_name.c_str(), 1); }
+
+private:
+    std::string m_name;
+};
 
 // utime + stime of a process, in clock ticks; -1 when it is gone.
 inline long long CpuTicks(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return -1;  // it ended while it was read
+    }
     std::size_t close = text.rfind(')');
     if (close == std::string::npos)
         return -1;

@@ -36,13 +36,16 @@ using bench::CpuTicks;
 double IdleShare(const fs::path& source, const fs::path& build, int seconds, const std::string& display)
 {
     std::random_device rd;
-    fs::path state = fs::temp_directory_path() / ("vlidle-" + std::to_string(rd()));
+    const std::string tag = std::to_string(rd());
+    fs::path state = fs::temp_directory_path() / ("vlidle-" + tag);
+    const bench::OwnNamespace shared("idle-" + tag);
     fs::create_directories(state / "vl00i1se" / "vl00i1se");
     std::ofstream(state / "vl00i1se" / "vl00i1se" / "vl00i1se.ini") << "[Runtime]\r\nPrevious Run=1\r\n";
 
     pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_DATA_HOME", state.c_str(), 1);
+        shared.Enter();
         if (display.empty()) {
             setenv("VL_PRESENTER", "none", 1);
         } else {
@@ -57,22 +60,17 @@ double IdleShare(const fs::path& source, const fs::path& build, int seconds, con
         _exit(127);
     }
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    // scripts/start ends by becoming the program (slow to get there on a loaded machine); then
-    // start-up and the menu's fades.
+    // scripts/start runs the program (slow to get there on a loaded machine), as its child while
+    // the loopback update server runs beside it; then start-up and the menu's fades.
     const fs::path program = state / "vl00i1se" / "vl00i1se" / "vl00i1se";
-    for (int wait = 0; wait < 600; ++wait) {
-        std::error_code ec;
-        if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == program)
-            break;
+    pid_t running = 0;
+    for (int wait = 0; wait < 600 && !(running = bench::ProgramProcess(pid, program)); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
     std::this_thread::sleep_for(std::chrono::seconds(8));
-    long long before = CpuTicks(pid);
+    long long before = running ? CpuTicks(running) : -1;
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    long long after = CpuTicks(pid);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    long long after = running ? CpuTicks(running) : -1;
+    bench::EndStart(pid, running);
     std::error_code ec;
     fs::remove_all(state, ec);
     if (before < 0 || after < 0)

@@ -1,6 +1,6 @@
 // Resident memory over a reader's session, replayed headless in this process on the sample disc.
 //
-//   bench_session_memory [ROUNDS]
+//   bench_session_memory [ROUNDS] [--stop-at-start | --stop-at-end]
 //
 // The program starts as the application tests start it (its own program folder, the sample disc
 // in a CD-ROM drive, the movie library beside the program); then a session of ROUNDS (default
@@ -16,6 +16,10 @@
 // sanitizers: their shadow memory and quarantine would be measured instead. Runs of different
 // ROUNDS tell growth per round (a leak, a cache without bound) from what the first use of each
 // view loads once (libraries, fonts, decoders).
+//
+// For a heap profile (heaptrack) --stop-at-start and --stop-at-end end the process at once at the
+// start-up main menu or at the main menu at the end: what is allocated then shows as leaked, and
+// the difference of the two profiles (heaptrack_print --diff) is what the session left behind.
 
 #include "../tests/shell/app/AppTestSupport.h"
 #include "MemoryComposition.h"
@@ -40,6 +44,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -51,6 +56,16 @@ namespace {
 namespace fs = std::filesystem;
 
 int g_rounds = 50;
+// Where the process ends at once (for a heap profiler): "" (never), "start" or "end".
+std::string g_stopAt;
+
+void StopHereIf(const char* point)
+{
+    if (*point && g_stopAt == point) {
+        std::fflush(stdout);
+        _exit(0);
+    }
+}
 
 double ResidentMb()
 {
@@ -115,12 +130,16 @@ protected:
         ui::PumpUntilIdle();
     }
     // Home, the main menu measured once it can be driven, then its row chosen.
-    void HomeAndMeasure(const char* when, int nRow)
+    void HomeAndMeasure(const char* when, int nRow, const char* stopPoint = "")
     {
-        static std::string s_when;
+        static std::string s_when, s_stopPoint;
         s_when = when;
+        s_stopPoint = stopPoint;
         apptest::RowToChoose() = nRow;
-        apptest::BeforeChoosing() = [](CMainMenuWnd*) { Record(s_when); };
+        apptest::BeforeChoosing() = [](CMainMenuWnd*) {
+            Record(s_when);
+            StopHereIf(s_stopPoint.c_str());
+        };
         ::SetTimer(NULL, 0, 10, apptest::ChooseRowWhenReady);
         Frame()->GetToolbar().SendMessage(WM_COMMAND, MAKEWPARAM(CVLToolbar::btnHome, BN_CLICKED), 0);
         Settle();
@@ -138,6 +157,7 @@ TEST_F(SessionMemory, Replay)
         Record("start-up main menu");
         bench::PrintResidentComposition(getpid(), "\nThis process at the start-up main menu");
         std::printf("\n");
+        StopHereIf("start");
     };
     ASSERT_TRUE(Start(apptest::kSearchTopicsRow));
     apptest::BeforeChoosing() = NULL;
@@ -211,7 +231,7 @@ TEST_F(SessionMemory, Replay)
     host::ClearPrintedJobs();
     Record(std::to_string(std::max(1, g_rounds / 5)) + " printouts");
 
-    HomeAndMeasure("main menu at the end", apptest::kSearchTopicsRow);
+    HomeAndMeasure("main menu at the end", apptest::kSearchTopicsRow, "end");
     host::SetPrintFolder("");
 
     const Figure& start = g_figures.front();
@@ -232,8 +252,12 @@ TEST_F(SessionMemory, Replay)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc > 1)
-        g_rounds = std::max(1, std::atoi(argv[1]));
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--stop-at-start") || !std::strcmp(argv[i], "--stop-at-end"))
+            g_stopAt = argv[i] + std::strlen("--stop-at-");
+        else
+            g_rounds = std::max(1, std::atoi(argv[i]));
+    }
     std::printf("Session of %d rounds, headless, in this process\n", g_rounds);
     return RUN_ALL_TESTS();
 }

@@ -26,6 +26,7 @@
 // the program and about 20 MB at the main menu.
 
 #include "MemoryComposition.h"
+#include "ProcessCpu.h"
 #include "VirtualDisplay.h"
 
 #include <algorithm>
@@ -71,15 +72,6 @@ double RunSeconds(pid_t pid)
     return total;
 }
 
-// True once the process runs the program installed in the state folder (scripts/start ends by
-// becoming it).
-bool RunsProgram(pid_t pid, const fs::path& state)
-{
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
-    return !ec && exe == state / "vl00i1se" / "vl00i1se" / "vl00i1se";
-}
-
 // The source tree a build was configured from (its scripts and sample sources belong to it).
 fs::path SourceOf(const fs::path& build)
 {
@@ -110,7 +102,10 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
 {
     StartFigures figures;
     std::random_device rd;
-    fs::path state = fs::temp_directory_path() / ("vlstart-" + std::to_string(rd()));
+    const std::string tag = std::to_string(rd());
+    fs::path state = fs::temp_directory_path() / ("vlstart-" + tag);
+    const fs::path program = state / "vl00i1se" / "vl00i1se" / "vl00i1se";
+    const bench::OwnNamespace shared("start-" + tag);
     fs::create_directories(state / "vl00i1se" / "vl00i1se");
     std::ofstream(state / "vl00i1se" / "vl00i1se" / "vl00i1se.ini") << "[Runtime]\r\nPrevious Run=1\r\n";
     // The state folder is prepared once (program and database copied) so that the measured start
@@ -122,6 +117,7 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
         pid_t pid = fork();
         if (pid == 0) {
             setenv("XDG_DATA_HOME", state.c_str(), 1);
+            shared.Enter();
             if (display) {
                 setenv("VL_PRESENTER", "sdl", 1);
                 setenv("DISPLAY", display->Name().c_str(), 1);
@@ -159,9 +155,14 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
         Clock::time_point endAt{};
         const auto begin = Clock::now();
         bool gone = false;
+        // The process that runs the program: the measured start is it; the preparing start runs
+        // it through scripts/start (as the script's child while the update server runs beside it).
+        pid_t running = round == 1 ? pid : 0;
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            Sample now{Clock::now(), RunSeconds(pid)};
+            if (!running)
+                running = bench::ProgramProcess(pid, program);
+            Sample now{Clock::now(), running ? RunSeconds(running) : 0.0};
             if (round == 1 && display && figures.window < 0 && display->WindowShows())
                 figures.window = std::chrono::duration<double>(Clock::now() - begin).count();
             int status = 0;
@@ -172,10 +173,10 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
             recent.push_back(now);
             while (recent.size() > 1 && now.at - recent[1].at >= window)
                 recent.pop_front();
-            // The preparing start: only its files matter, all in place once the script has
-            // become the program (it ends in exec) and that has settled.
-            if (round == 0 && now.at - begin > std::chrono::seconds(2) && RunsProgram(pid, state) &&
-                now.run - recent.front().run < quietShare * 1.0)
+            // The preparing start: only its files matter, all in place once the script runs the
+            // program and that has settled.
+            if (round == 0 && now.at - begin > std::chrono::seconds(2) && running &&
+                now.at - recent.front().at >= window && now.run - recent.front().run < quietShare * 1.0)
                 break;
             if (round == 1 && now.at - recent.front().at >= window && now.run > 0 &&
                 now.run - recent.front().run < quietShare * std::chrono::duration<double>(window).count()) {
@@ -194,7 +195,6 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
                 break;
         }
         double tailFrom = endRun, tailTo = gone ? endRun : RunSeconds(pid);
-        int status = 0;
         rusage usage{};
         if (!gone && round == 1) {
             figures.peakMb = bench::PeakMegabytes(pid);
@@ -206,10 +206,8 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
                 bench::PrintResidentComposition(pid, "the program at the main menu");
             }
         }
-        if (!gone) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-        }
+        if (!gone)
+            bench::EndStart(pid, running, &usage);
         if (round == 1) {
             std::error_code ec;
             fs::remove_all(state, ec);

@@ -9,6 +9,8 @@
 #include "shell/Toolkit.h"
 #include "widgets/RollOverButton.h"
 
+#include <memoryapi.h>
+
 #include <algorithm>
 
 namespace {
@@ -508,6 +510,9 @@ void CVLToolbar::GoHome()
                 pView->SendMessage(VLM_STOP, 0, 0);
     }
     ShowMainMenu(15, TRUE);
+    // Back at the main menu: what the session's views freed goes back to the system rather than
+    // staying with the heap.
+    ::SetProcessWorkingSetSize(::GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
     LPARAM lParam = 0;
     while (CMainMenuWnd* pMenu = MainMenuState().pMenu)
         if (pMenu->WaitForChoice(&lParam) != kChoiceNone)

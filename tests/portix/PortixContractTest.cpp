@@ -6,6 +6,7 @@
 
 #include <TestCertificate.h>
 
+#include <fstream>
 #include <optional>
 
 using namespace portixtest;
@@ -199,6 +200,30 @@ TEST_F(PortixContract, CompleteTransferReportsItsTotalsAndProgress)
     EXPECT_EQ(r.calls[r.calls.size() - 2].major, PTX_XFER_IN_PROCESS);
     EXPECT_EQ(r.calls[r.calls.size() - 2].minor, long(kBigSize));
     EXPECT_EQ(r.Last().total, long(kBigSize));
+}
+
+// The engine loads libcurl (and the TLS and name-service libraries it brings) with its first
+// request: a program that makes the engine ready at start-up and never goes on line maps none.
+TEST_F(PortixContract, LibcurlIsLoadedWithTheFirstRequestOnly)
+{
+    auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.find("libcurl") != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(mapped()) << "this test program must not link libcurl itself";
+    CPortix engine;
+    CAuthorizationInfo info;
+    info.m_strHost = "127.0.0.1";
+    EXPECT_EQ(engine.SetAuthorizationInfo(info), PTX_SUCCESS);
+    engine.Close();
+    EXPECT_FALSE(mapped());
+    Recorder r(Url("nph-get_object/small.bin"), Out());
+    Run(engine, r);
+    EXPECT_EQ(r.Last().major, PTX_XFER_ENDED) << r.Sequence();
+    EXPECT_TRUE(mapped());
 }
 
 TEST_F(PortixContract, UndeclaredLengthBeginsWithNoTotalAndTheCapStillHolds)

@@ -2,11 +2,10 @@
 // requesting thread through a hidden window of that thread.
 #include "Engine.h"
 
+#include "CurlLibrary.h"
 #include "Worker.h"
 
 #include <host/Paths.h>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,25 +54,25 @@ int Core::CheckUrl(const std::string& url)
 {
     if (url.empty())
         return PTX_URL_PARSE_ERROR;
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl().curl_url();
     if (!parsed)
         return PTX_MEMORY_ERROR;
     int code = 0;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    if (Curl().curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         code = PTX_URL_PARSE_ERROR;
     } else {
         char* scheme = nullptr;
         char* hostName = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
+        if (Curl().curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
             code = PTX_URL_PARSE_ERROR;
-        else if (!curl_strequal(scheme, "http") && !curl_strequal(scheme, "https"))
+        else if (!Curl().curl_strequal(scheme, "http") && !Curl().curl_strequal(scheme, "https"))
             code = PTX_URL_UNSUPPORTED_SERVICE;
-        else if (curl_url_get(parsed, CURLUPART_HOST, &hostName, 0) != CURLUE_OK || !*hostName)
+        else if (Curl().curl_url_get(parsed, CURLUPART_HOST, &hostName, 0) != CURLUE_OK || !*hostName)
             code = PTX_URL_PARSE_ERROR;
-        curl_free(scheme);
-        curl_free(hostName);
+        Curl().curl_free(scheme);
+        Curl().curl_free(hostName);
     }
-    curl_url_cleanup(parsed);
+    Curl().curl_url_cleanup(parsed);
     return code;
 }
 
@@ -81,9 +80,9 @@ namespace {
 
 std::string Escape(const CString& text)
 {
-    char* escaped = curl_easy_escape(nullptr, static_cast<LPCSTR>(text), text.GetLength());
+    char* escaped = Curl().curl_easy_escape(nullptr, static_cast<LPCSTR>(text), text.GetLength());
     std::string result = escaped ? escaped : "";
-    curl_free(escaped);
+    Curl().curl_free(escaped);
     return result;
 }
 
@@ -141,13 +140,22 @@ Core& Core::Get()
 
 Core::Core()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     WNDCLASSA wc{};
     wc.lpfnWndProc = ReportWindowProc;
     wc.lpszClassName = kReportWindowClass;
     RegisterClassA(&wc);
-    m_workerObject = new Worker(*this);
-    m_worker = std::thread([this] { m_workerObject->Run(); });
+}
+
+bool Core::StartWorker()
+{
+    std::call_once(m_workerStart, [this] {
+        if (!curl::Load())
+            return;
+        auto* worker = new Worker(*this);
+        m_worker = std::thread([worker] { worker->Run(); });
+        m_workerObject = worker;
+    });
+    return m_workerObject != nullptr;
 }
 
 Core::~Core()
@@ -159,7 +167,8 @@ Core::~Core()
     Wake();
     if (m_worker.joinable())
         m_worker.join();
-    delete m_workerObject;
+    Worker* worker = m_workerObject.exchange(nullptr);
+    delete worker;
     // Reports nobody pumped for hold their requests: let both go.
     for (auto& [window, box] : m_mailboxes) {
         for (auto& report : box->reports)
@@ -170,12 +179,14 @@ Core::~Core()
     m_inFlight.clear();
     m_running.clear();
     m_fresh.clear();
-    curl_global_cleanup();
+    if (worker)
+        Curl().curl_global_cleanup();
 }
 
 void Core::Wake()
 {
-    m_workerObject->Wake();
+    if (Worker* worker = m_workerObject)
+        worker->Wake();
 }
 
 void Core::SetIdentity(const CAuthorizationInfo& info)
@@ -221,6 +232,8 @@ int Core::Submit(CRequestUrl* request, const CPortix* owner)
 {
     if (!request || !request->m_pUrl)
         return PTX_URL_PARSE_ERROR;
+    if (!StartWorker())
+        return PTX_LIBRARY_NOT_LOADED;
     auto job = std::make_shared<Job>();
     job->url = static_cast<LPCSTR>(*request->m_pUrl);
     if (int code = CheckUrl(job->url))

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -93,7 +94,8 @@ public:
     // still to be delivered.
     void Finished(Job* job);
 
-    // Checks an address as RequestUrl does: 0 when it is a usable http or https address.
+    // Checks an address as RequestUrl does: 0 when it is a usable http or https address (libcurl
+    // is loaded: StartWorker has succeeded).
     static int CheckUrl(const std::string& url);
 
     // Thread side: delivers the next report of the window's mailbox.
@@ -105,6 +107,8 @@ public:
 private:
     Core();
     std::shared_ptr<Mailbox> MailboxOfThisThread();
+    // Loads libcurl and starts the worker on the first request; false when libcurl is not there.
+    bool StartWorker();
     void Wake();
     void DropReports(Mailbox& box, Job* job);
     static void Discard(Report& report);
@@ -119,9 +123,10 @@ private:
     std::vector<std::shared_ptr<Job>> m_fresh;
     std::map<HWND, std::shared_ptr<Mailbox>> m_mailboxes;
     bool m_stopping = false;
+    std::once_flag m_workerStart;
     std::thread m_worker;
     friend class Worker;
-    class Worker* m_workerObject = nullptr;
+    std::atomic<class Worker*> m_workerObject{nullptr};
 };
 
 // Text of a status code as the engine reports it.

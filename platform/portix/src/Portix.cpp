@@ -8,7 +8,7 @@ const int kPortixVersion = 3;
 
 CPortix::CPortix()
 {
-    portix::Core::Get();  // the worker is ready before the first request
+    portix::Core::Get();  // the core is ready before the first request (which starts the worker)
 }
 
 CPortix::~CPortix() = default;

@@ -84,18 +84,18 @@ std::string Format(const char* format, ...)
 std::string HostOf(const std::string& url, bool withPort)
 {
     std::string result;
-    CURLU* parsed = curl_url();
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    CURLU* parsed = Curl().curl_url();
+    if (parsed && Curl().curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         char* hostName = nullptr;
         char* port = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &hostName, 0) == CURLUE_OK)
+        if (Curl().curl_url_get(parsed, CURLUPART_HOST, &hostName, 0) == CURLUE_OK)
             result = hostName;
-        if (withPort && curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+        if (withPort && Curl().curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
             result += std::string(":") + port;
-        curl_free(hostName);
-        curl_free(port);
+        Curl().curl_free(hostName);
+        Curl().curl_free(port);
     }
-    curl_url_cleanup(parsed);
+    Curl().curl_url_cleanup(parsed);
     for (char& c : result)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return result;
@@ -104,13 +104,13 @@ std::string HostOf(const std::string& url, bool withPort)
 std::string SchemeOf(const std::string& url)
 {
     std::string result;
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl().curl_url();
     char* scheme = nullptr;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK)
+    if (parsed && Curl().curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        Curl().curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK)
         result = scheme;
-    curl_free(scheme);
-    curl_url_cleanup(parsed);
+    Curl().curl_free(scheme);
+    Curl().curl_url_cleanup(parsed);
     for (char& c : result)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return result;
@@ -175,7 +175,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* context)
         return 0;
     }
     curl_off_t declared = -1;
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+    Curl().curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
     t.declared = declared < 0 ? -1 : declared;
     if (t.declared > t.job->settings.bodyCap) {
         Fail(t, Remote(PTX_ABORTED_LOCALLY,
@@ -224,26 +224,26 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
 
 }  // namespace
 
-Worker::Worker(Core& core) : m_core(core), m_multi(curl_multi_init()) {}
+Worker::Worker(Core& core) : m_core(core), m_multi(Curl().curl_multi_init()) {}
 
 Worker::~Worker()
 {
     // Transfers still running when the process ends leave nothing behind.
     for (auto& t : m_transfers) {
-        curl_multi_remove_handle(m_multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        Curl().curl_multi_remove_handle(m_multi, t->easy);
+        Curl().curl_easy_cleanup(t->easy);
         if (t->fd >= 0)
             ::close(t->fd);
         if (!t->tempPath.empty())
             ::unlink(t->tempPath.c_str());
     }
     m_transfers.clear();
-    curl_multi_cleanup(m_multi);
+    Curl().curl_multi_cleanup(m_multi);
 }
 
 void Worker::Wake()
 {
-    curl_multi_wakeup(m_multi);
+    Curl().curl_multi_wakeup(m_multi);
 }
 
 Transfer* Worker::Find(Job* job)
@@ -269,18 +269,18 @@ void Worker::Run()
                 End(*t, MakeReport(PTX_XFER_CANCELLED, 0, ""));
 
         int running = 0;
-        curl_multi_perform(m_multi, &running);
+        Curl().curl_multi_perform(m_multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg* message = Curl().curl_multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             Transfer* done = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
+            Curl().curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
             if (done)
                 Complete(*done, message->data.result);
         }
         CheckStalls();
-        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(WaitMilliseconds()), nullptr);
+        Curl().curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(WaitMilliseconds()), nullptr);
     }
 }
 
@@ -337,54 +337,54 @@ void Worker::Start(const std::shared_ptr<Job>& job)
         return;
     }
 
-    t.easy = curl_easy_init();
+    t.easy = Curl().curl_easy_init();
     if (!t.easy) {
         End(t, MakeReport(PTX_MEMORY_ERROR, 0, "No transfer handle could be made."));
         return;
     }
     const host::EngineSettings& s = job->settings;
-    curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(t.easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    Curl().curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    Curl().curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 0L);
     // A connection of its own for every request: an answer that sent more than it declared cannot
     // spoil the next request's answer.
-    curl_easy_setopt(t.easy, CURLOPT_FORBID_REUSE, 1L);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_FORBID_REUSE, 1L);
     // The proxy of the connection settings, else straight to the server, whatever the
     // environment says.
-    curl_easy_setopt(t.easy, CURLOPT_PROXY, job->proxy.c_str());
+    Curl().curl_easy_setopt(t.easy, CURLOPT_PROXY, job->proxy.c_str());
     if (!job->proxy.empty() && !job->noProxy.empty())
-        curl_easy_setopt(t.easy, CURLOPT_NOPROXY, job->noProxy.c_str());
-    curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
-    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().curl_easy_setopt(t.easy, CURLOPT_NOPROXY, job->noProxy.c_str());
+    Curl().curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!s.certificateFile.empty())
-        curl_easy_setopt(t.easy, CURLOPT_CAINFO, s.certificateFile.c_str());
-    curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Portix/3.0");
-    curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
+        Curl().curl_easy_setopt(t.easy, CURLOPT_CAINFO, s.certificateFile.c_str());
+    Curl().curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Portix/3.0");
+    Curl().curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl().curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
     if (t.post) {
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(job->form.size()));
-        curl_easy_setopt(t.easy, CURLOPT_COPYPOSTFIELDS, job->form.c_str());
+        Curl().curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(job->form.size()));
+        Curl().curl_easy_setopt(t.easy, CURLOPT_COPYPOSTFIELDS, job->form.c_str());
     }
     if (IdentityFor(job->identity, t.url)) {
-        curl_easy_setopt(t.easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(t.easy, CURLOPT_USERNAME, static_cast<LPCSTR>(job->identity.m_strUser));
-        curl_easy_setopt(t.easy, CURLOPT_PASSWORD, static_cast<LPCSTR>(job->identity.m_strPassword));
+        Curl().curl_easy_setopt(t.easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        Curl().curl_easy_setopt(t.easy, CURLOPT_USERNAME, static_cast<LPCSTR>(job->identity.m_strUser));
+        Curl().curl_easy_setopt(t.easy, CURLOPT_PASSWORD, static_cast<LPCSTR>(job->identity.m_strPassword));
     }
-    if (curl_multi_add_handle(m_multi, t.easy) != CURLM_OK)
+    if (Curl().curl_multi_add_handle(m_multi, t.easy) != CURLM_OK)
         End(t, MakeReport(PTX_MEMORY_ERROR, 0, "The transfer could not be started."));
 }
 
 void Worker::Redirect(Transfer& t)
 {
     char* target = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
+    Curl().curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
     const std::string from = Format("%d: %s", t.status, t.reason.c_str());
     if (!target) {
         End(t, MakeReport(PTX_SERVER_ERROR, t.status, from + " (no usable Location)", t.status));
@@ -407,23 +407,23 @@ void Worker::Redirect(Transfer& t)
                           from + Format(" (more than %d redirects)", kMaxRedirects), t.status));
         return;
     }
-    curl_multi_remove_handle(m_multi, t.easy);
+    Curl().curl_multi_remove_handle(m_multi, t.easy);
     t.url = next;
     // A form sent to 301, 302 or 303 is not sent again: the next hop is fetched.
     if (t.post && (t.status == 301 || t.status == 302 || t.status == 303)) {
         t.post = false;
-        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+        Curl().curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    Curl().curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
     if (!IdentityFor(t.job->identity, t.url)) {
-        curl_easy_setopt(t.easy, CURLOPT_USERNAME, nullptr);
-        curl_easy_setopt(t.easy, CURLOPT_PASSWORD, nullptr);
+        Curl().curl_easy_setopt(t.easy, CURLOPT_USERNAME, nullptr);
+        Curl().curl_easy_setopt(t.easy, CURLOPT_PASSWORD, nullptr);
     }
     t.status = 0;
     t.reason.clear();
     t.redirectPending = false;
     t.lastActivity = Clock::now();
-    if (curl_multi_add_handle(m_multi, t.easy) != CURLM_OK)
+    if (Curl().curl_multi_add_handle(m_multi, t.easy) != CURLM_OK)
         End(t, MakeReport(PTX_MEMORY_ERROR, 0, "The transfer could not be continued."));
 }
 
@@ -433,7 +433,7 @@ void Worker::Complete(Transfer& t, CURLcode result)
         End(t, t.failure);
         return;
     }
-    const std::string detail = t.errorText[0] ? std::string("(") + t.errorText + ")" : curl_easy_strerror(result);
+    const std::string detail = t.errorText[0] ? std::string("(") + t.errorText + ")" : Curl().curl_easy_strerror(result);
     const int raw = static_cast<int>(result);
     switch (result) {
     case CURLE_OK:
@@ -504,8 +504,8 @@ void Worker::Complete(Transfer& t, CURLcode result)
 void Worker::End(Transfer& t, Report report)
 {
     if (t.easy) {
-        curl_multi_remove_handle(m_multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        Curl().curl_multi_remove_handle(m_multi, t.easy);
+        Curl().curl_easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     if (t.fd >= 0) {

@@ -4,7 +4,7 @@
 
 #include "Engine.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <memory>
 #include <vector>

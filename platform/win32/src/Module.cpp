@@ -11,19 +11,53 @@
 #include <deque>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <elf.h>
 #include <fstream>
 #include <iterator>
 #include <link.h>
 #include <map>
 #include <memory>
+#include <utility>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace win32 {
 
 namespace {
+
+// A data module's bundle bytes, 8-byte aligned: a bundle file mapped (copy on write: only the
+// pages of the resources used are read, and they stay the file's), or a copy of the bundle
+// section of a code library.
+struct BundleStorage {
+    std::vector<std::uint64_t> words;
+    void* mapped = nullptr;
+    std::size_t mappedLength = 0;
+
+    BundleStorage() = default;
+    BundleStorage(BundleStorage&& other) noexcept
+        : words(std::move(other.words)), mapped(std::exchange(other.mapped, nullptr)),
+          mappedLength(std::exchange(other.mappedLength, 0))
+    {
+    }
+    BundleStorage& operator=(BundleStorage&& other) noexcept
+    {
+        std::swap(words, other.words);
+        std::swap(mapped, other.mapped);
+        std::swap(mappedLength, other.mappedLength);
+        return *this;
+    }
+    ~BundleStorage()
+    {
+        if (mapped)
+            munmap(mapped, mappedLength);
+    }
+    std::uint64_t* data() { return mapped ? static_cast<std::uint64_t*>(mapped) : words.data(); }
+    // In 8-byte words.
+    std::size_t size() const { return mapped ? (mappedLength + 7) / 8 : words.size(); }
+};
 
 struct Module {
     HMODULE handle = nullptr;
@@ -35,7 +69,7 @@ struct Module {
     std::string platformPath;  // what GetModuleFileName reports
     std::string baseName;      // the name GetModuleHandle matches ("bulletin.dll")
     void* dl = nullptr;        // code libraries
-    std::vector<std::uint64_t> storage;  // data modules: the bundle file, 8-byte aligned
+    BundleStorage storage;     // data modules: the bundle's bytes
     std::vector<host::BundleEntry> entries;
     int refs = 0;
     bool pinned = false;
@@ -228,20 +262,27 @@ Module* Find(HMODULE handle)
     return it == modules.end() ? nullptr : it->second.get();
 }
 
-// The bytes of a file read straight into a data module's 8-byte aligned storage; `size` is their
-// count (0 for a file that cannot be read).
-std::vector<std::uint64_t> ReadWholeFile(const std::string& path, std::size_t& size)
+// A bundle file mapped as a data module's storage; `size` is its length in bytes (0 for a file
+// that cannot be read).
+BundleStorage MapWholeFile(const std::string& path, std::size_t& size)
 {
     size = 0;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    if (length <= 0)
-        return std::vector<std::uint64_t>(1);
-    std::vector<std::uint64_t> words((static_cast<std::size_t>(length) + 7) / 8);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(words.data()), length);
-    size = static_cast<std::size_t>(in.gcount());
-    return words;
+    BundleStorage storage;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* bytes = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+        if (bytes != MAP_FAILED) {
+            storage.mapped = bytes;
+            storage.mappedLength = static_cast<std::size_t>(info.st_size);
+            size = storage.mappedLength;
+        }
+    }
+    if (fd >= 0)
+        close(fd);
+    if (!storage.mapped)
+        storage.words.resize(1);
+    return storage;
 }
 
 // The contents of a named section of an ELF file: nothing when the file is not a 64-bit ELF
@@ -277,13 +318,13 @@ std::optional<std::string> ReadElfSection(const std::string& path, const char* n
 }
 
 // A data module over `size` bundle bytes held in `storage` (none: a module without resources).
-HMODULE LoadDataModule(std::vector<std::uint64_t> storage, std::size_t size, bool codeFile)
+HMODULE LoadDataModule(BundleStorage storage, std::size_t size, bool codeFile)
 {
     auto module = std::make_unique<Module>();
     module->codeFile = codeFile;
     module->storage = std::move(storage);
-    if (module->storage.empty())
-        module->storage.resize(1);
+    if (module->storage.size() == 0)
+        module->storage.words.resize(1);
     if (size != 0 || !codeFile) {
         auto entries = host::ParseBundle(module->storage.data(), size);
         if (!entries) {
@@ -478,14 +519,15 @@ HMODULE WINAPI LoadLibraryEx(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags)
     HMODULE handle = nullptr;
     if (host::LooksLikeBundle(magic, host::kBundleHeaderSize)) {
         std::size_t size = 0;
-        auto words = ReadWholeFile(resolved->hostPath, size);
-        handle = LoadDataModule(std::move(words), size, false);
+        BundleStorage storage = MapWholeFile(resolved->hostPath, size);
+        handle = LoadDataModule(std::move(storage), size, false);
     } else if (std::memcmp(magic, ELFMAG, SELFMAG) == 0 && asData) {
         auto section = ReadElfSection(resolved->hostPath, host::kBundleSectionName);
         if (section) {
-            std::vector<std::uint64_t> words(std::max<std::size_t>(1, (section->size() + 7) / 8));
-            std::memcpy(words.data(), section->data(), section->size());
-            handle = LoadDataModule(std::move(words), section->size(), true);
+            BundleStorage storage;
+            storage.words.resize(std::max<std::size_t>(1, (section->size() + 7) / 8));
+            std::memcpy(storage.words.data(), section->data(), section->size());
+            handle = LoadDataModule(std::move(storage), section->size(), true);
         }
         else
             SetLastError(ERROR_BAD_EXE_FORMAT);

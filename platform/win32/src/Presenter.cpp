@@ -480,6 +480,12 @@ bool StartPresenter(const std::string& title, std::string* error)
     }
     p.stop = false;
     p.started = false;
+    // The keys' characters come from the platform's own translation, never from the host's input
+    // method: X11's, which SDL opens with the window, need not read the locale's table of compose
+    // sequences (thousands of lines, some 20 ms of CPU as the window opens). Set before the
+    // presenter's thread starts, while no other thread reads the environment.
+    if (!std::getenv("XCOMPOSEFILE"))
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
     p.thread = std::thread(Run, std::ref(p), title);
     p.changed.wait(lock, [&] { return p.started; });
     if (!p.running) {

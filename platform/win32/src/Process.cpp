@@ -14,6 +14,7 @@
 #include <host/Process.h>
 
 #include <handleapi.h>
+#include <memoryapi.h>
 #include <processthreadsapi.h>
 #include <synchapi.h>
 #include <winerror.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -625,6 +627,24 @@ DWORD WINAPI GetProcessId(HANDLE Process)
         return 0;
     }
     return static_cast<DWORD>(object->child->pid);
+}
+
+BOOL WINAPI SetProcessWorkingSetSize(HANDLE hProcess, SIZE_T dwMinimumWorkingSetSize, SIZE_T dwMaximumWorkingSetSize)
+{
+    if (hProcess != kCurrentProcess) {
+        const DWORD id = GetProcessId(hProcess);
+        if (id == 0)
+            return FALSE;  // not a process handle (ERROR_INVALID_HANDLE)
+        if (id != GetCurrentProcessId())
+            return Fail(ERROR_ACCESS_DENIED);
+    }
+    const SIZE_T kEmpty = static_cast<SIZE_T>(-1);
+    if ((dwMinimumWorkingSetSize == kEmpty) != (dwMaximumWorkingSetSize == kEmpty) ||
+        dwMinimumWorkingSetSize > dwMaximumWorkingSetSize)
+        return Fail(ERROR_INVALID_PARAMETER);
+    if (dwMinimumWorkingSetSize == kEmpty)
+        malloc_trim(0);  // the allocator's free pages, in every arena, go back to the system
+    return TRUE;
 }
 
 HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD dwProcessId)

@@ -1,10 +1,14 @@
 #include <windows.h>
+#include <memoryapi.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +191,55 @@ TEST(Memory, ThreadsShareTheTableSafely)
         });
     for (std::thread& th : threads)
         th.join();
+}
+
+// A program at a resting point hands back to the system what its heap holds free.
+TEST(Memory, EmptyingTheWorkingSet)
+{
+    struct Case {
+        const char* label;
+        HANDLE process;
+        SIZE_T minimum, maximum;
+        BOOL result;
+        DWORD error;
+    };
+    const SIZE_T kEmpty = static_cast<SIZE_T>(-1);
+    const Case cases[] = {
+        {"emptied", GetCurrentProcess(), kEmpty, kEmpty, TRUE, 0},
+        {"sizes given", GetCurrentProcess(), SIZE_T(1) << 20, SIZE_T(8) << 20, TRUE, 0},
+        {"only one emptied", GetCurrentProcess(), kEmpty, SIZE_T(8) << 20, FALSE, ERROR_INVALID_PARAMETER},
+        {"minimum above the maximum", GetCurrentProcess(), SIZE_T(8) << 20, SIZE_T(1) << 20, FALSE,
+         ERROR_INVALID_PARAMETER},
+        {"not a process", reinterpret_cast<HANDLE>(0x1234), kEmpty, kEmpty, FALSE, ERROR_INVALID_HANDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetLastError(0);
+        EXPECT_EQ(SetProcessWorkingSetSize(c.process, c.minimum, c.maximum), c.result);
+        if (!c.result) {
+            EXPECT_EQ(GetLastError(), c.error);
+        }
+    }
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator keeps freed memory in quarantine
+    auto residentMb = [] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+    };
+    // 48 MB of small blocks, all freed but the last, which keeps the heap from shrinking by itself.
+    std::vector<char*> blocks;
+    for (int i = 0; i < 48 * 1024; ++i) {
+        blocks.push_back(new char[1000]);
+        std::memset(blocks.back(), i, 1000);
+    }
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i)
+        delete[] blocks[i];
+    const double before = residentMb();
+    EXPECT_TRUE(SetProcessWorkingSetSize(GetCurrentProcess(), kEmpty, kEmpty));
+    EXPECT_LT(residentMb(), before - 30) << "resident before: " << before << " MB";
+    delete[] blocks.back();
+#endif
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -226,4 +227,40 @@ TEST(Modules, LinkedLibraryHasItsPlatformName)
     SetLastError(0);
     EXPECT_EQ(GetModuleFileName(reinterpret_cast<HMODULE>(0x10), path, MAX_PATH), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+// A resource file's resources are the module's own memory: a program may write into a locked
+// resource (fixing up a bitmap's colours in place), and the file stays as it was; loaded again,
+// the resource is the file's.
+TEST(Modules, ResourcesWrittenInMemoryLeaveTheFileAsItWas)
+{
+    auto readFile = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    HMODULE data = LoadLibrary("vltestdata.dll");
+    ASSERT_NE(data, nullptr);
+    char name[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileName(data, name, MAX_PATH), 0u);
+    const std::string hostPath = host::ToHostPath(name).value_or("");
+    const std::string file = readFile(hostPath);
+    ASSERT_FALSE(file.empty()) << name;
+    HRSRC bitmap = FindResource(data, MAKEINTRESOURCE(7556), RT_BITMAP);
+    ASSERT_NE(bitmap, nullptr);
+    auto* bytes = static_cast<BYTE*>(LockResource(LoadResource(data, bitmap)));
+    const DWORD size = SizeofResource(data, bitmap);
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_GT(size, 0u);
+    const std::string original(reinterpret_cast<const char*>(bytes), size);
+    std::fill(bytes, bytes + size, BYTE(0xA5));
+    EXPECT_TRUE(FreeLibrary(data));
+    EXPECT_TRUE(readFile(hostPath) == file);
+
+    data = LoadLibrary("vltestdata.dll");
+    ASSERT_NE(data, nullptr);
+    bitmap = FindResource(data, MAKEINTRESOURCE(7556), RT_BITMAP);
+    bytes = static_cast<BYTE*>(LockResource(LoadResource(data, bitmap)));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(bytes), size) == original);
+    EXPECT_TRUE(FreeLibrary(data));
 }
