@@ -15,11 +15,13 @@
 #include "article/ArticleRecord.h"
 #include "base/AppServices.h"
 #include "base/Reference.h"
+#include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
 
 #include <SampleDisc.h>
 #include <host/Desktop.h>
 #include <host/Drives.h>
+#include <host/Paths.h>
 
 #include <afxwin.h>
 
@@ -99,6 +101,13 @@ int main(int argc, char** argv)
         app.m_pszProfileName = "B:\\bench.ini";
         WritePrivateProfileString("Files", "DataDir", "B:\\disc\\info_dat\\", "B:\\bench.ini");
         AppServices().env.nScreenClass = 2;
+        AppServices().env.nScreenWidth = 1024;
+        // The pictures and strings of the view's screen class, as the program loads them.
+        if (auto library = host::FromHostPath(std::string(VL_LIBRARY_DIR) + "/" +
+                                              static_cast<LPCSTR>(ResourceLibraryName(2))))
+            AppServices().env.hResourceLibrary = ::LoadLibrary(library->c_str());
+        if (!LoadAppPalettes())
+            std::printf("the palettes do not load\n");
 
         std::vector<discbuilder::ArchivedRecord> articles = disc.articles;
         if (articles.size() > 300) {
@@ -146,6 +155,9 @@ int main(int argc, char** argv)
         view->DestroyWindow();
         delete view;
         frame.DestroyWindow();
+        if (AppServices().env.hResourceLibrary != NULL)
+            ::FreeLibrary(AppServices().env.hResourceLibrary);
+        AppServices().env.hResourceLibrary = NULL;
         host::ResetDrives();
     }
     std::error_code ec;

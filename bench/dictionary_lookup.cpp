@@ -2,7 +2,8 @@
 // tools/gcide and written by the disc builder, and a fixed word list looked up side by side in
 // one run:
 //   - the engine: CDictionarySearchEngine::LookUp (suffix passes, nearest word) alone, and with
-//     the entry's lines read through CDictionaryDoc's window, as the pane does;
+//     the entry's lines read through CDictionaryDoc's window, as the pane does (the rounds after
+//     the first find the file's pieces kept; the first round is also shown apart);
 //   - the baseline: a plain binary search over the same index words held sorted in memory, alone
 //     and with a read of the entry's bytes from DICTDEFS.ROM (one pread on an open file);
 //   - dictd, where it is installed: a dictd server started on a loopback port over the same
@@ -13,7 +14,9 @@
 // Prints the median and 95th percentile of each and the ratios engine / baseline and engine /
 // dictd.
 //
-//   bench_dictionary_lookup [DICTD_FOLDER]
+//   bench_dictionary_lookup [DICTD_FOLDER [ROUNDS]]
+// (ROUNDS, 20 unless given, repeats the word list for the engine and the plain search: more rounds
+// give a profiler enough to see; dictd always answers 20 rounds.)
 #include "search/DictionaryDoc.h"
 #include "search/DictionarySearchEngine.h"
 
@@ -272,7 +275,7 @@ int main(int argc, char** argv)
     app.m_pszProfileName = "T:\\vl00i1se.ini";
     ::WritePrivateProfileString("Files", "DataDir", "T:\\data", "T:\\vl00i1se.ini");
 
-    const int kRounds = 20;
+    const int kRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     std::vector<double> lookUpTimes, engineTimes;
     {
         CDictionarySearchEngine engine;
@@ -289,6 +292,11 @@ int main(int argc, char** argv)
             for (const char* word : kWords) {
                 const auto start = Clock::now();
                 const DWORD offset = engine.LookUp(word);
+                // As the pane's look-up and its definitions' fresh start: the lines of the entry
+                // shown before are let go.
+                if (doc.GetEntry() != NULL)
+                    doc.GetEntry()->m_accumulated.RemoveAll();
+                doc.SetInsertMode(FALSE);
                 doc.SetAtEnd(FALSE);
                 doc.SetEntryStart(offset);
                 doc.ReadAt(static_cast<__int64>(offset) - CDictionaryDoc::kForwardLead);
@@ -320,6 +328,10 @@ int main(int argc, char** argv)
         }
         std::printf("plain binary search: %zu look-ups, %zu entry bytes read\n", plainTimes.size(), bytes);
     }
+    // The first round: every entry's piece read from the file by both.
+    const std::size_t nWords = sizeof kWords / sizeof kWords[0];
+    const Stats firstEngine = Summarise(std::vector<double>(engineTimes.begin(), engineTimes.begin() + nWords));
+    const Stats firstPlain = Summarise(std::vector<double>(plainEntryTimes.begin(), plainEntryTimes.begin() + nWords));
     const Stats lookUp = Summarise(lookUpTimes), engine = Summarise(engineTimes);
     const Stats plain = Summarise(plainTimes), plainEntry = Summarise(plainEntryTimes);
     std::printf("%-32s median %9.2f us   p95 %9.2f us\n", "engine look-up", lookUp.median, lookUp.p95);
@@ -333,6 +345,8 @@ int main(int argc, char** argv)
                 lookUp.median / plainEntry.median, lookUp.p95 / plainEntry.p95);
     std::printf("ratio engine / plain search, with the entry: median %.2f, p95 %.2f\n",
                 engine.median / plainEntry.median, engine.p95 / plainEntry.p95);
+    std::printf("first round, nothing kept: engine + entry median %.2f us, plain + entry %.2f us: ratio %.2f\n",
+                firstEngine.median, firstPlain.median, firstEngine.median / firstPlain.median);
 
     DictdServer server;
     if (!server.Start(dictd, folder)) {
@@ -341,7 +355,7 @@ int main(int argc, char** argv)
         for (const bool quickAck : {false, true}) {
             std::vector<double> dictdTimes;
             std::size_t bytes = 0;
-            for (int round = 0; round < kRounds; ++round) {
+            for (int round = 0; round < 20; ++round) {
                 for (const char* word : kWords) {
                     const auto start = Clock::now();
                     bytes += quickAck ? server.DefineQuickAck(word) : server.Define(word);

@@ -14,8 +14,10 @@
 // word search, the title lookups and the result list's rows, until the list is filled; beside
 // the keyword engine alone on the same queries. Prints both and the ratio pane / engine.
 //
-//   bench_keyword_search [DICTD_FOLDER [LIMIT [PANE_RUNS]]]
-// (PANE_RUNS, 15 unless given, repeats each pane query: more runs give a profiler enough to see.)
+//   bench_keyword_search [DICTD_FOLDER [LIMIT [PANE_RUNS [RUNS]]]]
+// (PANE_RUNS, 15 unless given, repeats each pane query: more runs give a profiler enough to see.
+// RUNS, 7 unless given, repeats each corpus query on the engine and on Xapian: a 95th percentile
+// of a few runs per query is little more than the slowest run, which a loaded machine decides.)
 #include "base/AppServices.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
@@ -291,7 +293,7 @@ int main(int argc, char** argv)
     const bool xapian = false;
 #endif
 
-    const int kRuns = 7;
+    const int kRuns = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
     std::vector<double> engineAll, oracleAll, allAll, bestAll, engineScoped, allScoped;
     std::printf("\n%-40s %8s %8s %9s %9s %9s %9s\n", "query", "records", "xapian", "engine", "oracle", "x-every",
                 "x-best100");

@@ -1,11 +1,13 @@
 // Paging store benchmark: allocations per second in the pre-allocated pool, page round trips
 // (one block written out, another read back) per second through the swap file, and the blocks
 // word search makes on a large corpus (thousands of live hit-list pages, shortened last pages,
-// set names and word-list pages) against the same operations on malloc in the same run.
+// set names and word-list pages) against the same operations on malloc in the same run, the
+// quickest of five turns of each side.
 #include "search/PagingStore.h"
 
 #include <afxwin.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -177,17 +179,25 @@ double MallocRun(const std::vector<Step>& steps, unsigned live, unsigned long& s
     return Seconds(start);
 }
 
+// Timed runs of each side in the word-search rows (the quickest counts).
+const int kTurns = 5;
+
 void WordSearch(const char* title, unsigned live, DWORD poolMaximum)
 {
     const std::vector<Step> steps = WordSearchSteps(live, 400000);
     unsigned long storeSum = 0, mallocSum = 0;
     VmStatistics s{};
     // Each side once untimed first: both then work in memory the process has touched already
-    // (otherwise the side that runs second finds the heap the first one gave back).
+    // (otherwise the side that runs second finds the heap the first one gave back). Then the
+    // sides take turns, and the quickest run of each counts: on a shared machine the others'
+    // work only ever adds time.
     StoreRun(steps, live, poolMaximum, storeSum, s);
     MallocRun(steps, live, mallocSum);
-    double store = StoreRun(steps, live, poolMaximum, storeSum, s);
-    double plain = MallocRun(steps, live, mallocSum);
+    double store = 1e9, plain = 1e9;
+    for (int run = 0; run < kTurns; ++run) {
+        store = std::min(store, StoreRun(steps, live, poolMaximum, storeSum, s));
+        plain = std::min(plain, MallocRun(steps, live, mallocSum));
+    }
     std::printf("%-40s %8.3f s, malloc %.3f s: ratio %.1f  (%lu compactions, %lu page-outs%s)\n", title, store,
                 plain, store / plain, static_cast<unsigned long>(s.compactions), static_cast<unsigned long>(s.pageOuts),
                 storeSum == mallocSum ? "" : ", CONTENTS DIFFER");

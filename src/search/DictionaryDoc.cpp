@@ -56,6 +56,7 @@ BOOL CDictionaryDoc::Open()
         return FALSE;
     }
     m_nHandle = nHandle;
+    ForgetPieces();
     m_llFileLength = AtLeastZero(_filelengthi64(m_nHandle));
     AllocateBuffer();
     m_llBufferOffset = 0;
@@ -73,6 +74,7 @@ BOOL CDictionaryDoc::Reopen()
         return FALSE;
     }
     m_nHandle = nHandle;
+    ForgetPieces();
     m_llFileLength = AtLeastZero(_filelengthi64(m_nHandle));
     AllocateBuffer();
     // The window is empty: positioning reads afresh around the entry last read.
@@ -86,6 +88,7 @@ void CDictionaryDoc::Close()
     if (m_nHandle > 0 && _close(m_nHandle) != 0)
         ShowMessage(">>> Error closing dict_definition_file : DICTDEFS.rom");
     m_nHandle = 0;
+    ForgetPieces();
     delete[] m_pBuffer;
     m_pBuffer = NULL;
     m_nBytes = 0;
@@ -107,12 +110,20 @@ BYTE CDictionaryDoc::Current() const
     return m_pBuffer[m_nCurrent];
 }
 
+void CDictionaryDoc::ForgetPieces()
+{
+    m_keptPieces.clear();
+    m_llFilePosition = -1;
+}
+
 // The window spans what a fill covers, but its bytes come from the file as the reader reaches
 // them, a piece at a time: a look-up reads the entry it shows, not the whole window around it.
 BOOL CDictionaryDoc::LoadAround(int nIndex) const
 {
-    int nFrom = nIndex / kLoadPiece * kLoadPiece;
-    int nTo = std::min(nFrom + kLoadPiece, m_nBytes);
+    // The file's piece under the index, cut to the window.
+    const __int64 llPiece = (m_llBufferOffset + nIndex) / kLoadPiece * kLoadPiece;
+    const int nFrom = static_cast<int>(std::max<__int64>(llPiece - m_llBufferOffset, 0));
+    const int nTo = static_cast<int>(std::min<__int64>(llPiece + kLoadPiece - m_llBufferOffset, m_nBytes));
     // A piece next to what is held joins it; any other replaces it.
     if (m_nLoadedTo > m_nLoadedFrom && (nTo == m_nLoadedFrom || nFrom == m_nLoadedTo)) {
         const int nKeepFrom = std::min(nFrom, m_nLoadedFrom), nKeepTo = std::max(nTo, m_nLoadedTo);
@@ -133,17 +144,37 @@ BOOL CDictionaryDoc::LoadAround(int nIndex) const
 BOOL CDictionaryDoc::ReadPiece(int nFrom, int nTo) const
 {
     const __int64 llAt = m_llBufferOffset + nFrom;
-    if (m_nHandle <= 0 || _lseeki64(m_nHandle, llAt, SEEK_SET) != llAt) {
+    const __int64 llPiece = llAt / kLoadPiece;
+    const int nInPiece = static_cast<int>(llAt - llPiece * kLoadPiece);
+    const int nWanted = nTo - nFrom;
+    auto kept = m_keptPieces.find(llPiece);
+    if (kept != m_keptPieces.end() && static_cast<int>(kept->second.size()) >= nInPiece + nWanted) {
+        std::memcpy(m_pBuffer + nFrom, kept->second.data() + nInPiece, static_cast<size_t>(nWanted));
+        return TRUE;
+    }
+    // The whole piece from the file; the file stays where the last read left it, so a piece
+    // that follows the last one read needs no seek.
+    const __int64 llPieceAt = llPiece * kLoadPiece;
+    if (m_nHandle <= 0 || (m_llFilePosition != llPieceAt && _lseeki64(m_nHandle, llPieceAt, SEEK_SET) != llPieceAt)) {
+        m_llFilePosition = -1;
         ShowMessage(">>> Error seeking dict_definition_file");
         m_nBytes = nFrom;  // the window ends where the file could not be reached
         return FALSE;
     }
-    const int n = _read(m_nHandle, m_pBuffer + nFrom, static_cast<unsigned>(nTo - nFrom));
-    if (n < nTo - nFrom) {
+    const int nPieceBytes = static_cast<int>(std::min<__int64>(kLoadPiece, m_llFileLength - llPieceAt));
+    std::vector<BYTE> piece(static_cast<size_t>(std::max(nPieceBytes, nInPiece + nWanted)));
+    const int n = _read(m_nHandle, piece.data(), static_cast<unsigned>(piece.size()));
+    m_llFilePosition = n >= 0 ? llPieceAt + n : -1;
+    const int nGot = std::max(std::min(n - nInPiece, nWanted), 0);
+    std::memcpy(m_pBuffer + nFrom, piece.data() + nInPiece, static_cast<size_t>(nGot));
+    if (nGot < nWanted) {
         ShowMessage(">>> Error reading dict_definition_file");
-        m_nBytes = nFrom + std::max(n, 0);  // the file ended early: the window with it
+        m_nBytes = nFrom + nGot;  // the file ended early: the window with it
         return FALSE;
     }
+    if (m_keptPieces.size() >= kMaxKeptPieces)
+        m_keptPieces.clear();
+    m_keptPieces[llPiece] = std::move(piece);
     return TRUE;
 }
 
@@ -292,7 +323,8 @@ CDictionaryEntry* CDictionaryDoc::ReadEntryLines(BOOL bBackward)
             return NULL;
         }
     }
-    m_pEntry->m_lines.RemoveAll();
+    // Room for a usual entry's lines at once.
+    m_pEntry->m_lines.SetSize(0, 16);
     __int64 llResume = -1;
     if (bBackward) {
         llResume = GetCurrentOffset();

@@ -8,8 +8,11 @@
 //
 // CDictionaryDoc reads it through one 81,920-byte window that slides over the file forward and
 // backward: a refill starts 20,480 bytes before the wanted offset when reading forward and 61,440
-// bytes before it when reading backward. A window's bytes are read from the file in 4,096-byte
-// pieces as the reader reaches them, so a look-up reads about the entry it shows. It hands out the lines of an entry (definitions pane),
+// bytes before it when reading backward. A window's bytes come from the file in 4,096-byte pieces
+// (on the file's own 4 KB boundaries) as the reader reaches them, so a look-up reads about the
+// entry it shows; pieces once read are kept (at most 256 KB of them) while the file stays open,
+// so that a look-up, the word list and a window moved back and forth read the disc once.
+// It hands out the lines of an entry (definitions pane),
 // one headword line per entry (word list) and the headword at a proportional place (scroll
 // bars). The reading state lives in the one document the dictionary pane owns; it survives
 // closing the file, so that Reopen returns to the entry last read.
@@ -17,6 +20,9 @@
 
 #include <afxcoll.h>
 #include <afxwin.h>
+
+#include <unordered_map>
+#include <vector>
 
 // The raw lines of the entry read last, and every line read since the pane last started afresh.
 class CDictionaryEntry : public CObject {
@@ -138,11 +144,15 @@ private:
     void AddEntryLine(const CString& strLine);
     // Allocates the window when the file is open.
     void AllocateBuffer();
-    // Reads the piece of the window around the index (kLoadPiece bytes on a piece boundary);
-    // FALSE after the message when the file gives less.
+    // Reads the piece of the window around the index (the window's part of the file's
+    // kLoadPiece-byte piece there); FALSE after the message when the file gives less.
     BOOL LoadAround(int nIndex) const;
+    // Window bytes [nFrom, nTo), inside one piece of the file: from the kept pieces, else the
+    // whole piece read from the file (and kept).
     BOOL ReadPiece(int nFrom, int nTo) const;
-    enum { kLoadPiece = 4096 };
+    // Lets go of the kept pieces (the file closes or another opens).
+    void ForgetPieces();
+    enum { kLoadPiece = 4096, kMaxKeptPieces = 64 };
 
     CDictionaryEntry* m_pEntry = NULL;
     CDictionaryLines* m_pWordListLines = NULL;
@@ -156,6 +166,10 @@ private:
     // The part of the window read so far, [from, to).
     mutable int m_nLoadedFrom = 0;
     mutable int m_nLoadedTo = 0;
+    // The file's pieces read so far, by piece number; where the file stands after the last read
+    // (-1: not known).
+    mutable std::unordered_map<__int64, std::vector<BYTE>> m_keptPieces;
+    mutable __int64 m_llFilePosition = -1;
     int m_nCurrent = 0;
     BOOL m_bEndReached = FALSE;
     BOOL m_bAtEnd = FALSE;

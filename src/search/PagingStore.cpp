@@ -174,8 +174,6 @@ struct Store {
     // smallest piece that is large enough, the lowest of equal ones).
     IndexMap<std::uintptr_t, std::size_t> freeByAddress;
     IndexSet<std::pair<std::size_t, std::uintptr_t>> freeBySize;
-    // Occupied pieces by address.
-    IndexMap<std::uintptr_t, Owner> used;
     std::size_t poolSize = 0;
     std::size_t freeBytes = 0;
     std::size_t freedSinceCompaction = 0;
@@ -479,6 +477,29 @@ std::byte* PoolAlloc(std::size_t size)
     }
 }
 
+// Every occupied piece of the pool in address order: the handle tables, the blocks in memory and
+// the swap file's range pages. Only compaction needs them by address, so they are gathered then
+// rather than indexed on every allocation.
+std::vector<std::pair<std::uintptr_t, Owner>> OccupiedPieces()
+{
+    std::vector<std::pair<std::uintptr_t, Owner>> pieces;
+    pieces.reserve(g.blocks + static_cast<std::size_t>(g.tableCount) + g.rangePageBySerial.size());
+    for (int t = 0; t < g.tableCount; ++t) {
+        pieces.emplace_back(Address(g.tables[t]), Owner{kTable, t, kTableBytes});
+        for (unsigned i = 0; i < kEntriesPerTable; ++i) {
+            const Entry& e = g.tables[t][i];
+            if ((e.state & MT_MEMORY) && !(e.state & MT_SMALL))
+                pieces.emplace_back(Address(e.u.big.address),
+                                    Owner{kBlock, static_cast<int>((t << 8) | static_cast<int>(i)), RoundUp(e.size)});
+        }
+    }
+    for (std::size_t serial = 0; serial < g.rangePageBySerial.size(); ++serial)
+        pieces.emplace_back(Address(g.rangePageBySerial[serial]),
+                            Owner{kRangePage, static_cast<int>(serial), RoundUp(sizeof(RangePage))});
+    std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pieces;
+}
+
 // Slides every movable piece of each chunk down over the free space before it. Locked blocks stay
 // where they are, and so do the handle tables while a small block (whose address lies in its
 // table) is locked. One pass over the occupied pieces in address order.
@@ -486,8 +507,7 @@ void PoolCompact()
 {
     ++g.compactions;
     g.freedSinceCompaction = 0;
-    std::vector<std::pair<std::uintptr_t, Owner>> placed;
-    placed.reserve(g.used.size());
+    const std::vector<std::pair<std::uintptr_t, Owner>> pieces = OccupiedPieces();
     g.freeByAddress.clear();
     g.freeBySize.clear();
     bool pagesMoved = false;
@@ -495,7 +515,9 @@ void PoolCompact()
         std::byte* begin = reinterpret_cast<std::byte*>(chunk) + sizeof(Chunk);
         std::byte* end = reinterpret_cast<std::byte*>(chunk) + chunk->size;
         std::byte* cursor = begin;
-        for (auto it = g.used.lower_bound(Address(begin)); it != g.used.end() && it->first < Address(end); ++it) {
+        auto it = std::lower_bound(pieces.begin(), pieces.end(), Address(begin),
+                                   [](const auto& piece, std::uintptr_t at) { return piece.first < at; });
+        for (; it != pieces.end() && it->first < Address(end); ++it) {
             auto* at = reinterpret_cast<std::byte*>(it->first);
             const Owner& owner = it->second;
             bool movable = owner.kind == kTable   ? g.lockedSmall == 0
@@ -519,16 +541,11 @@ void PoolCompact()
             }
             if (at != cursor)
                 InsertFree(Address(cursor), static_cast<std::size_t>(at - cursor));
-            placed.emplace_back(Address(at), owner);
             cursor = at + owner.bytes;
         }
         if (cursor != end)
             InsertFree(Address(cursor), static_cast<std::size_t>(end - cursor));
     }
-    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    g.used.clear();
-    for (const auto& item : placed)
-        g.used.emplace_hint(g.used.end(), item.first, item.second);
     if (pagesMoved)
         RelinkRangePages();
 }
@@ -609,7 +626,6 @@ bool SwapFree(std::uint32_t size, std::uint32_t offset, bool noNewPage)
             }
             std::memset(page, 0, sizeof(RangePage));
             const int serial = static_cast<int>(g.rangePageBySerial.size());
-            g.used[Address(page)] = Owner{kRangePage, serial, RoundUp(sizeof(RangePage))};
             page->next = g.rangePages;
             g.rangePages = page;
             g.rangePageBySerial.push_back(page);
@@ -808,7 +824,6 @@ bool PageOut(VMHANDLE handle)
         }
         ++g.swapWrites;
     }
-    g.used.erase(Address(e->u.big.address));
     PoolFree(e->u.big.address, e->size);
     e->u.big.address = nullptr;
     e->state = MT_DISK;
@@ -864,7 +879,6 @@ bool PageIn(VMHANDLE handle)
     }
     e->u.big.address = piece;
     e->state = MT_MEMORY;
-    g.used[Address(piece)] = Owner{kBlock, handle, RoundUp(e->size)};
     ++g.pageIns;
     return true;
 }
@@ -883,7 +897,6 @@ VMHANDLE TakeHandle()
         std::memset(static_cast<void*>(table), 0, kTableBytes);
         int t = g.tableCount++;
         g.tables[t] = table;
-        g.used[Address(table)] = Owner{kTable, t, kTableBytes};
         for (int i = static_cast<int>(kEntriesPerTable) - 1; i >= (t == 0 ? 1 : 0); --i) {
             table[i].older = g.freeHandles;
             g.freeHandles = static_cast<VMHANDLE>((t << 8) | i);
@@ -1020,7 +1033,6 @@ VMHANDLE VmAlloc(UINT size, BOOL zero)
         e->size = static_cast<std::uint16_t>(size);
         e->u.big.swapOffset = kNoSwapCopy;
         e->u.big.address = piece;
-        g.used[Address(piece)] = Owner{kBlock, handle, RoundUp(size)};
         UseListPushHead(handle);
         if (zero) {
             std::memset(piece, 0, size);
@@ -1130,7 +1142,6 @@ void VmFree(VMHANDLE handle)
     if (e->state & MT_MEMORY) {
         if (!e->locks)
             UseListRemove(handle);
-        g.used.erase(Address(e->u.big.address));
         PoolFree(e->u.big.address, size);
     }
     ReleaseHandle(handle);

@@ -653,9 +653,12 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
     int mode = dst.st.stretchMode;
     DWORD vmask = d.ValueMask();
     const Rgn& clip = dst.Clip();
-    // The general path's tables: the source span of every destination column, once per call.
+    // The general path's tables: the source span of every destination column, once per call
+    // (kept by the thread from call to call: a row of icons or glyphs is many small blits).
     const int xLo = std::max(dx, 0), xHi = std::min(dx + dw, d.Width());
-    std::vector<int> colA, colB;
+    thread_local std::vector<int> colA, colB;
+    colA.clear();
+    colB.clear();
     if (src && xLo < xHi) {
         colA.resize(size_t(xHi - xLo));
         colB.resize(size_t(xHi - xLo));
@@ -673,8 +676,8 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
     RowJob job{d,    src,   mask, conv ? &*conv : nullptr, pat,   needPattern, fore, back, vmask, dx, dw, mx, my,
                flipX, stretch, stretch && mode != COLORONCOLOR, mode, xLo, colA, colB};
     // A source of colour-table indexes: its table padded to every index the depth can hold and
-    // masked to the destination, once per call.
-    std::array<DWORD, 256> lut{};
+    // masked to the destination, once per call (written whole when used, left alone otherwise).
+    std::array<DWORD, 256> lut;
     if (conv && srcBpp <= 8 && conv->GetKind() == Converter::Table) {
         const DWORD* table = conv->TableData();
         const DWORD n = conv->TableSize();
@@ -683,7 +686,7 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
         job.lut = lut.data();
     }
     job.halving = stretch && !flipX && sw == 2 * dw && sh == 2 * dh;
-    std::array<DWORD, 512> pairs{};
+    std::array<DWORD, 512> pairs;
     if (job.lut && srcBpp == 4 && d.BitsPerPixel() == 32) {
         for (std::size_t byte = 0; byte < 256; ++byte) {
             pairs[2 * byte] = lut[byte >> 4] & 0x00FFFFFF;

@@ -21,15 +21,10 @@ struct Caret {
 thread_local Caret t_caret;
 std::atomic<UINT> g_blinkTime{530};
 
-// Inverts the caret's rectangle in its owner's client area.
-void Toggle()
+// Inverts the caret's rectangle on the owner's client-area DC.
+void Invert(HDC hdc)
 {
     Caret& c = t_caret;
-    if (!IsWindow(c.owner) || !IsWindowVisible(c.owner))
-        return;
-    HDC hdc = GetDC(c.owner);
-    if (!hdc)
-        return;
     if (c.bitmap && c.bitmap != reinterpret_cast<HBITMAP>(1)) {
         HDC mem = CreateCompatibleDC(hdc);
         HGDIOBJ old = SelectObject(mem, c.bitmap);
@@ -39,8 +34,20 @@ void Toggle()
     } else {
         PatBlt(hdc, c.pos.x, c.pos.y, c.width, c.height, DSTINVERT);
     }
-    ReleaseDC(c.owner, hdc);
     c.drawn = !c.drawn;
+}
+
+// Inverts the caret's rectangle in its owner's client area.
+void Toggle()
+{
+    Caret& c = t_caret;
+    if (!IsWindow(c.owner) || !IsWindowVisible(c.owner))
+        return;
+    HDC hdc = GetDC(c.owner);
+    if (!hdc)
+        return;
+    Invert(hdc);
+    ReleaseDC(c.owner, hdc);
 }
 
 void Erase()
@@ -120,6 +127,18 @@ BOOL SetCaretPos(int x, int y)
     }
     if (c.pos.x == x && c.pos.y == y)
         return TRUE;
+    if (c.drawn && c.hidden == 0 && IsWindow(c.owner) && IsWindowVisible(c.owner)) {
+        // Shown and moving (a typed character, a new selection): taken off and put back on one
+        // DC, the blink starting over.
+        if (HDC hdc = GetDC(c.owner)) {
+            Invert(hdc);
+            c.pos = POINT{x, y};
+            Invert(hdc);
+            ReleaseDC(c.owner, hdc);
+            SetTimer(c.owner, kBlinkTimer, g_blinkTime.load(), Blink);
+            return TRUE;
+        }
+    }
     Erase();
     c.pos = POINT{x, y};
     StartBlinking();

@@ -261,3 +261,30 @@ TEST_F(DictionaryDocTest, ReopenReturnsToTheEntryLastRead)
     EXPECT_EQ(m_files.entryOffsets[i], doc.GetCurrentOffset());
     EXPECT_EQ(ExpectedLines(i), Lines(doc.ReadEntryLines(FALSE)->m_lines));
 }
+
+TEST_F(DictionaryDocTest, PiecesReadOnceServeAgainUntilTheFileCloses)
+{
+    WriteBigDictionary();
+    CDictionaryDoc doc;
+    // Entries far apart and back again: the window moves away and returns to pieces read before.
+    for (std::size_t i : {std::size_t(10), std::size_t(1500), std::size_t(10), std::size_t(1999), std::size_t(1500)}) {
+        doc.SetEntryStart(m_files.entryOffsets[i]);
+        doc.ReadAt(static_cast<__int64>(m_files.entryOffsets[i]) - CDictionaryDoc::kForwardLead);
+        doc.Position(m_files.entryOffsets[i]);
+        EXPECT_EQ(ExpectedLines(i), Lines(doc.ReadEntryLines(FALSE)->m_lines)) << i;
+    }
+    // Another disc's file at the same place: what was kept of the old one is not shown.
+    doc.SetEntryStart(m_files.entryOffsets[10]);
+    doc.Close();
+    std::vector<std::string> words;
+    for (int i = 0; i < 2000; ++i)
+        words.push_back("other" + std::to_string(100000 + i));
+    WriteWords(words, 6);
+    ASSERT_TRUE(doc.Reopen());
+    for (std::size_t i : {std::size_t(10), std::size_t(1500)}) {
+        doc.SetEntryStart(m_files.entryOffsets[i]);
+        doc.ReadAt(static_cast<__int64>(m_files.entryOffsets[i]) - CDictionaryDoc::kForwardLead);
+        doc.Position(m_files.entryOffsets[i]);
+        EXPECT_EQ(ExpectedLines(i), Lines(doc.ReadEntryLines(FALSE)->m_lines)) << i;
+    }
+}
