@@ -142,9 +142,15 @@ void CVLPlusButton::Tick()
             nRow = 1;
         m_lastSource.SetRect(m_nFrame * place.cx, nRow * place.cy, (m_nFrame + 1) * place.cx, (nRow + 1) * place.cy);
         m_lastDestination.SetRect(place.x, place.y, place.x + place.cx, place.y + place.cy);
+        // The rows are counted from the picture's top; a bottom-up picture's source rows count
+        // from its bottom.
+        CRect source = m_lastSource;
+        if (pStrip->GetInfoHeader()->biHeight > 0)
+            source.SetRect(source.left, pStrip->GetHeight() - m_lastSource.bottom, source.right,
+                           pStrip->GetHeight() - m_lastSource.top);
         CClientDC dc(this);
         CAppPaletteSelector palette(&dc);
-        pStrip->DrawRect(&dc, &m_lastDestination, &m_lastSource);
+        pStrip->DrawRect(&dc, &m_lastDestination, &source);
         ++m_nFramesDrawn;
         m_nFrame = (m_nFrame + 1) % nFrames;
     }

@@ -146,13 +146,19 @@ TEST_F(OnlineButtonsTest, TheActivityButtonPlaysTheStripOfItsStateAtItsScreenCla
         if (nClass == 1)
             ui::dialog::Screenshot(main.GetSafeHwnd(), "online-vlplus-connected.png");
 
-        // Pressed: the third row; under the cursor: the second.
+        // Pressed: the third row; under the cursor: the second; released and away: the first.
+        // Only the pressed row has the dark edge at its top left, on the screen too.
+        auto darkCorner = [&] {
+            CClientDC dc(&button);
+            return (dc.GetPixel(place.x, place.y) & 0xFFFFFF) == RGB(0, 0, 0);
+        };
         cloud.SetState(CCloud::stateDownloading);
         ui::PumpUntilIdle();
         button.SendMessage(BM_SETSTATE, TRUE);
         button.UpdateWindow();
         ui::AdvanceClock(110);
         EXPECT_EQ(button.GetLastSource().top, 2 * place.cy);
+        EXPECT_TRUE(darkCorner());
         button.SendMessage(BM_SETSTATE, FALSE);
         button.UpdateWindow();
         CRect rect;
@@ -160,8 +166,13 @@ TEST_F(OnlineButtonsTest, TheActivityButtonPlaysTheStripOfItsStateAtItsScreenCla
         host::MouseMove(rect.CenterPoint().x, rect.CenterPoint().y);
         ui::AdvanceClock(110);
         EXPECT_EQ(button.GetLastSource().top, place.cy);
+        EXPECT_FALSE(darkCorner());
         host::MouseMove(390, 290);
+        ui::AdvanceClock(600);
         ui::PumpUntilIdle();
+        ui::AdvanceClock(110);
+        EXPECT_EQ(button.GetLastSource().top, 0);
+        EXPECT_FALSE(darkCorner());
 
         // Destroyed: the timer stops.
         button.DestroyWindow();

@@ -173,6 +173,9 @@ void ResetInputState();
 // true without one); cuts a list of screen rectangles down to the regions of the window and
 // its ancestors; frees the region of a window that goes.
 std::vector<RECT> CoveredRects(const Window& w);
+// The screen rectangles the window hides from what lies beneath it: a transparent window
+// (WS_EX_TRANSPARENT) hides only what its visible children cover, the others what they cover.
+std::vector<RECT> HiddenRects(const Window& w);
 bool ShapeHolds(const Window& w, POINT screen);
 void ClipToShapes(const Window& w, std::vector<RECT>& rects);
 void DropShape(Window& w);

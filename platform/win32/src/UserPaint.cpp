@@ -169,7 +169,7 @@ std::vector<RECT> VisibleRects(const Window& w, bool whole, bool clipChildren)
                 if (s == cur)
                     break;
                 if (s->style & WS_VISIBLE)
-                    for (const RECT& covered : CoveredRects(*s))
+                    for (const RECT& covered : HiddenRects(*s))
                         SubtractFromList(rects, covered);
             }
         if (IsTopLevel(*cur))
@@ -178,7 +178,7 @@ std::vector<RECT> VisibleRects(const Window& w, bool whole, bool clipChildren)
     if (clipChildren)
         for (const Window* c : w.children)
             if (c->style & WS_VISIBLE)
-                for (const RECT& covered : CoveredRects(*c))
+                for (const RECT& covered : HiddenRects(*c))
                     SubtractFromList(rects, covered);
     return rects;
 }

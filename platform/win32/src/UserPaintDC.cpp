@@ -376,7 +376,7 @@ void PaintDesktop(const RECT& area)
         uncovered.push_back(r);
         for (const Window* c : Desktop().children) {
             if (c->style & WS_VISIBLE)
-                for (const RECT& covered : CoveredRects(*c))
+                for (const RECT& covered : HiddenRects(*c))
                     SubtractFromList(uncovered, covered);
         }
     }

@@ -17,6 +17,21 @@ std::vector<RECT> CoveredRects(const Window& w)
     return rects;
 }
 
+std::vector<RECT> HiddenRects(const Window& w)
+{
+    if (!(w.exStyle & WS_EX_TRANSPARENT))
+        return CoveredRects(w);
+    std::vector<RECT> rects;
+    for (const Window* c : w.children)
+        if (c->style & WS_VISIBLE)
+            for (const RECT& r : HiddenRects(*c)) {
+                const RECT s = Intersect(r, w.client);
+                if (!RectEmpty(s))
+                    rects.push_back(s);
+            }
+    return rects;
+}
+
 bool ShapeHolds(const Window& w, POINT screen)
 {
     if (!w.shape)

@@ -269,6 +269,65 @@ TEST_F(UserPaintTest, RaisingAndUncoveringRepaintWhatNowShows)
     UnregisterClassA("PaintedPopup", nullptr);
 }
 
+// A transparent popup over a frame (a stop window over the whole frame while a transfer runs)
+// hides only what its children cover: the frame beneath shows a view made while it is up, and a
+// box closed above it leaves no ghost, the frame painting what it uncovers.
+TEST_F(UserPaintTest, ATransparentPopupLetsTheWindowsBeneathPaint)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Painted";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    WNDCLASSA pc = wc;
+    pc.lpszClassName = "PaintedPopup";
+    pc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
+    RegisterClassA(&pc);
+    WNDCLASSA tc = wc;
+    tc.lpszClassName = "Unpainted";
+    tc.hbrBackground = nullptr;
+    RegisterClassA(&tc);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), popupColour = GetSysColor(COLOR_HIGHLIGHT);
+    ASSERT_NE(face, popupColour);
+
+    HWND frame = CreateWindowExA(0, "Painted", "Frame", WS_POPUP | WS_VISIBLE, 300, 0, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ui::PumpUntilIdle();
+    HWND stop = CreateWindowExA(WS_EX_TRANSPARENT, "Unpainted", "", WS_POPUP | WS_VISIBLE, 300, 0, 400, 300, frame,
+                                nullptr, nullptr, nullptr);
+    HWND button = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | WS_VISIBLE, 10, 250, 40, 40, stop, nullptr,
+                                  nullptr, nullptr);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(Area(host::WindowVisibleRects(frame, false)), 400 * 300 - 40 * 40) << "only the child hides it";
+    EXPECT_EQ(host::DesktopPixel(330, 270), popupColour);
+
+    // A view made beneath the popup paints.
+    HWND view = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | WS_VISIBLE, 100, 20, 200, 100, frame, nullptr,
+                                nullptr, nullptr);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(host::DesktopPixel(500, 70), popupColour) << "the view shows through the popup";
+    DestroyWindow(view);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(host::DesktopPixel(500, 70), face) << "and its place is the frame's again";
+
+    // A box above the popup goes away: the frame paints where it was, the popup's child stays.
+    HWND box = CreateWindowExA(0, "PaintedPopup", "", WS_POPUP | WS_VISIBLE, 320, 200, 200, 80, frame, nullptr,
+                               nullptr, nullptr);
+    ui::PumpUntilIdle();
+    ASSERT_EQ(host::DesktopPixel(450, 240), popupColour);
+    DestroyWindow(box);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(host::DesktopPixel(450, 240), face) << "no ghost of the closed box";
+    EXPECT_EQ(host::DesktopPixel(330, 270), popupColour) << "the popup's child is not painted over";
+
+    DestroyWindow(button);
+    DestroyWindow(stop);
+    DestroyWindow(frame);
+    UnregisterClassA("Painted", nullptr);
+    UnregisterClassA("PaintedPopup", nullptr);
+    UnregisterClassA("Unpainted", nullptr);
+}
+
 // The host window of the presenter was resized: the desktop surface is new, so every window
 // (frame, caption, client and children) paints itself again, not only the one under the mouse.
 TEST_F(UserPaintTest, EveryWindowPaintsAgainAfterTheScreenSizeChanged)

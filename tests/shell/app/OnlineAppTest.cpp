@@ -139,5 +139,61 @@ TEST_F(OnlineAppTest, ConnectDisconnectAndConfigureFromTheOnlineMenu)
     EXPECT_EQ(GetAppCloud(), nullptr);
 }
 
+// A click on the VL Plus button opens its view and latches the button; once the mouse is up the
+// strip plays the latched row, and after another view the normal one, never the pressed look
+// (the dark edge at the frame's top left) on the screen.
+TEST_F(OnlineAppTest, VLPlusButtonShowsNoPressedLookAfterAClick)
+{
+    ASSERT_TRUE(Start(kBrowseRow));
+    ui::PumpUntilIdle();
+    ASSERT_NE(nullptr, Frame());
+    CCloud* cloud = GetAppCloud();
+    ASSERT_NE(nullptr, cloud);
+    Answer("connect", PTX_SUCCESS);
+    Frame()->SendMessage(WM_COMMAND, ID_ONLINE_CONNECT);
+    Answer("isconnected", PTX_ESTABLISHED);
+    ui::PumpUntilIdle();
+    ASSERT_EQ(cloud->GetState(), CCloud::stateOnline);
+    CVLPlusButton* button = CVLPlusButton::GetInstance();
+    ASSERT_NE(nullptr, button);
+    const int rowHeight = button->GetConnectedDib()->GetHeight() / 3;
+    auto pressedLook = [&] {
+        CClientDC dc(button);
+        const CPoint corner = button->GetLastDestination().TopLeft();
+        return (dc.GetPixel(corner.x, corner.y) & 0xFFFFFF) == RGB(0, 0, 0);
+    };
+
+    ClickWindow(button);
+    EXPECT_TRUE(button->IsAlternate()) << "the open view latches its button";
+    CRect rect;
+    button->GetWindowRect(&rect);
+    const CPoint over = rect.CenterPoint();
+    const CPoint away(rect.left - 200, rect.bottom + 200);
+    for (const CPoint& at : {over, away}) {
+        host::MouseMove(at.x, at.y);
+        ui::AdvanceClock(110 * 10);
+        ui::PumpUntilIdle();
+        EXPECT_EQ(button->GetLastSource().top, rowHeight) << "mouse at " << at.x << "," << at.y;
+        EXPECT_FALSE(pressedLook()) << "mouse at " << at.x << "," << at.y;
+    }
+    ShootToolbar("online-toolbar-vlplus-after-click.png");
+    // Another view: the button unlatched, the normal row away from it and the highlighted over it.
+    ClickWindow(Frame()->GetToolbar().GetButton(CVLToolbar::btnAtlas));
+    EXPECT_FALSE(button->IsAlternate());
+    for (const auto& [at, row] : {std::pair{away, 0}, std::pair{over, 1}, std::pair{away, 0}}) {
+        host::MouseMove(at.x, at.y);
+        ui::AdvanceClock(110 * 10);
+        ui::PumpUntilIdle();
+        EXPECT_EQ(button->GetLastSource().top, row * rowHeight) << "mouse at " << at.x << "," << at.y;
+        EXPECT_FALSE(pressedLook()) << "mouse at " << at.x << "," << at.y;
+    }
+    ShootToolbar("online-toolbar-vlplus-other-view.png");
+    Answer("disconnect", PTX_SUCCESS);
+    Answer("isconnected", PTX_NOT_ESTABLISHED);
+    Frame()->SendMessage(WM_COMMAND, ID_ONLINE_DISCONNECT);
+    ui::PumpUntilIdle();
+    Exit();
+}
+
 }  // namespace
 }  // namespace apptest
