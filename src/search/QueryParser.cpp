@@ -11,6 +11,7 @@
 #include "base/ShowMessage.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 const QUERY_OPERATOR_WORD g_aQueryOperatorWords[QUERY_OPERATOR_WORD_COUNT] = {
@@ -87,6 +88,60 @@ LPCSTR ScopePrefix(int nScope)
     return nScope >= 0 && nScope < QUERY_SCOPE_COUNT ? g_aszQueryScopePrefixes[nScope] : "";
 }
 
+// One piece of a printed form: a text, or a number printed in decimal.
+class FormPiece {
+public:
+    FormPiece(LPCSTR psz) : m_psz(psz), m_nLength(static_cast<int>(strlen(psz))) {}
+    FormPiece(const CString& str) : m_psz(str), m_nLength(str.GetLength()) {}
+    FormPiece(int nValue) : m_psz(m_szDigits), m_nLength(PrintNumber(nValue, m_szDigits)) {}
+    FormPiece(const FormPiece&) = delete;
+    FormPiece& operator=(const FormPiece&) = delete;
+
+    LPCSTR Text() const { return m_psz; }
+    int Length() const { return m_nLength; }
+
+private:
+    // The decimal digits of the value, with a "-" before a negative one; their count.
+    static int PrintNumber(int nValue, char* pszOut)
+    {
+        char szReversed[12];
+        int n = 0;
+        unsigned int nLeft = nValue < 0 ? 0u - static_cast<unsigned int>(nValue) : static_cast<unsigned int>(nValue);
+        do {
+            szReversed[n++] = static_cast<char>('0' + nLeft % 10);
+            nLeft /= 10;
+        } while (nLeft != 0);
+        int nOut = 0;
+        if (nValue < 0)
+            pszOut[nOut++] = '-';
+        while (n > 0)
+            pszOut[nOut++] = szReversed[--n];
+        pszOut[nOut] = '\0';
+        return nOut;
+    }
+
+    char m_szDigits[12];
+    LPCSTR m_psz;
+    int m_nLength;
+};
+
+// The pieces one after another, written into the text once: the rewrite steps print their forms
+// with this rather than through a format string, which a query's rewrite runs hundreds of times.
+CString Concat(std::initializer_list<FormPiece> pieces)
+{
+    int nLength = 0;
+    for (const FormPiece& piece : pieces)
+        nLength += piece.Length();
+    CString strForm;
+    LPSTR pszOut = strForm.GetBuffer(nLength);
+    for (const FormPiece& piece : pieces) {
+        std::memcpy(pszOut, piece.Text(), static_cast<size_t>(piece.Length()));
+        pszOut += piece.Length();
+    }
+    strForm.ReleaseBuffer(nLength);
+    return strForm;
+}
+
 // The digits at nPos as one unsigned byte (larger numbers keep their low 8 bits); nPos moves
 // past them.
 int ReadNumber(LPCSTR psz, int& nPos)
@@ -137,9 +192,32 @@ bool ClosesAt(LPCSTR psz, int nOpen, int nLast)
 // the word (before any digits).
 bool MatchOperatorWord(LPCSTR psz, int nLen, int i, int& nCode, int& nEnd)
 {
-    for (const QUERY_OPERATOR_WORD& word : g_aQueryOperatorWords) {
-        int nWordLen = static_cast<int>(strlen(word.pszWord));
+    // The scan asks at every character of the text: the words' lengths are counted once, a
+    // character that begins no word is told at once, and a word whose first character differs is
+    // passed over.
+    struct WordTable {
+        int anLengths[QUERY_OPERATOR_WORD_COUNT];
+        bool abFirst[256];
+    };
+    static const WordTable s_table = [] {
+        WordTable table = {};
+        for (int k = 0; k < QUERY_OPERATOR_WORD_COUNT; ++k) {
+            table.anLengths[k] = static_cast<int>(strlen(g_aQueryOperatorWords[k].pszWord));
+            table.abFirst[static_cast<unsigned char>(g_aQueryOperatorWords[k].pszWord[0])] = true;
+        }
+        return table;
+    }();
+    char chAt = psz[i];
+    if (chAt >= 'A' && chAt <= 'Z')
+        chAt = static_cast<char>(chAt - 'A' + 'a');
+    if (!s_table.abFirst[static_cast<unsigned char>(chAt)])
+        return false;
+    for (int k = 0; k < QUERY_OPERATOR_WORD_COUNT; ++k) {
+        const QUERY_OPERATOR_WORD& word = g_aQueryOperatorWords[k];
         char chFirst = word.pszWord[0];
+        if (chFirst != chAt)
+            continue;
+        int nWordLen = s_table.anLengths[k];
         char chLast = word.pszWord[nWordLen - 1];
         if (!IsOperatorChar(chFirst) && !(i > 0 && (psz[i - 1] == ' ' || psz[i - 1] == ')')))
             continue;
@@ -164,8 +242,9 @@ bool MatchSymbol(LPCSTR psz, int /*nLen*/, int i, int& nCode, int& nEnd)
     if (!IsOperatorChar(psz[i]))
         return false;
     for (int k = 0; k < QUERY_SYMBOL_COUNT; ++k) {
-        int nSymbolLen = static_cast<int>(strlen(g_aszQuerySymbols[k]));
-        if (strncmp(psz + i, g_aszQuerySymbols[k], nSymbolLen) == 0) {
+        const char* pszSymbol = g_aszQuerySymbols[k];
+        const int nSymbolLen = pszSymbol[0] == '\0' ? 0 : pszSymbol[1] == '\0' ? 1 : 2;
+        if (strncmp(psz + i, pszSymbol, static_cast<size_t>(nSymbolLen)) == 0) {
             nCode = k;
             nEnd = i + nSymbolLen;
             return true;
@@ -283,7 +362,7 @@ typedef CString (*OPERATOR_STEP)(int, int, LPCSTR, LPCSTR);
 CString PrintScopeForm(int nScope, int nNumber, LPCSTR pszBody)
 {
     CString strForm;
-    strForm.Format("%s%d](%s)", ScopePrefix(nScope), nNumber, pszBody);
+    strForm = Concat({ScopePrefix(nScope), nNumber, "](", pszBody, ")"});
     return strForm;
 }
 
@@ -364,6 +443,19 @@ void TrimQuery(LPCSTR pszText, CString& strOut)
         ++nBegin;
     while (nEnd > nBegin && psz[nEnd - 1] == ' ')
         --nEnd;
+    // One or two enclosing pairs, as most texts of a rewrite have, come off by a scan each.
+    for (int nPass = 0; nPass < 2 && nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')'; ++nPass) {
+        if (!ClosesAt(psz, nBegin, nEnd - 1)) {
+            strOut = CString(psz + nBegin, nEnd - nBegin);
+            return;
+        }
+        ++nBegin;
+        --nEnd;
+        while (nBegin < nEnd && psz[nBegin] == ' ')
+            ++nBegin;
+        while (nEnd > nBegin && psz[nEnd - 1] == ' ')
+            --nEnd;
+    }
     if (nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')') {
         // The closing partner of every "(" (quoted text skipped), so that any depth of enclosing
         // parentheses comes off in one pass over the text.
@@ -399,6 +491,15 @@ void TrimQuery(LPCSTR pszText, CString& strOut)
 
 BOOL MatchScopePrefix(LPCSTR pszText, int& nScope, int& nNumber, CString& strBody)
 {
+    // A scope form begins, after any spaces and enclosing parentheses, with a prefix letter and
+    // "[": most texts are no scope form, and are told so without a copy.
+    if (pszText == NULL)
+        return FALSE;
+    LPCSTR pszFirst = pszText;
+    while (*pszFirst == ' ' || *pszFirst == '(')
+        ++pszFirst;
+    if (pszFirst[0] == '\0' || pszFirst[1] != '[' || std::strchr("nwspha", pszFirst[0]) == NULL)
+        return FALSE;
     CString strText;
     TrimQuery(pszText, strText);
     LPCSTR psz = strText;
@@ -471,19 +572,15 @@ CString BuildBracketForm(int nCode, int nNumber, LPCSTR pszLeft, LPCSTR pszRight
 {
     CString strForm;
     if (nCode >= QUERY_AND_SENTENCE && nCode <= QUERY_AND_ARTICLE)
-        strForm.Format("%s %s %s%d](%s)", pszLeft, "&", ScopePrefix(s_anCodeScope[nCode]), nNumber,
-                       pszRight);
+        strForm = Concat({pszLeft, " & ", ScopePrefix(s_anCodeScope[nCode]), nNumber, "](", pszRight, ")"});
     else if (nCode >= QUERY_NOT_SENTENCE && nCode <= QUERY_NOT_ARTICLE)
-        strForm.Format("%s %s %s0](%s%d](%s))", pszLeft, "&", ScopePrefix(QUERY_SCOPE_NEGATION),
-                       ScopePrefix(s_anCodeScope[nCode - QUERY_NOT_SENTENCE]), nNumber, pszRight);
+        strForm = Concat({pszLeft, " & ", ScopePrefix(QUERY_SCOPE_NEGATION), "0](", ScopePrefix(s_anCodeScope[nCode - QUERY_NOT_SENTENCE]), nNumber, "](", pszRight, "))"});
     else if (nCode == QUERY_AND)
-        strForm.Format("%s %s %s%d](%s)", pszLeft, "&", ScopePrefix(g_nDefaultScope), nNumber,
-                       pszRight);
+        strForm = Concat({pszLeft, " & ", ScopePrefix(g_nDefaultScope), nNumber, "](", pszRight, ")"});
     else if (nCode == QUERY_NOT)
-        strForm.Format("%s %s %s0](%s%d](%s))", pszLeft, "&", ScopePrefix(QUERY_SCOPE_NEGATION),
-                       ScopePrefix(g_nDefaultScope), nNumber, pszRight);
+        strForm = Concat({pszLeft, " & ", ScopePrefix(QUERY_SCOPE_NEGATION), "0](", ScopePrefix(g_nDefaultScope), nNumber, "](", pszRight, "))"});
     else
-        strForm.Format("%s %s (%s)", pszLeft, Symbol(nCode), pszRight);
+        strForm = Concat({pszLeft, " ", Symbol(nCode), " (", pszRight, ")"});
     return strForm;
 }
 
@@ -501,14 +598,12 @@ CString ApplyScopePrefix(int nScope, int nNumber, LPCSTR pszBody)
             return strInnerBody;  // not (not x) is x
         if (SplitAtSymbolOperator(pszBody, nCode, nInnerNumber, strFirst, strSecond)) {
             // not (a & b) is (not a) | (not b); not (a | b) is (not a) & (not b).
-            strForm.Format("%s%d](%s)%s %s%d](%s)", pszPrefix, nNumber, (LPCSTR)strFirst,
-                           nCode == QUERY_AND ? "|" : "&", pszPrefix, nNumber, (LPCSTR)strSecond);
+            strForm = Concat({pszPrefix, nNumber, "](", strFirst, ")", nCode == QUERY_AND ? "|" : "&", " ", pszPrefix, nNumber, "](", strSecond, ")"});
             return strForm;
         }
     } else if (SplitAtSymbolOperator(pszBody, nCode, nInnerNumber, strFirst, strSecond)) {
         // The scope moves into both operands; the inner operator's own number is not carried.
-        strForm.Format("%s%d](%s)%s %s%d](%s)", pszPrefix, nNumber, (LPCSTR)strFirst, Symbol(nCode),
-                       pszPrefix, nNumber, (LPCSTR)strSecond);
+        strForm = Concat({pszPrefix, nNumber, "](", strFirst, ")", Symbol(nCode), " ", pszPrefix, nNumber, "](", strSecond, ")"});
         return strForm;
     }
     return PrintScopeForm(nScope, nNumber, pszBody);
@@ -519,9 +614,9 @@ CString CombineOperands(int nCode, int nNumber, LPCSTR pszLeft, LPCSTR pszRight)
     CString strForm;
     if (nCode != QUERY_AND && nCode != QUERY_OR) {
         if (nCode == QUERY_SWITCH)
-            strForm.Format("%s%s(%s)", pszLeft, Symbol(nCode), pszRight);
+            strForm = Concat({pszLeft, Symbol(nCode), "(", pszRight, ")"});
         else
-            strForm.Format("%s%s%d(%s)", pszLeft, Symbol(nCode), nNumber, pszRight);
+            strForm = Concat({pszLeft, Symbol(nCode), nNumber, "(", pszRight, ")"});
         return strForm;
     }
     int nLeftCode = -1, nRightCode = -1, nLeftNumber = 0, nRightNumber = 0;
@@ -532,26 +627,22 @@ CString CombineOperands(int nCode, int nNumber, LPCSTR pszLeft, LPCSTR pszRight)
         nRightCode = -1;
     if (nCode == QUERY_AND) {
         if (nLeftCode == QUERY_OR)  // (a | b) & c is (a & c) | (b & c)
-            strForm.Format("(%s%s%d(%s))%s(%s%s%d(%s))", (LPCSTR)strL1, "&", nNumber, pszRight,
-                           "|", (LPCSTR)strL2, "&", nNumber, pszRight);
+            strForm = Concat({"(", strL1, "&", nNumber, "(", pszRight, "))|(", strL2, "&", nNumber, "(", pszRight, "))"});
         else if (nRightCode == QUERY_OR)  // a & (b | c) is (a & b) | (a & c)
-            strForm.Format("(%s%s%d(%s))%s(%s%s%d(%s))", pszLeft, "&", nNumber, (LPCSTR)strR1,
-                           "|", pszLeft, "&", nNumber, (LPCSTR)strR2);
+            strForm = Concat({"(", pszLeft, "&", nNumber, "(", strR1, "))|(", pszLeft, "&", nNumber, "(", strR2, "))"});
         else if (nRightCode == QUERY_AND)
-            strForm.Format("%s%s%d(%s)%s%d(%s)", pszLeft, "&", nNumber, (LPCSTR)strR1, "&",
-                           nRightNumber, (LPCSTR)strR2);
+            strForm = Concat({pszLeft, "&", nNumber, "(", strR1, ")&", nRightNumber, "(", strR2, ")"});
         else if (nLeftCode == QUERY_AND)
-            strForm.Format("%s%s%d(%s)%s%d(%s)", (LPCSTR)strL1, "&", nLeftNumber, (LPCSTR)strL2,
-                           "&", nNumber, pszRight);
+            strForm = Concat({strL1, "&", nLeftNumber, "(", strL2, ")&", nNumber, "(", pszRight, ")"});
         else
-            strForm.Format("%s%s%d(%s)", pszLeft, "&", nNumber, pszRight);
+            strForm = Concat({pszLeft, "&", nNumber, "(", pszRight, ")"});
     } else {
         if (nRightCode == QUERY_OR)
-            strForm.Format("%s%s(%s)%s(%s)", pszLeft, "|", (LPCSTR)strR1, "|", (LPCSTR)strR2);
+            strForm = Concat({pszLeft, "|(", strR1, ")|(", strR2, ")"});
         else if (nLeftCode == QUERY_OR)
-            strForm.Format("%s%s(%s)%s(%s)", (LPCSTR)strL1, "|", (LPCSTR)strL2, "|", pszRight);
+            strForm = Concat({strL1, "|(", strL2, ")|(", pszRight, ")"});
         else
-            strForm.Format("%s%s(%s)", pszLeft, "|", pszRight);
+            strForm = Concat({pszLeft, "|(", pszRight, ")"});
     }
     return strForm;
 }
@@ -564,11 +655,11 @@ CString JoinOperands(int nCode, int nNumber, LPCSTR pszLeft, LPCSTR pszRight)
     if ((IsAndCode(nCode) || IsNotCode(nCode)) &&
         MatchScopePrefix(pszRight, nScope, nScopeNumber, strBody)) {
         int nMerged = IsAndCode(nCode) ? s_anAndWithScope[nScope] : s_anNotWithScope[nScope];
-        strForm.Format("%s%s%d(%s)", pszLeft, Symbol(nMerged), nScopeNumber, (LPCSTR)strBody);
+        strForm = Concat({pszLeft, Symbol(nMerged), nScopeNumber, "(", strBody, ")"});
     } else if (nCode == QUERY_OR || nCode == QUERY_SWITCH) {
-        strForm.Format("%s%s(%s)", pszLeft, Symbol(nCode), pszRight);
+        strForm = Concat({pszLeft, Symbol(nCode), "(", pszRight, ")"});
     } else {
-        strForm.Format("%s%s%d(%s)", pszLeft, Symbol(nCode), nNumber, pszRight);
+        strForm = Concat({pszLeft, Symbol(nCode), nNumber, "(", pszRight, ")"});
     }
     return strForm;
 }
