@@ -14,10 +14,11 @@
 // word search, the title lookups and the result list's rows, until the list is filled; beside
 // the keyword engine alone on the same queries. Prints both and the ratio pane / engine.
 //
-//   bench_keyword_search [DICTD_FOLDER [LIMIT [PANE_RUNS [RUNS]]]]
+//   bench_keyword_search [DICTD_FOLDER [LIMIT [PANE_RUNS [RUNS [scoped]]]]]
 // (PANE_RUNS, 15 unless given, repeats each pane query: more runs give a profiler enough to see.
 // RUNS, 7 unless given, repeats each corpus query on the engine and on Xapian: a 95th percentile
-// of a few runs per query is little more than the slowest run, which a loaded machine decides.)
+// of a few runs per query is little more than the slowest run, which a loaded machine decides.
+// "scoped" runs only the scoped corpus queries, for a profile of those.)
 #include "base/AppServices.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
@@ -294,10 +295,13 @@ int main(int argc, char** argv)
 #endif
 
     const int kRuns = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
+    const bool bOnlyScoped = argc > 5 && std::string(argv[5]) == "scoped";
     std::vector<double> engineAll, oracleAll, allAll, bestAll, engineScoped, allScoped;
     std::printf("\n%-40s %8s %8s %9s %9s %9s %9s\n", "query", "records", "xapian", "engine", "oracle", "x-every",
                 "x-best100");
     for (const BenchQuery& q : kQueries) {
+        if (bOnlyScoped && !Scoped(q.query))
+            continue;
         std::vector<double> engine;
         DWORD records = 0;
         for (int run = 0; run < kRuns; ++run) {
