@@ -6,6 +6,9 @@
 //     bench): the same texts indexed once (one document per article, positions kept), the
 //     database opened once and warmed; each query returning every match unranked (as the engine
 //     does) and, as `quest -m 100` does, the best 100 ranked.
+// Each query is answered by the oracle first; its scan sweeps the caches, so the engine and Xapian
+// then each run the query once untimed (both warmed alike) before their timed runs; those first
+// runs after the scan are reported on their own line.
 // Prints the median and 95th percentile of each and the ratios engine / Xapian, over all queries
 // and over the scoped ones (same paragraph or heading, which Xapian can only ask as a plain AND).
 //
@@ -297,12 +300,27 @@ int main(int argc, char** argv)
     const int kRuns = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
     const bool bOnlyScoped = argc > 5 && std::string(argv[5]) == "scoped";
     std::vector<double> engineAll, oracleAll, allAll, bestAll, engineScoped, allScoped;
+    std::vector<double> engineFirstAll, allFirst, engineFirstScoped, allFirstScoped;  // first runs after the scan
     std::printf("\n%-40s %8s %8s %9s %9s %9s %9s\n", "query", "records", "xapian", "engine", "oracle", "x-every",
                 "x-best100");
     for (const BenchQuery& q : kQueries) {
         if (bOnlyScoped && !Scoped(q.query))
             continue;
+        // The plain scan first. It sweeps the processor's caches, so each side then has one run
+        // untimed, its first run after the scan (reported apart), before the timed ones.
+        std::vector<double> oracle;
+        OracleResult expected;
+        for (int run = 0; run < 2; ++run) {
+            auto t = std::chrono::steady_clock::now();
+            KeywordOracle scan(articles, files);  // the plain scan of every text
+            expected = scan.Answer(q.query);
+            oracle.push_back(Milliseconds(t));
+        }
         std::vector<double> engine;
+        KeywordFreeResults();
+        auto first = std::chrono::steady_clock::now();
+        RunKeywordQuery(q.query);
+        const double engineFirst = Milliseconds(first);
         DWORD records = 0;
         for (int run = 0; run < kRuns; ++run) {
             KeywordFreeResults();
@@ -311,20 +329,15 @@ int main(int argc, char** argv)
             engine.push_back(Milliseconds(t));
             records = pSet != NULL ? pSet->dwCount : 0;
         }
-        std::vector<double> oracle;
-        for (int run = 0; run < 2; ++run) {
-            auto t = std::chrono::steady_clock::now();
-            KeywordOracle scan(articles, files);  // the plain scan of every text
-            OracleResult result = scan.Answer(q.query);
-            oracle.push_back(Milliseconds(t));
-            if (result.kind == OracleResult::Records && result.records.size() != records && records < KEYWORD_MAX_RECORDS)
-                std::printf("  (the oracle finds %zu records)\n", result.records.size());
-        }
+        if (expected.kind == OracleResult::Records && expected.records.size() != records && records < KEYWORD_MAX_RECORDS)
+            std::printf("  (the oracle finds %zu records)\n", expected.records.size());
         std::vector<double> every, best;
         std::size_t matches = 0;
 #ifdef VL_HAVE_XAPIAN
         const Xapian::Query query = parser.parse_query(q.xapian, flags);
+        first = std::chrono::steady_clock::now();
         matches = RunXapian(db, query, 0);  // warmed
+        const double xapianFirst = Milliseconds(first);
         RunXapian(db, query, 100);
         for (int run = 0; run < kRuns; ++run) {
             auto t = std::chrono::steady_clock::now();
@@ -340,9 +353,17 @@ int main(int argc, char** argv)
         oracleAll.insert(oracleAll.end(), oracle.begin(), oracle.end());
         allAll.insert(allAll.end(), every.begin(), every.end());
         bestAll.insert(bestAll.end(), best.begin(), best.end());
+        engineFirstAll.push_back(engineFirst);
+#ifdef VL_HAVE_XAPIAN
+        allFirst.push_back(xapianFirst);
+#endif
         if (Scoped(q.query)) {
             engineScoped.insert(engineScoped.end(), engine.begin(), engine.end());
             allScoped.insert(allScoped.end(), every.begin(), every.end());
+            engineFirstScoped.push_back(engineFirst);
+#ifdef VL_HAVE_XAPIAN
+            allFirstScoped.push_back(xapianFirst);
+#endif
         }
         std::printf("%-40s %8lu %8zu %9.3f %9.1f %9.3f %9.3f\n", q.query, static_cast<unsigned long>(records), matches,
                     e.median, o.median, x.median, b.median);
@@ -359,6 +380,12 @@ int main(int argc, char** argv)
         std::printf("engine / xapian every match %12.2f %12.2f\n", e.median / x.median, e.p95 / x.p95);
         std::printf("engine / xapian best 100    %12.2f %12.2f\n", e.median / b.median, e.p95 / b.p95);
         std::printf("scoped queries: engine / xapian plain AND %6.2f %12.2f\n", es.median / xs.median, es.p95 / xs.p95);
+        const Figures ef = Summarise(engineFirstAll), xf = Summarise(allFirst);
+        const Figures efs = Summarise(engineFirstScoped), xfs = Summarise(allFirstScoped);
+        std::printf("first run after the scan (ms): engine %.3f / %.3f, xapian %.3f / %.3f (median / p95)\n", ef.median,
+                    ef.p95, xf.median, xf.p95);
+        std::printf("  engine / xapian every match  %6.2f %12.2f\n", ef.median / xf.median, ef.p95 / xf.p95);
+        std::printf("  scoped: engine / plain AND   %6.2f %12.2f\n", efs.median / xfs.median, efs.p95 / xfs.p95);
     } else {
         std::printf("xapian: the library is not installed (scripts/install-deps bench)\n");
     }
