@@ -400,6 +400,33 @@ public:
         if (++m_pRecord == m_pPageEnd)
             Enter();
     }
+    // Moves past every record of an article numbered below wRecord (records are in article
+    // order), by a galloping search in each page rather than one record at a time; `last`
+    // becomes the last record passed, if any.
+    void SkipBelow(WORD wRecord, KEYWORD_OCCURRENCE& last)
+    {
+        while (m_pRecord->wRecord != 0 && m_pRecord->wRecord < wRecord) {
+            const size_t nLeft = static_cast<size_t>(m_pPageEnd - m_pRecord);
+            if (m_pPageEnd[-1].wRecord < wRecord) {
+                last = m_pPageEnd[-1];
+                m_dwIndex += static_cast<DWORD>(nLeft);
+                Enter();
+                continue;
+            }
+            // Some record of the page is at or past wRecord: bracket the first one, then halve.
+            size_t nLow = 0, nHigh = 1;
+            while (nHigh < nLeft && m_pRecord[nHigh].wRecord < wRecord) {
+                nLow = nHigh;
+                nHigh = std::min(nLeft, nHigh * 2);
+            }
+            const KEYWORD_OCCURRENCE* pFirst =
+                std::lower_bound(m_pRecord + nLow, m_pRecord + nHigh, wRecord,
+                                 [](const KEYWORD_OCCURRENCE& r, WORD w) { return r.wRecord < w; });
+            last = pFirst[-1];
+            m_dwIndex += static_cast<DWORD>(pFirst - m_pRecord);
+            m_pRecord = pFirst;
+        }
+    }
 
 private:
     void Enter()
@@ -444,6 +471,23 @@ RESULT_SET* IntersectNear(RESULT_SET* pLeft, RESULT_SET* pRight, const Scope& sc
         const KEYWORD_OCCURRENCE& b = *right;
         if (a.wRecord == 0 && b.wRecord == 0)
             break;
+        // A record can only be in reach of the other side's current record or of its last one
+        // passed; the last one passed is never in a later article than the current record of
+        // this side. So the records of an article that the other side lacks (and where its
+        // last record is not) are passed over together, and once one side has ended the rest
+        // of the other is done with after the article of that side's last record.
+        if (a.wRecord != 0 && a.wRecord != prevRight.wRecord && (b.wRecord == 0 || a.wRecord < b.wRecord)) {
+            if (b.wRecord == 0)
+                break;
+            left.SkipBelow(b.wRecord, prevLeft);
+            continue;
+        }
+        if (b.wRecord != 0 && b.wRecord != prevLeft.wRecord && (a.wRecord == 0 || b.wRecord < a.wRecord)) {
+            if (a.wRecord == 0)
+                break;
+            right.SkipBelow(a.wRecord, prevRight);
+            continue;
+        }
         if (a.wRecord != 0 && (b.wRecord == 0 || !Before(b, a))) {
             if (scope.InReach(a, b) || scope.InReach(a, prevRight))
                 writer.AppendOnce(a);
@@ -476,6 +520,7 @@ RESULT_SET* ExcludeNear(RESULT_SET* pLeft, RESULT_SET* pRight, const Scope& scop
         const KEYWORD_OCCURRENCE& a = *left;
         if (a.wRecord == 0)
             break;
+        right.SkipBelow(a.wRecord, prevRight);  // the articles before a's, at once
         while (right->wRecord != 0 && Before(*right, a)) {
             prevRight = *right;
             right.Next();

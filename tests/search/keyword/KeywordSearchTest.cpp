@@ -148,6 +148,47 @@ TEST_F(KeywordSearchTest, CombinedSetsAgreeWithTheOracleAcrossTheirPages)
     }
 }
 
+// A dense word over several pages against words of a few articles: the combining walks pass
+// over whole runs of articles (within a page, across pages, to the end of a set) and must still
+// keep every record in reach, also of the article where the other side's last record lies.
+TEST_F(KeywordSearchTest, SparseWordsAgainstADenseOneAgreeWithTheOracle)
+{
+    std::vector<discbuilder::IndexedArticle> articles;
+    for (int a = 0; a < 150; ++a) {
+        std::vector<std::string> paragraphs;
+        for (int p = 0; p < 10; ++p) {
+            std::string text = "Alpha runs here and alpha runs there.";
+            if (a % 37 == 5 && p % 4 == 1)
+                text += " Rare sits by alpha.";
+            if (a % 37 == 5 && p == 9)
+                paragraphs.push_back("Rare stands in a paragraph of its own.");
+            if (a == 0 && p == 0)
+                text += " First comes once.";
+            if (a == 149 && p == 9)
+                text += " Last comes once.";
+            paragraphs.push_back(text);
+        }
+        articles.push_back(MakeArticle(3000 + a, "Article " + std::to_string(a), {paragraphs, {"Heading alpha."}}));
+    }
+    OpenIndex(articles);
+    KeywordOracle oracle(articles, m_files);
+    struct Case {
+        const char* query;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"alpha andp rare", true},     {"rare andp alpha", true},      {"alpha ands rare", true},
+        {"alpha andh rare", true},     {"rare andw3 alpha", true},     {"alpha withoutp rare", true},
+        {"rare withoutp alpha", true}, {"rare withouts alpha", false}, {"alpha andp first", true},
+        {"first andp alpha", true},    {"alpha andp last", true},      {"last andp alpha", true},
+        {"alpha withoutp last", true}, {"first andp last", false},     {"(rare or first) andp alpha", true},
+    };
+    for (const Case& c : cases) {
+        KeywordFreeResults();
+        ExpectOracleAgrees(oracle, c.query, c.hits);
+    }
+}
+
 TEST_F(KeywordSearchTest, HitsPointAtTheWordsInTheirSections)
 {
     const auto articles = FixtureArticles();
