@@ -564,8 +564,50 @@ VMHANDLE LoadListPages(int nWhich, int nLo, int& nHi)
     return hPages;
 }
 
+namespace {
+
+// Calls `visit` with every entry of the pages (of one list, in order) until it answers true: 1
+// then, 0 when no entry did, -1 for a page that holds a damaged entry.
+int VisitListEntries(const BYTE* const* apPages, int nPages, const std::function<bool(const KEYWORD_ENTRY&)>& visit)
+{
+    for (int p = 0; p < nPages; ++p) {
+        const BYTE* pPage = apPages[p];
+        KEYWORD_ENTRY entry;
+        for (int nOffset = 0;;) {
+            const int nEntry = ListEntryAt(pPage, nOffset, entry);
+            if (nEntry < 0)
+                return -1;
+            if (nEntry == 0)
+                break;
+            if (visit(entry))
+                return 1;
+            nOffset += 8 + entry.bLength;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int ScanListPages(int nWhich, int nLo, int nHi, const std::function<bool(const KEYWORD_ENTRY&)>& visit)
 {
+    const BYTE* apPages[KEYWORD_MAX_LIST_PAGES];
+    // Pages kept from earlier reads are scanned where they are kept, when all of them are.
+    const int nKept = std::min(nHi - nLo + 1, KEYWORD_MAX_LIST_PAGES);
+    const auto& kept = s_keptPages[nWhich];
+    int nFound = 0;
+    for (; nFound < nKept; ++nFound) {
+        const auto found = kept.find(nLo + nFound);
+        if (found == kept.end())
+            break;
+        apPages[nFound] = found->second.data();
+    }
+    if (nKept > 0 && nFound == nKept) {
+        const int nResult = VisitListEntries(apPages, nKept, visit);
+        if (nResult < 0)
+            AbortSearch(KEYWORD_MSG_READ_LIST);
+        return nResult;
+    }
     int nHiRead = nHi;
     const VMHANDLE hPages = LoadListPages(nWhich, nLo, nHiRead);
     if (hPages == 0)
@@ -576,25 +618,10 @@ int ScanListPages(int nWhich, int nLo, int nHi, const std::function<bool(const K
         AbortSearch(KEYWORD_MSG_OUT_OF_MEMORY);
         return -1;
     }
-    int nResult = 0;
-    for (int p = 0; p <= nHiRead - nLo && nResult == 0; ++p) {
-        const BYTE* pPage = pPages + p * KEYWORD_LIST_PAGE;
-        KEYWORD_ENTRY entry;
-        for (int nOffset = 0;;) {
-            const int nEntry = ListEntryAt(pPage, nOffset, entry);
-            if (nEntry < 0) {
-                nResult = -1;
-                break;
-            }
-            if (nEntry == 0)
-                break;
-            if (visit(entry)) {
-                nResult = 1;
-                break;
-            }
-            nOffset += 8 + entry.bLength;
-        }
-    }
+    const int nPages = nHiRead - nLo + 1;
+    for (int p = 0; p < nPages; ++p)
+        apPages[p] = pPages + p * KEYWORD_LIST_PAGE;
+    const int nResult = VisitListEntries(apPages, nPages, visit);
     VmLock(hPages, FALSE, FALSE);
     VmFree(hPages);
     if (nResult < 0)
