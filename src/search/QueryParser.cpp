@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 const QUERY_OPERATOR_WORD g_aQueryOperatorWords[QUERY_OPERATOR_WORD_COUNT] = {
@@ -253,6 +254,69 @@ bool MatchSymbol(LPCSTR psz, int /*nLen*/, int i, int& nCode, int& nEnd)
     return false;
 }
 
+// TrimQuery of the characters nBegin to nEnd (exclusive) of the text.
+void TrimRange(LPCSTR psz, int nBegin, int nEnd, CString& strOut)
+{
+    while (nBegin < nEnd && psz[nBegin] == ' ')
+        ++nBegin;
+    while (nEnd > nBegin && psz[nEnd - 1] == ' ')
+        --nEnd;
+    // One or two enclosing pairs, as most texts of a rewrite have, come off by a scan each.
+    for (int nPass = 0; nPass < 2 && nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')'; ++nPass) {
+        if (!ClosesAt(psz, nBegin, nEnd - 1)) {
+            strOut = CString(psz + nBegin, nEnd - nBegin);
+            return;
+        }
+        ++nBegin;
+        --nEnd;
+        while (nBegin < nEnd && psz[nBegin] == ' ')
+            ++nBegin;
+        while (nEnd > nBegin && psz[nEnd - 1] == ' ')
+            --nEnd;
+    }
+    if (nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')') {
+        // The closing partner of every "(" (quoted text skipped), so that any depth of enclosing
+        // parentheses comes off in one pass over the text.
+        const int nBase = nBegin;
+        std::vector<int> anClose(static_cast<size_t>(nEnd - nBase), -1);
+        std::vector<int> anOpen;
+        bool bQuote = false;
+        for (int i = nBegin; i < nEnd; ++i) {
+            char ch = psz[i];
+            if (ch == '"') {
+                bQuote = !bQuote;
+            } else if (bQuote) {
+                continue;
+            } else if (ch == '(') {
+                anOpen.push_back(i);
+            } else if (ch == ')' && !anOpen.empty()) {
+                anClose[static_cast<size_t>(anOpen.back() - nBase)] = i;
+                anOpen.pop_back();
+            }
+        }
+        while (nEnd - nBegin >= 2 && psz[nBegin] == '(' &&
+               anClose[static_cast<size_t>(nBegin - nBase)] == nEnd - 1) {
+            ++nBegin;
+            --nEnd;
+            while (nBegin < nEnd && psz[nBegin] == ' ')
+                ++nBegin;
+            while (nEnd > nBegin && psz[nEnd - 1] == ' ')
+                --nEnd;
+        }
+    }
+    strOut = CString(psz + nBegin, nEnd - nBegin);
+}
+
+// TRUE when TrimQuery would give the text back as it is.
+bool IsTrimmed(LPCSTR psz, int nLen)
+{
+    if (nLen == 0)
+        return true;
+    if (psz[0] == ' ' || psz[nLen - 1] == ' ')
+        return false;
+    return !(nLen >= 2 && psz[0] == '(' && psz[nLen - 1] == ')' && ClosesAt(psz, 0, nLen - 1));
+}
+
 // The scan that both splitters share: from the right end towards the left, counting parentheses
 // and skipping quoted text, it stops at the first top-level position where the operator matches,
 // so operators of equal rank associate to the left. A "(" that no ")" to its right closes, a ")"
@@ -261,10 +325,15 @@ template <class MatchAt>
 BOOL SplitAtOperator(LPCSTR pszText, MatchAt matchAt, int& nCode, int& nNumber, CString& strLeft,
                      CString& strRight)
 {
+    // The text is scanned where it is unless it needs trimming (the rewrite's texts come trimmed).
     CString strText;
-    TrimQuery(pszText, strText);
-    LPCSTR psz = strText;
-    int nLen = strText.GetLength();
+    LPCSTR psz = pszText;
+    int nLen = psz != NULL ? static_cast<int>(strlen(psz)) : 0;
+    if (psz == NULL || !IsTrimmed(psz, nLen)) {
+        TrimQuery(pszText, strText);
+        psz = strText;
+        nLen = strText.GetLength();
+    }
     int nLevel = 0;
     bool bQuote = false;
     for (int i = nLen - 1; i >= 0; --i) {
@@ -293,9 +362,12 @@ BOOL SplitAtOperator(LPCSTR pszText, MatchAt matchAt, int& nCode, int& nNumber, 
             return FALSE;  // an operator at the first character is part of a term
         nCode = nOpCode;
         nNumber = ReadNumber(psz, nEnd);
-        CString strRest(psz + nEnd);
-        TrimQuery(strText.Left(i), strLeft);
-        TrimQuery(strRest, strRight);
+        // Both sides are made before either is stored: the text may be one of them.
+        CString strNewLeft, strNewRight;
+        TrimRange(psz, 0, i, strNewLeft);
+        TrimRange(psz, nEnd, nLen, strNewRight);
+        strLeft = std::move(strNewLeft);
+        strRight = std::move(strNewRight);
         return TRUE;
     }
     if (nLevel > 0)
@@ -375,8 +447,13 @@ CString RewritePhase(const CString& strText, SPLITTER split, SCOPE_STEP scopeSte
     CQueryNesting nesting;
     if (!nesting.Enter())
         return CString();
-    CString strTrimmed;
-    TrimQuery(strText, strTrimmed);
+    CString strOwnTrim;
+    const CString* pTrimmed = &strText;
+    if (!IsTrimmed(strText, strText.GetLength())) {
+        TrimQuery(strText, strOwnTrim);
+        pTrimmed = &strOwnTrim;
+    }
+    const CString& strTrimmed = *pTrimmed;
     if (!AddWork(strTrimmed))
         return CString();
     int nScope, nNumber;
@@ -437,56 +514,7 @@ BOOL RepeatPhase(CString& strForm, CString (*pfnPhase)(const CString&))
 void TrimQuery(LPCSTR pszText, CString& strOut)
 {
     LPCSTR psz = pszText != NULL ? pszText : "";
-    int nBegin = 0;
-    int nEnd = static_cast<int>(strlen(psz));
-    while (nBegin < nEnd && psz[nBegin] == ' ')
-        ++nBegin;
-    while (nEnd > nBegin && psz[nEnd - 1] == ' ')
-        --nEnd;
-    // One or two enclosing pairs, as most texts of a rewrite have, come off by a scan each.
-    for (int nPass = 0; nPass < 2 && nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')'; ++nPass) {
-        if (!ClosesAt(psz, nBegin, nEnd - 1)) {
-            strOut = CString(psz + nBegin, nEnd - nBegin);
-            return;
-        }
-        ++nBegin;
-        --nEnd;
-        while (nBegin < nEnd && psz[nBegin] == ' ')
-            ++nBegin;
-        while (nEnd > nBegin && psz[nEnd - 1] == ' ')
-            --nEnd;
-    }
-    if (nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')') {
-        // The closing partner of every "(" (quoted text skipped), so that any depth of enclosing
-        // parentheses comes off in one pass over the text.
-        const int nBase = nBegin;
-        std::vector<int> anClose(static_cast<size_t>(nEnd - nBase), -1);
-        std::vector<int> anOpen;
-        bool bQuote = false;
-        for (int i = nBegin; i < nEnd; ++i) {
-            char ch = psz[i];
-            if (ch == '"') {
-                bQuote = !bQuote;
-            } else if (bQuote) {
-                continue;
-            } else if (ch == '(') {
-                anOpen.push_back(i);
-            } else if (ch == ')' && !anOpen.empty()) {
-                anClose[static_cast<size_t>(anOpen.back() - nBase)] = i;
-                anOpen.pop_back();
-            }
-        }
-        while (nEnd - nBegin >= 2 && psz[nBegin] == '(' &&
-               anClose[static_cast<size_t>(nBegin - nBase)] == nEnd - 1) {
-            ++nBegin;
-            --nEnd;
-            while (nBegin < nEnd && psz[nBegin] == ' ')
-                ++nBegin;
-            while (nEnd > nBegin && psz[nEnd - 1] == ' ')
-                --nEnd;
-        }
-    }
-    strOut = CString(psz + nBegin, nEnd - nBegin);
+    TrimRange(psz, 0, static_cast<int>(strlen(psz)), strOut);
 }
 
 BOOL MatchScopePrefix(LPCSTR pszText, int& nScope, int& nNumber, CString& strBody)
