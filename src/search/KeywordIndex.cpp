@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -434,7 +435,7 @@ BOOL LoadOccurrences(RESULT_SET* pSet)
         AbortSearch(">>> Lseek on occurrence list file failed");
         return FALSE;
     }
-    KEYWORD_OCCURRENCE previous = g_endRecord;
+    std::uint64_t nPrevious = 0;  // record number << 32 | word position of the last record read
     for (DWORD p = 0; p * KEYWORD_PAGE_RECORDS < dwCount; ++p) {
         const DWORD dwRecords = std::min<DWORD>(dwCount - p * KEYWORD_PAGE_RECORDS, KEYWORD_PAGE_RECORDS);
         const DWORD dwRoom = dwRecords < KEYWORD_PAGE_RECORDS ? dwRecords + 1 : dwRecords;
@@ -454,13 +455,17 @@ BOOL LoadOccurrences(RESULT_SET* pSet)
             e->Delete();
             bOk = FALSE;
         }
+        // Record number and word position as one key that must not decrease: checked without a
+        // branch a record, as a word's records are read at every search.
+        bool bDisorder = false;
         for (DWORD i = 0; bOk && i < dwRecords; ++i) {
             const KEYWORD_OCCURRENCE& r = pRecords[i];
-            if (r.wRecord == 0 || r.wRecord < previous.wRecord ||
-                (r.wRecord == previous.wRecord && r.dwWordPosition < previous.dwWordPosition))
-                bOk = FALSE;
-            previous = r;
+            const std::uint64_t nKey = static_cast<std::uint64_t>(r.wRecord) << 32 | r.dwWordPosition;
+            bDisorder |= (r.wRecord == 0) | (nKey < nPrevious);
+            nPrevious = nKey;
         }
+        if (bDisorder)
+            bOk = FALSE;
         if (dwRecords < KEYWORD_PAGE_RECORDS)
             pRecords[dwRecords] = g_endRecord;
         VmLock(pSet->ahPages[p], FALSE, FALSE);

@@ -3,6 +3,7 @@
 // beyond the 61,440 records a set can hold.
 #include "KeywordTestSupport.h"
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -110,6 +111,46 @@ TEST_F(KeywordFailureTest, DamagedOrTruncatedFilesGiveTheProductsMessage)
         }
         ASSERT_FALSE(boxes.empty()) << "no message";
         EXPECT_EQ(c.message, boxes.back());
+    }
+}
+
+// A word's records must go up by article, and by word position within an article: two records
+// in reverse order, of one article or of two, are a damaged list found when the word is read.
+TEST_F(KeywordFailureTest, RecordsOutOfOrderAreADamagedList)
+{
+    struct Case {
+        const char* name;
+        const char* word;
+        bool sameArticle;  // of its first two records
+    };
+    const Case cases[] = {
+        {"two records of one article in reverse", "coffee", true},
+        {"two articles in reverse", "beta", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeywordShutdown();
+        WriteIndex(SmallArticles());
+        ASSERT_EQ(1, KeywordInit());
+        KEYWORD_ENTRY entry;
+        ASSERT_EQ(1, FindKeyword(c.word, &entry));
+        ASSERT_GE(entry.wCount, 2);
+        KeywordShutdown();
+        std::string bytes = Read("OCCURENC.LST");
+        const std::size_t at = static_cast<std::size_t>(entry.dwFirst) * sizeof(KEYWORD_OCCURRENCE);
+        ASSERT_LE(at + 2 * sizeof(KEYWORD_OCCURRENCE), bytes.size());
+        KEYWORD_OCCURRENCE first, second;
+        std::memcpy(&first, bytes.data() + at, sizeof first);
+        std::memcpy(&second, bytes.data() + at + sizeof first, sizeof second);
+        EXPECT_EQ(c.sameArticle, first.wRecord == second.wRecord);
+        std::memcpy(&bytes[at], &second, sizeof second);
+        std::memcpy(&bytes[at + sizeof second], &first, sizeof first);
+        Write("OCCURENC.LST", bytes);
+        ASSERT_EQ(1, KeywordInit());
+        const std::vector<std::string> boxes = Boxes([&] { EXPECT_EQ(nullptr, RunKeywordQuery(c.word)); });
+        EXPECT_TRUE(KeywordSearchAborted());
+        ASSERT_FALSE(boxes.empty()) << "no message";
+        EXPECT_EQ(">>> Error reading occurrence list file", boxes.back());
     }
 }
 
