@@ -216,6 +216,16 @@ TEST_F(PresenterWindowTest, HostEventsBecomeInputAndTheResizedWindowShowsTheWhol
     EXPECT_EQ(64, host::GetDesktopSize().cx);
     EXPECT_EQ(48, host::GetDesktopSize().cy);
     EXPECT_EQ(64, host::GetDisplaySize().cx);
+    // The pointer over the scaled desktop is where it points on the desktop.
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 20;
+    e.motion.y = 30;
+    Push(e);
+    EXPECT_TRUE(Eventually([] {
+        POINT p{};
+        return GetCursorPos(&p) && p.x == 10 && p.y == 15;
+    }));
     // Smaller than the desktop: still all of it.
     host::ResizePresenterWindow(32, 24);
     EXPECT_TRUE(Eventually([&] {
