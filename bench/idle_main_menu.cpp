@@ -11,9 +11,10 @@
 // it chooses Monthly Spotlight as another program chooses from the main menu (its registered
 // message "VL:MainMenu:BrowseMonthlySpotlight", sent once the menu says its buttons exist):
 // this month's spotlight article (scripts/start installs the disc's sample) opens in the article
-// view with the search pane beside it; after a settling time it reads the CPU time over SECONDS
-// again. Each figure is a share of one core: min / median / max of RUNS starts (default 3). The
-// target is no measurable CPU: well under 0.1 %, with the window too.
+// view with the search pane beside it; after a settling time (the caret in the search pane blinks
+// for five seconds after it is shown) it reads the CPU time over SECONDS again. Each figure is a
+// share of one core: min / median / max of RUNS starts (default 3). The target is no measurable
+// CPU: well under 0.1 %, with the window too.
 //
 // A start whose program ends before it is measured is reported with what is known: how long the
 // program took to appear, the start script's exit status and the last lines of its error output.
@@ -231,7 +232,7 @@ Figures IdleStart(const fs::path& source, const fs::path& build, int seconds, co
         if (chooser != 0) {
             figures.failure = "the article did not open (chooser " + DescribeStatus(chooser) + ")";
         } else if (figures.menu >= 0) {
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+            std::this_thread::sleep_for(std::chrono::seconds(8));  // the view settles, the caret stops blinking
             figures.article = Share(running, seconds);
         }
     }
