@@ -7,14 +7,14 @@
 // scripts/start on its sample disc, in a fresh state folder whose profile says the first run is
 // over: headless (VL_PRESENTER=none), or with --presenter in its window (VL_PRESENTER=sdl) on a
 // virtual X display of the benchmark's own (Xvfb). After a settling time for start-up and the
-// menu's fades it reads the process's CPU time over SECONDS (default 10) at the main menu. Then
-// it chooses Monthly Spotlight as another program chooses from the main menu (its registered
-// message "VL:MainMenu:BrowseMonthlySpotlight", sent once the menu says its buttons exist):
-// this month's spotlight article (scripts/start installs the disc's sample) opens in the article
-// view with the search pane beside it; after a settling time (the caret in the search pane blinks
-// for five seconds after it is shown) it reads the CPU time over SECONDS again. Each figure is a
-// share of one core: min / median / max of RUNS starts (default 3). The target is no measurable
-// CPU: well under 0.1 %, with the window too.
+// menu's fades it reads the CPU time of the process's threads (the scheduler's count, in ns) over
+// SECONDS (default 10) at the main menu. Then it chooses Monthly Spotlight as another program
+// chooses from the main menu (its registered message "VL:MainMenu:BrowseMonthlySpotlight", sent
+// once the menu says its buttons exist): this month's spotlight article (scripts/start installs
+// the disc's sample) opens in the article view with the search pane beside it; after a settling
+// time (the caret in the search pane blinks for five seconds after it is shown) it reads the CPU
+// time over SECONDS again. Each figure is a share of one core: min / median / max of RUNS starts
+// (default 3). The target is no measurable CPU: well under 0.1 %, with the window too.
 //
 // A start whose program ends before it is measured is reported with what is known: how long the
 // program took to appear, the start script's exit status and the last lines of its error output.
@@ -43,7 +43,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bench::CpuTicks;
+using bench::CpuNanoseconds;
 using Clock = std::chrono::steady_clock;
 
 // ---- The chooser: a process of the program's namespace that picks from its main menu ----
@@ -157,13 +157,12 @@ std::string DescribeStatus(int status)
 // The share of one core (in %) that `process` used over `seconds`; negative when it ended.
 double Share(pid_t process, int seconds)
 {
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    long long before = CpuTicks(process);
+    long long before = CpuNanoseconds(process);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    long long after = CpuTicks(process);
-    if (before < 0 || after < 0)
+    long long after = CpuNanoseconds(process);
+    if (before < 0 || after < 0 || kill(process, 0) != 0)
         return -1;
-    return 100.0 * static_cast<double>(after - before) / static_cast<double>(ticksPerSecond * seconds);
+    return 100.0 * static_cast<double>(after - before) / (1e9 * seconds);
 }
 
 // Runs this program as the chooser in the program's namespace; its exit status.
@@ -295,6 +294,10 @@ int main(int argc, char** argv)
             article.push_back(figures.article);
         if (!figures.failure.empty()) {
             ++failed;
+            if (display) {
+                const std::string trouble = display->Trouble();
+                figures.failure += "\n    " + (trouble.empty() ? std::string("Xvfb still runs") : trouble);
+            }
             std::printf("idle, start %d: %s\n", run + 1, figures.failure.c_str());
             std::fflush(stdout);
         }
@@ -302,9 +305,9 @@ int main(int argc, char** argv)
     const char* how = presenter ? "with the window (Xvfb)" : "headless";
     std::printf("idle at the main menu %s: %s %% of one core over %d s (min / median / max of %zu starts; target < "
                 "0.1 %%)\n",
-                how, bench::Spread(menu, "%.2f").c_str(), seconds, menu.size());
+                how, bench::Spread(menu, "%.3f").c_str(), seconds, menu.size());
     std::printf("idle with an article open %s: %s %% of one core over %d s (min / median / max of %zu starts; "
                 "target < 0.1 %%)\n",
-                how, bench::Spread(article, "%.2f").c_str(), seconds, article.size());
+                how, bench::Spread(article, "%.3f").c_str(), seconds, article.size());
     return failed ? 1 : 0;
 }
