@@ -96,6 +96,25 @@ private:
     std::string m_name;
 };
 
+// CPU time of a process's living threads in nanoseconds (the scheduler's own count, first field
+// of each thread's schedstat): fine enough to see a few wake-ups a second, where clock ticks
+// (10 ms) are not. -1 when the process is gone or the system keeps no such count.
+inline long long CpuNanoseconds(pid_t pid)
+{
+    std::error_code ec;
+    long long total = 0;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        long long ns = 0;
+        if (in >> ns) {
+            total += ns;
+            any = true;
+        }
+    }
+    return ec || !any ? -1 : total;
+}
+
 // utime + stime of a process, in clock ticks; -1 when it is gone.
 inline long long CpuTicks(pid_t pid)
 {

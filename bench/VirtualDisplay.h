@@ -26,7 +26,9 @@
 namespace bench {
 
 // An Xvfb server on a free display number, 1024x768x24 with a white root and no window manager,
-// its screen kept in a file (XWD) that WindowShows reads. Stopped when destroyed.
+// its screen kept in a file (XWD) that WindowShows reads, its error output in a log that Trouble
+// reads. It does not reset when its last client leaves (a program of the next start connecting
+// while it resets could be turned away). Stopped when destroyed.
 class VirtualDisplay {
 public:
     VirtualDisplay()
@@ -39,23 +41,30 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             close(pipeFds[0]);
-            if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+            const std::string log = (m_folder / "xvfb.log").string();
+            if (!freopen("/dev/null", "w", stdout) || !freopen(log.c_str(), "w", stderr))
                 _exit(127);
             std::string fd = std::to_string(pipeFds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-fbdir",
-                   m_folder.c_str(), "-nolisten", "tcp", "-wr", static_cast<char*>(nullptr));
+                   m_folder.c_str(), "-nolisten", "tcp", "-wr", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);
-        char text[32] = {};
-        ssize_t n = m_pid > 0 ? read(pipeFds[0], text, sizeof text - 1) : -1;
+        // The server writes its number, then a newline, once it accepts clients. The pipe stays
+        // open until the newline has come: closed after the number alone, it would make the
+        // server's write of the newline fail, and the server end at once ("Cannot write display
+        // number"), as happened when this side was quick to read on a loaded machine.
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(pipeFds[0]);
-        if (n > 0)
-            m_display = ":" + std::string(text, std::strcspn(text, "\n"));
+        if (c == '\n' && !number.empty())
+            m_display = ":" + number;
     }
     ~VirtualDisplay()
     {
-        if (m_pid > 0) {
+        if (m_pid > 0 && !m_ended) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
@@ -77,6 +86,29 @@ public:
 
     // ":N", or empty when Xvfb could not start.
     const std::string& Name() const { return m_display; }
+
+    // Empty while the server runs; once it has ended, how it ended and the end of its log.
+    std::string Trouble()
+    {
+        int status = 0;
+        if (!m_ended && m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_ended = true;
+            m_status = status;
+        }
+        if (!m_ended)
+            return {};
+        std::string text = "Xvfb " + m_display + " has ended (" +
+                           (WIFSIGNALED(m_status) ? std::string("signal ") + strsignal(WTERMSIG(m_status))
+                                                  : "exit code " + std::to_string(WEXITSTATUS(m_status))) +
+                           ")";
+        std::ifstream log(m_folder / "xvfb.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        for (std::size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
+            text += "\n    | " + lines[i];
+        return text;
+    }
 
     // True when a window covers the middle of the screen (its pixel there is not the root's white:
     // a window just mapped shows black until it draws).
@@ -111,6 +143,8 @@ private:
     std::filesystem::path m_folder;
     pid_t m_pid = -1;
     std::string m_display;
+    bool m_ended = false;
+    int m_status = 0;
 };
 
 // Peak resident memory of a living process in MB (VmHWM), -1 when unknown.

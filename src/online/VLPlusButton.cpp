@@ -82,8 +82,27 @@ int CVLPlusButton::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (CCloud* pCloud = CCloud::GetInstance())
         m_nState = pCloud->RegisterWindow(this);
-    m_bTimerRunning = ::SetTimer(m_hWnd, animationTimer, animationPeriod, &CVLPlusButton::AnimationProc) != 0;
+    FollowState();
     return 0;
+}
+
+void CVLPlusButton::FollowState()
+{
+    UINT nPeriod = 0;
+    if (m_nState == CCloud::stateOnline)
+        nPeriod = connectedPeriod;
+    else if (m_nState == CCloud::stateDownloading)
+        nPeriod = animationPeriod;
+    if (m_hWnd == NULL)
+        return;
+    if (nPeriod == 0) {
+        if (m_bTimerRunning)
+            ::KillTimer(m_hWnd, animationTimer);
+        m_bTimerRunning = FALSE;
+    } else if (!m_bTimerRunning || nPeriod != m_nPeriod) {
+        m_bTimerRunning = ::SetTimer(m_hWnd, animationTimer, nPeriod, &CVLPlusButton::AnimationProc) != 0;
+    }
+    m_nPeriod = nPeriod;
 }
 
 void CVLPlusButton::OnDestroy()
@@ -100,6 +119,7 @@ LRESULT CVLPlusButton::OnStateChange(WPARAM wParam, LPARAM)
     m_nState = static_cast<int>(wParam);
     if (m_nState == CCloud::stateOnline || m_nState == CCloud::stateDownloading)
         m_nFrame = 0;
+    FollowState();
     Invalidate();
     return 0;
 }
@@ -120,17 +140,14 @@ void CVLPlusButton::Tick()
 {
     const CDib* pStrip = NULL;
     int nFrames = 0;
-    int nStep = 1;
     if (m_nState == CCloud::stateOnline) {
         pStrip = m_pConnected;
         nFrames = 3;
-        nStep = 5;
     } else if (m_nState == CCloud::stateDownloading) {
         pStrip = m_pDownloading;
         nFrames = 12;
-        nStep = 1;
     }
-    if (pStrip != NULL && m_nTicks % nStep == 0) {
+    if (pStrip != NULL) {
         int nClass = GetAppScreenClass();
         if (nClass < 0 || nClass > 2)
             nClass = 0;

@@ -1,10 +1,10 @@
 // CVLPlusButton: the toolbar's VL Plus button, a roll-over button of the online services. One
 // instance at a time is named by a program-wide pointer (set by the constructor, cleared by the
 // destructor), through which its animation timer reaches it. It follows the online manager's
-// state: while connected it plays the connected strip (3 frames, one every fifth tick), while
-// downloading the downloading strip (12 frames, every tick); off line it keeps the roll-over
-// button's own look. Each strip has three rows: normal, highlighted (or under the cursor) and
-// pressed.
+// state: while connected it plays the connected strip (3 frames, one every 550 ms), while
+// downloading the downloading strip (12 frames, one every 110 ms); off line it keeps the roll-over
+// button's own look and its timer stops, so that a program left alone is not woken for nothing.
+// Each strip has three rows: normal, highlighted (or under the cursor) and pressed.
 #pragma once
 
 #include "widgets/RollOverButton.h"
@@ -14,8 +14,8 @@ class CDib;
 class CVLPlusButton : public CRollOverButton {
     DECLARE_DYNAMIC(CVLPlusButton)
 public:
-    // The animation's timer and its period.
-    enum { animationTimer = 1, animationPeriod = 110 };
+    // The animation's timer and its periods: downloading, and connected.
+    enum { animationTimer = 1, animationPeriod = 110, connectedPeriod = 5 * animationPeriod };
 
     CVLPlusButton();
     ~CVLPlusButton() override;
@@ -28,7 +28,7 @@ public:
 
     // The online state last reported (1 off line, 2 connected, 3 downloading).
     int GetOnlineState() const { return m_nState; }
-    // The frame drawn next and the ticks so far.
+    // The frame drawn next and the timer's ticks so far.
     int GetFrameIndex() const { return m_nFrame; }
     int GetTickCount() const { return m_nTicks; }
     BOOL IsAnimating() const { return m_bTimerRunning; }
@@ -37,7 +37,7 @@ public:
     const CRect& GetLastDestination() const { return m_lastDestination; }
     int GetFramesDrawn() const { return m_nFramesDrawn; }
 
-    // One tick of the animation (the timer's work).
+    // One tick of the animation (the timer's work): the state's next frame.
     void Tick();
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
@@ -53,6 +53,8 @@ protected:
 
 private:
     void FreeDibs();
+    // Runs the timer at the period of the state's strip, or stops it when the state has none.
+    void FollowState();
     static void CALLBACK AnimationProc(HWND hWnd, UINT nMsg, UINT_PTR nIDEvent, DWORD dwTime);
 
     CDib* m_pConnected = NULL;
@@ -62,6 +64,7 @@ private:
     int m_nFrame = 0;
     int m_nTicks = 0;
     BOOL m_bTimerRunning = FALSE;
+    UINT m_nPeriod = 0;
     CRect m_lastSource;
     CRect m_lastDestination;
     int m_nFramesDrawn = 0;

@@ -102,18 +102,18 @@ TEST_F(OnlineButtonsTest, TheActivityButtonPlaysTheStripOfItsStateAtItsScreenCla
         ASSERT_TRUE(button.LoadStateBitmaps(8030, 8027, 0, 0));
         ASSERT_TRUE(button.SetBitmaps(8107, 8091));
         EXPECT_EQ(CVLPlusButton::GetInstance(), &button);
-        EXPECT_TRUE(button.IsAnimating());
         // The strips: 3 and 12 frames side by side, three rows.
         EXPECT_EQ(button.GetConnectedDib()->GetWidth(), 3 * place.cx);
         EXPECT_EQ(button.GetConnectedDib()->GetHeight(), 3 * place.cy);
         EXPECT_EQ(button.GetDownloadingDib()->GetWidth(), 12 * place.cx);
         EXPECT_EQ(button.GetDownloadingDib()->GetHeight(), 3 * place.cy);
 
-        // Off line: the roll-over button's own look, no frame.
+        // Off line: the roll-over button's own look, no frame, and no timer to wake the program.
         cloud.SetState(CCloud::stateOffline);
         ui::AdvanceClock(110 * 10);
         EXPECT_EQ(button.GetOnlineState(), 1);
-        EXPECT_EQ(button.GetTickCount(), 10);
+        EXPECT_FALSE(button.IsAnimating());
+        EXPECT_EQ(button.GetTickCount(), 0);
         EXPECT_EQ(button.GetFramesDrawn(), 0);
 
         auto framesOver = [&](int ticks) {
@@ -130,9 +130,11 @@ TEST_F(OnlineButtonsTest, TheActivityButtonPlaysTheStripOfItsStateAtItsScreenCla
             }
             return frames;
         };
-        // Connected: a frame every fifth tick (the tick count goes on from 10), 0, 1, 2, 0...
+        // Connected: a frame every 550 ms, 0, 1, 2, 0..., the timer ticking for frames only.
         cloud.SetState(CCloud::stateOnline);
         EXPECT_EQ(framesOver(20), (std::vector<int>{0, 1, 2, 0}));
+        EXPECT_TRUE(button.IsAnimating());
+        EXPECT_EQ(button.GetTickCount(), 4);
         // Downloading: every tick, twelve frames.
         cloud.SetState(CCloud::stateDownloading);
         EXPECT_EQ(framesOver(14), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1}));

@@ -1,18 +1,14 @@
 // Loading FFmpeg's libraries at run time (see FfmpegLibrary.h).
 #include "FfmpegLibrary.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
+#include <host/RuntimeLibrary.h>
 
 namespace qtml::ffmpeg {
 
 namespace {
 
 struct Loader {
-    std::once_flag once;
-    bool ok = false;
-    std::string error;
+    host::RuntimeLibrary library{"FFmpeg"};
     Api api;
 };
 
@@ -25,23 +21,10 @@ Loader& TheLoader()
 }
 
 // The library of the major version the headers describe ("libavcodec.so.59").
-void* Open(const char* name, int major, std::string& error)
+void* Open(host::LibraryBinding& b, const char* name, int major)
 {
     const std::string file = std::string(name) + ".so." + std::to_string(major);
-    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library && error.empty()) {
-        const char* why = dlerror();
-        error = "FFmpeg's " + file + " could not be loaded" + (why ? std::string(" (") + why + ")" : std::string());
-    }
-    return library;
-}
-
-template <class F>
-void Bind(void* library, const char* name, F& slot, std::string& error)
-{
-    slot = library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
-    if (library && !slot && error.empty())
-        error = std::string("FFmpeg has no entry point ") + name;
+    return b.Open(file.c_str(), "FFmpeg's " + file);
 }
 
 }  // namespace
@@ -49,42 +32,36 @@ void Bind(void* library, const char* name, F& slot, std::string& error)
 const Api* Load(std::string* error)
 {
     Loader& l = TheLoader();
-    std::call_once(l.once, [&l] {
-        // avutil first: the others depend on it.
-        void* avutil = Open("libavutil", LIBAVUTIL_VERSION_MAJOR, l.error);
-        void* swresample = Open("libswresample", LIBSWRESAMPLE_VERSION_MAJOR, l.error);
-        void* swscale = Open("libswscale", LIBSWSCALE_VERSION_MAJOR, l.error);
-        void* avcodec = Open("libavcodec", LIBAVCODEC_VERSION_MAJOR, l.error);
-        void* avformat = Open("libavformat", LIBAVFORMAT_VERSION_MAJOR, l.error);
-#define VL_FFMPEG_BIND(name) Bind(library, #name, l.api.name, l.error);
-        {
-            void* library = avutil;
-            VL_AVUTIL_FUNCTIONS(VL_FFMPEG_BIND)
-        }
-        {
-            void* library = avcodec;
-            VL_AVCODEC_FUNCTIONS(VL_FFMPEG_BIND)
-        }
-        {
-            void* library = avformat;
-            VL_AVFORMAT_FUNCTIONS(VL_FFMPEG_BIND)
-        }
-        {
-            void* library = swscale;
-            VL_SWSCALE_FUNCTIONS(VL_FFMPEG_BIND)
-        }
-        {
-            void* library = swresample;
-            VL_SWRESAMPLE_FUNCTIONS(VL_FFMPEG_BIND)
-        }
+    const bool ok = l.library.Load(
+        [&l](host::LibraryBinding& b) {
+            // avutil first: the others depend on it.
+            void* avutil = Open(b, "libavutil", LIBAVUTIL_VERSION_MAJOR);
+            void* swresample = Open(b, "libswresample", LIBSWRESAMPLE_VERSION_MAJOR);
+            void* swscale = Open(b, "libswscale", LIBSWSCALE_VERSION_MAJOR);
+            void* avcodec = Open(b, "libavcodec", LIBAVCODEC_VERSION_MAJOR);
+            void* avformat = Open(b, "libavformat", LIBAVFORMAT_VERSION_MAJOR);
+#define VL_FFMPEG_BIND(library, name) b.Bind(library, #name, l.api.name);
+#define VL_AVUTIL_BIND(name) VL_FFMPEG_BIND(avutil, name)
+#define VL_AVCODEC_BIND(name) VL_FFMPEG_BIND(avcodec, name)
+#define VL_AVFORMAT_BIND(name) VL_FFMPEG_BIND(avformat, name)
+#define VL_SWSCALE_BIND(name) VL_FFMPEG_BIND(swscale, name)
+#define VL_SWRESAMPLE_BIND(name) VL_FFMPEG_BIND(swresample, name)
+            VL_AVUTIL_FUNCTIONS(VL_AVUTIL_BIND)
+            VL_AVCODEC_FUNCTIONS(VL_AVCODEC_BIND)
+            VL_AVFORMAT_FUNCTIONS(VL_AVFORMAT_BIND)
+            VL_SWSCALE_FUNCTIONS(VL_SWSCALE_BIND)
+            VL_SWRESAMPLE_FUNCTIONS(VL_SWRESAMPLE_BIND)
+#undef VL_SWRESAMPLE_BIND
+#undef VL_SWSCALE_BIND
+#undef VL_AVFORMAT_BIND
+#undef VL_AVCODEC_BIND
+#undef VL_AVUTIL_BIND
 #undef VL_FFMPEG_BIND
-        l.ok = l.error.empty();
-        if (l.ok)
-            l.api.av_log_set_level(AV_LOG_QUIET);
-    });
-    if (!l.ok && error)
-        *error = l.error;
-    return l.ok ? &l.api : nullptr;
+            if (!b.Failed())
+                l.api.av_log_set_level(AV_LOG_QUIET);
+        },
+        error);
+    return ok ? &l.api : nullptr;
 }
 
 }  // namespace qtml::ffmpeg

@@ -1,6 +1,7 @@
-// The presenter's thread: it owns SDL's video, the window, its renderer and streaming texture;
-// it sleeps until the host has events for it or the program draws on the desktop, feeds the
-// events into the platform's input and shows the rows of the desktop that were drawn.
+// The presenter's thread: it owns SDL's video and the window, whose pixels it writes itself (the
+// window's surface); it sleeps until the host has events for it or the program draws on the
+// desktop, feeds the events into the platform's input and shows the rows of the desktop that were
+// drawn, handing the host only those rows.
 #include "SdlLibrary.h"
 
 #include <host/Desktop.h>
@@ -139,24 +140,62 @@ void UserClosed(Presenter& p)
         PostMessageA(foreground, WM_CLOSE, 0, 0);
 }
 
-void Handle(Presenter& p, const SDL_Event& e)
+struct Video {
+    SDL_Window* window = nullptr;
+    SDL_Cursor* cursor = nullptr;
+    int cursorShape = -1; // the SDL_SystemCursor shown
+    bool cursorShown = true;
+    // The desktop as the window shows it, 0x00RRGGBB, and a surface over those pixels.
+    std::vector<std::uint32_t> shown;
+    SDL_Surface* source = nullptr;
+    int desktopWidth = 0, desktopHeight = 0;
+    // Where the desktop lies in the window: all of it, or scaled into a window of another size.
+    SDL_Rect area{0, 0, 0, 0};
+
+    ~Video()
+    {
+        if (cursor)
+            Sdl().SDL_FreeCursor(cursor);
+        if (source)
+            Sdl().SDL_FreeSurface(source);
+        if (window)
+            Sdl().SDL_DestroyWindow(window);
+    }
+};
+
+// A point of the window in desktop coordinates (the window may show the desktop scaled).
+POINT ToDesktop(const Video& v, int x, int y)
+{
+    if (v.area.w <= 0 || v.area.h <= 0 || v.desktopWidth <= 0 || v.desktopHeight <= 0)
+        return POINT{x, y};
+    auto map = [](int at, int start, int length, int size) {
+        return std::clamp(static_cast<int>((static_cast<long long>(at - start) * size) / length), 0, size - 1);
+    };
+    return POINT{map(x, v.area.x, v.area.w, v.desktopWidth), map(y, v.area.y, v.area.h, v.desktopHeight)};
+}
+
+void Handle(Presenter& p, const Video& v, const SDL_Event& e)
 {
     switch (e.type) {
     case SDL_QUIT: UserClosed(p); break;
     case SDL_WINDOWEVENT:
-        // A window the user resized shows the whole desktop scaled into it (the renderer's
-        // logical size is the desktop's): nothing is cut off, and the pointer's positions come
-        // back in desktop coordinates.
+        // A window the user resized shows the whole desktop scaled into it: nothing is cut off,
+        // and the pointer's positions are taken back into desktop coordinates.
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             UserClosed(p);
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
             p.redraw = true;
         break;
-    case SDL_MOUSEMOTION: MouseMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION: {
+        POINT at = ToDesktop(v, e.motion.x, e.motion.y);
+        MouseMove(at.x, at.y);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (auto button = MouseButtonFromSdl(e.button.button)) {
-            MouseMove(e.button.x, e.button.y);
+            POINT at = ToDesktop(v, e.button.x, e.button.y);
+            MouseMove(at.x, at.y);
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 MouseDown(*button);
             else
@@ -181,28 +220,6 @@ void Handle(Presenter& p, const SDL_Event& e)
     default: break;
     }
 }
-
-struct Video {
-    SDL_Window* window = nullptr;
-    SDL_Cursor* cursor = nullptr;
-    int cursorShape = -1; // the SDL_SystemCursor shown
-    bool cursorShown = true;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;
-
-    ~Video()
-    {
-        if (cursor)
-            Sdl().SDL_FreeCursor(cursor);
-        if (texture)
-            Sdl().SDL_DestroyTexture(texture);
-        if (renderer)
-            Sdl().SDL_DestroyRenderer(renderer);
-        if (window)
-            Sdl().SDL_DestroyWindow(window);
-    }
-};
 
 bool OpenVideo(Video& v, const std::string& title, std::string& error)
 {
@@ -232,26 +249,28 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
     v.window = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.cx),
                                 int(size.cy), SDL_WINDOW_RESIZABLE);
     if (v.window) {
-        // The software renderer first, drawing straight into the window's own pixels: the window
-        // shows a 2D picture made in memory, which X11 takes as it is (shared memory). An
-        // accelerated renderer, or SDL's texture-backed window pixels, would load the host's
+        // The window's own pixels, written straight from the desktop: the window shows a 2D
+        // picture made in memory, which X11 takes as it is (shared memory), and only the rows
+        // that changed go to the host. SDL's texture-backed window pixels would load the host's
         // OpenGL stack (without a GPU a whole compiler: a second of start-up and 100 MB) for
-        // nothing.
+        // nothing, and then hand over the whole window for each change.
         Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
-        if (!v.renderer)
-            v.renderer = Sdl().SDL_CreateRenderer(v.window, -1, 0);
+        if (!Sdl().SDL_GetWindowSurface(v.window)) {
+            error = Sdl().SDL_GetError();
+            return false;
+        }
     }
-    if (!v.window || !v.renderer) {
+    if (!v.window) {
         error = Sdl().SDL_GetError();
         return false;
     }
     return true;
 }
 
-// Shows the rows of the desktop drawn since the last frame (all of them when `force`); `shown`
-// holds the desktop as the window shows it.
-void Present(Video& v, std::vector<std::uint32_t>& shown, bool force)
+// Shows the rows of the desktop drawn since the last frame (all of them when `force`): at the
+// desktop's size straight into the window's pixels, handing the host those rows only; in a
+// window of another size the whole desktop scaled to fit, centred, black round it.
+void Present(Video& v, bool force)
 {
     Presenter& p = ThePresenter();
     p.desktopDrawn = false;
@@ -259,40 +278,53 @@ void Present(Video& v, std::vector<std::uint32_t>& shown, bool force)
     bool drawn = TakeDesktopChanges(force, [&](const Surface& desktop, int first, int end) {
         w = desktop.Width();
         h = desktop.Height();
-        bool sameSize = v.texture && v.textureWidth == w && v.textureHeight == h;
+        bool sameSize = v.source && v.desktopWidth == w && v.desktopHeight == h;
         top = sameSize && !force ? first : 0;
         bottom = sameSize && !force ? end : h;
-        CopyDesktop(desktop, top, bottom, shown);
+        CopyDesktop(desktop, top, bottom, v.shown);
     });
-    if (!drawn)
+    if (!drawn || w <= 0 || h <= 0)
         return;
-    if (!v.texture || v.textureWidth != w || v.textureHeight != h) {
-        // The program changed the screen size: the window follows (its size-changed event
-        // then finds the desktop at that size already).
-        int windowWidth = 0, windowHeight = 0;
-        Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
-        if (windowWidth != w || windowHeight != h)
-            Sdl().SDL_SetWindowSize(v.window, w, h);
-        // Whatever size the window has later, it shows this desktop whole, scaled.
-        Sdl().SDL_RenderSetLogicalSize(v.renderer, w, h);
-        if (v.texture)
-            Sdl().SDL_DestroyTexture(v.texture);
-        v.texture = Sdl().SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        v.textureWidth = w;
-        v.textureHeight = h;
-        if (!v.texture)
+    if (!v.source || v.desktopWidth != w || v.desktopHeight != h || v.source->pixels != v.shown.data()) {
+        if (v.desktopWidth != w || v.desktopHeight != h) {
+            // The program changed the screen size: the window follows (its size-changed event
+            // then finds the desktop at that size already).
+            int windowWidth = 0, windowHeight = 0;
+            Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
+            if (windowWidth != w || windowHeight != h)
+                Sdl().SDL_SetWindowSize(v.window, w, h);
+        }
+        if (v.source)
+            Sdl().SDL_FreeSurface(v.source);
+        v.source = Sdl().SDL_CreateRGBSurfaceWithFormatFrom(v.shown.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+        v.desktopWidth = w;
+        v.desktopHeight = h;
+        if (!v.source)
             return;
         top = 0;
         bottom = h;
     }
-    if (bottom > top) {
-        SDL_Rect rows{0, top, w, bottom - top};
-        Sdl().SDL_UpdateTexture(v.texture, &rows, shown.data() + static_cast<size_t>(top) * w, w * 4);
+    SDL_Surface* window = Sdl().SDL_GetWindowSurface(v.window);
+    if (!window)
+        return;
+    if (window->w == w && window->h == h) {
+        v.area = SDL_Rect{0, 0, w, h};
+        if (bottom > top) {
+            SDL_Rect rows{0, top, w, bottom - top};
+            SDL_Rect to = rows;
+            Sdl().SDL_UpperBlit(v.source, &rows, window, &to);
+            Sdl().SDL_UpdateWindowSurfaceRects(v.window, &rows, 1);
+        }
+    } else {
+        // Whatever size the window has, it shows this desktop whole.
+        const double scale = std::min(double(window->w) / w, double(window->h) / h);
+        const int areaWidth = std::max(1, int(w * scale)), areaHeight = std::max(1, int(h * scale));
+        v.area = SDL_Rect{(window->w - areaWidth) / 2, (window->h - areaHeight) / 2, areaWidth, areaHeight};
+        Sdl().SDL_FillRect(window, nullptr, Sdl().SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_Rect to = v.area;
+        Sdl().SDL_UpperBlitScaled(v.source, nullptr, window, &to);
+        Sdl().SDL_UpdateWindowSurface(v.window);
     }
-    Sdl().SDL_RenderClear(v.renderer);
-    SDL_Rect area{0, 0, w, h};
-    Sdl().SDL_RenderCopy(v.renderer, v.texture, nullptr, &area);
-    Sdl().SDL_RenderPresent(v.renderer);
     ++p.frames;
 }
 
@@ -317,7 +349,7 @@ void FollowCursor(Video& v)
     }
 }
 
-// Reads back what the renderer shows, for a waiting ReadPresenterFrame.
+// Reads back what the window shows, for a waiting ReadPresenterFrame.
 void ServeFrameRequest(Presenter& p, Video& v)
 {
     {
@@ -325,18 +357,12 @@ void ServeFrameRequest(Presenter& p, Video& v)
         if (!p.frameWanted)
             return;
     }
-    // What a renderer holds after presenting is undefined: draw the frame again and read it.
-    Sdl().SDL_RenderClear(v.renderer);
-    if (v.texture) {
-        SDL_Rect area{0, 0, v.textureWidth, v.textureHeight};
-        Sdl().SDL_RenderCopy(v.renderer, v.texture, nullptr, &area);
-    }
-    int w = 0, h = 0;
-    Sdl().SDL_GetRendererOutputSize(v.renderer, &w, &h);
+    SDL_Surface* window = Sdl().SDL_GetWindowSurface(v.window);
+    const int w = window ? window->w : 0, h = window ? window->h : 0;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
     bool ok = w > 0 && h > 0 &&
-              Sdl().SDL_RenderReadPixels(v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-    Sdl().SDL_RenderPresent(v.renderer);
+              Sdl().SDL_ConvertPixels(w, h, window->format->format, window->pixels, window->pitch,
+                                      SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
     for (std::uint32_t& px : pixels)
         px &= 0x00FFFFFF;
     std::lock_guard lock(p.mutex);
@@ -365,8 +391,7 @@ void Run(Presenter& p, std::string title)
             SetSoundOutput(SoundOutput::Device);
             p.wakeQueued = false;  // SDL's queue starts empty (a wake of an earlier run is gone)
             SetDesktopChangeListener(DesktopDrawn);
-            std::vector<std::uint32_t> shown;
-            Present(video, shown, true);
+            Present(video, true);
             using Clock = std::chrono::steady_clock;
             const auto frame = std::chrono::milliseconds(kFrameMs);
             // A frame is shown at most once a frame time, and a little after the first drawing
@@ -406,7 +431,7 @@ void Run(Presenter& p, std::string title)
                         if (e.type == SDL_USEREVENT)
                             p.wakeQueued = false;  // our wake-up: the loop looks at its state again
                         else
-                            Handle(p, e);
+                            Handle(p, video, e);
                     } while (Sdl().SDL_PollEvent(&e));
                 }
                 if (p.raisesDone < p.raisesAsked) {
@@ -429,7 +454,7 @@ void Run(Presenter& p, std::string title)
                 }
                 due = showAt();
                 if (frameWanted || (drawPending && now >= due)) {
-                    Present(video, shown, p.redraw.exchange(false));
+                    Present(video, p.redraw.exchange(false));
                     drawPending = false;
                 }
                 if (now >= nextFrame) {

@@ -1,9 +1,10 @@
 // Loading SDL2 at run time (see SdlLibrary.h).
 #include "SdlLibrary.h"
 
+#include <host/RuntimeLibrary.h>
+
 #include <dlfcn.h>
 
-#include <atomic>
 #include <mutex>
 
 namespace host::sdl {
@@ -11,10 +12,7 @@ namespace host::sdl {
 namespace {
 
 struct Loader {
-    std::mutex lock;
-    bool tried = false;
-    bool ok = false;
-    std::string error;
+    RuntimeLibrary library{"SDL2"};
     Api api;
 };
 
@@ -24,46 +22,26 @@ Loader& TheLoader()
     return *loader;
 }
 
-std::atomic<bool> g_loaded{false};
-
-template <class F>
-bool Bind(void* library, const char* name, F& slot, std::string& error)
-{
-    slot = reinterpret_cast<F>(dlsym(library, name));
-    if (!slot && error.empty())
-        error = std::string("SDL2 has no entry point ") + name;
-    return slot != nullptr;
-}
-
 }  // namespace
 
 const Api* Load(std::string* error)
 {
     Loader& l = TheLoader();
-    std::lock_guard g(l.lock);
-    if (!l.tried) {
-        l.tried = true;
-        // The library stays loaded for the life of the process: SDL keeps threads of its own.
-        if (void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL)) {
-            bool all = true;
-#define VL_SDL_BIND(name) all = Bind(library, #name, l.api.name, l.error) && all;
+    const bool ok = l.library.Load(
+        [&l](LibraryBinding& b) {
+            // The library stays loaded for the life of the process: SDL keeps threads of its own.
+            void* library = b.Open("libSDL2-2.0.so.0", "SDL2");
+#define VL_SDL_BIND(name) b.Bind(library, #name, l.api.name);
             VL_SDL_FUNCTIONS(VL_SDL_BIND)
 #undef VL_SDL_BIND
-            l.ok = all;
-        } else {
-            const char* why = dlerror();
-            l.error = std::string("SDL2 could not be loaded (") + (why ? why : "libSDL2-2.0.so.0") + ")";
-        }
-        g_loaded = l.ok;
-    }
-    if (!l.ok && error)
-        *error = l.error;
-    return l.ok ? &l.api : nullptr;
+        },
+        error);
+    return ok ? &l.api : nullptr;
 }
 
 bool Loaded()
 {
-    return g_loaded;
+    return TheLoader().library.Loaded();
 }
 
 namespace {

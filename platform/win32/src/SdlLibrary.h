@@ -11,15 +11,15 @@ namespace host::sdl {
 
 // The entry points the platform calls, each named as SDL names it.
 #define VL_SDL_FUNCTIONS(X)                                                                                   \
-    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError)                     \
-    X(SDL_GetCurrentVideoDriver) X(SDL_GetDesktopDisplayMode) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSize)                \
-    X(SDL_SetWindowSize) X(SDL_RaiseWindow) X(SDL_RestoreWindow) X(SDL_SetWindowInputFocus)                   \
-    X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_GetRendererOutputSize) X(SDL_RenderSetLogicalSize)     \
-    X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_CreateTexture)    \
-    X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent)      \
-    X(SDL_ShowCursor) X(SDL_CreateSystemCursor) X(SDL_SetCursor) X(SDL_FreeCursor) X(SDL_OpenAudioDevice)     \
-    X(SDL_PauseAudioDevice) X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_BuildAudioCVT)              \
-    X(SDL_ConvertAudio)
+    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError)       \
+    X(SDL_GetCurrentVideoDriver) X(SDL_GetDesktopDisplayMode) X(SDL_CreateWindow) X(SDL_DestroyWindow)        \
+    X(SDL_GetWindowSize) X(SDL_SetWindowSize) X(SDL_RaiseWindow) X(SDL_RestoreWindow)                         \
+    X(SDL_SetWindowInputFocus) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)                             \
+    X(SDL_UpdateWindowSurfaceRects) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) X(SDL_UpperBlit) \
+    X(SDL_UpperBlitScaled) X(SDL_FillRect) X(SDL_MapRGB) X(SDL_ConvertPixels) X(SDL_WaitEventTimeout)         \
+    X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_ShowCursor) X(SDL_CreateSystemCursor) X(SDL_SetCursor)            \
+    X(SDL_FreeCursor) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_LockAudioDevice)                   \
+    X(SDL_UnlockAudioDevice) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio)
 
 struct Api {
 #define VL_SDL_MEMBER(name) decltype(&::name) name = nullptr;

@@ -1,12 +1,18 @@
 // The caret: one per thread, owned by a window; a solid or grey block (or a bitmap) drawn by
 // inverting the screen, hidden while nested HideCaret calls are outstanding, blinking on a timer.
+// As on current hosts, it blinks only for a while after it was last shown or moved, then stays
+// drawn and its timer stops: a program left alone with a caret in view is not woken to draw it.
 #include "UserInternal.h"
+
+#include <host/Clock.h>
 
 #include <atomic>
 
 namespace {
 
 constexpr UINT_PTR kBlinkTimer = 0xFFFF5C02;
+// How long the caret blinks after it was last shown or moved (ms on the platform clock).
+constexpr std::uint64_t kBlinkSpan = 5000;
 
 struct Caret {
     HWND owner = nullptr;
@@ -16,6 +22,7 @@ struct Caret {
     POINT pos{};
     int hidden = 1;  // a new caret starts hidden
     bool drawn = false;  // currently inverted on the screen
+    std::uint64_t blinkUntil = 0;  // the blink stops once it is drawn at or after this time
 };
 
 thread_local Caret t_caret;
@@ -58,8 +65,20 @@ void Erase()
 
 void CALLBACK Blink(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (t_caret.owner && t_caret.hidden == 0)
-        Toggle();
+    Caret& c = t_caret;
+    if (!c.owner || c.hidden != 0)
+        return;
+    Toggle();
+    if (c.drawn && host::ClockMilliseconds() >= c.blinkUntil)
+        KillTimer(c.owner, kBlinkTimer);  // it stays drawn until it is moved, hidden or shown again
+}
+
+// (Re)starts the blink timer and the time the caret blinks for.
+void BlinkFromNow()
+{
+    Caret& c = t_caret;
+    c.blinkUntil = host::ClockMilliseconds() + kBlinkSpan;
+    SetTimer(c.owner, kBlinkTimer, g_blinkTime.load(), Blink);
 }
 
 void StartBlinking()
@@ -68,7 +87,7 @@ void StartBlinking()
     if (c.owner && c.hidden == 0) {
         if (!c.drawn)
             Toggle();
-        SetTimer(c.owner, kBlinkTimer, g_blinkTime.load(), Blink);
+        BlinkFromNow();
     }
 }
 
@@ -135,7 +154,7 @@ BOOL SetCaretPos(int x, int y)
             c.pos = POINT{x, y};
             Invert(hdc);
             ReleaseDC(c.owner, hdc);
-            SetTimer(c.owner, kBlinkTimer, g_blinkTime.load(), Blink);
+            BlinkFromNow();
             return TRUE;
         }
     }
@@ -191,7 +210,7 @@ BOOL SetCaretBlinkTime(UINT ms)
     }
     g_blinkTime = ms;
     if (t_caret.owner && t_caret.hidden == 0)
-        SetTimer(t_caret.owner, kBlinkTimer, ms, Blink);
+        BlinkFromNow();
     return TRUE;
 }
 

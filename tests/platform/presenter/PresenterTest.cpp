@@ -190,15 +190,19 @@ TEST_F(PresenterWindowTest, PaletteModeAndSizeChangesOfTheProgramShow)
 
 TEST_F(PresenterWindowTest, HostEventsBecomeInputAndTheResizedWindowShowsTheWholeDesktop)
 {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 12;
-    e.motion.y = 34;
-    Push(e);
-    EXPECT_TRUE(Eventually([] {
-        POINT p{};
-        return GetCursorPos(&p) && p.x == 12 && p.y == 34;
-    }));
+    // The host's pointer at a point of the window puts the platform's cursor at a desktop point.
+    auto pointerLands = [](int x, int y, int desktopX, int desktopY) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = x;
+        motion.motion.y = y;
+        Push(motion);
+        return Eventually([&] {
+            POINT p{};
+            return GetCursorPos(&p) && p.x == desktopX && p.y == desktopY;
+        });
+    };
+    EXPECT_TRUE(pointerLands(12, 34, 12, 34));
 
     // The window made twice as large: the desktop keeps its size and shows whole, scaled, with
     // its right and bottom edges in the window (never cut off).
@@ -216,6 +220,8 @@ TEST_F(PresenterWindowTest, HostEventsBecomeInputAndTheResizedWindowShowsTheWhol
     EXPECT_EQ(64, host::GetDesktopSize().cx);
     EXPECT_EQ(48, host::GetDesktopSize().cy);
     EXPECT_EQ(64, host::GetDisplaySize().cx);
+    // The pointer over the scaled desktop is where it points on the desktop.
+    EXPECT_TRUE(pointerLands(20, 30, 10, 15));
     // Smaller than the desktop: still all of it.
     host::ResizePresenterWindow(32, 24);
     EXPECT_TRUE(Eventually([&] {
@@ -225,7 +231,7 @@ TEST_F(PresenterWindowTest, HostEventsBecomeInputAndTheResizedWindowShowsTheWhol
 
     std::atomic<int> closed{0};
     host::SetPresenterCloseHandler([&] { ++closed; });
-    e = SDL_Event{};
+    SDL_Event e{};
     e.type = SDL_QUIT;
     Push(e);
     EXPECT_TRUE(Eventually([&] { return closed == 1; }));

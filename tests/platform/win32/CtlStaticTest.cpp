@@ -149,4 +149,45 @@ TEST_F(CtlStaticTest, CaretFollowsItsOwner)
     SetCaretBlinkTime(530);
 }
 
+TEST_F(CtlStaticTest, CaretLeftAloneStopsBlinkingDrawnUntilItMoves)
+{
+    HWND w = Make("STATIC", "", SS_NOTIFY, 1, 10, 10, 100, 40);
+    ui::PumpUntilIdle();
+    POINT at = At(w, 20, 5), moved = At(w, 40, 5);
+    const COLORREF background = host::DesktopPixel(at.x, at.y);
+    ASSERT_TRUE(CreateCaret(w, nullptr, 2, 14));
+    SetCaretPos(20, 5);
+    ShowCaret(w);
+    SetCaretBlinkTime(500);
+    auto drawnAt = [&](POINT p) { return host::DesktopPixel(p.x, p.y) != background; };
+    // It blinks for five seconds, then stays drawn however long nobody touches it.
+    int changes = 0;
+    bool last = drawnAt(at);
+    for (int step = 0; step < 40; ++step) {
+        ui::AdvanceClock(500);
+        changes += drawnAt(at) != last;
+        last = drawnAt(at);
+    }
+    EXPECT_GE(changes, 9) << "blinking at first";
+    EXPECT_LE(changes, 12) << "then stopped";
+    EXPECT_TRUE(drawnAt(at)) << "stopped drawn";
+    // Moved, it blinks again at its new place.
+    SetCaretPos(40, 5);
+    EXPECT_FALSE(drawnAt(at));
+    EXPECT_TRUE(drawnAt(moved));
+    ui::AdvanceClock(500);
+    EXPECT_FALSE(drawnAt(moved));
+    ui::AdvanceClock(500);
+    EXPECT_TRUE(drawnAt(moved));
+    // Hidden and shown again, likewise.
+    for (int step = 0; step < 20; ++step)
+        ui::AdvanceClock(500);
+    HideCaret(w);
+    ShowCaret(w);
+    ui::AdvanceClock(500);
+    EXPECT_FALSE(drawnAt(moved)) << "blinking again";
+    DestroyCaret();
+    SetCaretBlinkTime(530);
+}
+
 }  // namespace
