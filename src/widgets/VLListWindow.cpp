@@ -23,6 +23,32 @@ const int kContinuationIndent = 5;
 const UINT kMissingFileMark = 617;
 const UINT kMissingFileMarkSelected = 618;
 
+// A font selected into a DC while it lives: into both of its handles, as CDC::SelectObject does,
+// without the temporary CFont object of the font it replaces.
+class CSelectedFont {
+public:
+    CSelectedFont(CDC* pDC, CFont* pFont) : m_pDC(pDC)
+    {
+        const HGDIOBJ hFont = pFont->GetSafeHandle();
+        m_hOld = ::SelectObject(pDC->m_hDC, hFont);
+        if (pDC->m_hAttribDC != NULL && pDC->m_hAttribDC != pDC->m_hDC)
+            m_hOldAttrib = ::SelectObject(pDC->m_hAttribDC, hFont);
+    }
+    ~CSelectedFont()
+    {
+        ::SelectObject(m_pDC->m_hDC, m_hOld);
+        if (m_hOldAttrib != NULL)
+            ::SelectObject(m_pDC->m_hAttribDC, m_hOldAttrib);
+    }
+    CSelectedFont(const CSelectedFont&) = delete;
+    CSelectedFont& operator=(const CSelectedFont&) = delete;
+
+private:
+    CDC* m_pDC;
+    HGDIOBJ m_hOld = NULL;
+    HGDIOBJ m_hOldAttrib = NULL;
+};
+
 int LeadingBlanks(const CString& strText)
 {
     int n = 0;
@@ -411,8 +437,7 @@ const CVLListWindow::RowLines& CVLListWindow::LinesOf(CDC* pDC, const CTreeData*
     if (!row.lines.empty() && row.bBold == bBold && row.nFontSize == m_nFontSize && row.nWidth == nWidth &&
         row.nMarkWidth == nMarkWidth && row.strText == pNode->m_strText)
         return row;
-    const HDC hDC = pDC->GetSafeHdc();
-    const HGDIOBJ hOldFont = ::SelectObject(hDC, RowFont(bBold)->GetSafeHandle());
+    CSelectedFont font(pDC, RowFont(bBold));
     CString strText = pNode->m_strText;
     strText.Trim();
     row.strText = pNode->m_strText;
@@ -422,13 +447,9 @@ const CVLListWindow::RowLines& CVLListWindow::LinesOf(CDC* pDC, const CTreeData*
     row.nMarkWidth = nMarkWidth;
     row.lines = WrapText(pDC, strText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth);
     TEXTMETRIC tm = {};
-    ::GetTextMetrics(hDC, &tm);
+    pDC->GetTextMetrics(&tm);
     row.nLineHeight = tm.tmHeight;
-    SIZE last = {};
-    const CString& strLast = row.lines.back();
-    ::GetTextExtentPoint32(hDC, strLast, strLast.GetLength(), &last);
-    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + last.cx;
-    ::SelectObject(hDC, hOldFont);
+    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + pDC->GetTextExtent(row.lines.back()).cx;
     return row;
 }
 
@@ -462,16 +483,14 @@ int CVLListWindow::DrawRow(CDC* pDC, HTREEITEM hItem, RECT& rect, BOOL bDraw, BO
     const RowLines& row = LinesOf(pDC, pNode, bBold, rect.right - rect.left, nMarkWidth);
     const int nLines = static_cast<int>(row.lines.size());
     if (bDraw) {
-        const HDC hDC = pDC->GetSafeHdc();
-        const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
-        const HGDIOBJ hOldFont = ::SelectObject(hDC, RowFont(bBold)->GetSafeHandle());
-        for (int i = 0; i < nLines; ++i) {
-            const CString& strLine = row.lines[static_cast<size_t>(i)];
-            ::TextOut(hDC, rect.left + (i > 0 ? kContinuationIndent : 0), rect.top + i * row.nLineHeight, strLine,
-                      strLine.GetLength());
+        const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+        {
+            CSelectedFont font(pDC, RowFont(bBold));
+            for (int i = 0; i < nLines; ++i)
+                pDC->TextOut(rect.left + (i > 0 ? kContinuationIndent : 0), rect.top + i * row.nLineHeight,
+                             row.lines[static_cast<size_t>(i)]);
         }
-        ::SelectObject(hDC, hOldFont);
-        ::SetBkMode(hDC, nOldMode);
+        pDC->SetBkMode(nOldMode);
         if (pMark != NULL)
             pMark->Draw(pDC, rect.left + row.nLastRight, rect.top + (nLines - 1) * row.nLineHeight + 2);
     }
