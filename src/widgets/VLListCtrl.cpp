@@ -8,6 +8,7 @@ IMPLEMENT_DYNAMIC(CVLListCtrl, CListBox)
 
 BEGIN_MESSAGE_MAP(CVLListCtrl, CListBox)
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_SETREDRAW, OnSetRedraw)
     ON_WM_CTLCOLOR_REFLECT()
     ON_WM_NCCALCSIZE()
     ON_WM_NCPAINT()
@@ -85,8 +86,18 @@ int CVLListCtrl::CompareItem(LPCOMPAREITEMSTRUCT)
     return 0;
 }
 
+LRESULT CVLListCtrl::OnSetRedraw(WPARAM wParam, LPARAM)
+{
+    m_bRedraw = wParam != 0;
+    return Default();
+}
+
 BOOL CVLListCtrl::OnEraseBkgnd(CDC* pDC)
 {
+    // Redrawing, the list box paints every row (each filled in its colours) and the area below
+    // them in the control colour, which is this background: erasing first would fill it twice.
+    if (m_bRedraw)
+        return TRUE;
     CAppPaletteSelector palette(pDC);
     CRect client;
     GetClientRect(&client);

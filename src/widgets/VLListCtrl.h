@@ -31,6 +31,7 @@ public:
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnSetRedraw(WPARAM wParam, LPARAM lParam);
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     afx_msg void OnNcPaint();
@@ -43,6 +44,7 @@ protected:
     int m_nFrameWidth = 0;
 
 private:
+    BOOL m_bRedraw = TRUE;
     CBrush m_brBackground;
     COLORREF m_crBrush = CLR_INVALID;
 };

@@ -23,6 +23,32 @@ const int kContinuationIndent = 5;
 const UINT kMissingFileMark = 617;
 const UINT kMissingFileMarkSelected = 618;
 
+// A font selected into a DC while it lives: into both of its handles, as CDC::SelectObject does,
+// without the temporary CFont object of the font it replaces.
+class CSelectedFont {
+public:
+    CSelectedFont(CDC* pDC, CFont* pFont) : m_pDC(pDC)
+    {
+        const HGDIOBJ hFont = pFont->GetSafeHandle();
+        m_hOld = ::SelectObject(pDC->m_hDC, hFont);
+        if (pDC->m_hAttribDC != NULL && pDC->m_hAttribDC != pDC->m_hDC)
+            m_hOldAttrib = ::SelectObject(pDC->m_hAttribDC, hFont);
+    }
+    ~CSelectedFont()
+    {
+        ::SelectObject(m_pDC->m_hDC, m_hOld);
+        if (m_hOldAttrib != NULL)
+            ::SelectObject(m_pDC->m_hAttribDC, m_hOldAttrib);
+    }
+    CSelectedFont(const CSelectedFont&) = delete;
+    CSelectedFont& operator=(const CSelectedFont&) = delete;
+
+private:
+    CDC* m_pDC;
+    HGDIOBJ m_hOld = NULL;
+    HGDIOBJ m_hOldAttrib = NULL;
+};
+
 int LeadingBlanks(const CString& strText)
 {
     int n = 0;
@@ -164,6 +190,12 @@ BOOL CVLListWindow::DeleteItem(HTREEITEM hItem)
         m_bRefilling = FALSE;
     }
     m_nItemCount -= CountNodes(pNode);
+    auto forget = [this](auto& self, const CTreeData* pGone) -> void {
+        m_lines.erase(pGone->m_hId);
+        for (int i = 0; i < pGone->GetChildCount(); ++i)
+            self(self, pGone->GetChild(i));
+    };
+    forget(forget, pNode);
     pParent->RemoveChild(hItem);
     if (GetSafeHwnd() != NULL)
         m_nCurIndex = hCurrent != NULL ? FindRow(hCurrent) : -1;
@@ -184,6 +216,7 @@ void CVLListWindow::ClearItems()
     if (GetSafeHwnd() != NULL)
         CListBox::ResetContent();
     m_root.DeleteChildren();
+    m_lines.clear();
     m_nItemCount = 0;
     m_nCurIndex = -1;
 }
@@ -397,13 +430,35 @@ CFont* CVLListWindow::RowFont(BOOL bBold)
     return &font;
 }
 
+const CVLListWindow::RowLines& CVLListWindow::LinesOf(CDC* pDC, const CTreeData* pNode, BOOL bBold, int nWidth,
+                                                      int nMarkWidth)
+{
+    RowLines& row = m_lines[pNode->m_hId];
+    if (!row.lines.empty() && row.bBold == bBold && row.nFontSize == m_nFontSize && row.nWidth == nWidth &&
+        row.nMarkWidth == nMarkWidth && row.strText == pNode->m_strText)
+        return row;
+    CSelectedFont font(pDC, RowFont(bBold));
+    CString strText = pNode->m_strText;
+    strText.Trim();
+    row.strText = pNode->m_strText;
+    row.bBold = bBold;
+    row.nFontSize = m_nFontSize;
+    row.nWidth = nWidth;
+    row.nMarkWidth = nMarkWidth;
+    row.lines = WrapText(pDC, strText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth);
+    TEXTMETRIC tm = {};
+    pDC->GetTextMetrics(&tm);
+    row.nLineHeight = tm.tmHeight;
+    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + pDC->GetTextExtent(row.lines.back()).cx;
+    return row;
+}
+
 int CVLListWindow::DrawRow(CDC* pDC, HTREEITEM hItem, RECT& rect, BOOL bDraw, BOOL bSelected)
 {
     CTreeData* pNode = hItem != NULL && hItem != TREE_ROOT_ID ? m_root.FindNodeById(hItem) : NULL;
     if (pNode == NULL || pDC == NULL)
         return 0;
-    int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    CFont* pOldFont = pDC->SelectObject(RowFont((pNode->m_nState & TVIS_BOLD) != 0));
+    const BOOL bBold = (pNode->m_nState & TVIS_BOLD) != 0;
 
     const RECT saved = rect;
     rect.top += 1;
@@ -425,31 +480,24 @@ int CVLListWindow::DrawRow(CDC* pDC, HTREEITEM hItem, RECT& rect, BOOL bDraw, BO
     // The text, wrapped; continuation lines a little further right; the mark after the last line.
     CDib* pMark = pNode->m_bChecked && !pNode->m_bFileAvailable ? Mark(bSelected) : NULL;
     const int nMarkWidth = pMark != NULL ? static_cast<int>(pMark->GetWidth()) : 0;
-    CString strText = pNode->m_strText;
-    strText.Trim();
-    const int nWidth = rect.right - rect.left;
-    std::vector<CString> lines =
-        WrapText(pDC, strText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth);
-    TEXTMETRIC tm = {};
-    pDC->GetTextMetrics(&tm);
-    int nHeight = 0;
-    int nLastRight = rect.left;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int x = rect.left + (i > 0 ? kContinuationIndent : 0);
-        if (bDraw)
-            pDC->TextOut(x, rect.top + nHeight, lines[i]);
-        nLastRight = x + pDC->GetTextExtent(lines[i]).cx;
-        if (i + 1 < lines.size())
-            nHeight += tm.tmHeight;
+    const RowLines& row = LinesOf(pDC, pNode, bBold, rect.right - rect.left, nMarkWidth);
+    const int nLines = static_cast<int>(row.lines.size());
+    if (bDraw) {
+        const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+        {
+            CSelectedFont font(pDC, RowFont(bBold));
+            for (int i = 0; i < nLines; ++i)
+                pDC->TextOut(rect.left + (i > 0 ? kContinuationIndent : 0), rect.top + i * row.nLineHeight,
+                             row.lines[static_cast<size_t>(i)]);
+        }
+        pDC->SetBkMode(nOldMode);
+        if (pMark != NULL)
+            pMark->Draw(pDC, rect.left + row.nLastRight, rect.top + (nLines - 1) * row.nLineHeight + 2);
     }
-    if (pMark != NULL && bDraw)
-        pMark->Draw(pDC, nLastRight, rect.top + nHeight + 2);
-    nHeight += tm.tmHeight;
+    int nHeight = nLines * row.nLineHeight;
     if (nImage != 0)
         nHeight = std::max(nHeight, kIconSize);
 
-    pDC->SelectObject(pOldFont);
-    pDC->SetBkMode(nOldMode);
     rect.left = saved.left;
     rect.top = saved.top;
     rect.right = saved.right;

@@ -14,6 +14,9 @@
 #include "base/TreeData.h"
 #include "widgets/VLListCtrl.h"
 
+#include <unordered_map>
+#include <vector>
+
 class CDib;
 
 class CVLListWindow : public CVLListCtrl {
@@ -99,6 +102,21 @@ protected:
     // The rows' font at the row font size: bold for headings and emphasised rows.
     CFont* RowFont(BOOL bBold);
 
+    // A row's text as wrapped for its width, kept from measuring the row to drawing it (and
+    // drawing it again): it holds while the text, the font and the widths it was made for stay.
+    struct RowLines {
+        CString strText;
+        BOOL bBold = FALSE;
+        int nFontSize = 0;
+        int nWidth = 0;
+        int nMarkWidth = 0;
+        std::vector<CString> lines;
+        int nLineHeight = 0;
+        int nLastRight = 0;  // where the last line ends, from the text's left edge
+    };
+    // The node's lines for that width in the font selected into pDC (the row font).
+    const RowLines& LinesOf(CDC* pDC, const CTreeData* pNode, BOOL bBold, int nWidth, int nMarkWidth);
+
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
@@ -123,4 +141,5 @@ private:
 
     CDib* m_pMarks[2] = {NULL, NULL};
     BOOL m_bMarksLooked[2] = {FALSE, FALSE};
+    std::unordered_map<HTREEITEM, RowLines> m_lines;
 };

@@ -143,6 +143,9 @@ BOOL CVLRefListBox::AddResults(CReferenceList* pList)
         return TRUE;
     }
 
+    // The items go into the tree first and their rows after, in one pass: no search for the
+    // place of each item's row.
+    m_bRefilling = TRUE;
     HTREEITEM hParent = TVI_ROOT;
     LONG nPreviousCode = -1;
     BOOL bFirst = TRUE;
@@ -187,8 +190,11 @@ BOOL CVLRefListBox::AddResults(CReferenceList* pList)
         nPreviousCode = nCode;
         bFirst = FALSE;
     }
-    if (GetSafeHwnd() != NULL)
+    m_bRefilling = FALSE;
+    if (GetSafeHwnd() != NULL) {
+        m_root.AddVisibleRows(this);
         SetRedraw(TRUE);
+    }
     return TRUE;
 }
 

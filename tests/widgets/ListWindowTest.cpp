@@ -319,6 +319,26 @@ TEST_F(ListWindowTest, RowHeightsFollowTheTextAndTheWidth)
     RECT none = {0, 0, 200, 0};
     EXPECT_EQ(0, list->DrawRow(&dc, reinterpret_cast<HTREEITEM>(0x7FFFFFF0), none, FALSE, FALSE));
 
+    // A row is laid out once for drawing and measuring alike, and again when what it was laid out
+    // for changes: its text, the width, the font size.
+    auto measured = [&](HTREEITEM item, int width) {
+        RECT r = {0, 0, width, 0};
+        list->DrawRow(&dc, item, r, FALSE, FALSE);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    const int longAt200 = measured(longRow, 200);
+    EXPECT_GT(longAt200, textHeight + 2);
+    EXPECT_EQ(longAt200, measured(longRow, 200));
+    EXPECT_GT(measured(longRow, 100), longAt200);
+    list->GetTree().FindNodeById(longRow)->m_strText = "Short now";
+    EXPECT_EQ(textHeight + 2, measured(longRow, 200));
+    list->SetRowFontSize(220);
+    EXPECT_GT(measured(shortRow, 200), textHeight + 2);
+    list->SetRowFontSize(110);
+    EXPECT_EQ(textHeight + 2, measured(shortRow, 200));
+    list->GetTree().FindNodeById(longRow)->m_strText =
+        "A very long title that cannot fit on one line of a narrow list and has to wrap around";
+
     // Narrowing the window measures every row again.
     list->SetWindowPos(nullptr, 0, 0, 120, 300, SWP_NOMOVE | SWP_NOZORDER);
     ui::PumpUntilIdle();

@@ -61,16 +61,24 @@ std::string Shown(HWND hwnd, const EditState& s, size_t start, size_t length)
     return s.text.substr(start, length);
 }
 
+// The thread's DC for measuring text: measuring needs the font alone, so one memory DC serves
+// every edit of the thread (a window's own DC is dearer to get, its visible region worked out).
+HDC MeasuringDC()
+{
+    struct Holder {
+        HDC hdc = CreateCompatibleDC(nullptr);
+        ~Holder() { DeleteDC(hdc); }
+    };
+    thread_local Holder holder;
+    return holder.hdc;
+}
+
+// The edit's font selected into the measuring DC while it lives.
 struct DcWithFont {
-    HWND hwnd;
     HDC hdc;
     HGDIOBJ old;
-    DcWithFont(HWND h, HFONT font) : hwnd(h), hdc(GetDC(h)), old(SelectObject(hdc, FontOf(font))) {}
-    ~DcWithFont()
-    {
-        SelectObject(hdc, old);
-        ReleaseDC(hwnd, hdc);
-    }
+    DcWithFont(HWND, HFONT font) : hdc(MeasuringDC()), old(SelectObject(hdc, FontOf(font))) {}
+    ~DcWithFont() { SelectObject(hdc, old); }
 };
 
 // Width of text that starts a line; a multi-line edit expands its tabs to the tab stops.

@@ -394,10 +394,12 @@ void RedrawItem(ListBox& lb, int i, UINT action)
     ReleaseDC(lb.hwnd, dc);
 }
 
+// The whole list to be painted again. Painting fills the whole client area (the rows, then the
+// rest in the control colour), so no erase goes first: no DC for it, no WM_ERASEBKGND.
 void InvalidateAll(ListBox& lb)
 {
     if (lb.redraw)
-        InvalidateRect(lb.hwnd, nullptr, TRUE);
+        InvalidateRect(lb.hwnd, nullptr, FALSE);
 }
 
 // ---- Scrolling ----------------------------------------------------------------------------
@@ -883,7 +885,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comb
         lb.redraw = wParam != 0;
         if (lb.redraw) {
             UpdateScrollBar(lb);
-            InvalidateRect(hwnd, nullptr, TRUE);
+            InvalidateAll(lb);
         }
         return 0;
     case WM_SETFONT:

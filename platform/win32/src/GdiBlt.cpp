@@ -967,6 +967,119 @@ std::shared_ptr<host::Surface> DibSurface(const DibView& v, const void* bits, st
     return out;
 }
 
+namespace {
+
+// An icon as a 32-bit surface takes it: for each pixel the value its mask ANDs and the value its
+// colours then XOR, both within the value mask. Worked out once per icon by the general blits
+// on a scratch surface (32-bit surfaces convert colours alike), so drawing it is one pass.
+struct ConvertedIcon {
+    std::shared_ptr<host::Surface> mask, color; // held, so that their addresses stay theirs
+    std::vector<DWORD> andValues, xorValues;
+};
+
+using IconKey = std::pair<const host::Surface*, const host::Surface*>;
+struct IconKeyHash {
+    size_t operator()(const IconKey& k) const
+    {
+        return std::hash<const void*>()(k.first) ^ (std::hash<const void*>()(k.second) << 1);
+    }
+};
+
+// The icons drawn so far (bounded: a program draws a few icons many times over).
+std::unordered_map<IconKey, ConvertedIcon, IconKeyHash>& ConvertedIcons()
+{
+    static auto* icons = new std::unordered_map<IconKey, ConvertedIcon, IconKeyHash>;
+    return *icons;
+}
+
+constexpr int kMaxConvertedIconPixels = 64 * 64;
+
+const ConvertedIcon& ConvertIcon(const Bitmap& mask, const Bitmap* color, int w, int h)
+{
+    auto& icons = ConvertedIcons();
+    const IconKey key{mask.surface.get(), color ? color->surface.get() : nullptr};
+    if (auto it = icons.find(key); it != icons.end())
+        return it->second;
+    if (icons.size() >= 256)
+        icons.clear();
+    ConvertedIcon icon;
+    icon.mask = mask.surface;
+    icon.color = color ? color->surface : nullptr;
+    DC scratch(DcKind::Memory);
+    scratch.surface = std::make_shared<host::Surface>(w, h, 32);
+    scratch.st.textColor = RGB(0, 0, 0);
+    scratch.st.bkColor = RGB(255, 255, 255);
+    scratch.st.stretchMode = COLORONCOLOR;
+    host::Surface& pixels = *scratch.surface;
+    auto read = [&](std::vector<DWORD>& out) {
+        out.resize(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&out[size_t(y) * w], pixels.Row(y), size_t(w) * 4);
+    };
+    // The mask ANDed into every value bit, the colours XORed into none.
+    for (int y = 0; y < h; ++y)
+        std::fill_n(reinterpret_cast<DWORD*>(pixels.Row(y)), w, pixels.ValueMask());
+    Blt(scratch, 0, 0, w, h, mask.surface.get(), nullptr, 0, 0, w, h, SRCAND);
+    read(icon.andValues);
+    for (int y = 0; y < h; ++y)
+        std::fill_n(reinterpret_cast<DWORD*>(pixels.Row(y)), w, DWORD(0));
+    if (color)
+        Blt(scratch, 0, 0, w, h, color->surface.get(), nullptr, 0, 0, w, h, SRCINVERT);
+    read(icon.xorValues);
+    return icons.emplace(key, std::move(icon)).first->second;
+}
+
+} // namespace
+
+bool DrawIconBitmaps(HDC hdc, int x, int y, int w, int h, HBITMAP mask, HBITMAP color, int sw, int sh, bool drawMask,
+                     bool drawImage)
+{
+    std::lock_guard lk(Lock());
+    DC* dc = AsDC(hdc);
+    Bitmap* maskBitmap = As<Bitmap>(mask, OBJ_BITMAP);
+    Bitmap* colorBitmap = color ? As<Bitmap>(color, OBJ_BITMAP) : nullptr;
+    if (!dc || !dc->surface || dc->surface->BitsPerPixel() == 1 || !maskBitmap || (color && !colorBitmap))
+        return false;
+    host::Surface& d = *dc->surface;
+    if (drawMask && drawImage && w > 0 && h > 0 && w == sw && h == sh && w * h <= kMaxConvertedIconPixels &&
+        d.BitsPerPixel() == 32 && maskBitmap->surface.get() != &d && (!colorBitmap || colorBitmap->surface.get() != &d)) {
+        // Drawn whole at its own size on 32 bits: one pass over the converted pixels.
+        const ConvertedIcon& icon = ConvertIcon(*maskBitmap, colorBitmap, w, h);
+        const int left = dc->Sx(x), top = dc->Sy(y);
+        const Rgn& clip = dc->Clip();
+        for (int row = 0; row < h; ++row) {
+            const std::vector<int>* spans = clip.RowSpans(top + row);
+            if (!spans)
+                continue;
+            DWORD* line = reinterpret_cast<DWORD*>(d.Row(top + row));
+            const DWORD* ands = &icon.andValues[size_t(row) * w];
+            const DWORD* xors = &icon.xorValues[size_t(row) * w];
+            for (size_t k = 0; k + 1 < spans->size(); k += 2) {
+                const int a = std::max(left, (*spans)[k]), b = std::min(left + w, (*spans)[k + 1]);
+                for (int px = a; px < b; ++px)
+                    line[px] = xors[px - left] ^ (ands[px - left] & line[px]);
+            }
+        }
+        return true;
+    }
+    // A monochrome source takes the destination's text colour for 0 and background for 1.
+    const COLORREF text = dc->st.textColor, back = dc->st.bkColor;
+    const int mode = dc->st.stretchMode;
+    dc->st.textColor = RGB(0, 0, 0);
+    dc->st.bkColor = RGB(255, 255, 255);
+    dc->st.stretchMode = COLORONCOLOR;
+    if (drawMask)
+        Blt(*dc, dc->Sx(x), dc->Sy(y), w, h, maskBitmap->surface.get(), nullptr, 0, 0, sw, sh,
+            drawImage ? SRCAND : SRCCOPY);
+    if (drawImage && colorBitmap)
+        Blt(*dc, dc->Sx(x), dc->Sy(y), w, h, colorBitmap->surface.get(), nullptr, 0, 0, sw, sh,
+            drawMask ? SRCINVERT : SRCCOPY);
+    dc->st.textColor = text;
+    dc->st.bkColor = back;
+    dc->st.stretchMode = mode;
+    return true;
+}
+
 } // namespace gdi
 
 using namespace gdi;

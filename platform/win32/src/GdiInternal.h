@@ -265,6 +265,13 @@ std::shared_ptr<host::Surface> DibSurface(const DibView& v, const void* bits, st
 void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* srcDc, int sx, int sy, int sw,
          int sh, DWORD rop, const host::Surface* mask = nullptr, int mx = 0, int my = 0,
          const std::vector<DWORD>* srcValues = nullptr);
+// Draws an icon's bitmaps into the DC as DrawIconEx does with memory DCs and StretchBlt: with
+// drawMask the mask (source sw x sh, drawn w x h) ANDed in black and white, then with drawImage
+// the colour bitmap XORed over it (copied when the mask is not drawn), all under one hold of the
+// engine's lock. False, drawing nothing, when the DC or a bitmap is not valid or the DC's
+// surface is monochrome (whose colour conversion needs the source DC's own background).
+bool DrawIconBitmaps(HDC hdc, int x, int y, int w, int h, HBITMAP mask, HBITMAP color, int sw, int sh, bool drawMask,
+                     bool drawImage);
 // The destination values of a DIB_PAL_COLORS colour table on the DC (the entries' slots on the
 // palette display); empty for other DIBs, whose colour tables hold colours.
 std::vector<DWORD> DibPaletteValues(DC& dc, const DibView& v);

@@ -6,6 +6,7 @@
 #include <winerror.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -109,12 +110,30 @@ HGDIOBJ Register(Object* o)
     return HGDIOBJ(o);
 }
 
+namespace {
+// The objects found last, one per slot by a hash of the handle: drawing looks the same few DCs,
+// fonts and bitmaps up again and again. Kept under the engine's lock as the table is; an object
+// leaves its slot when it is destroyed.
+Object* g_recent[64];
+
+Object*& RecentSlot(const Object* o)
+{
+    return g_recent[(reinterpret_cast<std::uintptr_t>(o) >> 4) & 63];
+}
+} // namespace
+
 Object* Lookup(HGDIOBJ h)
 {
-    EnsureStock();
     auto* o = static_cast<Object*>(h);
-    if (!o || !Table().count(o))
+    if (!o)
         return nullptr;
+    Object*& recent = RecentSlot(o);
+    if (recent == o)
+        return o;
+    EnsureStock();
+    if (!Table().count(o))
+        return nullptr;
+    recent = o;
     return o;
 }
 
@@ -129,6 +148,8 @@ void Destroy(Object* o)
     if (o->type == OBJ_PAL)
         ForgetPalette(static_cast<Palette*>(o));
     Table().erase(o);
+    if (RecentSlot(o) == o)
+        RecentSlot(o) = nullptr;
     delete o;
 }
 

@@ -12,6 +12,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -75,6 +76,31 @@ struct Glyph {
     int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
     int advance = 0;
     std::vector<BYTE> bits; // 1 bit per pixel, most significant bit first
+    // The same pixels as runs, kept for drawing: row r's runs of set pixels are the column pairs
+    // [runs[k], runs[k + 1]) for k from rowRuns[r] up to rowRuns[r + 1].
+    std::vector<short> runs;
+    std::vector<int> rowRuns;
+
+    void FindRuns()
+    {
+        runs.clear();
+        rowRuns.assign(1, 0);
+        for (int y = 0; y < rows; ++y) {
+            const BYTE* row = &bits[size_t(y) * pitch];
+            int start = -1;
+            for (int col = 0; col <= width; ++col) {
+                const bool on = col < width && ((row[col >> 3] >> (7 - (col & 7))) & 1);
+                if (on && start < 0) {
+                    start = col;
+                } else if (!on && start >= 0) {
+                    runs.push_back(short(start));
+                    runs.push_back(short(col));
+                    start = -1;
+                }
+            }
+            rowRuns.push_back(int(runs.size()));
+        }
+    }
 };
 
 FT_Library Library()
@@ -219,7 +245,7 @@ struct RealFont {
     int underlinePos = 0, underlineThick = 1, strikePos = 0, strikeThick = 1;
     BYTE charSet = ANSI_CHARSET, family = FF_SWISS;
     std::string reported;
-    std::unordered_map<unsigned, Glyph> glyphs;
+    std::array<std::unique_ptr<Glyph>, 256> glyphs; // by character, rendered when first used
 
     ~RealFont()
     {
@@ -238,9 +264,8 @@ struct RealFont {
 
     const Glyph& Get(BYTE ch)
     {
-        auto it = glyphs.find(ch);
-        if (it != glyphs.end())
-            return it->second;
+        if (const Glyph* known = glyphs[ch].get())
+            return *known;
         Glyph g;
         unsigned cp = CodePoint(ch);
         FT_UInt index = cp ? FT_Get_Char_Index(face, cp) : 0;
@@ -267,7 +292,9 @@ struct RealFont {
                     std::memcpy(&g.bits[size_t(y) * g.pitch], b.buffer + ptrdiff_t(y) * b.pitch, size_t(g.pitch));
             }
         }
-        return glyphs.emplace(ch, std::move(g)).first->second;
+        g.FindRuns();
+        glyphs[ch] = std::make_unique<Glyph>(std::move(g));
+        return *glyphs[ch];
     }
 };
 
@@ -498,23 +525,20 @@ void PaintGlyphs(DC& dc, int x, int base, const char* s, int n, const INT* dx, i
             const BYTE* bits = &g.bits[size_t(row) * g.pitch];
             int y = base - g.top + row;
             if (direct) {
+                const int first = g.rowRuns[size_t(row)], last = g.rowRuns[size_t(row) + 1];
+                if (first == last)
+                    continue;
                 const std::vector<int>* spans = clip->RowSpans(y);
                 if (!spans)
                     continue;
                 DWORD* line = reinterpret_cast<DWORD*>(surface->Row(y));
                 const int left = pen + g.left;
-                int start = -1;
-                for (int col = 0; col <= g.width; ++col) {
-                    const bool on = col < g.width && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
-                    if (on && start < 0) {
-                        start = col;
-                    } else if (!on && start >= 0) {
-                        for (size_t k = 0; k + 1 < spans->size(); k += 2) {
-                            const int a = std::max(left + start, (*spans)[k]), b = std::min(left + col, (*spans)[k + 1]);
-                            if (a < b)
-                                std::fill(line + a, line + b, inkValue);
-                        }
-                        start = -1;
+                for (int r = first; r < last; r += 2) {
+                    const int runStart = left + g.runs[size_t(r)], runEnd = left + g.runs[size_t(r) + 1];
+                    for (size_t k = 0; k + 1 < spans->size(); k += 2) {
+                        const int a = std::max(runStart, (*spans)[k]), b = std::min(runEnd, (*spans)[k + 1]);
+                        if (a < b)
+                            std::fill(line + a, line + b, inkValue);
                     }
                 }
                 continue;

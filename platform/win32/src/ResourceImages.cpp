@@ -4,6 +4,7 @@
 
 #if __has_include(<wingdi.h>) && __has_include(<winuser.h>)
 
+#include "GdiInternal.h"
 #include "ModuleTable.h"
 
 #include <host/IconResources.h>
@@ -319,11 +320,16 @@ Found FindData(HINSTANCE module, LPCSTR name, LPCSTR type)
     return Found{static_cast<const BYTE*>(LockResource(LoadResource(module, resource))), SizeofResource(module, resource)};
 }
 
-// LR_SHARED images by module, name, type and size.
+// LR_SHARED images by module, name, type and size; a module's resources stay as they are while it
+// is loaded, so an image it lacks is remembered too (no handle, the error the look-up gave).
 using SharedKey = std::tuple<HINSTANCE, std::string, UINT, int, int>;
-std::map<SharedKey, HANDLE>& SharedImages()
+struct SharedImage {
+    HANDLE image = nullptr;
+    DWORD error = 0;
+};
+std::map<SharedKey, SharedImage>& SharedImages()
 {
-    static auto* images = new std::map<SharedKey, HANDLE>;
+    static auto* images = new std::map<SharedKey, SharedImage>;
     return *images;
 }
 
@@ -474,14 +480,25 @@ HANDLE WINAPI LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy,
     {
         std::lock_guard<std::mutex> lock(IconLock());
         auto it = SharedImages().find(key);
-        if (it != SharedImages().end())
-            return it->second;
+        if (it != SharedImages().end()) {
+            if (!it->second.image)
+                SetLastError(it->second.error);
+            return it->second.image;
+        }
     }
     HANDLE image = LoadImageFromModule(hInst, name, type, cx, cy, fuLoad);
-    if (image) {
-        std::lock_guard<std::mutex> lock(IconLock());
-        SharedImages().emplace(key, image);
+    const DWORD error = image ? 0 : GetLastError();
+    // A missing image is remembered only for a loaded module (another handle may yet become a
+    // module's), under the loader's lock, so that an unloading forgets it.
+    std::lock_guard<std::recursive_mutex> modules(win32::ModuleLock());
+    if (!image && !win32::ResourcesOf(hInst)) {
+        SetLastError(error);
+        return nullptr;
     }
+    std::lock_guard<std::mutex> lock(IconLock());
+    SharedImages().emplace(key, SharedImage{image, error});
+    if (!image)
+        SetLastError(error);
     return image;
 }
 
@@ -586,6 +603,10 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
         RECT area{xLeft, yTop, xLeft + width, yTop + height};
         FillRect(hdc, &area, hbrFlickerFreeDraw);
     }
+    // Straight from the icon's bitmaps: no memory DC made, selected into and deleted per icon.
+    if (gdi::DrawIconBitmaps(hdc, xLeft, yTop, width, height, object->mask, object->color, object->width,
+                             object->height, (diFlags & DI_MASK) != 0, (diFlags & DI_IMAGE) != 0))
+        return TRUE;
     HDC source = CreateCompatibleDC(hdc);
     // A monochrome source takes the destination's text colour for 0 and background for 1.
     COLORREF oldText = SetTextColor(hdc, RGB(0, 0, 0));

@@ -11,13 +11,14 @@
 #include <cstring>
 #include <strings.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace user {
 
 namespace {
 
 struct Tables {
-    std::map<HWND, WindowPtr> windows;
+    std::unordered_map<HWND, WindowPtr> windows;  // every message finds its window here
     std::vector<ClassPtr> classes;
     ATOM nextAtom = 0xC000;
     std::uintptr_t nextHandle = 0x10020;

@@ -218,6 +218,73 @@ TEST_F(ResourceImages, IconsAtEachSizeAndDrawnThroughTheirMask)
     EXPECT_FALSE(DestroyIcon(half));
 }
 
+TEST_F(ResourceImages, IconDrawnAsItsMaskAndColoursBlittedOverTheBackground)
+{
+    // The icon's mask ANDed and its colours XORed through memory DCs, on a second canvas alike:
+    // DrawIconEx gives the same pixels, clipped, at its own size and stretched, drawn again (the
+    // icon known by then) and over another background.
+    auto background = [](HDC target, int shade) {
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                SetPixel(target, x, y, RGB((x * 4 + shade) & 0xFF, (y * 4) & 0xFF, (x * y + shade) & 0xFF));
+    };
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 64;
+    bmi.bmiHeader.biHeight = 64;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC expected = CreateCompatibleDC(nullptr);
+    HBITMAP expectedBitmap = CreateDIBSection(expected, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ expectedOld = SelectObject(expected, expectedBitmap);
+    HDC source = CreateCompatibleDC(nullptr);
+    struct Case {
+        UINT id;
+        int size;  // drawn at
+        RECT clip;
+        int shade;
+    } cases[] = {
+        {110, 16, {0, 0, 64, 64}, 0},  {110, 16, {0, 0, 64, 64}, 77}, {110, 16, {3, 2, 9, 13}, 5},
+        {111, 16, {0, 0, 64, 64}, 40}, {111, 32, {0, 0, 64, 64}, 40}, {111, 16, {10, 10, 20, 20}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " at " << c.size << ", shade " << c.shade);
+        auto icon = static_cast<HICON>(LoadImage(library, MAKEINTRESOURCE(c.id), IMAGE_ICON, 16, 16, LR_SHARED));
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        for (HDC target : {dc, expected}) {
+            SelectClipRgn(target, nullptr);
+            background(target, c.shade);
+            HRGN clip = CreateRectRgnIndirect(&c.clip);
+            SelectClipRgn(target, clip);
+            DeleteObject(clip);
+        }
+        ASSERT_TRUE(DrawIconEx(dc, 5, 6, icon, c.size, c.size, 0, nullptr, DI_NORMAL));
+        SetTextColor(expected, RGB(0, 0, 0));
+        SetBkColor(expected, RGB(255, 255, 255));
+        SetStretchBltMode(expected, COLORONCOLOR);
+        HGDIOBJ sourceOld = SelectObject(source, info.hbmMask);
+        StretchBlt(expected, 5, 6, c.size, c.size, source, 0, 0, 16, 16, SRCAND);
+        SelectObject(source, info.hbmColor);
+        StretchBlt(expected, 5, 6, c.size, c.size, source, 0, 0, 16, 16, SRCINVERT);
+        SelectObject(source, sourceOld);
+        int differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing += GetPixel(dc, x, y) != GetPixel(expected, x, y);
+        EXPECT_EQ(differing, 0);
+        DeleteObject(info.hbmMask);
+        DeleteObject(info.hbmColor);
+    }
+    SelectClipRgn(dc, nullptr);
+    DeleteDC(source);
+    SelectObject(expected, expectedOld);
+    DeleteObject(expectedBitmap);
+    DeleteDC(expected);
+}
+
 TEST_F(ResourceImages, SharedIconsAndCursorsFromTheModule)
 {
     HICON first = LoadIcon(library, MAKEINTRESOURCE(110));
@@ -238,6 +305,14 @@ TEST_F(ResourceImages, SharedIconsAndCursorsFromTheModule)
     DeleteObject(info.hbmMask);
     DeleteObject(info.hbmColor);
     EXPECT_EQ(LoadIcon(library, MAKEINTRESOURCE(999)), nullptr);
+    // A missing shared image stays missing, with the same error each time.
+    SetLastError(0);
+    EXPECT_EQ(LoadImage(library, MAKEINTRESOURCE(998), IMAGE_ICON, 16, 16, LR_SHARED), nullptr);
+    const DWORD error = GetLastError();
+    EXPECT_NE(error, 0u);
+    SetLastError(0);
+    EXPECT_EQ(LoadImage(library, MAKEINTRESOURCE(998), IMAGE_ICON, 16, 16, LR_SHARED), nullptr);
+    EXPECT_EQ(GetLastError(), error);
 }
 
 #endif
