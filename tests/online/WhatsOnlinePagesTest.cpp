@@ -12,10 +12,15 @@
 #include "base/Rin.h"
 #include "base/VLMessages.h"
 #include "online/ArticleUpdatesWnd.h"
+#include "online/MonthInBriefWnd.h"
 #include "online/OnlineArticleListbox.h"
 #include "online/OnlineLibraryWnd.h"
 #include "online/OnlineMessages.h"
 #include "online/OurCenturyWnd.h"
+#include "online/WebSitesWnd.h"
+#include "widgets/Dib.h"
+
+#include "ScreenClassLibrary.h"
 
 #include <ChecksumTextWriter.h>
 #include <ContentDatabaseSource.h>
@@ -372,6 +377,46 @@ TEST_F(ArticleListTest, RowsWrapToTheWidthAndSortWithoutCase)
     EXPECT_EQ(narrow, title + list.MeasureDescription(longText.c_str(), client.Width()));
     list.SetWindowPos(nullptr, 0, 0, 400, 400, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(list.GetItemHeight(4), wide);
+}
+
+// Each page's title stands clear of the picture column at its left, whose gold rule runs down
+// the column's right edge, at every screen class: between the column and the title's first
+// lettering lies a strip of the page's plain ground.
+TEST_F(WhatsOnlinePagesTest, EveryTitleStandsClearOfThePictureColumn)
+{
+    constexpr int kClearance = 8;
+    for (int nClass = 0; nClass < 3; ++nClass) {
+        SCOPED_TRACE(nClass);
+        UseScreenClassLibrary(nClass);
+        for (CPlusPageWnd* page : std::vector<CPlusPageWnd*>{
+                 MakePage<ArticleUpdatesWnd>(9), MakePage<MonthInBriefWnd>(10), MakePage<WebSitesWnd>(11),
+                 MakePage<OurCenturyWnd>(12), MakePage<OnlineLibraryWnd>(13)}) {
+            ASSERT_NE(page, nullptr);
+            CString title;
+            page->GetWindowText(title);
+            SCOPED_TRACE(static_cast<LPCSTR>(title));
+            page->UpdateWindow();
+            const CDib column(page->GetBackgroundBitmapId()), picture(page->GetTitleBitmapId());
+            const int right = static_cast<int>(column.GetWidth());
+            const CPoint origin = page->GetIntroOrigin();
+            ASSERT_GT(origin.y, 1);
+            // The plain ground right of the column, above the title.
+            const COLORREF ground = At(*page, right, origin.y - 2);
+            int firstInk = -1;
+            for (int x = right; x < origin.x + 40 && firstInk < 0; ++x)
+                for (int y = origin.y; y < origin.y + static_cast<int>(picture.GetHeight()); ++y)
+                    if (At(*page, x, y) != ground) {
+                        firstInk = x;
+                        break;
+                    }
+            ASSERT_GE(firstInk, 0) << "the title is drawn";
+            EXPECT_GE(firstInk - right, kClearance) << "the column ends at " << right << ", the title begins at "
+                                                    << firstInk;
+            page->DestroyWindow();
+        }
+    }
+    UseScreenClassLibrary(-1);
+    ui::PumpUntilIdle();
 }
 
 // ---- Back in Time and Special Reports ----
