@@ -864,6 +864,10 @@ void CBaseWindow::OnEndSession(BOOL bEnding)
         CFrameWnd::OnEndSession(bEnding);
         return;
     }
+    // The session may end while a library runs a loop of its own (the message centre's box at
+    // the end of Update Now): the window closes and the exit work runs in the program's state,
+    // with the program's application object and profile.
+    AFX_MANAGE_STATE(AfxGetAppModuleState());
     // Closing the window deletes this object: the application is taken first.
     CWinApp* pApp = AfxGetApp();
     OnFileExit();
