@@ -144,6 +144,14 @@ BOOL CModalStopWnd::CheckStop()
             ::PostQuitMessage(0);
         m_status.DrawNextActivityFrame();
     }
+    // Posted messages come before paints, and a transfer keeps posting: the one message let
+    // through would seldom be a paint. What waits to be painted (the view and status bar under
+    // the covering window, the covering window's own button and line) is painted here, so the
+    // screen stays fresh while the operation runs.
+    if (CWnd* pMain = GetAppMainWnd(); pMain != NULL && pMain->GetSafeHwnd() != NULL)
+        pMain->RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (GetSafeHwnd() != NULL)
+        RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (m_bClickOutside) {
         m_bClickOutside = FALSE;
         if (!m_bStopped)

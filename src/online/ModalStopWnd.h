@@ -27,7 +27,8 @@ public:
     CModalStopWnd(const CModalStopWnd&) = delete;
     CModalStopWnd& operator=(const CModalStopWnd&) = delete;
 
-    // Lets one waiting message through and runs idle processing; TRUE once Stop was pressed.
+    // Lets one waiting message through, paints what waits to be painted in the main window and
+    // the covering window, and runs idle processing; TRUE once Stop was pressed.
     // A click on the covering window beeps here (unless Stop was pressed).
     BOOL CheckStop();
     // The status line's text.

@@ -97,8 +97,8 @@ void COnlineListPane::LoadChoices()
         pPage->UpdateWindow();
     m_choices.ResetContent();
     m_choices.EnableWindow(TRUE);
-    // New choices (an update may have changed the rows too): the list waits for the next
-    // choice, whichever entry it is.
+    // New choices (an update may have changed the rows too): whichever entry is chosen next
+    // loads its rows again.
     m_nLastChosen = -1;
     m_articles.ResetContent();
     try {
@@ -106,8 +106,10 @@ void COnlineListPane::LoadChoices()
     } catch (CException* e) {
         e->Delete();
     }
-    if (GetParent() != NULL)
-        m_choices.SetCurSel(1);
+    // The second entry comes preselected, and its articles are listed with it: the box never
+    // names an entry whose list the pane does not show.
+    if (GetParent() != NULL && m_choices.SetCurSel(1) != CB_ERR)
+        FillArticles();
     m_choices.SetFocus();
 }
 

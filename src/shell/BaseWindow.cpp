@@ -143,6 +143,7 @@ BEGIN_MESSAGE_MAP(CBaseWindow, CFrameWnd)
     ON_WM_PALETTECHANGED()
     ON_WM_SYSCOMMAND()
     ON_WM_CLOSE()
+    ON_WM_ENDSESSION()
     ON_WM_ERASEBKGND()
     ON_WM_TIMER()
     ON_MESSAGE(VLM_OPEN_WINDOW, OnOpenWindow)
@@ -855,6 +856,23 @@ void CBaseWindow::OnClose()
 {
     PaintOverAndHide();
     CFrameWnd::OnClose();
+}
+
+void CBaseWindow::OnEndSession(BOOL bEnding)
+{
+    if (!bEnding) {
+        CFrameWnd::OnEndSession(bEnding);
+        return;
+    }
+    // The session may end while a library runs a loop of its own (the message centre's box at
+    // the end of Update Now): the window closes and the exit work runs in the program's state,
+    // with the program's application object and profile.
+    AFX_MANAGE_STATE(AfxGetAppModuleState());
+    // Closing the window deletes this object: the application is taken first.
+    CWinApp* pApp = AfxGetApp();
+    OnFileExit();
+    if (pApp != NULL)
+        pApp->ExitInstance();
 }
 
 BOOL CBaseWindow::OnEraseBkgnd(CDC*)

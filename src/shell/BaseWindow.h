@@ -131,6 +131,9 @@ protected:
     afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnClose();
+    // The session ends (a log-out, or the program told to end): the window closes as File > Exit
+    // closes it, so that everything its closing saves is saved, then the program's exit work runs.
+    afx_msg void OnEndSession(BOOL bEnding);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
 

@@ -313,6 +313,58 @@ TEST_F(ModalStopWndTest, CheckStopLetsOneMessageThroughAndKeepsTheQuitMessage)
     counter.DestroyWindow();
 }
 
+// While a transfer keeps posting (a message waits at every check), what the frame and the
+// covering window have to paint is painted at each check all the same: a view made under the
+// covering window shows at once, and a window with nothing to paint is left alone.
+TEST_F(ModalStopWndTest, WhileMessagesKeepComingEachCheckPaintsWhatWaits)
+{
+    MakeFrame();
+    CModalStopWnd& w = NewStop();
+    struct CBusy : CWnd {
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_APP)
+                PostMessage(WM_APP);  // another one waits at once
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } busy;
+    ASSERT_TRUE(busy.CreateEx(0, nullptr, "Busy", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    busy.PostMessage(WM_APP);
+    static int s_nPaints;
+    s_nPaints = 0;
+    struct CView : CWnd {
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_PAINT) {
+                ++s_nPaints;
+                CPaintDC dc(this);
+                CRect rect;
+                GetClientRect(&rect);
+                dc.FillSolidRect(&rect, RGB(0, 128, 0));
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } view;
+    ASSERT_TRUE(view.Create(nullptr, "View", WS_CHILD | WS_VISIBLE, CRect(20, 100, 220, 300), &main, 2));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(w.CheckStop());
+    EXPECT_GE(s_nPaints, 1) << "the view was painted while messages kept coming";
+    CRect viewRect = ScreenRect(view);
+    EXPECT_EQ(ScreenPixel(viewRect.left + 50, viewRect.top + 50), RGB(0, 128, 0));
+    RECT update;
+    EXPECT_FALSE(::GetUpdateRect(view.GetSafeHwnd(), &update, FALSE)) << "nothing left to paint";
+    const int paints = s_nPaints;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(w.CheckStop());
+    EXPECT_EQ(s_nPaints, paints) << "a window with nothing to paint is not painted again";
+    view.Invalidate();
+    EXPECT_FALSE(w.CheckStop());
+    EXPECT_EQ(s_nPaints, paints + 1);
+    view.DestroyWindow();
+    busy.DestroyWindow();
+}
+
 TEST_F(ModalStopWndTest, TheStatusLineCutsItsTextAndFillsItsBarByThePercentage)
 {
     MakeFrame();

@@ -12,10 +12,15 @@
 #include "base/Rin.h"
 #include "base/VLMessages.h"
 #include "online/ArticleUpdatesWnd.h"
+#include "online/MonthInBriefWnd.h"
 #include "online/OnlineArticleListbox.h"
 #include "online/OnlineLibraryWnd.h"
 #include "online/OnlineMessages.h"
 #include "online/OurCenturyWnd.h"
+#include "online/WebSitesWnd.h"
+#include "widgets/Dib.h"
+
+#include "ScreenClassLibrary.h"
 
 #include <ChecksumTextWriter.h>
 #include <ContentDatabaseSource.h>
@@ -374,6 +379,46 @@ TEST_F(ArticleListTest, RowsWrapToTheWidthAndSortWithoutCase)
     EXPECT_EQ(list.GetItemHeight(4), wide);
 }
 
+// Each page's title stands clear of the picture column at its left, whose gold rule runs down
+// the column's right edge, at every screen class: between the column and the title's first
+// lettering lies a strip of the page's plain ground.
+TEST_F(WhatsOnlinePagesTest, EveryTitleStandsClearOfThePictureColumn)
+{
+    constexpr int kClearance = 8;
+    for (int nClass = 0; nClass < 3; ++nClass) {
+        SCOPED_TRACE(nClass);
+        UseScreenClassLibrary(nClass);
+        for (CPlusPageWnd* page : std::vector<CPlusPageWnd*>{
+                 MakePage<ArticleUpdatesWnd>(9), MakePage<MonthInBriefWnd>(10), MakePage<WebSitesWnd>(11),
+                 MakePage<OurCenturyWnd>(12), MakePage<OnlineLibraryWnd>(13)}) {
+            ASSERT_NE(page, nullptr);
+            CString title;
+            page->GetWindowText(title);
+            SCOPED_TRACE(static_cast<LPCSTR>(title));
+            page->UpdateWindow();
+            const CDib column(page->GetBackgroundBitmapId()), picture(page->GetTitleBitmapId());
+            const int right = static_cast<int>(column.GetWidth());
+            const CPoint origin = page->GetIntroOrigin();
+            ASSERT_GT(origin.y, 1);
+            // The plain ground right of the column, above the title.
+            const COLORREF ground = At(*page, right, origin.y - 2);
+            int firstInk = -1;
+            for (int x = right; x < origin.x + 40 && firstInk < 0; ++x)
+                for (int y = origin.y; y < origin.y + static_cast<int>(picture.GetHeight()); ++y)
+                    if (At(*page, x, y) != ground) {
+                        firstInk = x;
+                        break;
+                    }
+            ASSERT_GE(firstInk, 0) << "the title is drawn";
+            EXPECT_GE(firstInk - right, kClearance) << "the column ends at " << right << ", the title begins at "
+                                                    << firstInk;
+            page->DestroyWindow();
+        }
+    }
+    UseScreenClassLibrary(-1);
+    ui::PumpUntilIdle();
+}
+
 // ---- Back in Time and Special Reports ----
 
 class ListPagesTest : public WhatsOnlinePagesTest {
@@ -423,15 +468,7 @@ TEST_F(ListPagesTest, BackInTimeListsATopicsArticlesByYear)
     EXPECT_EQ(Choices(pane), (Rows_{"Aviation", "O'Keeffe's Desert", "Radio", "Television", "Volcano"}));
     EXPECT_EQ(pane.GetChoices().GetCurSel(), 1);
     EXPECT_EQ(CWnd::GetFocus(), &pane.GetChoices());
-    // Before the first choice only the choice box shows.
-    EXPECT_TRUE(pane.IsFirstTime());
-    EXPECT_EQ(Height(pane), COnlineListPane::collapsedHeight);
-    EXPECT_FALSE(pane.GetArticles().IsWindowVisible());
-    EXPECT_EQ(Caption(pane), "SELECT A TOPIC");
-    page->UpdateWindow();
-    ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-back-in-time-first.png");
-
-    Choose(pane, "Aviation");
+    // The preselected topic comes with its articles: the pane opens at its full size.
     EXPECT_FALSE(pane.IsFirstTime());
     EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
     EXPECT_EQ(Caption(pane), "SELECT A TOPIC.  NOW SELECT AN ARTICLE.");
@@ -439,6 +476,12 @@ TEST_F(ListPagesTest, BackInTimeListsATopicsArticlesByYear)
     pane.GetWindowRect(&paneRect);
     page->ScreenToClient(&paneRect);
     EXPECT_EQ(paneRect, CRect(intro.left, intro.bottom + 10, 900 - 80, std::max(600 - 30, intro.bottom + 10 + 180)));
+    EXPECT_EQ(Rows(pane.GetArticles()),
+              (Rows_{Row("1946\nA painter makes the desert her home.", Number("yb001946", TRUE))}));
+    page->UpdateWindow();
+    ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-back-in-time-first.png");
+
+    Choose(pane, "Aviation");
     EXPECT_EQ(Rows(pane.GetArticles()),
               (Rows_{Row("1927\nA lone pilot crosses the Atlantic.", Number("yb001927", TRUE)),
                      Row("1969\nThe first landing on the Moon.", Number("yb001969", TRUE))}));
@@ -455,14 +498,15 @@ TEST_F(ListPagesTest, BackInTimeListsATopicsArticlesByYear)
     Choose(pane, "O'Keeffe's Desert");
     EXPECT_EQ(pane.GetArticles().GetCount(), 2);
 
-    // The update run's load message: the topics anew, the list empty until the next choice,
-    // which loads whatever entry it is.
+    // The update run's load message: the topics anew, the preselected one listed again, and the
+    // next choice loads whatever entry it is.
     page->SendMessage(g_nOurCenturyLoadData);
     ui::PumpUntilIdle();
     EXPECT_EQ(pane.GetChoices().GetCount(), 5);
-    EXPECT_EQ(pane.GetArticles().GetCount(), 0);
-    Choose(pane, "O'Keeffe's Desert");
-    EXPECT_EQ(pane.GetArticles().GetCount(), 1);
+    EXPECT_EQ(Rows(pane.GetArticles()),
+              (Rows_{Row("1946\nA painter makes the desert her home.", Number("yb001946", TRUE))}));
+    Choose(pane, "Aviation");
+    EXPECT_EQ(pane.GetArticles().GetCount(), 2);
     page->DestroyWindow();
 }
 
@@ -472,9 +516,13 @@ TEST_F(ListPagesTest, SpecialReportsListsACategoryOrAll)
     OnlineLibraryChildWnd& pane = page->GetPane();
     EXPECT_EQ(Choices(pane), (Rows_{"All Categories", "Geography", "History", "Humanities", "Industry and Technology",
                                     "Life Science", "Physical Science and Math", "Recreation", "Social Science"}));
-    EXPECT_EQ(Caption(pane), "SELECT A CATEGORY");
-    Choose(pane, "All Categories");
+    // Opened, the preselected category lists its reports.
+    EXPECT_EQ(pane.GetChoices().GetCurSel(), 1);
     EXPECT_EQ(Caption(pane), "SELECT A CATEGORY.  NOW SELECT A SPECIAL REPORT.");
+    EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
+    EXPECT_EQ(Rows(pane.GetArticles()),
+              (Rows_{Row("Great Lakes Today\nWater levels, shipping and wildlife of the lakes.", Number("ma000102", TRUE))}));
+    Choose(pane, "All Categories");
     EXPECT_EQ(Rows(pane.GetArticles()),
               (Rows_{Row("Great Lakes Today\nWater levels, shipping and wildlife of the lakes.", Number("ma000102", TRUE)),
                      Row("Jazz at One Hundred\nA century of swing, bebop and beyond.", Number("ma000103", TRUE)),
@@ -554,6 +602,12 @@ TEST_F(ListPagesTest, AnEmptyTopicListSaysSoAndDisablesTheChoice)
     ui::PumpUntilIdle();
     EXPECT_EQ(Choices(page->GetPane()), Rows_{"Radio"});
     EXPECT_TRUE(page->GetPane().GetChoices().IsWindowEnabled());
+    // A single topic has no second entry to preselect: only the choice box shows until the
+    // reader chooses.
+    EXPECT_EQ(page->GetPane().GetChoices().GetCurSel(), CB_ERR);
+    EXPECT_TRUE(page->GetPane().IsFirstTime());
+    EXPECT_EQ(Height(page->GetPane()), COnlineListPane::collapsedHeight);
+    EXPECT_FALSE(page->GetPane().GetArticles().IsWindowVisible());
     page->DestroyWindow();
 }
 

@@ -107,7 +107,9 @@ constexpr Size kBrowseClear = {64, 22};
 // The online view's entry buttons, each 4 pixels lower than its step down the panel (48, 38,
 // 29, 42, 39, 42); the What's Online pages' grounds and titles; the web-link prompt's buttons.
 constexpr Size kEntryButton[6] = {{190, 44}, {190, 34}, {190, 25}, {190, 38}, {190, 35}, {190, 38}};
-constexpr Size kPageGround = {145, 560};
+// The pages' ground column ends 9 pixels left of the leftmost title (Month In Brief's, at 145),
+// so that its gold rule never touches a title.
+constexpr Size kPageGround = {136, 560};
 constexpr Size kPageTitle = {440, 40};
 constexpr Size kPromptButton = {101, 19};
 constexpr Size kWebSitesGoButton = {26, 20};

@@ -11,6 +11,25 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The class library centres a dialog once OnInitDialog has run, unless the dialog placed itself:
+// a top-level dialog, still hidden, that OnInitDialog did not move, and that is either unowned or
+// has its owner disabled (a modal dialog) goes to the middle of its owner, or of the screen when
+// it has no visible owner. A modeless dialog beside an enabled owner keeps its template position.
+void CentreUnplacedDialog(CDialog* pDlg, const RECT& rcBefore, DWORD dwStyleBefore)
+{
+    const HWND hWnd = pDlg->GetSafeHwnd();
+    if (hWnd == NULL || (dwStyleBefore & WS_VISIBLE) != 0 || (pDlg->GetStyle() & (WS_VISIBLE | WS_CHILD)) != 0)
+        return;
+    RECT rcAfter;
+    ::GetWindowRect(hWnd, &rcAfter);
+    if (rcAfter.left != rcBefore.left || rcAfter.top != rcBefore.top)
+        return;
+    const HWND hOwner = ::GetWindow(hWnd, GW_OWNER);
+    if (hOwner != NULL && ::IsWindowEnabled(hOwner))
+        return;
+    pDlg->CenterWindow();
+}
+
 // The dialog procedure of every CDialog: the message map has had its turn already (the
 // dialog's window procedure is the class library's), so only WM_INITDIALOG is left to route.
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
@@ -18,7 +37,15 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
     if (message != WM_INITDIALOG)
         return FALSE;
     auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
-    return pDlg != NULL ? pDlg->OnInitDialog() : TRUE;
+    if (pDlg == NULL)
+        return TRUE;
+    RECT rcBefore;
+    ::GetWindowRect(hWnd, &rcBefore);
+    const DWORD dwStyleBefore = static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE));
+    const BOOL bResult = pDlg->OnInitDialog();
+    if (::IsWindow(hWnd))
+        CentreUnplacedDialog(pDlg, rcBefore, dwStyleBefore);
+    return bResult;
 }
 
 LPCDLGTEMPLATEA LoadTemplate(LPCSTR name, HINSTANCE& instance)

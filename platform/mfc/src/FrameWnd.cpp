@@ -11,6 +11,8 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_QUERYENDSESSION()
+ON_WM_ENDSESSION()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
@@ -359,6 +361,14 @@ void CFrameWnd::OnClose()
             return;
     }
     DestroyWindow();
+}
+
+BOOL CFrameWnd::OnQueryEndSession()
+{
+    CWinApp* app = AfxGetApp();
+    if (app != NULL && app->m_pMainWnd == this)
+        return app->SaveAllModified();
+    return TRUE;
 }
 
 void CFrameWnd::OnDestroy()

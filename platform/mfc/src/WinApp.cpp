@@ -715,6 +715,8 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdL
 
 int AFXAPI AfxMain(int argc, char** argv)
 {
+    // SIGTERM and SIGHUP end the program as the end of a session does.
+    host::EndSessionOnSignals();
     std::string line;
     for (int i = 1; i < argc; ++i) {
         if (!line.empty())

@@ -756,6 +756,17 @@ int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 BOOL CWnd::OnNcCreate(LPCREATESTRUCT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnDestroy() { Default(); }
 void CWnd::OnClose() { Default(); }
+BOOL CWnd::OnQueryEndSession() { return TRUE; }
+
+void CWnd::OnEndSession(BOOL bEnding)
+{
+    CWinApp* app = AfxGetApp();
+    if (!bEnding || app == NULL || app->m_pMainWnd != this)
+        return;
+    // The application's work at its end runs now: after WM_ENDSESSION the process ends.
+    app->CloseAllDocuments(TRUE);
+    app->ExitInstance();
+}
 void CWnd::OnPaint() { Default(); }
 void CWnd::OnNcPaint() { Default(); }
 void CWnd::OnCancelMode() { Default(); }

@@ -12,6 +12,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
 int main(int argc, char** argv)
 {
+    // SIGTERM and SIGHUP end the program as the end of a session does.
+    host::EndSessionOnSignals();
     // Started from the host: its arguments joined, quoted where they hold blanks.
     std::string line;
     for (int i = 1; i < argc; ++i) {

@@ -326,6 +326,9 @@ bool CallHooks(int type, int code, WPARAM wParam, LPARAM lParam)
     return first->proc(code, wParam, lParam) != 0;
 }
 
+// Ends the session on this thread when a signal asked for it (SessionEnd.cpp).
+void ServeSessionEnd();
+
 namespace {
 
 // One pass over the queue in retrieval order. Returns true with msg filled when a message is
@@ -334,6 +337,7 @@ bool Fetch(ThreadQueue& q, MSG& msg, HWND filter, UINT min, UINT max, UINT flags
 {
     bool remove = (flags & PM_REMOVE) != 0;
     ServeSentMessages(q);
+    ServeSessionEnd();
 
     // Posted messages
     {

@@ -19,6 +19,15 @@
 //                                  request" when asked and "rendered as the owner went" when its
 //                                  window is closed; ends with 0
 //
+//   vlpeer session TITLE FILE      ends the session on SIGTERM and SIGHUP as a program does: shows
+//                                  a window titled TITLE with an owned popup, appends to FILE a
+//                                  line for each session message its windows get ("query TITLE",
+//                                  "end TITLE 1") and a last line "up" once the windows are up;
+//                                  runs until the session ends (exit code 0) or its window is
+//                                  closed (exit code 5)
+//   vlpeer session-nowindow FILE   ends the session on those signals too, but has no window:
+//                                  writes "up" to FILE and sleeps for 60 s, then ends with 5
+//
 // With VL_PRESENTER=sdl the peer shows its desktop in a window of the host for its whole run, as
 // the class library's programs do: titled TITLE in the window mode, else "vlpeer MODE".
 //
@@ -253,6 +262,70 @@ int ClipPromise(const char* title)
     return 0;
 }
 
+std::string g_sessionLog;
+
+void SessionLine(const std::string& line)
+{
+    if (FILE* out = std::fopen(g_sessionLog.c_str(), "a")) {
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
+    }
+}
+
+LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    char title[64] = {};
+    if (msg == WM_QUERYENDSESSION || msg == WM_ENDSESSION)
+        GetWindowTextA(hwnd, title, sizeof title);
+    switch (msg) {
+    case WM_QUERYENDSESSION:
+        SessionLine(std::string("query ") + title + (lParam & ENDSESSION_LOGOFF ? " logoff" : ""));
+        return TRUE;
+    case WM_ENDSESSION:
+        SessionLine(std::string("end ") + title + " " + std::to_string(wParam));
+        return 0;
+    case WM_DESTROY:
+        if (GetWindow(hwnd, GW_OWNER) == nullptr)
+            PostQuitMessage(5);
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+int Session(const char* title, const char* file)
+{
+    host::EndSessionOnSignals();
+    g_sessionLog = file;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SessionProc;
+    wc.lpszClassName = "VLPeerSession";
+    if (!RegisterClassA(&wc))
+        return 4;
+    HWND hwnd = CreateWindowExA(0, "VLPeerSession", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+    const std::string popupTitle = std::string(title) + " Popup";
+    if (!hwnd || !CreateWindowExA(0, "VLPeerSession", popupTitle.c_str(), WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40,
+                                  100, 80, hwnd, nullptr, nullptr, nullptr))
+        return 6;
+    SessionLine("up");
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+int SessionWithoutWindow(const char* file)
+{
+    host::EndSessionOnSignals();
+    g_sessionLog = file;
+    SessionLine("up");
+    Sleep(60000);
+    return 5;
+}
+
 int Foreground(const char* title)
 {
     HWND target = FindWindowA(nullptr, title);
@@ -298,6 +371,10 @@ int main(int argc, char** argv)
         return ClipGet(argv[2]);
     if (mode == "clip-promise" && argc > 2)
         return ClipPromise(argv[2]);
+    if (mode == "session" && argc > 3)
+        return Session(argv[2], argv[3]);
+    if (mode == "session-nowindow" && argc > 2)
+        return SessionWithoutWindow(argv[2]);
     if (mode == "foreground" && argc > 2)
         return Foreground(argv[2]);
     if (mode == "send" && argc > 3)

@@ -11,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -300,3 +304,56 @@ TEST(ProcessTest, HandlesOfOtherKindsAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// SIGTERM and SIGHUP (a log-out, a closed terminal, `kill` or `timeout`) end a program of the
+// platform as the end of a session does: each of its top-level windows is asked, then told the
+// session ends, every query before the first end, and the process ends with exit code 0.
+TEST(ProcessTest, TermAndHangUpEndTheSessionOfAProgramWithWindows)
+{
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        const std::filesystem::path log = dir.path() / "session.log";
+        Started s;
+        Start(s, "\"" + PeerStem() + "\" session \"Ending\" \"" + log.string() + "\"");
+        ASSERT_TRUE(s.ok) << s.error;
+        ASSERT_TRUE(Eventually([&] { return !Lines(log).empty(); }, 20)) << "the peer's windows are up";
+        ASSERT_EQ(::kill(static_cast<pid_t>(s.pi.dwProcessId), signal), 0);
+        ASSERT_EQ(WaitForSingleObject(s.pi.hProcess, 20000), WAIT_OBJECT_0) << "the signal ended the program";
+        EXPECT_EQ(ExitCodeOf(s.pi.hProcess), 0u);
+        const std::vector<std::string> lines = Lines(log);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], "up");
+        std::multiset<std::string> queries(lines.begin() + 1, lines.begin() + 3), ends(lines.begin() + 3, lines.end());
+        EXPECT_EQ(queries, (std::multiset<std::string>{"query Ending logoff", "query Ending Popup logoff"}));
+        EXPECT_EQ(ends, (std::multiset<std::string>{"end Ending 1", "end Ending Popup 1"}));
+    }
+}
+
+// Without a window to hear it, the signal ends the program as it ends any program.
+TEST(ProcessTest, TermEndsAProgramWithoutWindowsAtOnce)
+{
+    TempDir dir;
+    const std::filesystem::path log = dir.path() / "session.log";
+    Started s;
+    Start(s, "\"" + PeerStem() + "\" session-nowindow \"" + log.string() + "\"");
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_TRUE(Eventually([&] { return !Lines(log).empty(); }, 20));
+    ASSERT_EQ(::kill(static_cast<pid_t>(s.pi.dwProcessId), SIGTERM), 0);
+    ASSERT_EQ(WaitForSingleObject(s.pi.hProcess, 20000), WAIT_OBJECT_0);
+    EXPECT_NE(ExitCodeOf(s.pi.hProcess), 5u) << "not its own end after 60 s";
+    EXPECT_NE(ExitCodeOf(s.pi.hProcess), 0u);
+}

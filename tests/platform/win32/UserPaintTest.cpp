@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace spy;
 
@@ -37,6 +39,34 @@ protected:
         paints.clear();
         spy.Clear();
     }
+    void TearDown() override
+    {
+        for (const std::string& name : classes_)
+            UnregisterClassA(name.c_str(), nullptr);
+        UiTest::TearDown();
+    }
+
+    // The classes of the desktop cases, each filling its client with one system colour so that
+    // the desktop's pixels tell the windows apart: "Painted" the button face, "PaintedPopup" the
+    // highlight. They are unregistered when the case ends.
+    void RegisterPaintedClasses()
+    {
+        RegisterFilledClass("Painted", COLOR_BTNFACE);
+        RegisterFilledClass("PaintedPopup", COLOR_HIGHLIGHT);
+    }
+    // A class whose background brush is the system colour, or none for a negative colour.
+    void RegisterFilledClass(const char* name, int colour)
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = name;
+        wc.hbrBackground = colour < 0 ? nullptr : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour) + 1);
+        ASSERT_NE(RegisterClassA(&wc), 0) << name;
+        classes_.emplace_back(name);
+    }
+
+private:
+    std::vector<std::string> classes_;
 };
 
 TEST_F(UserPaintTest, InvalidAreasCollectIntoOnePaint)
@@ -194,11 +224,7 @@ namespace {
 
 TEST_F(UserPaintTest, WindowsDrawTheirFrameCaptionAndBackgroundOnTheDesktop)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Painted";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
+    RegisterFilledClass("Painted", COLOR_BTNFACE);
     HWND frame = CreateWindowExA(0, "Painted", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                                  nullptr, nullptr, nullptr);
     ui::PumpUntilIdle();
@@ -208,7 +234,6 @@ TEST_F(UserPaintTest, WindowsDrawTheirFrameCaptionAndBackgroundOnTheDesktop)
     EXPECT_EQ(host::DesktopPixel(200, 110), GetSysColor(COLOR_INACTIVECAPTION));
     DestroyWindow(frame);
     EXPECT_EQ(host::DesktopPixel(250, 200), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows again";
-    UnregisterClassA("Painted", nullptr);
 }
 
 // Stacking changes show on the screen: a window raised above another paints where it now covers
@@ -216,15 +241,7 @@ TEST_F(UserPaintTest, WindowsDrawTheirFrameCaptionAndBackgroundOnTheDesktop)
 // the captions of the child windows beneath it as well as their parent's client area.
 TEST_F(UserPaintTest, RaisingAndUncoveringRepaintWhatNowShows)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Painted";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    WNDCLASSA pc = wc;
-    pc.lpszClassName = "PaintedPopup";
-    pc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
-    RegisterClassA(&pc);
+    RegisterPaintedClasses();
     const COLORREF face = GetSysColor(COLOR_BTNFACE), popupColour = GetSysColor(COLOR_HIGHLIGHT);
     ASSERT_NE(face, popupColour);
 
@@ -265,8 +282,6 @@ TEST_F(UserPaintTest, RaisingAndUncoveringRepaintWhatNowShows)
     EXPECT_EQ(host::DesktopPixel(caption.left + 5, caption.top + 60), face);
     DestroyWindow(owned);
     DestroyWindow(frame);
-    UnregisterClassA("Painted", nullptr);
-    UnregisterClassA("PaintedPopup", nullptr);
 }
 
 // A transparent popup over a frame (a stop window over the whole frame while a transfer runs)
@@ -274,19 +289,8 @@ TEST_F(UserPaintTest, RaisingAndUncoveringRepaintWhatNowShows)
 // box closed above it leaves no ghost, the frame painting what it uncovers.
 TEST_F(UserPaintTest, ATransparentPopupLetsTheWindowsBeneathPaint)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Painted";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    WNDCLASSA pc = wc;
-    pc.lpszClassName = "PaintedPopup";
-    pc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
-    RegisterClassA(&pc);
-    WNDCLASSA tc = wc;
-    tc.lpszClassName = "Unpainted";
-    tc.hbrBackground = nullptr;
-    RegisterClassA(&tc);
+    RegisterPaintedClasses();
+    RegisterFilledClass("Unpainted", -1);
     const COLORREF face = GetSysColor(COLOR_BTNFACE), popupColour = GetSysColor(COLOR_HIGHLIGHT);
     ASSERT_NE(face, popupColour);
 
@@ -323,20 +327,13 @@ TEST_F(UserPaintTest, ATransparentPopupLetsTheWindowsBeneathPaint)
     DestroyWindow(button);
     DestroyWindow(stop);
     DestroyWindow(frame);
-    UnregisterClassA("Painted", nullptr);
-    UnregisterClassA("PaintedPopup", nullptr);
-    UnregisterClassA("Unpainted", nullptr);
 }
 
 // The host window of the presenter was resized: the desktop surface is new, so every window
 // (frame, caption, client and children) paints itself again, not only the one under the mouse.
 TEST_F(UserPaintTest, EveryWindowPaintsAgainAfterTheScreenSizeChanged)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Painted";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
+    RegisterFilledClass("Painted", COLOR_BTNFACE);
     HWND frame = CreateWindowExA(0, "Painted", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                                  nullptr, nullptr, nullptr);
     HWND child = CreateWindowExA(0, "BUTTON", "Child", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24, frame,
@@ -355,7 +352,6 @@ TEST_F(UserPaintTest, EveryWindowPaintsAgainAfterTheScreenSizeChanged)
     EXPECT_EQ(paints.size(), 1u) << "the spy window painted again as well";
     EXPECT_EQ(host::DesktopPixel(850, 650), GetSysColor(COLOR_BACKGROUND));
     DestroyWindow(frame);
-    UnregisterClassA("Painted", nullptr);
 }
 
 // A caption shows the window's small icon at its left end and the symbols of its boxes: close

@@ -254,7 +254,15 @@ TEST_F(StartUpTest, TheFirstRunShowsTheNoticeAndTheLicenceOverTheMenu)
             char title[64] = {};
             ::GetWindowText(hDialog, title, sizeof title);
             shown.push_back(title);
-            EXPECT_EQ(MainMenuState().pMenu->GetSafeHwnd(), ::GetWindow(hDialog, GW_OWNER));
+            const HWND hOwner = ::GetWindow(hDialog, GW_OWNER);
+            EXPECT_EQ(MainMenuState().pMenu->GetSafeHwnd(), hOwner);
+            // Centred over the menu when it shows, else over the screen.
+            RECT dialog, over{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+            ::GetWindowRect(hDialog, &dialog);
+            if (::IsWindowVisible(hOwner))
+                ::GetWindowRect(hOwner, &over);
+            EXPECT_NEAR((dialog.left + dialog.right) / 2, (over.left + over.right) / 2, 1) << title;
+            EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (over.top + over.bottom) / 2, 1) << title;
             ::SendMessage(::GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         });
     EXPECT_FALSE(Start(kExitRow));

@@ -144,6 +144,11 @@ TEST_F(WhatsOnlinePagesAppTest, AfterUpdateNowThePagesListWhatCameAndOpenIt)
         topics.emplace_back(text);
     }
     EXPECT_NE(std::find(topics.begin(), topics.end(), "Spaceflight"), topics.end());
+    // The topic the box shows on opening comes with its articles.
+    ASSERT_EQ(pane.GetChoices().GetCurSel(), 1);
+    EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
+    EXPECT_GT(pane.GetArticles().GetCount(), 0) << topics[1];
+    Shot(backInTime, "whats-online-back-in-time-opened", 1024);
     Choose(pane, "O'Keeffe's Desert");
     COnlineArticleListbox& list = pane.GetArticles();
     ASSERT_EQ(Texts(list), std::vector<std::string>{"1946\nA painter makes the desert her home."});

@@ -261,6 +261,8 @@ protected:                                                      \
 #define ON_WM_ACTIVATE() AFX_WM(WM_ACTIVATE, AfxSig_v_u_W_b, pfn_v_u_W_b, void(CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_ACTIVATEAPP() AFX_WM(WM_ACTIVATEAPP, AfxSig_v_b_h, pfn_v_b_h, void(CWnd::*)(BOOL, DWORD), OnActivateApp)
 #define ON_WM_ENABLE() AFX_WM(WM_ENABLE, AfxSig_v_b, pfn_v_b, void(CWnd::*)(BOOL), OnEnable)
+#define ON_WM_QUERYENDSESSION() AFX_WM(WM_QUERYENDSESSION, AfxSig_b_v, pfn_b_v, BOOL(CWnd::*)(), OnQueryEndSession)
+#define ON_WM_ENDSESSION() AFX_WM(WM_ENDSESSION, AfxSig_v_b, pfn_v_b, void(CWnd::*)(BOOL), OnEndSession)
 #define ON_WM_SHOWWINDOW() AFX_WM(WM_SHOWWINDOW, AfxSig_v_b_u, pfn_v_b_u, void(CWnd::*)(BOOL, UINT), OnShowWindow)
 #define ON_WM_ERASEBKGND() AFX_WM(WM_ERASEBKGND, AfxSig_b_D, pfn_b_D, BOOL(CWnd::*)(CDC*), OnEraseBkgnd)
 #define ON_WM_MOUSEMOVE() AFX_WM(WM_MOUSEMOVE, AfxSig_v_u_p, pfn_v_u_p, void(CWnd::*)(UINT, CPoint), OnMouseMove)

@@ -82,6 +82,8 @@ public:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    // The main frame lets the session end once the documents' changes are saved or dropped.
+    afx_msg BOOL OnQueryEndSession();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);

@@ -205,6 +205,10 @@ public:
     afx_msg void OnDestroy();
     afx_msg void OnNcDestroy();
     afx_msg void OnClose();
+    // The session ends: TRUE lets it end. When it does (bEnding), the application's main window
+    // closes its documents and runs the application's ExitInstance; the process ends afterwards.
+    afx_msg BOOL OnQueryEndSession();
+    afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnPaint();
     afx_msg void OnNcPaint();
     // wParam TRUE: the window rectangle is lpncsp->rgrc[0]; FALSE: lpncsp is a plain RECT.

@@ -22,4 +22,11 @@ std::string StartupArguments(const std::string& fallback);
 // The show command the starting process asked for (STARTF_USESHOWWINDOW), else `fallback`.
 int StartupShowCommand(int fallback);
 
+// Makes SIGTERM and SIGHUP end the program as the platform ends a session: WM_QUERYENDSESSION,
+// then WM_ENDSESSION (TRUE, ENDSESSION_LOGOFF) to each of its top-level windows on the thread
+// that owns them, then the process ends with exit code 0. Without a window, or when the windows'
+// thread does not take its messages within 20 s, the signal ends the process as usual. The
+// program entries call it once at start.
+void EndSessionOnSignals();
+
 }  // namespace host
