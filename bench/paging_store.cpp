@@ -82,8 +82,9 @@ void RoundTrips(const char* title, BOOL dirty)
     VmStatistics after;
     VmGetStatistics(&after);
     unsigned long trips = after.pageIns - before.pageIns;
-    std::printf("%-40s %12.0f round trips/s  (%lu page-ins, %lu writes of 8,000 bytes)\n", title, trips / seconds,
-                trips, static_cast<unsigned long>(after.swapWrites - before.swapWrites));
+    std::printf("%-40s %12.0f round trips/s  (%lu page-ins, %lu writes of 8,000 bytes, %lu transfers)\n", title,
+                trips / seconds, trips, static_cast<unsigned long>(after.swapWrites - before.swapWrites),
+                static_cast<unsigned long>(after.swapTransfers - before.swapTransfers));
     VmShutdown();
 }
 

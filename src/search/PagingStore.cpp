@@ -76,7 +76,8 @@ enum : std::uint8_t {
 
 struct BigBlock {
     std::uint32_t swapOffset;  // kNoSwapCopy when the block has no copy in the swap file
-    std::uint32_t spare;
+    std::uint32_t after;       // the block written right after this one in the file, when known (a
+                               // hint: checked against the places before it is used)
     std::byte* address;        // the piece in the pool while MT_MEMORY
 };
 
@@ -224,6 +225,12 @@ struct Store {
     std::vector<VMHANDLE> going;
     std::vector<VMHANDLE> writing;
     std::vector<std::byte> gathered;
+    // The block written last and where that write ended; where the last page-in ended; the
+    // blocks read ahead with a page-in.
+    VMHANDLE lastWritten = 0;
+    std::uint32_t lastWriteEnd = kNoSwapCopy;
+    std::uint32_t lastPageInEnd = kNoSwapCopy;
+    std::vector<VMHANDLE> ahead;
 };
 
 Store g;
@@ -800,6 +807,19 @@ std::uint32_t SwapAllocate(std::uint32_t size, const std::byte* data)
 // ---------------------------------------------------------------------------------------------
 // Writing blocks out together
 
+// A block was written at `offset`: when the last write ended there, the block written then is
+// followed by this one in the file (read-ahead follows such pairs).
+void NoteWritten(VMHANDLE handle, std::uint32_t offset, std::uint32_t size)
+{
+    if (g.lastWritten && g.lastWritten != handle && offset == g.lastWriteEnd) {
+        Entry* before = ValidEntry(g.lastWritten);
+        if (before && !IsSmall(before))
+            before->u.big.after = handle;
+    }
+    g.lastWritten = handle;
+    g.lastWriteEnd = offset + size;
+}
+
 // A block written ahead keeps its other state (a dirty block stays dirty, one written before its
 // first page-out becomes dirty): touched again before it goes (any VmLock), it is written then as
 // it would have been; untouched, it goes out on the copy already written.
@@ -877,6 +897,7 @@ void WriteTogether(const std::vector<VMHANDLE>& handles)
                 e->u.big.swapOffset = item.offset;
                 e->state |= MT_DIRTY | MT_AHEAD;
                 ++g.swapWrites;
+                NoteWritten(item.handle, item.offset, item.size);
             } else if (item.taken) {
                 SwapFree(item.size, item.offset, true);
             } else if (item.offset >= g.swapEnd) {
@@ -932,6 +953,7 @@ bool PageOut(VMHANDLE handle)
             return false;
         }
         ++g.swapWrites;
+        NoteWritten(handle, e->u.big.swapOffset, e->size);
     }
     PoolFree(e->u.big.address, e->size);
     e->u.big.address = nullptr;
@@ -984,6 +1006,31 @@ bool PageOutLru(std::size_t size)
     return any;
 }
 
+// The blocks that follow a block in the swap file and come back with it: only when the block
+// starts where the last page-in ended (blocks coming back in the order they went out), those
+// written right after it, still only in the file, up to an eighth of a bounded pool. Into
+// g.ahead; the bytes they add.
+std::size_t FindReadAhead(const Entry* e)
+{
+    g.ahead.clear();
+    if (!g.poolLimit || e->u.big.swapOffset == kNoSwapCopy || e->u.big.swapOffset != g.lastPageInEnd)
+        return 0;
+    const std::size_t most = g.poolLimit / kBatchShare;
+    std::size_t bytes = 0;
+    std::uint32_t end = e->u.big.swapOffset + e->size;
+    for (VMHANDLE next = static_cast<VMHANDLE>(e->u.big.after); next;) {
+        const Entry* n = ValidEntry(next);
+        if (!n || IsSmall(n) || !(n->state & MT_DISK) || n->u.big.swapOffset != end || bytes + n->size > most ||
+            std::find(g.ahead.begin(), g.ahead.end(), next) != g.ahead.end())
+            break;
+        g.ahead.push_back(next);
+        bytes += RoundUp(n->size);
+        end += n->size;
+        next = static_cast<VMHANDLE>(n->u.big.after);
+    }
+    return bytes;
+}
+
 bool PageIn(VMHANDLE handle)
 {
     Entry* e = EntryOf(handle);
@@ -995,21 +1042,71 @@ bool PageIn(VMHANDLE handle)
         ReportError("page_in", "no swap file");
         return false;
     }
-    std::byte* piece = PoolAlloc(e->size);
+    // The block and those read ahead share one piece of the pool (the pool keeps no headers: the
+    // piece is theirs in parts) and one read.
+    const std::size_t aheadBytes = FindReadAhead(e);
+    std::byte* piece = aheadBytes ? PoolAlloc(RoundUp(e->size) + aheadBytes) : nullptr;
+    std::size_t room = RoundUp(e->size) + aheadBytes;
+    if (!piece) {
+        g.ahead.clear();
+        room = RoundUp(e->size);
+        piece = PoolAlloc(e->size);
+    }
     if (!piece)
         return false;
     e = EntryOf(handle);
+    // Finding the room may have moved blocks in the swap file (recovery from a full disk): the
+    // blocks read ahead must still follow, else the rest of the piece goes back.
+    std::uint32_t end = e->u.big.swapOffset + e->size;
+    std::size_t used = RoundUp(e->size);
+    for (std::size_t i = 0; i < g.ahead.size(); ++i) {
+        const Entry* n = EntryOf(g.ahead[i]);
+        if (!(n->state & MT_DISK) || n->u.big.swapOffset != end) {
+            g.ahead.resize(i);
+            break;
+        }
+        end += n->size;
+        used += RoundUp(n->size);
+    }
+    if (used < room)
+        PoolFree(piece + used, room - used);
     if (e->u.big.swapOffset != kNoSwapCopy) {
-        const char* failure = nullptr;
-        if (!SeekTo(e->u.big.swapOffset))
-            failure = "lseek";
-        else if (SwapRead(piece, e->size) != e->size)
-            failure = "read";
+        auto read = [&]() -> const char* {
+            const std::uint32_t bytes = end - e->u.big.swapOffset;
+            if (!SeekTo(e->u.big.swapOffset))
+                return "lseek";
+            return SwapRead(piece, bytes) == static_cast<int>(bytes) ? nullptr : "read";
+        };
+        const char* failure = read();
+        if (failure && !g.ahead.empty()) {
+            // The blocks after it could not be read (a swap file cut short): the block alone.
+            g.ahead.clear();
+            PoolFree(piece + RoundUp(e->size), used - RoundUp(e->size));
+            used = RoundUp(e->size);
+            end = e->u.big.swapOffset + e->size;
+            failure = read();
+        }
         if (failure) {
             ReportError("page_in", failure);
-            PoolFree(piece, e->size);
+            PoolFree(piece, used);
+            g.lastPageInEnd = kNoSwapCopy;
             return false;
         }
+        g.lastPageInEnd = end;
+    }
+    // The blocks read ahead move up to their places in the piece, the last first (each place is
+    // at or after where its bytes were read).
+    std::size_t at = used;
+    std::uint32_t from = end - e->u.big.swapOffset;
+    for (std::size_t i = g.ahead.size(); i-- > 0;) {
+        Entry* n = EntryOf(g.ahead[i]);
+        at -= RoundUp(n->size);
+        from -= n->size;
+        std::memmove(piece + at, piece + from, n->size);
+        n->u.big.address = piece + at;
+        n->state = MT_MEMORY;
+        UseListPushHead(g.ahead[i]);
+        ++g.pageIns;
     }
     e->u.big.address = piece;
     e->state = MT_MEMORY;
@@ -1166,6 +1263,7 @@ VMHANDLE VmAlloc(UINT size, BOOL zero)
         e->state = MT_MEMORY;
         e->size = static_cast<std::uint16_t>(size);
         e->u.big.swapOffset = kNoSwapCopy;
+        e->u.big.after = 0;
         e->u.big.address = piece;
         UseListPushHead(handle);
         if (zero) {

@@ -722,6 +722,59 @@ TEST_F(PagingStoreTest, SwapFileCutShortRefusesTheBlocksPastItsEnd)
     EXPECT_NE(Messages().back().find("page_in"), std::string::npos);
 }
 
+// Blocks that went out one after another and come back in that order are read several at a
+// time; a swap file cut short behind the store's back then refuses the blocks past its end (an
+// error) and gives every other block back as it was.
+TEST_F(PagingStoreTest, BlocksComingBackInTheOrderTheyWentAreReadTogether)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "swap file cut short" : "whole swap file");
+        VmShutdown();
+        TinyPool(48000);  // up to 6,000 bytes read ahead
+        std::vector<VMHANDLE> blocks;
+        for (unsigned i = 0; i < 20; ++i) {
+            blocks.push_back(VmAlloc(2000, FALSE));
+            ASSERT_NE(blocks.back(), 0);
+            Fill(blocks.back(), Pattern(2000, 60 + i));
+        }
+        std::vector<VMHANDLE> filler;
+        for (unsigned i = 0; i < 24; ++i)
+            filler.push_back(VmAlloc(2000, TRUE));
+        for (VMHANDLE h : filler)
+            VmFree(h);
+        if (cut) {
+            auto host = host::ToHostPath(Stats().swapFile);
+            ASSERT_TRUE(host);
+            std::filesystem::resize_file(*host, Stats().swapEnd / 2 + 1000);
+        }
+        const VmStatistics before = Stats();
+        unsigned refused = 0;
+        for (unsigned i = 0; i < blocks.size(); ++i) {
+            if (cut && host::PendingMessageBoxAnswers() == 0)
+                host::AnswerMessageBox("page_in", IDOK);
+            auto* p = static_cast<unsigned char*>(VmLock(blocks[i], FALSE, TRUE));
+            if (!p) {
+                ++refused;
+                continue;
+            }
+            EXPECT_TRUE(SameBytes(p, Pattern(2000, 60 + i), 2000)) << i;
+            VmLock(blocks[i], FALSE, FALSE);
+        }
+        const VmStatistics after = Stats();
+        if (!cut) {
+            EXPECT_EQ(refused, 0u);
+            EXPECT_EQ(after.pageIns - before.pageIns, 20u);
+            EXPECT_LT(after.swapTransfers - before.swapTransfers, 12u);
+            EXPECT_TRUE(Messages().empty());
+        } else {
+            EXPECT_GT(refused, 0u);
+            EXPECT_LT(refused, 20u);
+            EXPECT_EQ(Messages().size(), refused);
+            host::ResetUiScript();  // the answer kept ready for a refusal that did not come
+        }
+    }
+}
+
 // Random operations on a tiny pool against a plain in-memory copy of every block.
 TEST_F(PagingStoreTest, RandomOperationsMatchAPlainModel)
 {
