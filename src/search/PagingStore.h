@@ -13,8 +13,9 @@
 //
 // Blocks that go out together are written in as few transfers as their places in the swap file
 // allow, and a write also takes the next least recently used dirty blocks along (up to an eighth
-// of a bounded pool): they stay in memory, and go out later without a write unless they are
-// locked again before (a lock of any kind counts as a change then).
+// of a bounded pool): they stay in memory, and go out later without a write unless VmLock is
+// called on them before (any call counts as a change then). Blocks that come back in the order
+// they went out are read several at a time (up to the same share of the pool).
 //
 // All state is program-wide and used from the user-interface thread only.
 #pragma once
