@@ -276,7 +276,7 @@ int main(int argc, char** argv)
     ::WritePrivateProfileString("Files", "DataDir", "T:\\data", "T:\\vl00i1se.ini");
 
     const int kRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    std::vector<double> lookUpTimes, engineTimes;
+    std::vector<double> lookUpTimes, engineTimes, freshTimes;
     {
         CDictionarySearchEngine engine;
         CDictionaryDoc doc;
@@ -306,6 +306,24 @@ int main(int argc, char** argv)
             }
         }
         std::printf("engine: %zu look-ups, %zu definition lines read\n", engineTimes.size(), lines);
+        // Nothing kept, every round: a document of its own for each round (opened outside the
+        // timing), so that each entry's piece comes from the file as on a first look-up.
+        for (int round = 0; round < kRounds; ++round) {
+            CDictionaryDoc fresh;
+            for (const char* word : kWords) {
+                const auto start = Clock::now();
+                const DWORD offset = engine.LookUp(word);
+                fresh.SetInsertMode(FALSE);
+                fresh.SetAtEnd(FALSE);
+                fresh.SetEntryStart(offset);
+                fresh.ReadAt(static_cast<__int64>(offset) - CDictionaryDoc::kForwardLead);
+                fresh.Position(offset);
+                lines += static_cast<std::size_t>(fresh.ReadEntryLines(FALSE)->m_lines.GetSize());
+                if (fresh.GetEntry() != NULL)
+                    fresh.GetEntry()->m_accumulated.RemoveAll();
+                freshTimes.push_back(Micros(Clock::now() - start));
+            }
+        }
     }
     std::vector<double> plainTimes, plainEntryTimes;
     {
@@ -347,6 +365,10 @@ int main(int argc, char** argv)
                 engine.median / plainEntry.median, engine.p95 / plainEntry.p95);
     std::printf("first round, nothing kept: engine + entry median %.2f us, plain + entry %.2f us: ratio %.2f\n",
                 firstEngine.median, firstPlain.median, firstEngine.median / firstPlain.median);
+    const Stats fresh = Summarise(freshTimes);
+    std::printf("every round a fresh document (nothing kept): engine + entry median %.2f us, p95 %.2f us: ratio to "
+                "plain + entry median %.2f, p95 %.2f\n",
+                fresh.median, fresh.p95, fresh.median / plainEntry.median, fresh.p95 / plainEntry.p95);
 
     DictdServer server;
     if (!server.Start(dictd, folder)) {

@@ -3,6 +3,8 @@
 // word search makes on a large corpus (thousands of live hit-list pages, shortened last pages,
 // set names and word-list pages) against the same operations on malloc in the same run, the
 // quickest of five turns of each side.
+//
+//   bench_paging_store [TEXT]   (only the rows whose titles hold TEXT)
 #include "search/PagingStore.h"
 
 #include <afxwin.h>
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,8 +82,9 @@ void RoundTrips(const char* title, BOOL dirty)
     VmStatistics after;
     VmGetStatistics(&after);
     unsigned long trips = after.pageIns - before.pageIns;
-    std::printf("%-40s %12.0f round trips/s  (%lu page-ins, %lu writes of 8,000 bytes)\n", title, trips / seconds,
-                trips, static_cast<unsigned long>(after.swapWrites - before.swapWrites));
+    std::printf("%-40s %12.0f round trips/s  (%lu page-ins, %lu writes of 8,000 bytes, %lu transfers)\n", title,
+                trips / seconds, trips, static_cast<unsigned long>(after.swapWrites - before.swapWrites),
+                static_cast<unsigned long>(after.swapTransfers - before.swapTransfers));
     VmShutdown();
 }
 
@@ -198,23 +203,36 @@ void WordSearch(const char* title, unsigned live, DWORD poolMaximum)
         store = std::min(store, StoreRun(steps, live, poolMaximum, storeSum, s));
         plain = std::min(plain, MallocRun(steps, live, mallocSum));
     }
-    std::printf("%-40s %8.3f s, malloc %.3f s: ratio %.1f  (%lu compactions, %lu page-outs%s)\n", title, store,
-                plain, store / plain, static_cast<unsigned long>(s.compactions), static_cast<unsigned long>(s.pageOuts),
+    std::printf("%-40s %8.3f s, malloc %.3f s: ratio %.1f  (%lu compactions, %lu page-outs, %lu page-ins, %lu "
+                "blocks written in %lu transfers%s)\n",
+                title, store, plain, store / plain, static_cast<unsigned long>(s.compactions),
+                static_cast<unsigned long>(s.pageOuts), static_cast<unsigned long>(s.pageIns),
+                static_cast<unsigned long>(s.swapWrites), static_cast<unsigned long>(s.swapTransfers - s.pageIns),
                 storeSum == mallocSum ? "" : ", CONTENTS DIFFER");
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     CWinApp app("vl00i1se");  // the swap folder setting is read from its profile
-    Allocations("pool blocks of 15 to 2,000 bytes", 15, 2000);
-    Allocations("pool blocks of 2,000 to 20,000 bytes", 2000, 20000);
-    Allocations("small blocks of up to 14 bytes", 0, 14);
-    RoundTrips("page round trips, blocks changed", TRUE);
-    RoundTrips("page round trips, blocks read only", FALSE);
-    WordSearch("word search, 4,000 live, pool in memory", 4000, 0);
-    WordSearch("word search, 4,000 live, 200 KB pool", 4000, VM_DEFAULT_POOL_MAXIMUM);
+    // Only the rows whose titles hold the argument, when one is given (to trace or profile one).
+    const char* only = argc > 1 ? argv[1] : "";
+    auto row = [only](const char* title) { return std::strstr(title, only) != nullptr; };
+    for (const auto& [title, minSize, maxSize] :
+         {std::tuple("pool blocks of 15 to 2,000 bytes", 15u, 2000u),
+          std::tuple("pool blocks of 2,000 to 20,000 bytes", 2000u, 20000u),
+          std::tuple("small blocks of up to 14 bytes", 0u, 14u)})
+        if (row(title))
+            Allocations(title, minSize, maxSize);
+    for (const auto& [title, dirty] :
+         {std::pair("page round trips, blocks changed", TRUE), std::pair("page round trips, blocks read only", FALSE)})
+        if (row(title))
+            RoundTrips(title, dirty);
+    for (const auto& [title, poolMaximum] : {std::pair("word search, 4,000 live, pool in memory", DWORD(0)),
+                                             std::pair("word search, 4,000 live, 200 KB pool", DWORD(VM_DEFAULT_POOL_MAXIMUM))})
+        if (row(title))
+            WordSearch(title, 4000, poolMaximum);
     VmShutdown();
     return 0;
 }

@@ -113,6 +113,7 @@ BYTE CDictionaryDoc::Current() const
 void CDictionaryDoc::ForgetPieces()
 {
     m_keptPieces.clear();
+    m_readOnce.clear();
     m_llFilePosition = -1;
 }
 
@@ -161,20 +162,35 @@ BOOL CDictionaryDoc::ReadPiece(int nFrom, int nTo) const
         m_nBytes = nFrom;  // the window ends where the file could not be reached
         return FALSE;
     }
+    // Read into the one piece buffer, which every read reuses: memory touched for the first
+    // time costs the host a page fault, dearer than the read itself, and a first look-up would
+    // otherwise pay one for every piece it reads.
     const int nPieceBytes = static_cast<int>(std::min<__int64>(kLoadPiece, m_llFileLength - llPieceAt));
-    std::vector<BYTE> piece(static_cast<size_t>(std::max(nPieceBytes, nInPiece + nWanted)));
-    const int n = _read(m_nHandle, piece.data(), static_cast<unsigned>(piece.size()));
+    const size_t nRead = static_cast<size_t>(std::max(nPieceBytes, nInPiece + nWanted));
+    if (m_piece.size() < nRead)
+        m_piece.resize(nRead);
+    const int n = _read(m_nHandle, m_piece.data(), static_cast<unsigned>(nRead));
     m_llFilePosition = n >= 0 ? llPieceAt + n : -1;
     const int nGot = std::max(std::min(n - nInPiece, nWanted), 0);
-    std::memcpy(m_pBuffer + nFrom, piece.data() + nInPiece, static_cast<size_t>(nGot));
+    std::memcpy(m_pBuffer + nFrom, m_piece.data() + nInPiece, static_cast<size_t>(nGot));
     if (nGot < nWanted) {
         ShowMessage(">>> Error reading dict_definition_file");
         m_nBytes = nFrom + nGot;  // the file ended early: the window with it
         return FALSE;
     }
+    // A piece is kept when it is wanted a second time: a look-up reads about one piece and
+    // need not copy it, while the word list and a window moved back and forth, which come back
+    // to the same pieces, read each from the file at most twice.
+    const size_t nPieceNumber = static_cast<size_t>(llPiece);
+    if (m_readOnce.size() <= nPieceNumber)
+        m_readOnce.resize(std::max(nPieceNumber + 1, static_cast<size_t>(m_llFileLength / kLoadPiece + 1)));
+    if (!m_readOnce[nPieceNumber]) {
+        m_readOnce[nPieceNumber] = true;
+        return TRUE;
+    }
     if (m_keptPieces.size() >= kMaxKeptPieces)
         m_keptPieces.clear();
-    m_keptPieces[llPiece] = std::move(piece);
+    m_keptPieces[llPiece].assign(m_piece.begin(), m_piece.begin() + static_cast<std::ptrdiff_t>(nRead));
     return TRUE;
 }
 

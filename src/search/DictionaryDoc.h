@@ -10,8 +10,8 @@
 // backward: a refill starts 20,480 bytes before the wanted offset when reading forward and 61,440
 // bytes before it when reading backward. A window's bytes come from the file in 4,096-byte pieces
 // (on the file's own 4 KB boundaries) as the reader reaches them, so a look-up reads about the
-// entry it shows; pieces once read are kept (at most 256 KB of them) while the file stays open,
-// so that a look-up, the word list and a window moved back and forth read the disc once.
+// entry it shows; a piece read a second time is kept (at most 256 KB of them) while the file
+// stays open, so that the word list and a window moved back and forth come back to memory.
 // It hands out the lines of an entry (definitions pane),
 // one headword line per entry (word list) and the headword at a proportional place (scroll
 // bars). The reading state lives in the one document the dictionary pane owns; it survives
@@ -148,7 +148,7 @@ private:
     // kLoadPiece-byte piece there); FALSE after the message when the file gives less.
     BOOL LoadAround(int nIndex) const;
     // Window bytes [nFrom, nTo), inside one piece of the file: from the kept pieces, else the
-    // whole piece read from the file (and kept).
+    // whole piece read from the file (and kept when it was read before).
     BOOL ReadPiece(int nFrom, int nTo) const;
     // Lets go of the kept pieces (the file closes or another opens).
     void ForgetPieces();
@@ -166,9 +166,11 @@ private:
     // The part of the window read so far, [from, to).
     mutable int m_nLoadedFrom = 0;
     mutable int m_nLoadedTo = 0;
-    // The file's pieces read so far, by piece number; where the file stands after the last read
-    // (-1: not known).
+    // The file's pieces kept, by piece number; the pieces read once so far (by number); the
+    // buffer every read goes through; where the file stands after the last read (-1: not known).
     mutable std::unordered_map<__int64, std::vector<BYTE>> m_keptPieces;
+    mutable std::vector<bool> m_readOnce;
+    mutable std::vector<BYTE> m_piece;
     mutable __int64 m_llFilePosition = -1;
     int m_nCurrent = 0;
     BOOL m_bEndReached = FALSE;

@@ -42,6 +42,11 @@ constexpr std::size_t kCompactFactor = 2;
 constexpr std::size_t kUnboundedCompactShare = 4;
 // Swap file compaction copies blocks down in pieces of this size.
 constexpr unsigned kCopyPiece = 2048;
+// Dirty blocks written out along with the ones paged out (write-behind: they stay in memory,
+// clean) may bring a batch up to this share of a bounded pool (1/8), looking at most this many
+// blocks past the ones that go.
+constexpr std::size_t kBatchShare = 8;
+constexpr int kBatchLook = 32;
 // Offsets in the swap file stay below this.
 constexpr std::uint32_t kSwapLimit = 0x7FFFFFFF;
 constexpr std::uint32_t kNoSwapCopy = 0xFFFFFFFF;
@@ -66,11 +71,13 @@ enum : std::uint8_t {
     MT_DISK = 4,    // the block lives only in the swap file
     MT_DIRTY = 8,   // the piece differs from the swap copy
     MT_LOCKED = 16, // at least one lock is held
+    MT_AHEAD = 32,  // written out ahead of its page-out and not touched since: the copy is current
 };
 
 struct BigBlock {
     std::uint32_t swapOffset;  // kNoSwapCopy when the block has no copy in the swap file
-    std::uint32_t spare;
+    std::uint32_t after;       // the block written right after this one in the file, when known (a
+                               // hint: checked against the places before it is used)
     std::byte* address;        // the piece in the pool while MT_MEMORY
 };
 
@@ -212,6 +219,18 @@ struct Store {
     DWORD swapWrites = 0;
     DWORD compactions = 0;
     DWORD swapCompactions = 0;
+    DWORD swapTransfers = 0;
+    // Paging out: the blocks that go, the blocks written, and the buffer a run of adjacent
+    // blocks is gathered in for one write (outside the pool, reused).
+    std::vector<VMHANDLE> going;
+    std::vector<VMHANDLE> writing;
+    std::vector<std::byte> gathered;
+    // The block written last and where that write ended; where the last page-in ended; the
+    // blocks read ahead with a page-in.
+    VMHANDLE lastWritten = 0;
+    std::uint32_t lastWriteEnd = kNoSwapCopy;
+    std::uint32_t lastPageInEnd = kNoSwapCopy;
+    std::vector<VMHANDLE> ahead;
 };
 
 Store g;
@@ -576,10 +595,12 @@ int SwapTransfer(int transferred, unsigned wanted)
 }
 int SwapWrite(const void* data, unsigned size)
 {
+    ++g.swapTransfers;
     return SwapTransfer(_write(g.fd, data, size), size);
 }
 int SwapRead(void* data, unsigned size)
 {
+    ++g.swapTransfers;
     return SwapTransfer(_read(g.fd, data, size), size);
 }
 
@@ -684,7 +705,7 @@ void CompactSwapInPlace()
                     g.swapFree += e.size;
                     e.u.big.swapOffset = kNoSwapCopy;
                 }
-                e.state |= MT_DIRTY;
+                e.state = static_cast<std::uint8_t>((e.state | MT_DIRTY) & ~MT_AHEAD);
             } else if (e.state & MT_DISK) {
                 onDisk.push_back(handle);
             }
@@ -784,6 +805,115 @@ std::uint32_t SwapAllocate(std::uint32_t size, const std::byte* data)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Writing blocks out together
+
+// A block was written at `offset`: when the last write ended there, the block written then is
+// followed by this one in the file (read-ahead follows such pairs).
+void NoteWritten(VMHANDLE handle, std::uint32_t offset, std::uint32_t size)
+{
+    if (g.lastWritten && g.lastWritten != handle && offset == g.lastWriteEnd) {
+        Entry* before = ValidEntry(g.lastWritten);
+        if (before && !IsSmall(before))
+            before->u.big.after = handle;
+    }
+    g.lastWritten = handle;
+    g.lastWriteEnd = offset + size;
+}
+
+// A block written ahead keeps its other state (a dirty block stays dirty, one written before its
+// first page-out becomes dirty): touched again before it goes (any VmLock), it is written then as
+// it would have been; untouched, it goes out on the copy already written.
+bool NeedsWrite(const Entry* e)
+{
+    return !(e->state & MT_AHEAD) && ((e->state & MT_DIRTY) || e->u.big.swapOffset == kNoSwapCopy);
+}
+
+// A block to write and its room in the swap file.
+struct Outgoing {
+    VMHANDLE handle;
+    std::uint32_t offset;
+    std::uint32_t size;
+    bool taken;  // room taken from a free range for this write (given back when it fails)
+};
+
+// Writes resident blocks to the swap file: a block with a copy over it, the others into new room
+// (all in one free range when one is large enough, else each into the best fitting range, else
+// one after another after the end), and every run of blocks that lie next to each other in the
+// file in one transfer. A block written keeps its room and is clean. One that is not (a failed
+// or short write) stays as it was and its new room is given back; nothing is reported, for the
+// caller pages such a block out alone, which reports and recovers. A block written is marked
+// MT_AHEAD (see NeedsWrite).
+void WriteTogether(const std::vector<VMHANDLE>& handles)
+{
+    std::vector<Outgoing> items;
+    items.reserve(handles.size());
+    std::uint32_t fresh = 0;
+    for (VMHANDLE handle : handles) {
+        const Entry* e = EntryOf(handle);
+        if (e->u.big.swapOffset != kNoSwapCopy)
+            items.push_back({handle, e->u.big.swapOffset, e->size, false});
+        else
+            fresh += e->size;
+    }
+    std::uint32_t together = fresh ? TakeSwapRange(fresh) : kNoSwapCopy;
+    std::uint32_t end = g.swapEnd;
+    for (VMHANDLE handle : handles) {
+        const Entry* e = EntryOf(handle);
+        if (e->u.big.swapOffset != kNoSwapCopy)
+            continue;
+        if (together != kNoSwapCopy) {
+            items.push_back({handle, together, e->size, true});
+            together += e->size;
+        } else if (std::uint32_t offset = TakeSwapRange(e->size); offset != kNoSwapCopy) {
+            items.push_back({handle, offset, e->size, true});
+        } else if (end <= kSwapLimit - e->size) {
+            items.push_back({handle, end, e->size, false});
+            end += e->size;
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Outgoing& a, const Outgoing& b) { return a.offset < b.offset; });
+    bool endWritten = true;
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t last = first + 1;
+        std::uint32_t bytes = items[first].size;
+        while (last < items.size() && items[last].offset == items[first].offset + bytes)
+            bytes += items[last++].size;
+        const void* data = EntryOf(items[first].handle)->u.big.address;
+        if (last - first > 1) {
+            if (g.gathered.size() < bytes)
+                g.gathered.resize(bytes);
+            std::size_t at = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                std::memcpy(g.gathered.data() + at, EntryOf(items[i].handle)->u.big.address, items[i].size);
+                at += items[i].size;
+            }
+            data = g.gathered.data();
+        }
+        const bool written = SeekTo(items[first].offset) && SwapWrite(data, bytes) == static_cast<int>(bytes);
+        for (std::size_t i = first; i < last; ++i) {
+            const Outgoing& item = items[i];
+            Entry* e = EntryOf(item.handle);
+            if (written) {
+                e->u.big.swapOffset = item.offset;
+                e->state |= MT_DIRTY | MT_AHEAD;
+                ++g.swapWrites;
+                NoteWritten(item.handle, item.offset, item.size);
+            } else if (item.taken) {
+                SwapFree(item.size, item.offset, true);
+            } else if (item.offset >= g.swapEnd) {
+                endWritten = false;
+            }
+        }
+        first = last;
+    }
+    // The room after the end belongs to the file once all of it is written (it is one run).
+    if (end != g.swapEnd && endWritten) {
+        g.swapEnd = end;
+        g.needsFlush = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Paging
 
 // Moves an unlocked resident block to the swap file. A dirty block, or one that has no copy there
@@ -801,7 +931,7 @@ bool PageOut(VMHANDLE handle)
     }
     // Out of the use list while it is written, so that nothing else picks it.
     UseListRemove(handle);
-    if ((e->state & MT_DIRTY) || e->u.big.swapOffset == kNoSwapCopy) {
+    if (NeedsWrite(e)) {
         bool written = false;
         if (e->u.big.swapOffset != kNoSwapCopy) {
             if (!SeekTo(e->u.big.swapOffset))
@@ -823,6 +953,7 @@ bool PageOut(VMHANDLE handle)
             return false;
         }
         ++g.swapWrites;
+        NoteWritten(handle, e->u.big.swapOffset, e->size);
     }
     PoolFree(e->u.big.address, e->size);
     e->u.big.address = nullptr;
@@ -832,22 +963,72 @@ bool PageOut(VMHANDLE handle)
 }
 
 // Pages out least recently used blocks until `size` bytes have gone; false when nothing could be
-// paged out.
+// paged out. The ones that must be written go in as few transfers as their places in the file
+// allow, and when a write happens anyway the next least recently used dirty blocks are written
+// with them (they stay in memory, clean, and later go out without a write).
 bool PageOutLru(std::size_t size)
 {
     if (g.fd < 0 || !g.useTail)
         return false;
-    bool any = false;
+    g.going.clear();
+    g.writing.clear();
     long long wanted = static_cast<long long>(size);
-    while (wanted > 0 && g.useTail) {
-        VMHANDLE handle = g.useTail;
-        std::size_t bytes = RoundUp(EntryOf(handle)->size);
+    VMHANDLE next = g.useTail;
+    std::size_t bytes = 0;
+    for (; next && wanted > 0; next = EntryOf(next)->newer) {
+        const Entry* e = EntryOf(next);
+        g.going.push_back(next);
+        wanted -= static_cast<long long>(RoundUp(e->size));
+        if (NeedsWrite(e)) {
+            g.writing.push_back(next);
+            bytes += e->size;
+        }
+    }
+    if (!g.writing.empty()) {
+        const std::size_t batch = g.poolLimit / kBatchShare;
+        for (int looked = 0; next && looked < kBatchLook; next = EntryOf(next)->newer, ++looked) {
+            const Entry* e = EntryOf(next);
+            if (!NeedsWrite(e))
+                continue;
+            if (bytes + e->size > batch)
+                break;
+            g.writing.push_back(next);
+            bytes += e->size;
+        }
+        WriteTogether(g.writing);
+    }
+    bool any = false;
+    for (VMHANDLE handle : g.going) {
         if (!PageOut(handle))
             break;
         any = true;
-        wanted -= static_cast<long long>(bytes);
     }
     return any;
+}
+
+// The blocks that follow a block in the swap file and come back with it: only when the block
+// starts where the last page-in ended (blocks coming back in the order they went out), those
+// written right after it, still only in the file, up to an eighth of a bounded pool. Into
+// g.ahead; the bytes they add.
+std::size_t FindReadAhead(const Entry* e)
+{
+    g.ahead.clear();
+    if (!g.poolLimit || e->u.big.swapOffset == kNoSwapCopy || e->u.big.swapOffset != g.lastPageInEnd)
+        return 0;
+    const std::size_t most = g.poolLimit / kBatchShare;
+    std::size_t bytes = 0;
+    std::uint32_t end = e->u.big.swapOffset + e->size;
+    for (VMHANDLE next = static_cast<VMHANDLE>(e->u.big.after); next;) {
+        const Entry* n = ValidEntry(next);
+        if (!n || IsSmall(n) || !(n->state & MT_DISK) || n->u.big.swapOffset != end || bytes + n->size > most ||
+            std::find(g.ahead.begin(), g.ahead.end(), next) != g.ahead.end())
+            break;
+        g.ahead.push_back(next);
+        bytes += RoundUp(n->size);
+        end += n->size;
+        next = static_cast<VMHANDLE>(n->u.big.after);
+    }
+    return bytes;
 }
 
 bool PageIn(VMHANDLE handle)
@@ -861,21 +1042,71 @@ bool PageIn(VMHANDLE handle)
         ReportError("page_in", "no swap file");
         return false;
     }
-    std::byte* piece = PoolAlloc(e->size);
+    // The block and those read ahead share one piece of the pool (the pool keeps no headers: the
+    // piece is theirs in parts) and one read.
+    const std::size_t aheadBytes = FindReadAhead(e);
+    std::byte* piece = aheadBytes ? PoolAlloc(RoundUp(e->size) + aheadBytes) : nullptr;
+    std::size_t room = RoundUp(e->size) + aheadBytes;
+    if (!piece) {
+        g.ahead.clear();
+        room = RoundUp(e->size);
+        piece = PoolAlloc(e->size);
+    }
     if (!piece)
         return false;
     e = EntryOf(handle);
+    // Finding the room may have moved blocks in the swap file (recovery from a full disk): the
+    // blocks read ahead must still follow, else the rest of the piece goes back.
+    std::uint32_t end = e->u.big.swapOffset + e->size;
+    std::size_t used = RoundUp(e->size);
+    for (std::size_t i = 0; i < g.ahead.size(); ++i) {
+        const Entry* n = EntryOf(g.ahead[i]);
+        if (!(n->state & MT_DISK) || n->u.big.swapOffset != end) {
+            g.ahead.resize(i);
+            break;
+        }
+        end += n->size;
+        used += RoundUp(n->size);
+    }
+    if (used < room)
+        PoolFree(piece + used, room - used);
     if (e->u.big.swapOffset != kNoSwapCopy) {
-        const char* failure = nullptr;
-        if (!SeekTo(e->u.big.swapOffset))
-            failure = "lseek";
-        else if (SwapRead(piece, e->size) != e->size)
-            failure = "read";
+        auto read = [&]() -> const char* {
+            const std::uint32_t bytes = end - e->u.big.swapOffset;
+            if (!SeekTo(e->u.big.swapOffset))
+                return "lseek";
+            return SwapRead(piece, bytes) == static_cast<int>(bytes) ? nullptr : "read";
+        };
+        const char* failure = read();
+        if (failure && !g.ahead.empty()) {
+            // The blocks after it could not be read (a swap file cut short): the block alone.
+            g.ahead.clear();
+            PoolFree(piece + RoundUp(e->size), used - RoundUp(e->size));
+            used = RoundUp(e->size);
+            end = e->u.big.swapOffset + e->size;
+            failure = read();
+        }
         if (failure) {
             ReportError("page_in", failure);
-            PoolFree(piece, e->size);
+            PoolFree(piece, used);
+            g.lastPageInEnd = kNoSwapCopy;
             return false;
         }
+        g.lastPageInEnd = end;
+    }
+    // The blocks read ahead move up to their places in the piece, the last first (each place is
+    // at or after where its bytes were read).
+    std::size_t at = used;
+    std::uint32_t from = end - e->u.big.swapOffset;
+    for (std::size_t i = g.ahead.size(); i-- > 0;) {
+        Entry* n = EntryOf(g.ahead[i]);
+        at -= RoundUp(n->size);
+        from -= n->size;
+        std::memmove(piece + at, piece + from, n->size);
+        n->u.big.address = piece + at;
+        n->state = MT_MEMORY;
+        UseListPushHead(g.ahead[i]);
+        ++g.pageIns;
     }
     e->u.big.address = piece;
     e->state = MT_MEMORY;
@@ -1032,6 +1263,7 @@ VMHANDLE VmAlloc(UINT size, BOOL zero)
         e->state = MT_MEMORY;
         e->size = static_cast<std::uint16_t>(size);
         e->u.big.swapOffset = kNoSwapCopy;
+        e->u.big.after = 0;
         e->u.big.address = piece;
         UseListPushHead(handle);
         if (zero) {
@@ -1066,6 +1298,8 @@ LPVOID VmLock(VMHANDLE handle, BOOL dirty, BOOL lock)
             --g.lockedSmall;
         }
     } else if (e->state & MT_MEMORY) {
+        // Whoever has the address may change the block: a copy written ahead is no longer sure.
+        e->state &= static_cast<std::uint8_t>(~MT_AHEAD);
         if (lock) {
             if (e->locks++ == 0)
                 UseListRemove(handle);
@@ -1187,6 +1421,7 @@ void VmGetStatistics(VmStatistics* statistics)
     statistics->swapWrites = g.swapWrites;
     statistics->compactions = g.compactions;
     statistics->swapCompactions = g.swapCompactions;
+    statistics->swapTransfers = g.swapTransfers;
     statistics->swapOpen = g.fd >= 0;
     statistics->swapEnd = g.swapEnd;
     statistics->swapFree = g.swapFree;

@@ -11,6 +11,12 @@
 // contents were changed must be marked dirty (VmAlloc with zero, or VmLock with dirty) so that the
 // change reaches the swap file; a block is always written at its first page-out.
 //
+// Blocks that go out together are written in as few transfers as their places in the swap file
+// allow, and a write also takes the next least recently used dirty blocks along (up to an eighth
+// of a bounded pool): they stay in memory, and go out later without a write unless VmLock is
+// called on them before (any call counts as a change then). Blocks that come back in the order
+// they went out are read several at a time (up to the same share of the pool).
+//
 // All state is program-wide and used from the user-interface thread only.
 #pragma once
 
@@ -85,6 +91,7 @@ struct VmStatistics {
     DWORD swapWrites;      // block copies written to the swap file
     DWORD compactions;     // pool compactions
     DWORD swapCompactions; // swap file compactions after a short write
+    DWORD swapTransfers;   // reads and writes of the swap file (a run of blocks is one)
     BOOL swapOpen;         // the swap file is open
     DWORD swapEnd;         // end of the data in the swap file
     DWORD swapFree;        // bytes of free ranges in the swap file

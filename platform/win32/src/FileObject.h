@@ -9,8 +9,9 @@ namespace host::detail {
 
 class FileObject : public KernelObject {
 public:
+    // positional: the file is a regular one, whose pointer the object keeps (see Position).
     FileObject(int fd, const FileId& id, std::string hostPath, DWORD access, DWORD share,
-               bool deleteOnClose);
+               bool deleteOnClose, bool positional);
     ~FileObject() override;
 
     int Descriptor() const { return m_fd; }
@@ -24,6 +25,12 @@ public:
 
     std::mutex& Lock() { return m_lock; }  // serialises moves of the file pointer
 
+    // A regular file's pointer lives here, not in the host's descriptor: its reads and writes
+    // are positional (pread, pwrite: one system call each) and a move costs none. Other files
+    // (devices, pipes opened by name) use the host's pointer. Both under Lock().
+    bool Positional() const { return m_positional; }
+    off_t& Position() { return m_position; }
+
 private:
     int m_fd;
     FileId m_id;
@@ -31,6 +38,8 @@ private:
     DWORD m_access;
     DWORD m_share;
     bool m_deleteOnClose;
+    bool m_positional;
+    off_t m_position = 0;
     std::mutex m_lock;
 };
 

@@ -182,8 +182,10 @@ struct timespec FromFileTime(const FILETIME& time)
     return out;
 }
 
-FileObject::FileObject(int fd, const FileId& id, std::string hostPath, DWORD access, DWORD share, bool deleteOnClose)
-    : m_fd(fd), m_id(id), m_hostPath(std::move(hostPath)), m_access(access), m_share(share), m_deleteOnClose(deleteOnClose)
+FileObject::FileObject(int fd, const FileId& id, std::string hostPath, DWORD access, DWORD share, bool deleteOnClose,
+                       bool positional)
+    : m_fd(fd), m_id(id), m_hostPath(std::move(hostPath)), m_access(access), m_share(share),
+      m_deleteOnClose(deleteOnClose), m_positional(positional)
 {
     OpenFiles().emplace(m_id, OpenEntry{m_access, m_share});  // the opener holds OpenFilesLock()
 }
@@ -301,7 +303,8 @@ std::shared_ptr<FileObject> OpenFile(const char* fileName, DWORD access, DWORD s
             KeepAttributes(path, opened, attributes | FILE_ATTRIBUTE_ARCHIVE);
     }
     auto object = std::make_shared<FileObject>(fd, FileId{opened.st_dev, opened.st_ino}, path, access, share,
-                                               (flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0);
+                                               (flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0,
+                                               S_ISREG(opened.st_mode));
     SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                         : NO_ERROR);
     return object;
@@ -321,10 +324,10 @@ std::shared_ptr<FileObject> FileFromHandle(HANDLE handle)
     return file;
 }
 
-// Whether the drive of the file has room for a write of `bytes` at the file's position: a drive
-// given a free-space figure (the drive map, tests) refuses a write that would grow its files by
-// more than that figure (ERROR_DISK_FULL); other drives leave it to the host.
-DWORD RoomForWrite(FileObject& file, DWORD bytes)
+// Whether the drive of the file has room for a write of `bytes` at `at` (-1: the host's pointer):
+// a drive given a free-space figure (the drive map, tests) refuses a write that would grow its
+// files by more than that figure (ERROR_DISK_FULL); other drives leave it to the host.
+DWORD RoomForWrite(FileObject& file, off_t at, DWORD bytes)
 {
     if (bytes == 0)
         return ERROR_SUCCESS;
@@ -335,7 +338,8 @@ DWORD RoomForWrite(FileObject& file, DWORD bytes)
     struct stat st {};
     if (!drive || !drive->freeBytes || fstat(file.Descriptor(), &st) != 0)
         return ERROR_SUCCESS;
-    const off_t at = file.AppendOnly() ? st.st_size : lseek(file.Descriptor(), 0, SEEK_CUR);
+    if (at < 0)
+        at = lseek(file.Descriptor(), 0, SEEK_CUR);
     const std::uint64_t end = static_cast<std::uint64_t>(std::max<off_t>(at, 0)) + bytes;
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
     return end > size && end - size > *drive->freeBytes ? ERROR_DISK_FULL : ERROR_SUCCESS;
@@ -407,15 +411,20 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     if (!lpBuffer && nNumberOfBytesToRead)
         return Fail(ERROR_NOACCESS);
     std::lock_guard lock(file->Lock());
+    const bool positional = file->Positional();
+    off_t at = positional ? file->Position() : 0;
     if (lpOverlapped) {
         off_t offset = static_cast<off_t>((static_cast<std::uint64_t>(lpOverlapped->OffsetHigh) << 32) | lpOverlapped->Offset);
-        if (lseek(file->Descriptor(), offset, SEEK_SET) < 0)
+        if (positional)
+            at = offset;
+        else if (lseek(file->Descriptor(), offset, SEEK_SET) < 0)
             return Fail(ErrorFromErrno(errno, file->HostPath()));
     }
     DWORD total = 0;
     auto* out = static_cast<char*>(lpBuffer);
     while (total < nNumberOfBytesToRead) {
-        ssize_t got = read(file->Descriptor(), out + total, nNumberOfBytesToRead - total);
+        ssize_t got = positional ? pread(file->Descriptor(), out + total, nNumberOfBytesToRead - total, at + total)
+                                 : read(file->Descriptor(), out + total, nNumberOfBytesToRead - total);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -427,6 +436,8 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
             break;
         total += static_cast<DWORD>(got);
     }
+    if (positional)
+        file->Position() = at + static_cast<off_t>(total);
     if (lpNumberOfBytesRead)
         *lpNumberOfBytesRead = total;
     if (lpOverlapped)
@@ -449,28 +460,38 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     if (!lpBuffer && nNumberOfBytesToWrite)
         return Fail(ERROR_NOACCESS);
     std::lock_guard lock(file->Lock());
+    const bool positional = file->Positional();
+    off_t at = positional ? file->Position() : -1;
     if (file->AppendOnly()) {
-        lseek(file->Descriptor(), 0, SEEK_END);
+        at = lseek(file->Descriptor(), 0, SEEK_END);
     } else if (lpOverlapped) {
         off_t offset = static_cast<off_t>((static_cast<std::uint64_t>(lpOverlapped->OffsetHigh) << 32) | lpOverlapped->Offset);
-        if (lseek(file->Descriptor(), offset, SEEK_SET) < 0)
+        if (positional)
+            at = offset;
+        else if (lseek(file->Descriptor(), offset, SEEK_SET) < 0)
             return Fail(ErrorFromErrno(errno, file->HostPath()));
     }
-    if (DWORD error = RoomForWrite(*file, nNumberOfBytesToWrite); error != ERROR_SUCCESS)
+    if (DWORD error = RoomForWrite(*file, positional || file->AppendOnly() ? at : -1, nNumberOfBytesToWrite);
+        error != ERROR_SUCCESS)
         return Fail(error);
     DWORD total = 0;
     auto* in = static_cast<const char*>(lpBuffer);
     while (total < nNumberOfBytesToWrite) {
-        ssize_t put = write(file->Descriptor(), in + total, nNumberOfBytesToWrite - total);
+        ssize_t put = positional ? pwrite(file->Descriptor(), in + total, nNumberOfBytesToWrite - total, at + total)
+                                 : write(file->Descriptor(), in + total, nNumberOfBytesToWrite - total);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
+            if (positional)
+                file->Position() = at + static_cast<off_t>(total);
             if (lpNumberOfBytesWritten)
                 *lpNumberOfBytesWritten = total;
             return Fail(ErrorFromErrno(errno, file->HostPath()));
         }
         total += static_cast<DWORD>(put);
     }
+    if (positional)
+        file->Position() = at + static_cast<off_t>(total);
     if (lpNumberOfBytesWritten)
         *lpNumberOfBytesWritten = total;
     if (lpOverlapped)
@@ -494,7 +515,7 @@ std::int64_t MovePointer(HANDLE hFile, std::int64_t distance, DWORD method)
     int fd = file->Descriptor();
     off_t base = 0;
     if (method == FILE_CURRENT)
-        base = lseek(fd, 0, SEEK_CUR);
+        base = file->Positional() ? file->Position() : lseek(fd, 0, SEEK_CUR);
     else if (method == FILE_END) {
         struct stat st;
         base = fstat(fd, &st) == 0 ? st.st_size : -1;
@@ -508,7 +529,9 @@ std::int64_t MovePointer(HANDLE hFile, std::int64_t distance, DWORD method)
         SetLastError(ERROR_NEGATIVE_SEEK);
         return -1;
     }
-    if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) {
+    if (file->Positional())
+        file->Position() = static_cast<off_t>(target);
+    else if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) {
         SetLastError(ErrorFromErrno(errno, file->HostPath()));
         return -1;
     }
@@ -587,7 +610,7 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile)
     if (!file->CanWrite())
         return Fail(ERROR_ACCESS_DENIED);
     std::lock_guard lock(file->Lock());
-    off_t position = lseek(file->Descriptor(), 0, SEEK_CUR);
+    off_t position = file->Positional() ? file->Position() : lseek(file->Descriptor(), 0, SEEK_CUR);
     if (position < 0 || ftruncate(file->Descriptor(), position) != 0)
         return Fail(ErrorFromErrno(errno, file->HostPath()));
     return TRUE;

@@ -23,7 +23,8 @@ HANDLE Make(int fd, DWORD access)
     struct stat st {};
     fstat(copy, &st);
     auto object = std::make_shared<host::detail::FileObject>(copy, host::detail::FileId{st.st_dev, st.st_ino}, "",
-                                                             access, FILE_SHARE_READ | FILE_SHARE_WRITE, false);
+                                                             access, FILE_SHARE_READ | FILE_SHARE_WRITE, false,
+                                                             false);  // shares the host's pointer with the stream
     HANDLE handle = host::AddKernelObject(object);
     return handle ? handle : INVALID_HANDLE_VALUE;
 }

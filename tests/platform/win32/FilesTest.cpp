@@ -210,6 +210,43 @@ TEST_F(Files, ShareModesAcrossHandles)
     EXPECT_FALSE(std::filesystem::exists(Host("shared.dat")));
 }
 
+// A file's pointer is the handle's own (kept by the platform, not the host): a transfer at an
+// offset leaves it just after what was moved, and handles opened apart never move each other's.
+TEST_F(Files, TransfersAtAnOffsetMoveThePointerOfTheirHandleOnly)
+{
+    Write("apart.txt", "0123456789");
+    HANDLE one = Open("T:\\apart.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    HANDLE two = Open("T:\\apart.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_NE(one, INVALID_HANDLE_VALUE);
+    ASSERT_NE(two, INVALID_HANDLE_VALUE);
+    char buffer[8] = {};
+    DWORD done = 0;
+    OVERLAPPED at{};
+    at.Offset = 6;
+    ASSERT_TRUE(ReadFile(one, buffer, 3, &done, &at));
+    EXPECT_EQ(std::string(buffer, done), "678");
+    EXPECT_EQ(SetFilePointer(one, 0, nullptr, FILE_CURRENT), 9u);
+    EXPECT_EQ(SetFilePointer(two, 0, nullptr, FILE_CURRENT), 0u);
+    ASSERT_TRUE(ReadFile(two, buffer, 2, &done, nullptr));
+    EXPECT_EQ(std::string(buffer, done), "01");
+    // A write at an offset, then on from the pointer it left.
+    at.Offset = 2;
+    ASSERT_TRUE(WriteFile(one, "ab", 2, &done, &at));
+    ASSERT_TRUE(WriteFile(one, "c", 1, &done, nullptr));
+    EXPECT_EQ(SetFilePointer(one, 0, nullptr, FILE_CURRENT), 5u);
+    // The other handle reads on from its own pointer and sees the new bytes.
+    ASSERT_TRUE(ReadFile(two, buffer, 4, &done, nullptr));
+    EXPECT_EQ(std::string(buffer, done), "abc5");
+    // The end of the file is cut at the pointer of the handle that asks.
+    ASSERT_TRUE(SetEndOfFile(one));
+    EXPECT_EQ(GetFileSize(two, nullptr), 5u);
+    ASSERT_TRUE(ReadFile(two, buffer, 4, &done, nullptr));
+    EXPECT_EQ(done, 0u);
+    CloseHandle(one);
+    CloseHandle(two);
+    EXPECT_EQ(Read("apart.txt"), "01abc");
+}
+
 TEST_F(Files, DuplicatedHandlesShareTheFilePointer)
 {
     Write("dup.txt", "abcdef");

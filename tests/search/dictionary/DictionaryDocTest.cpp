@@ -266,8 +266,9 @@ TEST_F(DictionaryDocTest, PiecesReadOnceServeAgainUntilTheFileCloses)
 {
     WriteBigDictionary();
     CDictionaryDoc doc;
-    // Entries far apart and back again: the window moves away and returns to pieces read before.
-    for (std::size_t i : {std::size_t(10), std::size_t(1500), std::size_t(10), std::size_t(1999), std::size_t(1500)}) {
+    // Entries far apart and back again: the window moves away and returns to pieces read before
+    // (a piece read a second time is kept; the third visit finds it kept).
+    for (std::size_t i : {10, 1500, 10, 1999, 1500, 10, 1500, 1999, 10}) {
         doc.SetEntryStart(m_files.entryOffsets[i]);
         doc.ReadAt(static_cast<__int64>(m_files.entryOffsets[i]) - CDictionaryDoc::kForwardLead);
         doc.Position(m_files.entryOffsets[i]);
@@ -281,7 +282,7 @@ TEST_F(DictionaryDocTest, PiecesReadOnceServeAgainUntilTheFileCloses)
         words.push_back("other" + std::to_string(100000 + i));
     WriteWords(words, 6);
     ASSERT_TRUE(doc.Reopen());
-    for (std::size_t i : {std::size_t(10), std::size_t(1500)}) {
+    for (std::size_t i : {10, 1500, 10, 1500, 10}) {
         doc.SetEntryStart(m_files.entryOffsets[i]);
         doc.ReadAt(static_cast<__int64>(m_files.entryOffsets[i]) - CDictionaryDoc::kForwardLead);
         doc.Position(m_files.entryOffsets[i]);

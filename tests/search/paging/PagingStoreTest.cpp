@@ -586,6 +586,195 @@ TEST_F(PagingStoreTest, ShortWriteCompactsTheSwapFileAndRetries)
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(PagingStoreTest, BlocksGoingOutTogetherAreWrittenInOneTransfer)
+{
+    TinyPool(24000);
+    VMHANDLE p[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        p[i] = VmAlloc(4000, FALSE);
+        Fill(p[i], Pattern(4000, 20 + i));
+    }
+    const VmStatistics before = Stats();
+    VMHANDLE x = VmAlloc(16000, TRUE);  // all four go, one after another at the end
+    ASSERT_NE(x, 0);
+    const VmStatistics after = Stats();
+    EXPECT_EQ(after.pageOuts - before.pageOuts, 4u);
+    EXPECT_EQ(after.swapWrites - before.swapWrites, 4u);
+    EXPECT_EQ(after.swapTransfers - before.swapTransfers, 1u);
+    EXPECT_EQ(after.swapEnd, 16000u);
+    VmFree(x);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(Contents(p[i], 4000), Pattern(4000, 20 + i)) << i;
+}
+
+// Dirty blocks next in line are written with the ones that go and stay in memory. One that is
+// touched afterwards (even without being marked dirty) is written again when it goes; one left
+// alone goes out on the copy written ahead.
+TEST_F(PagingStoreTest, BlocksWrittenAheadAreWrittenAgainOnlyWhenTouched)
+{
+    TinyPool(48000);  // a batch may hold 6,000 bytes
+    std::vector<VMHANDLE> blocks;
+    for (unsigned i = 0; i < 20; ++i) {
+        blocks.push_back(VmAlloc(2000, FALSE));
+        ASSERT_NE(blocks.back(), 0);
+        Fill(blocks.back(), Pattern(2000, 40 + i));
+    }
+    // Room for more: the least recently used goes, and the two after it are written with it.
+    VmStatistics before = Stats();
+    VMHANDLE more = VmAlloc(2000, TRUE);
+    ASSERT_NE(more, 0);
+    VmStatistics after = Stats();
+    ASSERT_EQ(after.pageOuts - before.pageOuts, 1u);
+    EXPECT_EQ(after.swapWrites - before.swapWrites, 3u);
+    EXPECT_EQ(after.swapTransfers - before.swapTransfers, 1u);
+
+    // The first of the two written ahead is changed through a lock not marked dirty; the other
+    // is left alone.
+    auto* changed = static_cast<unsigned char*>(VmLock(blocks[1], FALSE, TRUE));
+    ASSERT_NE(changed, nullptr);
+    const std::vector<unsigned char> change = Pattern(2000, 99);
+    std::memcpy(changed, change.data(), change.size());
+    VmLock(blocks[1], FALSE, FALSE);
+
+    // Everything out and back: the change came through, the rest are as filled.
+    std::vector<VMHANDLE> filler;
+    for (unsigned i = 0; i < 24; ++i)
+        filler.push_back(VmAlloc(2000, TRUE));
+    EXPECT_EQ(Contents(blocks[1], 2000), change);
+    for (unsigned i = 0; i < blocks.size(); ++i) {
+        if (i != 1) {
+            EXPECT_EQ(Contents(blocks[i], 2000), Pattern(2000, 40 + i)) << i;
+        }
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A batch cut short by the file size limit is an error, never damage: the blocks that could not
+// go stay in memory, the ones written come back intact, and with room again all goes on.
+TEST_F(PagingStoreTest, BatchCutShortByAFullDiskLosesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the window system has threads of its own
+    auto scenario = [this]() -> std::string {
+        TinyPool(24000);
+        VMHANDLE p[4];
+        for (unsigned i = 0; i < 4; ++i) {
+            p[i] = VmAlloc(4000, FALSE);
+            Fill(p[i], Pattern(4000, 80 + i));
+        }
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{10000, RLIM_INFINITY};  // room for two and a half of the four
+        for (int i = 0; i < 2; ++i)  // each try to page out the block that does not fit is reported
+            host::AnswerMessageBox("disk_next", IDOK);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return "setrlimit";
+        if (VmAlloc(16000, TRUE) != 0)
+            return "allocation without room";
+        if (Messages().empty())
+            return "no error shown";
+        if (Messages().back().find("disk_next, write - possibly out of disk space") == std::string::npos)
+            return "error shown: " + Messages().back();
+        for (unsigned i = 0; i < 4; ++i)
+            if (Contents(p[i], 4000) != Pattern(4000, 80 + i))
+                return "contents of block " + std::to_string(i) + " with the disk full";
+        limit.rlim_cur = RLIM_INFINITY;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        VMHANDLE x = VmAlloc(16000, TRUE);
+        if (!x)
+            return "allocation with room again";
+        VmFree(x);
+        for (unsigned i = 0; i < 4; ++i)
+            if (Contents(p[i], 4000) != Pattern(4000, 80 + i))
+                return "contents of block " + std::to_string(i) + " with room again";
+        return std::string();
+    };
+    EXPECT_EXIT(
+        {
+            std::string failure = scenario();
+            if (!failure.empty())
+                std::fprintf(stderr, "%s\n", failure.c_str());
+            _exit(failure.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A swap file cut short behind the store's back: the blocks past its end cannot come back (an
+// error, the lock refused), the ones before it can.
+TEST_F(PagingStoreTest, SwapFileCutShortRefusesTheBlocksPastItsEnd)
+{
+    TinyPool(24000);
+    VMHANDLE p[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        p[i] = VmAlloc(4000, FALSE);
+        Fill(p[i], Pattern(4000, 90 + i));
+    }
+    VMHANDLE x = VmAlloc(16000, TRUE);  // all four out at 0, 4,000, 8,000 and 12,000
+    ASSERT_NE(x, 0);
+    VmFree(x);
+    auto host = host::ToHostPath(Stats().swapFile);
+    ASSERT_TRUE(host);
+    std::filesystem::resize_file(*host, 6000);
+    host::AnswerMessageBox("page_in", IDOK);
+    host::AnswerMessageBox("page_in", IDOK);
+    EXPECT_EQ(Contents(p[0], 4000), Pattern(4000, 90));
+    EXPECT_EQ(VmLock(p[1], FALSE, TRUE), nullptr);
+    EXPECT_EQ(VmLock(p[3], FALSE, TRUE), nullptr);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().back().find("page_in"), std::string::npos);
+}
+
+// Blocks that went out one after another and come back in that order are read several at a
+// time; a swap file cut short behind the store's back then refuses the blocks past its end (an
+// error) and gives every other block back as it was.
+TEST_F(PagingStoreTest, BlocksComingBackInTheOrderTheyWentAreReadTogether)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "swap file cut short" : "whole swap file");
+        VmShutdown();
+        TinyPool(48000);  // up to 6,000 bytes read ahead
+        std::vector<VMHANDLE> blocks;
+        for (unsigned i = 0; i < 20; ++i) {
+            blocks.push_back(VmAlloc(2000, FALSE));
+            ASSERT_NE(blocks.back(), 0);
+            Fill(blocks.back(), Pattern(2000, 60 + i));
+        }
+        std::vector<VMHANDLE> filler;
+        for (unsigned i = 0; i < 24; ++i)
+            filler.push_back(VmAlloc(2000, TRUE));
+        for (VMHANDLE h : filler)
+            VmFree(h);
+        if (cut) {
+            auto host = host::ToHostPath(Stats().swapFile);
+            ASSERT_TRUE(host);
+            std::filesystem::resize_file(*host, Stats().swapEnd / 2 + 1000);
+        }
+        const VmStatistics before = Stats();
+        unsigned refused = 0;
+        for (unsigned i = 0; i < blocks.size(); ++i) {
+            if (cut && host::PendingMessageBoxAnswers() == 0)
+                host::AnswerMessageBox("page_in", IDOK);
+            auto* p = static_cast<unsigned char*>(VmLock(blocks[i], FALSE, TRUE));
+            if (!p) {
+                ++refused;
+                continue;
+            }
+            EXPECT_TRUE(SameBytes(p, Pattern(2000, 60 + i), 2000)) << i;
+            VmLock(blocks[i], FALSE, FALSE);
+        }
+        const VmStatistics after = Stats();
+        if (!cut) {
+            EXPECT_EQ(refused, 0u);
+            EXPECT_EQ(after.pageIns - before.pageIns, 20u);
+            EXPECT_LT(after.swapTransfers - before.swapTransfers, 12u);
+            EXPECT_TRUE(Messages().empty());
+        } else {
+            EXPECT_GT(refused, 0u);
+            EXPECT_LT(refused, 20u);
+            EXPECT_EQ(Messages().size(), refused);
+            host::ResetUiScript();  // the answer kept ready for a refusal that did not come
+        }
+    }
+}
+
 // Random operations on a tiny pool against a plain in-memory copy of every block.
 TEST_F(PagingStoreTest, RandomOperationsMatchAPlainModel)
 {
