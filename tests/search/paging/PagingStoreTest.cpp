@@ -76,6 +76,21 @@ std::vector<unsigned char> Contents(VMHANDLE handle, std::size_t size)
     return bytes;
 }
 
+// Runs a scenario that changes process-wide limits in a process of its own; an empty answer
+// passes, any other names what went wrong.
+template <typename Scenario>
+void ExpectScenarioInItsOwnProcess(Scenario scenario)
+{
+    EXPECT_EXIT(
+        {
+            std::string failure = scenario();
+            if (!failure.empty())
+                std::fprintf(stderr, "%s\n", failure.c_str());
+            _exit(failure.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 class PagingStoreTest : public ui::UiTest {
 protected:
     void SetUp() override
@@ -576,14 +591,7 @@ TEST_F(PagingStoreTest, ShortWriteCompactsTheSwapFileAndRetries)
             return Messages()[0];
         return std::string();
     };
-    EXPECT_EXIT(
-        {
-            std::string failure = scenario();
-            if (!failure.empty())
-                std::fprintf(stderr, "%s\n", failure.c_str());
-            _exit(failure.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectScenarioInItsOwnProcess(scenario);
 }
 
 TEST_F(PagingStoreTest, BlocksGoingOutTogetherAreWrittenInOneTransfer)
@@ -687,14 +695,7 @@ TEST_F(PagingStoreTest, BatchCutShortByAFullDiskLosesNothing)
                 return "contents of block " + std::to_string(i) + " with room again";
         return std::string();
     };
-    EXPECT_EXIT(
-        {
-            std::string failure = scenario();
-            if (!failure.empty())
-                std::fprintf(stderr, "%s\n", failure.c_str());
-            _exit(failure.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectScenarioInItsOwnProcess(scenario);
 }
 
 // A swap file cut short behind the store's back: the blocks past its end cannot come back (an
