@@ -7,8 +7,10 @@
 // (VL_PRESENTER=none), in a fresh state folder whose profile says the first run is over; the
 // first start prepares the state folder, the second (the program run directly, as the script
 // runs it) is measured. Start-up is over at the last moment the process was busy before a second
-// in which it used under 5 % of a core (the menu waits idle, or polls gently in older builds);
-// its CPU time up to then, threads included, is the start-up cost. The idle tail after that
+// in which it used under 5 % of a core (the menu waits idle, or polls gently in older builds),
+// counted only once the main menu waits for a choice (its "VLMainMenu:ButtonsExtant" event, seen
+// by a watcher in the program's namespace): the splash and the fades can leave the program idle
+// for a while before that; its CPU time up to then, threads included, is the start-up cost. The idle tail after that
 // moment is not counted, so a build that polls at the menu is measured fairly.
 //
 // The unit, measured in the same run, is plain copies of a 640x480 32-bit screen (the unit a
@@ -28,6 +30,8 @@
 #include "MemoryComposition.h"
 #include "ProcessCpu.h"
 #include "VirtualDisplay.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +101,32 @@ struct StartFigures {
     int sharedObjects = 0;  // mapped at the main menu
 };
 
+// In the watcher: waits until the program's main menu waits for a choice. 0 when it does.
+int WaitForMenu()
+{
+    HANDLE extant = nullptr;
+    for (int wait = 0; wait < 600 && !(extant = OpenEvent(SYNCHRONIZE, FALSE, "VLMainMenu:ButtonsExtant")); ++wait)
+        Sleep(100);
+    const bool up = extant && WaitForSingleObject(extant, 60000) == WAIT_OBJECT_0;
+    if (extant)
+        CloseHandle(extant);
+    return up ? 0 : 2;
+}
+
+// Starts the watcher in the program's namespace; its process.
+pid_t StartMenuWatcher(const bench::OwnNamespace& shared)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        shared.Enter();
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+            _exit(127);
+        execl("/proc/self/exe", "bench_startup_main_menu", "--wait-menu", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 // One start up to the idle main menu. `display` (":N" of a VirtualDisplay) runs it in its window.
 StartFigures OneStart(const fs::path& source, const fs::path& build, const bench::VirtualDisplay* display)
 {
@@ -158,6 +188,8 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
         // The process that runs the program: the measured start is it; the preparing start runs
         // it through scripts/start (as the script's child while the update server runs beside it).
         pid_t running = round == 1 ? pid : 0;
+        const pid_t watcher = round == 1 ? StartMenuWatcher(shared) : 0;
+        bool menuUp = false;
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!running)
@@ -178,7 +210,10 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
             if (round == 0 && now.at - begin > std::chrono::seconds(2) && running &&
                 now.at - recent.front().at >= window && now.run - recent.front().run < quietShare * 1.0)
                 break;
-            if (round == 1 && now.at - recent.front().at >= window && now.run > 0 &&
+            int watched = 0;
+            if (watcher > 0 && !menuUp && waitpid(watcher, &watched, WNOHANG) == watcher)
+                menuUp = WIFEXITED(watched) && WEXITSTATUS(watched) == 0;
+            if (round == 1 && menuUp && now.at - recent.front().at >= window && now.run > 0 &&
                 now.run - recent.front().run < quietShare * std::chrono::duration<double>(window).count()) {
                 endRun = recent.front().run;
                 endAt = recent.front().at;
@@ -193,6 +228,10 @@ StartFigures OneStart(const fs::path& source, const fs::path& build, const bench
             }
             if (now.at - begin > std::chrono::seconds(60))
                 break;
+        }
+        if (watcher > 0 && !menuUp) {
+            kill(watcher, SIGKILL);
+            waitpid(watcher, nullptr, 0);
         }
         double tailFrom = endRun, tailTo = gone ? endRun : RunSeconds(pid);
         rusage usage{};
@@ -263,6 +302,8 @@ bool IsCount(const char* text)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && !std::strcmp(argv[1], "--wait-menu"))
+        return WaitForMenu();
     fs::path self = fs::canonical("/proc/self/exe");
     std::vector<fs::path> builds;
     int runs = 5;
