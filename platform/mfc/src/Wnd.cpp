@@ -48,6 +48,7 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam)
         CWnd* pWnd = s.pWndInit;
         s.pWndInit = NULL;
         pWnd->Attach(hWnd);
+        pWnd->m_pModuleState = AfxGetModuleState();
         WNDPROC old = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
         if (old != &AfxWndProc)
@@ -157,6 +158,9 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == NULL)
         return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    // A window is served in the state of the module that made it, whichever module's code sent
+    // or dispatched the message.
+    AFX_MANAGE_STATE(pWnd->m_pModuleState != NULL ? pWnd->m_pModuleState : AfxGetModuleState());
     return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
@@ -213,7 +217,7 @@ ON_WM_VSCROLL()
 ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
-CWnd::CWnd() : m_hWnd(NULL), m_nFlags(0), m_pfnSuper(NULL), m_nModalResult(0) {}
+CWnd::CWnd() : m_hWnd(NULL), m_nFlags(0), m_pfnSuper(NULL), m_pModuleState(NULL), m_nModalResult(0) {}
 
 CWnd::~CWnd()
 {
@@ -290,6 +294,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     if (!Attach(hWnd))
         return FALSE;
+    m_pModuleState = AfxGetModuleState();
     WNDPROC old = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     if (old != &AfxWndProc)
         m_pfnSuper = old;

@@ -1,6 +1,8 @@
 // The class library's module state: the resource handle, CString::LoadString through it, and
 // code libraries that enter their own state.
-#include <afx.h>
+#include <afxwin.h>
+
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -96,4 +98,52 @@ TEST_F(ModuleState, ManageStateNestsAndRestores)
         EXPECT_EQ(AfxGetModuleState(), &other);
     }
     EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+}
+
+namespace {
+
+// Records the module state its handler runs in.
+class StateProbeWnd : public CWnd {
+public:
+    static constexpr UINT kProbe = WM_USER + 7;
+    AFX_MODULE_STATE* m_pSeen = NULL;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kProbe) {
+            m_pSeen = AfxGetModuleState();
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+// A library's modal loop that serves the program's windows must not hand them the library's state
+// (its application object and profile), nor the program its own windows' state.
+TEST_F(ModuleState, AWindowIsServedInTheStateItWasMadeIn)
+{
+    HMODULE library = LoadLibrary("vltestmfc.dll");
+    ASSERT_NE(library, nullptr);
+    AFX_MODULE_STATE* libraryState =
+        AfxModuleStateOfAddress(reinterpret_cast<const void*>(
+            reinterpret_cast<std::uintptr_t>(GetProcAddress(library, "VlTestOwnHandles"))));
+    ASSERT_NE(libraryState, AfxGetAppModuleState());
+    StateProbeWnd program, own;
+    ASSERT_TRUE(program.CreateEx(0, AfxRegisterWndClass(0), "program's", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    {
+        AFX_MANAGE_STATE(libraryState);
+        ASSERT_TRUE(own.CreateEx(0, AfxRegisterWndClass(0), "library's", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+        EXPECT_EQ(program.SendMessage(StateProbeWnd::kProbe), 1);
+        EXPECT_EQ(program.m_pSeen, AfxGetAppModuleState());
+        EXPECT_EQ(AfxGetModuleState(), libraryState);  // the sender's state again after
+    }
+    own.SendMessage(StateProbeWnd::kProbe);
+    EXPECT_EQ(own.m_pSeen, libraryState);
+    EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+    program.DestroyWindow();
+    own.DestroyWindow();
+    FreeLibrary(library);
 }

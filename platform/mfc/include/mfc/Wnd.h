@@ -9,6 +9,7 @@
 #include <mfc/Menu.h>
 
 class CWnd;
+class AFX_MODULE_STATE;
 class CBitmap;
 class CScrollBar;
 struct CCreateContext;
@@ -287,6 +288,9 @@ public:
 
     UINT m_nFlags;
     WNDPROC m_pfnSuper;  // the procedure the window had before the class library took it
+    // The module state the window was made or subclassed in: its messages are handled in it, so a
+    // program's window stays in the program's state while a library's modal loop serves it.
+    AFX_MODULE_STATE* m_pModuleState;
     int m_nModalResult;
 
 protected:
