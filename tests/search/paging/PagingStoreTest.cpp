@@ -76,6 +76,15 @@ std::vector<unsigned char> Contents(VMHANDLE handle, std::size_t size)
     return bytes;
 }
 
+// Four blocks of 4,000 bytes, block i filled with the pattern of seed + i.
+void AllocFourFilledBlocks(VMHANDLE (&p)[4], unsigned seed)
+{
+    for (unsigned i = 0; i < 4; ++i) {
+        p[i] = VmAlloc(4000, FALSE);
+        Fill(p[i], Pattern(4000, seed + i));
+    }
+}
+
 // Runs a scenario that changes process-wide limits in a process of its own; an empty answer
 // passes, any other names what went wrong.
 template <typename Scenario>
@@ -554,10 +563,7 @@ TEST_F(PagingStoreTest, ShortWriteCompactsTheSwapFileAndRetries)
     auto scenario = [this]() -> std::string {
         TinyPool(24000);
         VMHANDLE p[4];
-        for (unsigned i = 0; i < 4; ++i) {
-            p[i] = VmAlloc(4000, FALSE);
-            Fill(p[i], Pattern(4000, 60 + i));
-        }
+        AllocFourFilledBlocks(p, 60);
         VMHANDLE x = VmAlloc(16000, TRUE);  // p[0..3] go out: 0, 4,000, 8,000, 12,000
         if (!x || Stats().swapEnd != 16000)
             return "layout";
@@ -598,10 +604,7 @@ TEST_F(PagingStoreTest, BlocksGoingOutTogetherAreWrittenInOneTransfer)
 {
     TinyPool(24000);
     VMHANDLE p[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        p[i] = VmAlloc(4000, FALSE);
-        Fill(p[i], Pattern(4000, 20 + i));
-    }
+    AllocFourFilledBlocks(p, 20);
     const VmStatistics before = Stats();
     VMHANDLE x = VmAlloc(16000, TRUE);  // all four go, one after another at the end
     ASSERT_NE(x, 0);
@@ -665,10 +668,7 @@ TEST_F(PagingStoreTest, BatchCutShortByAFullDiskLosesNothing)
     auto scenario = [this]() -> std::string {
         TinyPool(24000);
         VMHANDLE p[4];
-        for (unsigned i = 0; i < 4; ++i) {
-            p[i] = VmAlloc(4000, FALSE);
-            Fill(p[i], Pattern(4000, 80 + i));
-        }
+        AllocFourFilledBlocks(p, 80);
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{10000, RLIM_INFINITY};  // room for two and a half of the four
         for (int i = 0; i < 2; ++i)  // each try to page out the block that does not fit is reported
@@ -704,10 +704,7 @@ TEST_F(PagingStoreTest, SwapFileCutShortRefusesTheBlocksPastItsEnd)
 {
     TinyPool(24000);
     VMHANDLE p[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        p[i] = VmAlloc(4000, FALSE);
-        Fill(p[i], Pattern(4000, 90 + i));
-    }
+    AllocFourFilledBlocks(p, 90);
     VMHANDLE x = VmAlloc(16000, TRUE);  // all four out at 0, 4,000, 8,000 and 12,000
     ASSERT_NE(x, 0);
     VmFree(x);
