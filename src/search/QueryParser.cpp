@@ -257,10 +257,13 @@ bool MatchSymbol(LPCSTR psz, int /*nLen*/, int i, int& nCode, int& nEnd)
 // TrimQuery of the characters nBegin to nEnd (exclusive) of the text.
 void TrimRange(LPCSTR psz, int nBegin, int nEnd, CString& strOut)
 {
-    while (nBegin < nEnd && psz[nBegin] == ' ')
-        ++nBegin;
-    while (nEnd > nBegin && psz[nEnd - 1] == ' ')
-        --nEnd;
+    const auto trimSpaces = [psz, &nBegin, &nEnd] {
+        while (nBegin < nEnd && psz[nBegin] == ' ')
+            ++nBegin;
+        while (nEnd > nBegin && psz[nEnd - 1] == ' ')
+            --nEnd;
+    };
+    trimSpaces();
     // One or two enclosing pairs, as most texts of a rewrite have, come off by a scan each.
     for (int nPass = 0; nPass < 2 && nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')'; ++nPass) {
         if (!ClosesAt(psz, nBegin, nEnd - 1)) {
@@ -269,10 +272,7 @@ void TrimRange(LPCSTR psz, int nBegin, int nEnd, CString& strOut)
         }
         ++nBegin;
         --nEnd;
-        while (nBegin < nEnd && psz[nBegin] == ' ')
-            ++nBegin;
-        while (nEnd > nBegin && psz[nEnd - 1] == ' ')
-            --nEnd;
+        trimSpaces();
     }
     if (nEnd - nBegin >= 2 && psz[nBegin] == '(' && psz[nEnd - 1] == ')') {
         // The closing partner of every "(" (quoted text skipped), so that any depth of enclosing
@@ -298,10 +298,7 @@ void TrimRange(LPCSTR psz, int nBegin, int nEnd, CString& strOut)
                anClose[static_cast<size_t>(nBegin - nBase)] == nEnd - 1) {
             ++nBegin;
             --nEnd;
-            while (nBegin < nEnd && psz[nBegin] == ' ')
-                ++nBegin;
-            while (nEnd > nBegin && psz[nEnd - 1] == ' ')
-                --nEnd;
+            trimSpaces();
         }
     }
     strOut = CString(psz + nBegin, nEnd - nBegin);
