@@ -3,8 +3,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <cstdint>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace mfc {
@@ -64,8 +65,15 @@ private:
         void* object;
         std::function<void()> destroy;
     };
-    std::map<void*, void*> m_permanent;
-    std::map<std::pair<void*, const std::type_info*>, Entry> m_temps;
+    using Key = std::pair<void*, const std::type_info*>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<void*>()(k.first) ^ (reinterpret_cast<std::uintptr_t>(k.second) >> 4);
+        }
+    };
+    std::unordered_map<void*, void*> m_permanent;
+    std::unordered_map<Key, Entry, KeyHash> m_temps;
 };
 
 } // namespace mfc

@@ -7,17 +7,21 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
 
+using WndHandleTable = std::unordered_map<HWND, CWnd*>;  // every message finds its object here
+
 struct WndThreadState {
-    std::map<HWND, CWnd*> permanent;
-    std::map<HWND, CWnd*> temporary;
+    WndHandleTable permanent;
+    WndHandleTable temporary;
     CWnd* pWndInit = NULL;
     HHOOK cbtHook = NULL;
     int hookDepth = 0;
@@ -253,7 +257,7 @@ void PASCAL CWnd::DeleteTempMap()
 {
     WndThreadState& s = State();
     // Taken out whole first: deleting one may make or ask for others.
-    std::map<HWND, CWnd*> temps = std::exchange(s.temporary, {});
+    WndHandleTable temps = std::exchange(s.temporary, {});
     for (auto& [h, wnd] : temps) {
         wnd->m_hWnd = NULL;
         delete wnd;
@@ -424,7 +428,7 @@ LRESULT CWnd::Default()
 
 namespace {
 
-const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message)
+const AFX_MSGMAP_ENTRY* SearchMaps(const AFX_MSGMAP* map, UINT message)
 {
     for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
@@ -437,6 +441,30 @@ const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message)
                 return e;
         }
     return nullptr;
+}
+
+// The handler a class's message map chain has for a message, or null. Maps never change, so each
+// thread remembers its recent answers; a registered message's number is known only once it is
+// registered, so those are always searched.
+const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message)
+{
+    if (message >= 0xC000)
+        return SearchMaps(map, message);
+    struct Answer {
+        const AFX_MSGMAP* map = nullptr;
+        const AFX_MSGMAP_ENTRY* entries = nullptr;  // a library loaded anew where one was unloaded
+        UINT message = 0;                           // has other entries at a map's old address
+        const AFX_MSGMAP_ENTRY* entry = nullptr;
+    };
+    constexpr std::size_t kAnswers = 256;
+    static thread_local std::unique_ptr<Answer[]> answers;  // on the heap: the library's static TLS stays small
+    if (!answers)
+        answers = std::make_unique<Answer[]>(kAnswers);
+    Answer& a = answers[(reinterpret_cast<std::uintptr_t>(map) / sizeof(void*) ^ message * 31u) % kAnswers];
+    const AFX_MSGMAP_ENTRY* entries = map ? map->lpEntries : nullptr;
+    if (a.map != map || a.entries != entries || a.message != message)
+        a = Answer{map, entries, message, SearchMaps(map, message)};
+    return a.entry;
 }
 
 CPoint PointOf(LPARAM l)

@@ -116,7 +116,7 @@ HWND ChangeActive(HWND hwnd, WORD how)
     }
     {
         Guard g(Mutex());
-        WindowPtr w = Find(hwnd);
+        Window* w = FindLocked(hwnd);
         if (w && w->parent) {
             // The active window comes to the top of its band with the windows it owns, silently;
             // what it now covers of them is painted anew.
@@ -150,7 +150,7 @@ HWND ChangeActive(HWND hwnd, WORD how)
 HWND NextToActivate(HWND leaving)
 {
     Guard g(Mutex());
-    WindowPtr w = Find(leaving);
+    Window* w = FindLocked(leaving);
     if (w && w->owner) {
         WindowPtr o = Find(w->owner);
         if (o && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED) && !(o->style & WS_MINIMIZE))

@@ -121,6 +121,9 @@ using WindowPtr = std::shared_ptr<Window>;
 
 WindowPtr Find(HWND hwnd);          // null for bad handles, error untouched
 WindowPtr Lookup(HWND hwnd);        // null and ERROR_INVALID_WINDOW_HANDLE for bad handles
+// The same with the lock held, for reading a window's state: the window stays while the lock does.
+Window* FindLocked(HWND hwnd);
+Window* LookupLocked(HWND hwnd);
 Window& Desktop();
 bool IsTopLevel(const Window& w);   // child of the desktop
 std::vector<WindowPtr> AllWindowsOfThread(DWORD threadId);  // parents before children

@@ -254,14 +254,49 @@ bool RunOnThread(DWORD threadId, std::function<LRESULT()> call, LRESULT* result)
     return ok;
 }
 
+namespace {
+
+enum class Receiver { None, ThisThread, OtherThread };
+
+// Who receives a message sent to a handle of this process; for this thread, the procedure to call.
+Receiver ReceiverOf(HWND hwnd, WNDPROC& proc)
+{
+    Guard g(Mutex());
+    const Window* w = FindLocked(hwnd);
+    if (!w)
+        return Receiver::None;
+    if (w->threadId != GetCurrentThreadId())
+        return Receiver::OtherThread;
+    proc = w->proc;
+    return Receiver::ThisThread;
+}
+
+// Sends to a window of this process; false when the handle is not one.
+bool SendLocal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    WNDPROC proc = nullptr;
+    switch (ReceiverOf(hwnd, proc)) {
+    case Receiver::None:
+        return false;
+    case Receiver::ThisThread:
+        result = CallProcedure(hwnd, proc, msg, wParam, lParam, false);
+        return true;
+    case Receiver::OtherThread:
+        break;
+    }
+    WindowPtr w = Find(hwnd);
+    result = w ? SendAcross(*w, msg, wParam, lParam, false, INFINITE_WAIT, nullptr) : 0;
+    return true;
+}
+
+}  // namespace
+
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    WindowPtr w = Lookup(hwnd);
-    if (!w)
-        return 0;
-    if (w->threadId == GetCurrentThreadId())
-        return CallProcedure(hwnd, w->proc, msg, wParam, lParam, false);
-    return SendAcross(*w, msg, wParam, lParam, false, INFINITE_WAIT, nullptr);
+    LRESULT result = 0;
+    if (!SendLocal(hwnd, msg, wParam, lParam, result))
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return result;
 }
 
 void RemoveMessagesFor(HWND hwnd)
@@ -797,15 +832,18 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                 SendMessageA(h, message, wParam, lParam);
         return 0;
     }
-    if (!Find(hwnd) && remote::IsRegistryHandle(hwnd)) {
-        LRESULT result = 0;
-        if (message == WM_COPYDATA)
-            SendCopyData(hwnd, wParam, lParam, INFINITE, &result);
-        else
-            remote::Request(hwnd, remote::Op::Send, message, wParam, lParam, 0, INFINITE, &result);
+    LRESULT result = 0;
+    if (SendLocal(hwnd, message, wParam, lParam, result))
         return result;
+    if (!remote::IsRegistryHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
     }
-    return Send(hwnd, message, wParam, lParam);
+    if (message == WM_COPYDATA)
+        SendCopyData(hwnd, wParam, lParam, INFINITE, &result);
+    else
+        remote::Request(hwnd, remote::Op::Send, message, wParam, lParam, 0, INFINITE, &result);
+    return result;
 }
 
 BOOL WINAPI SendNotifyMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

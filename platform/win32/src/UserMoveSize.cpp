@@ -61,7 +61,7 @@ void Place(HWND hwnd, const RECT& screen, bool sizing)
     POINT origin{0, 0};
     {
         Guard g(Mutex());
-        WindowPtr w = Find(hwnd);
+        Window* w = FindLocked(hwnd);
         if (!w)
             return;
         if (w->parent && !IsTopLevel(*w))

@@ -8,6 +8,7 @@
 #include <host/Desktop.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <strings.h>
 #include <unistd.h>
@@ -25,7 +26,20 @@ struct Tables {
     WindowPtr desktop;
     WindowPtr messageRoot;
     int defaultPlacements = 0;
+    unsigned retired = 0;  // handles taken out of the table so far: a found entry is good while it stays
 };
+
+// Each thread remembers the table entries it found last. Messages on one path go to a handful of
+// windows, over and over; the table's own search (a hash and a division) is most of a look-up.
+// An entry is good while no handle has left the table since: both the table and `retired` change
+// only under the lock, and the remembered entries are read only under it.
+struct FoundEntry {
+    HWND hwnd = nullptr;
+    const WindowPtr* entry = nullptr;  // the table's node: stable until the handle is erased
+    unsigned retired = 0;
+};
+constexpr std::size_t kFoundEntries = 8;
+thread_local FoundEntry t_found[kFoundEntries];
 
 Tables& T()
 {
@@ -102,6 +116,7 @@ void Retire(Window& w)
     Unlink(w);
     w.cls->windows--;
     T().windows.erase(w.hwnd);
+    ++T().retired;
     remote::ReleaseHandle(w.hwnd);
 }
 
@@ -175,15 +190,27 @@ std::recursive_mutex& Mutex()
     return *mutex;
 }
 
+// The table's entry for a handle, or null; the lock is held.
+static const WindowPtr* EntryLocked(HWND hwnd)
+{
+    if (!hwnd)
+        return nullptr;
+    Tables& t = T();
+    FoundEntry& found = t_found[(reinterpret_cast<std::uintptr_t>(hwnd) >> 2) % kFoundEntries];
+    if (found.hwnd == hwnd && found.retired == t.retired)
+        return found.entry;
+    auto it = t.windows.find(hwnd);
+    if (it == t.windows.end() || it->second->destroyed)
+        return nullptr;
+    found = FoundEntry{hwnd, &it->second, t.retired};
+    return found.entry;
+}
+
 WindowPtr Find(HWND hwnd)
 {
     Guard g(Mutex());
-    if (!hwnd)
-        return nullptr;
-    auto it = T().windows.find(hwnd);
-    if (it == T().windows.end() || it->second->destroyed)
-        return nullptr;
-    return it->second;
+    const WindowPtr* entry = EntryLocked(hwnd);
+    return entry ? *entry : nullptr;
 }
 
 WindowPtr Lookup(HWND hwnd)
@@ -194,7 +221,26 @@ WindowPtr Lookup(HWND hwnd)
     return w;
 }
 
-Window& Desktop()
+Window* FindLocked(HWND hwnd)
+{
+    const WindowPtr* entry = EntryLocked(hwnd);
+    return entry ? entry->get() : nullptr;
+}
+
+Window* LookupLocked(HWND hwnd)
+{
+    Window* w = FindLocked(hwnd);
+    if (!w)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
+// The desktop and the message windows' root are made once, on first use, and live as long as the
+// process; after that they are found without the lock.
+static std::atomic<Window*> g_desktopWindow{nullptr};
+static std::atomic<Window*> g_messageRootWindow{nullptr};
+
+static void MakeDesktop()
 {
     Guard g(Mutex());
     Tables& t = T();
@@ -204,16 +250,31 @@ Window& Desktop()
         SIZE s = DesktopSize();
         t.desktop->window = t.desktop->client = MakeRect(0, 0, s.cx, s.cy);
         t.messageRoot = MakeRoot("Message");
+        g_messageRootWindow.store(t.messageRoot.get(), std::memory_order_release);
         InstallPaletteHandlers();
         PaintDesktop(t.desktop->window);
+        g_desktopWindow.store(t.desktop.get(), std::memory_order_release);
     }
-    return *t.desktop;
+}
+
+Window& Desktop()
+{
+    Window* desktop = g_desktopWindow.load(std::memory_order_acquire);
+    if (!desktop) {
+        MakeDesktop();
+        desktop = T().desktop.get();  // the thread that makes it finds it here while it paints
+    }
+    return *desktop;
 }
 
 static Window& MessageRoot()
 {
-    Desktop();
-    return *T().messageRoot;
+    Window* root = g_messageRootWindow.load(std::memory_order_acquire);
+    if (!root) {
+        MakeDesktop();
+        root = T().messageRoot.get();
+    }
+    return *root;
 }
 
 bool IsTopLevel(const Window& w)
@@ -400,7 +461,7 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int max)
 ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w)
         return 0;
     WindowClass& c = *w->cls;
@@ -435,7 +496,7 @@ DWORD WINAPI GetClassLongA(HWND hwnd, int index)
 ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w)
         return 0;
     ULONG_PTR old = GetClassLongPtrA(hwnd, index);
@@ -786,25 +847,31 @@ DWORD RemoteStyle(HWND hwnd)
 
 BOOL WINAPI IsWindow(HWND hwnd)
 {
+    {
+        Guard g(Mutex());
+        if (FindLocked(hwnd))
+            return TRUE;
+    }
     remote::Info info;
-    return Find(hwnd) != nullptr || remote::Describe(hwnd, info);
+    return remote::Describe(hwnd, info);
 }
 
 BOOL WINAPI IsWindowVisible(HWND hwnd)
 {
     Guard g(Mutex());
-    WindowPtr w = Find(hwnd);
+    Window* w = FindLocked(hwnd);
     return w ? VisibleChain(*w) : (RemoteStyle(hwnd) & WS_VISIBLE) != 0;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hwnd)
 {
-    WindowPtr w = Find(hwnd);
-    if (!w) {
-        remote::Info info;
-        return remote::Describe(hwnd, info) && !(info.style & WS_DISABLED);
+    {
+        Guard g(Mutex());
+        if (Window* w = FindLocked(hwnd))
+            return !(w->style & WS_DISABLED);
     }
-    return !(w->style & WS_DISABLED);
+    remote::Info info;
+    return remote::Describe(hwnd, info) && !(info.style & WS_DISABLED);
 }
 
 BOOL WINAPI IsIconic(HWND hwnd)
@@ -822,7 +889,7 @@ BOOL WINAPI IsZoomed(HWND hwnd)
 BOOL WINAPI IsChild(HWND parent, HWND hwnd)
 {
     Guard g(Mutex());
-    WindowPtr w = Find(hwnd);
+    Window* w = FindLocked(hwnd);
     if (!w)
         return FALSE;
     for (Window* p = w->parent; p && (w->style & WS_CHILD); p = p->parent) {
@@ -853,7 +920,7 @@ HWND WINAPI GetParent(HWND hwnd)
 HWND WINAPI SetParent(HWND child, HWND newParent)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(child);
+    Window* w = LookupLocked(child);
     if (!w)
         return nullptr;
     Window* target = &Desktop();
@@ -862,7 +929,7 @@ HWND WINAPI SetParent(HWND child, HWND newParent)
         if (!p)
             return nullptr;
         for (Window* a = p.get(); a; a = a->parent)
-            if (a == w.get()) {
+            if (a == w) {
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return nullptr;
             }
@@ -890,16 +957,16 @@ HWND WINAPI GetDesktopWindow()
 HWND WINAPI GetAncestor(HWND hwnd, UINT flags)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w)
         return nullptr;
-    if (w.get() == &Desktop())
+    if (w == &Desktop())
         return nullptr;
     switch (flags) {
     case GA_PARENT:
         return w->parent ? w->parent->hwnd : nullptr;
     case GA_ROOT: {
-        Window* r = w.get();
+        Window* r = w;
         while (r->parent && !IsTopLevel(*r))
             r = r->parent;
         return r->hwnd;
@@ -1188,7 +1255,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w)
         return 0;
     if (index >= 0) {
@@ -1288,7 +1355,7 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value)
 WORD WINAPI GetWindowWord(HWND hwnd, int index)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w)
         return 0;
     if (!ExtraIndexValid(index, sizeof(WORD), w->extra.size()))
@@ -1307,7 +1374,8 @@ LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam,
 
 int WINAPI GetDlgCtrlID(HWND hwnd)
 {
-    WindowPtr w = Lookup(hwnd);
+    Guard g(Mutex());
+    Window* w = LookupLocked(hwnd);
     if (!w || !(w->style & WS_CHILD))
         return 0;
     return static_cast<int>(w->id);
@@ -1316,7 +1384,7 @@ int WINAPI GetDlgCtrlID(HWND hwnd)
 HWND WINAPI GetDlgItem(HWND dialog, int id)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(dialog);
+    Window* w = LookupLocked(dialog);
     if (!w)
         return nullptr;
     for (Window* c : w->children)

@@ -758,7 +758,7 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect)
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w || !rect)
         return FALSE;
     *rect = MakeRect(0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top);
@@ -768,7 +768,7 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect)
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT p)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w || !p)
         return FALSE;
     p->x += w->client.left;
@@ -779,7 +779,7 @@ BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT p)
 BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT p)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w || !p)
         return FALSE;
     p->x -= w->client.left;
@@ -858,11 +858,11 @@ HWND WINAPI WindowFromPoint(POINT p)
 HWND WINAPI ChildWindowFromPointEx(HWND hwnd, POINT p, UINT flags)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w)
         return nullptr;
     RECT cr = MakeRect(0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top);
-    if (w.get() != &Desktop() && !PointIn(cr, p))
+    if (w != &Desktop() && !PointIn(cr, p))
         return nullptr;
     POINT s{p.x + w->client.left, p.y + w->client.top};
     for (Window* c : w->children) {
@@ -886,7 +886,7 @@ HWND WINAPI ChildWindowFromPoint(HWND hwnd, POINT p)
 BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp)
 {
     Guard g(Mutex());
-    WindowPtr w = Lookup(hwnd);
+    Window* w = LookupLocked(hwnd);
     if (!w || !wp)
         return FALSE;
     wp->flags = w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;

@@ -117,7 +117,7 @@ int WINAPI GetWindowRgn(HWND hwnd, HRGN rgn)
     std::vector<RECT> rects;
     {
         Guard g(Mutex());
-        WindowPtr w = Lookup(hwnd);
+        Window* w = LookupLocked(hwnd);
         if (!w || !w->shape)
             return ERROR;
         rects = w->shapeRects;

@@ -1,7 +1,9 @@
 // Window creation, destruction, geometry and the window tree.
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include <MessageSpy.h>
 #include <UiTest.h>
@@ -130,6 +132,50 @@ TEST_F(UserWindowTest, DestroyTakesOwnedWindowsFirstThenDestroyTopDownAndNcDestr
     for (HWND h : {top, child, grandchild, owned})
         EXPECT_FALSE(IsWindow(h));
     EXPECT_EQ(host::CountWindows(), 0);
+}
+
+// Look-ups remember the windows they found; a window that goes must not be found afterwards,
+// whichever thread looked it up before and whichever way it went.
+TEST_F(UserWindowTest, AWindowThatGoesIsNotFoundByThreadsThatFoundItBefore)
+{
+    HWND top = Create(WS_OVERLAPPEDWINDOW, 0, 0, 400, 300);
+    HWND child = Create(WS_CHILD, 0, 0, 10, 10, top, 7);
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetDlgCtrlID(child), 7);
+    ASSERT_TRUE(DestroyWindow(child));
+    EXPECT_FALSE(IsWindow(child));
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongPtrA(child, GWL_STYLE), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(child, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+
+    // A worker's windows go with the worker, without messages; this thread looked one up while
+    // the worker was still there.
+    std::atomic<HWND> theirs{nullptr};
+    std::atomic<bool> lookedUp{false};
+    std::thread worker([&] {
+        theirs = CreateWindowExA(0, MessageSpy::ClassName(), "Theirs", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                                 nullptr, nullptr);
+        while (!lookedUp)
+            std::this_thread::yield();
+    });
+    while (!theirs)
+        std::this_thread::yield();
+    EXPECT_TRUE(IsWindow(theirs));
+    EXPECT_EQ(GetWindowLongPtrA(theirs, GWL_STYLE) & WS_POPUP, WS_POPUP);
+    lookedUp = true;
+    worker.join();
+    EXPECT_FALSE(IsWindow(theirs));
+    EXPECT_EQ(GetWindowLongPtrA(theirs, GWL_STYLE), 0);
+
+    // Windows made after others went are found, and the ones still here are still found.
+    HWND later = Create(WS_CHILD, 0, 0, 10, 10, top, 8);
+    EXPECT_TRUE(IsWindow(later));
+    EXPECT_EQ(GetDlgCtrlID(later), 8);
+    EXPECT_EQ(GetParent(later), top);
+    EXPECT_TRUE(IsWindow(top));
 }
 
 TEST_F(UserWindowTest, DestroyingAVisibleActiveWindowHidesItAndActivatesTheNext)
