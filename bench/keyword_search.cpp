@@ -53,6 +53,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +92,15 @@ const BenchQuery kQueries[] = {
 double Milliseconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The calling thread's processor time in milliseconds: on a loaded machine it leaves out the
+// time the thread waited for a processor, which wall time takes in.
+double ThreadCpuMilliseconds()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 struct Figures {
@@ -206,7 +216,7 @@ void BenchSearchPane(const std::filesystem::path& folder, int kRuns)
             }
         };
         pump();
-        std::vector<double> engineAll, paneAll;
+        std::vector<double> engineAll, paneAll, paneCpu;
         std::printf("\n%-32s %7s %9s %9s %7s\n", "query", "rows", "engine", "pane", "ratio");
         for (const char* query : kPaneQueries) {
             // Only queries that find something with every word known: no box or pop-up waits.
@@ -217,7 +227,7 @@ void BenchSearchPane(const std::filesystem::path& folder, int kRuns)
                 std::printf("%-32s skipped (a word the index lacks, or no hit)\n", query);
                 continue;
             }
-            std::vector<double> alone, whole;
+            std::vector<double> alone, whole, wholeCpu;
             for (int run = 0; run < kRuns; ++run) {
                 KeywordFreeResults();
                 auto t = std::chrono::steady_clock::now();
@@ -225,14 +235,17 @@ void BenchSearchPane(const std::filesystem::path& folder, int kRuns)
                 alone.push_back(Milliseconds(t));
                 KeywordFreeResults();
                 pane.GetWordField(0).SetWindowText(query);
+                const double cpu = ThreadCpuMilliseconds();
                 t = std::chrono::steady_clock::now();
                 pane.SendMessage(WM_COMMAND, IDC_SEARCH_GO);
                 whole.push_back(Milliseconds(t));
+                wholeCpu.push_back(ThreadCpuMilliseconds() - cpu);
                 pump();
             }
             const Figures a = Summarise(alone), w = Summarise(whole);
             engineAll.insert(engineAll.end(), alone.begin(), alone.end());
             paneAll.insert(paneAll.end(), whole.begin(), whole.end());
+            paneCpu.insert(paneCpu.end(), wholeCpu.begin(), wholeCpu.end());
             std::printf("%-32s %7d %9.3f %9.3f %7.1f\n", query, pane.GetResultList().GetCount(), a.median, w.median,
                         w.median / std::max(a.median, 1e-6));
         }
@@ -242,6 +255,8 @@ void BenchSearchPane(const std::filesystem::path& folder, int kRuns)
         std::printf("%-22s %12.3f %12.3f\n", "pane, button to list", w.median, w.p95);
         std::printf("pane / engine         %12.2f %12.2f\n", w.median / std::max(a.median, 1e-6),
                     w.p95 / std::max(a.p95, 1e-6));
+        const Figures c = Summarise(paneCpu);
+        std::printf("pane, thread CPU time %12.4f %12.4f  (the clock's own reading included)\n", c.median, c.p95);
     }
     AfxGetApp()->m_pMainWnd = NULL;
     frame.DestroyWindow();
