@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "RecursiveLock.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -35,8 +37,8 @@
 
 namespace user {
 
-std::recursive_mutex& Mutex();
-using Guard = std::lock_guard<std::recursive_mutex>;
+host::RecursiveLock& Mutex();
+using Guard = std::lock_guard<host::RecursiveLock>;
 
 constexpr UINT INFINITE_WAIT = 0xFFFFFFFFu;
 

@@ -184,10 +184,10 @@ void CollectThreadWindows(Window& w, DWORD tid, std::vector<WindowPtr>& out)
 
 }  // namespace
 
-std::recursive_mutex& Mutex()
+host::RecursiveLock& Mutex()
 {
-    static std::recursive_mutex* mutex = new std::recursive_mutex;
-    return *mutex;
+    static host::RecursiveLock* lock = new host::RecursiveLock;
+    return *lock;
 }
 
 // The table's entry for a handle, or null; the lock is held.
