@@ -940,6 +940,14 @@ int CWnd::GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const { return ::Get
 
 void CWnd::GetWindowText(CString& rString) const
 {
+    // Most texts are short: one message reads them whole. One that fills the buffer may be
+    // longer, so it is read again at its full length.
+    char shortText[256];
+    const int got = ::GetWindowTextA(m_hWnd, shortText, static_cast<int>(sizeof shortText));
+    if (got < static_cast<int>(sizeof shortText) - 1) {
+        rString = shortText;
+        return;
+    }
     int n = ::GetWindowTextLengthA(m_hWnd);
     LPSTR buffer = rString.GetBuffer(n + 1);
     ::GetWindowTextA(m_hWnd, buffer, n + 1);

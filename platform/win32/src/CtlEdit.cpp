@@ -766,9 +766,8 @@ std::string TextForGet(const EditState& s)
 
 void SetText(HWND hwnd, EditState& s, const char* text)
 {
+    // The text limit holds for what the user types, not for text the program sets.
     s.text = Filter(hwnd, text ? text : "");
-    if (s.text.size() > s.limit)
-        s.text.resize(s.limit);
     s.anchor = s.caret = 0;
     s.firstLine = 0;
     s.xOffset = 0;

@@ -366,10 +366,12 @@ bool AwaitsPaint(HWND hwnd, const RECT& r)
     if (!IntersectRect(&both, &bounds, &r) || !EqualRect(&both, &r))
         return false;
     HRGN update = CreateRectRgn(0, 0, 0, 0);
-    HRGN rest = CreateRectRgnIndirect(&r);
-    GetUpdateRgn(hwnd, update, FALSE);
-    const bool covered = CombineRgn(rest, rest, update, RGN_DIFF) == NULLREGION;
-    DeleteObject(rest);
+    bool covered = true;  // an update region of one rectangle holds all of its bounds
+    if (GetUpdateRgn(hwnd, update, FALSE) != SIMPLEREGION) {
+        HRGN rest = CreateRectRgnIndirect(&r);
+        covered = CombineRgn(rest, rest, update, RGN_DIFF) == NULLREGION;
+        DeleteObject(rest);
+    }
     DeleteObject(update);
     return covered;
 }

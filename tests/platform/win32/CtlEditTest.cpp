@@ -179,6 +179,17 @@ TEST_F(CtlEditTest, LimitAndMaxText)
     EXPECT_EQ(Text(e), "abcd");
     EXPECT_EQ(Count(EN_CHANGE), 4);
     EXPECT_EQ(Count(EN_MAXTEXT), 2);
+    // Text the program sets is kept whole; the user can take from it but not add to it.
+    SetWindowTextA(e, "abcdefgh");
+    EXPECT_EQ(Text(e), "abcdefgh");
+    SendMessageA(e, EM_SETSEL, 8, 8);
+    spy.Clear();
+    Type("x");
+    EXPECT_EQ(Text(e), "abcdefgh");
+    EXPECT_EQ(Count(EN_MAXTEXT), 1);
+    SendMessageA(e, EM_SETSEL, 0, 6);
+    Type("z");
+    EXPECT_EQ(Text(e), "zgh");
     // Without ES_AUTOHSCROLL a single-line edit takes only what fits.
     HWND narrow = Make("EDIT", "", WS_BORDER, 4, 10, 40, 40, 22);
     SetFocus(narrow);
