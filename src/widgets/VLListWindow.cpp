@@ -7,6 +7,7 @@
 #include "widgets/ListRowPainting.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -48,6 +49,18 @@ private:
     HGDIOBJ m_hOld = NULL;
     HGDIOBJ m_hOldAttrib = NULL;
 };
+
+// Whether CString::Trim would change the text: white space before its first zero byte at either
+// end of that part.
+bool HasWhiteSpaceAtEnds(const CString& strText)
+{
+    auto isWhite = [](char ch) {
+        return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+    };
+    LPCSTR p = strText;
+    const size_t nLength = strnlen(p, static_cast<size_t>(strText.GetLength()));
+    return nLength > 0 && (isWhite(p[0]) || isWhite(p[nLength - 1]));
+}
 
 int LeadingBlanks(const CString& strText)
 {
@@ -438,18 +451,25 @@ const CVLListWindow::RowLines& CVLListWindow::LinesOf(CDC* pDC, const CTreeData*
         row.nMarkWidth == nMarkWidth && row.strText == pNode->m_strText)
         return row;
     CSelectedFont font(pDC, RowFont(bBold));
-    CString strText = pNode->m_strText;
-    strText.Trim();
+    // The text without white space at its ends (most texts have none: no copy for them).
+    CString strTrimmed;
+    const CString* pText = &pNode->m_strText;
+    if (HasWhiteSpaceAtEnds(*pText)) {
+        strTrimmed = *pText;
+        strTrimmed.Trim();
+        pText = &strTrimmed;
+    }
     row.strText = pNode->m_strText;
     row.bBold = bBold;
     row.nFontSize = m_nFontSize;
     row.nWidth = nWidth;
     row.nMarkWidth = nMarkWidth;
-    row.lines = WrapText(pDC, strText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth);
+    int nLastWidth = 0;
+    row.lines = WrapText(pDC, *pText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth, &nLastWidth);
     TEXTMETRIC tm = {};
     pDC->GetTextMetrics(&tm);
     row.nLineHeight = tm.tmHeight;
-    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + pDC->GetTextExtent(row.lines.back()).cx;
+    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + nLastWidth;
     return row;
 }
 
