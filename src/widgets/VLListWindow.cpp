@@ -354,10 +354,10 @@ int CVLListWindow::FindRow(HTREEITEM hItem)
 {
     if (hItem == NULL || GetSafeHwnd() == NULL)
         return -1;
-    for (int nRow = GetCount() - 1; nRow >= 0; --nRow)
-        if (reinterpret_cast<HTREEITEM>(GetItemData(nRow)) == hItem)
-            return nRow;
-    return -1;
+    // The list box holds no strings: it looks for the row by its data, the id, in one message.
+    const int nRow = static_cast<int>(
+        SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(hItem)));
+    return nRow >= 0 ? nRow : -1;
 }
 
 BOOL CVLListWindow::SelectItem(HTREEITEM hItem)
@@ -419,6 +419,11 @@ int CVLListWindow::RowWidth()
 {
     CRect client;
     GetClientRect(&client);
+    return RowWidthIn(client);
+}
+
+int CVLListWindow::RowWidthIn(const CRect& client)
+{
     int nWidth = client.Width();
     if ((GetStyle() & WS_VSCROLL) == 0)
         nWidth -= GetScrollBarWidth();
@@ -544,7 +549,7 @@ void CVLListWindow::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     pDC->FillSolidRect(&row, crBack);
     CRect text;
     GetClientRect(&text);
-    text.right = text.left + RowWidth();
+    text.right = text.left + RowWidthIn(text);
     text.top = row.top;
     text.bottom = row.bottom;
     const HTREEITEM hItem = reinterpret_cast<HTREEITEM>(lpDrawItemStruct->itemData);
@@ -556,7 +561,11 @@ void CVLListWindow::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const int nRow = static_cast<int>(lpDrawItemStruct->itemID);
     if (bSelected && nRow != m_nCurIndex && !m_bRefilling) {
         m_nCurIndex = nRow;
-        Notify(TVN_SELCHANGED, CPoint(0, 0));
+        // With one selection the row drawn selected is the current one: its item is at hand.
+        if ((GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) == 0)
+            NotifyAbout(TVN_SELCHANGED, CPoint(0, 0), hItem);
+        else
+            Notify(TVN_SELCHANGED, CPoint(0, 0));
     }
 }
 
@@ -580,19 +589,26 @@ void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 
 void CVLListWindow::Notify(UINT nCode, CPoint point)
 {
+    if (GetParent() == NULL)
+        return;
+    NotifyAbout(nCode, point, GetCurrentItemId());
+}
+
+void CVLListWindow::NotifyAbout(UINT nCode, CPoint point, HTREEITEM hItem)
+{
     CWnd* pParent = GetParent();
     if (pParent == NULL)
         return;
     CWnd* pTarget = GetOwner();
     if (pTarget == NULL)
         pTarget = pParent;
-    const HTREEITEM hItem = GetCurrentItemId();
     CTreeData* pNode = hItem != NULL ? m_root.FindNodeById(hItem) : NULL;
     if (pNode == NULL || pNode == &m_root)
         return;
+    const int nId = GetDlgCtrlID();
     NMTREEVIEW notify = {};
     notify.hdr.hwndFrom = m_hWnd;
-    notify.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    notify.hdr.idFrom = static_cast<UINT_PTR>(nId);
     notify.hdr.code = nCode;
     notify.action = 0;
     TVITEM item = {};
@@ -603,7 +619,7 @@ void CVLListWindow::Notify(UINT nCode, CPoint point)
     notify.itemOld = item;
     notify.itemNew = item;
     notify.ptDrag = point;
-    pTarget->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&notify));
+    pTarget->SendMessage(WM_NOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&notify));
 }
 
 void CVLListWindow::OnLButtonDblClk(UINT nFlags, CPoint point)

@@ -93,10 +93,14 @@ protected:
     // Sends the owner (else the parent) WM_NOTIFY with code and point about the current item;
     // nothing without a receiver or a current item.
     void Notify(UINT nCode, CPoint point);
+    // The same about a given item (the current one, known to the caller).
+    void NotifyAbout(UINT nCode, CPoint point, HTREEITEM hItem);
     // Whether the node and all its ancestors are expanded (its children have rows).
     BOOL ChildrenShown(CTreeData* pNode);
     // The width rows are laid out in.
     int RowWidth();
+    // The same for a client rectangle the caller has.
+    int RowWidthIn(const CRect& client);
     // The not-downloaded mark (617, or 618 on a selected row); NULL when it is missing.
     CDib* Mark(BOOL bSelected);
     // The rows' font at the row font size: bold for headings and emphasised rows.
