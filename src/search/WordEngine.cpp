@@ -283,10 +283,11 @@ void CWordEngine::CollectHits(const OccurrenceSource& records, CReferenceList* p
     }
 }
 
-void CWordEngine::FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable)
+void CWordEngine::FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable,
+                                CSearchEngine* pEngine)
 {
     RomLinkRecord record;
-    GetAppSearchEngine()->FindRomLink(static_cast<const RomLinkRecord*>(pTable),
+    pEngine->FindRomLink(static_cast<const RomLinkRecord*>(pTable),
                                       static_cast<LONG>(entry.dwTitleLink & 0xFFFFFF), record);
     pReference->SetFromRomLink(record);
     pReference->SetEntryCode(REFENTRY_RESULT);
@@ -317,7 +318,7 @@ void CWordEngine::MakeReferences(std::vector<RankedEntry>& entries, CReferenceLi
         if (entry.nParent == 0)
             entry.nParent = nParent;
         CKWReference* pReference = new CKWReference;
-        FillReference(pReference, entry, pTable);
+        FillReference(pReference, entry, pTable, pEngine);
         pReference->SetData(entry.pHits.release());
         pResults->Append(pReference);
     }
@@ -361,7 +362,7 @@ CKWReference* CWordEngine::FindInArticle(LPCSTR lpszText, LONG nRin)
             continue;
         entry.nTotalHits = entry.nOwnHits;
         CKWReference found;
-        FillReference(&found, entry, pTable);
+        FillReference(&found, entry, pTable, pEngine);
         found.SetData(entry.pHits.release());
         pFound = found.CloneKeyword();
     }
