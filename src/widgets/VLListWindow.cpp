@@ -250,6 +250,18 @@ BOOL CVLListWindow::Expand(HTREEITEM hItem, UINT nCode)
     return TRUE;
 }
 
+void CVLListWindow::AddVisibleRows()
+{
+    // Each new row is measured for the row width, which holds while the rows go in (it is the
+    // width beside a scroll bar, shown or not): found once, not once a row.
+    struct FillWidth {
+        int& nWidth;
+        ~FillWidth() { nWidth = -1; }
+    } fill{m_nFillRowWidth};
+    m_nFillRowWidth = RowWidth();
+    m_root.AddVisibleRows(this);
+}
+
 BOOL CVLListWindow::IsExpanded(HTREEITEM hItem)
 {
     CTreeData* pNode = hItem != NULL ? m_root.FindNodeById(hItem) : NULL;
@@ -266,7 +278,7 @@ void CVLListWindow::Refill()
     HTREEITEM hCurrent = GetItemIdAt(m_nCurIndex);
     SetRedraw(FALSE);
     CListBox::ResetContent();
-    m_root.AddVisibleRows(this);
+    AddVisibleRows();
     // The selected item stays selected; when it was folded away, its nearest shown ancestor
     // takes the selection.
     if (hSelected != NULL) {
@@ -571,7 +583,7 @@ void CVLListWindow::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
 void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    const int nWidth = RowWidth();
+    const int nWidth = m_nFillRowWidth > 0 ? m_nFillRowWidth : RowWidth();
     RECT rect = {0, 0, nWidth, 0};
     // Measuring draws nothing: one memory context serves every row (a window's own context is
     // dearer to get, once per row).

@@ -90,6 +90,8 @@ protected:
     void ClearItems();
     // Rebuilds every row from the tree, keeping the top row and the selected item.
     void Refill();
+    // Adds a row for every shown node of the tree, in order, below the rows there are.
+    void AddVisibleRows();
     // Sends the owner (else the parent) WM_NOTIFY with code and point about the current item;
     // nothing without a receiver or a current item.
     void Notify(UINT nCode, CPoint point);
@@ -137,6 +139,7 @@ protected:
     BOOL m_bRefilling = FALSE;
     int m_nItemCount = 0;
     BOOL m_bSorted = FALSE;
+    int m_nFillRowWidth = -1;  // the row width while AddVisibleRows adds rows, else -1
 
 private:
     // Removes the rows of the node's visible descendants.

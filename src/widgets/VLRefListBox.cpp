@@ -192,7 +192,7 @@ BOOL CVLRefListBox::AddResults(CReferenceList* pList)
     }
     m_bRefilling = FALSE;
     if (GetSafeHwnd() != NULL) {
-        m_root.AddVisibleRows(this);
+        AddVisibleRows();
         SetRedraw(TRUE);
     }
     return TRUE;
