@@ -144,14 +144,22 @@ UINT CWordEngine::ReadTitleBytes(DWORD dwOffset, BYTE* pBuffer, UINT nCount)
 
 LONG CWordEngine::GetParentNumber(WORD wArticle)
 {
-    DWORD dwValue = 0;
-    LONG nParent = 0;
-    CString strTitle;
-    if (!ReadTitleLink(wArticle, dwValue, nParent, strTitle)) {
+    // The record's first six bytes: the value, then the parent; the title is not wanted.
+    BYTE abHead[6] = {};
+    UINT nRead = 0;
+    if (m_pTitleLink != NULL) {
+        try {
+            nRead = ReadTitleBytes(static_cast<DWORD>(wArticle) * kTitleLinkStride, abHead, sizeof abHead);
+        } catch (CException* e) {
+            e->Delete();
+            nRead = 0;
+        }
+    }
+    if (nRead < sizeof abHead) {
         ShowMessage(WORDENGINE_MSG_READ);
         return 0;
     }
-    return nParent;
+    return abHead[4] | abHead[5] << 8;
 }
 
 RESULT_SET* CWordEngine::RunQuery(LPCSTR lpszQuery, BOOL bCheck)
