@@ -74,8 +74,16 @@ const int kTopicRowsShown = 8;
 CString Trimmed(CWnd& wnd)
 {
     CString strText;
-    if (wnd.GetSafeHwnd() != NULL)
-        wnd.GetWindowText(strText);
+    if (wnd.GetSafeHwnd() != NULL) {
+        // A field holds a few words: one message reads them (asking for the length first is a
+        // second); a text that fills the buffer is read again whole.
+        char szText[128];
+        const int nRead = wnd.GetWindowText(szText, static_cast<int>(sizeof szText));
+        if (nRead < static_cast<int>(sizeof szText) - 1)
+            strText = CString(szText, std::max(nRead, 0));
+        else
+            wnd.GetWindowText(strText);
+    }
     strText.TrimLeft();
     strText.TrimRight();
     return strText;
