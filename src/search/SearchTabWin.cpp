@@ -697,7 +697,8 @@ void CSearchTabWin::DoSearch(CString strQuery)
     CReferenceList* pModeResults = GetModeResults(m_bWordMode);
     pModeResults->DeleteAll();
     // The list box's rows borrow what it holds, not the mode's list: it may keep showing.
-    {
+    // The spelling pop-up is made only for a query with a word the index lacks.
+    if (CSpellCheckDlg::HasUnknownWord(strQuery)) {
         CPoint point = PopupPoint();
         m_wndResults.ScreenToClient(&point);
         CRect rectPopup(point, CSize(1, 1));
