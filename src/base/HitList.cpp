@@ -89,9 +89,7 @@ void CHitList::CopyTo(CHitList* pDest) const
 {
     if (pDest == NULL || pDest == this || m_pHits == NULL || pDest->m_pHits == NULL)
         return;
-    pDest->m_pHits->RemoveAll();
-    for (int i = 0; i < m_pHits->GetSize(); ++i)
-        pDest->m_pHits->Add(m_pHits->GetAt(i));
+    pDest->m_pHits->Copy(*m_pHits);  // one block for all the hits
 }
 
 void CHitList::RemoveAll()

@@ -30,9 +30,10 @@ CPaletteSelector::CPaletteSelector(CDC* pDC, CPalette* pPalette, BOOL bBackgroun
     }
     if (!m_bBackground)
         m_bBackground = MustSelectInBackground(pDC);
-    CPalette* pOld = pDC->SelectPalette(pPalette, m_bBackground);
-    m_hOldPalette = pOld != NULL ? static_cast<HPALETTE>(pOld->GetSafeHandle()) : NULL;
-    pDC->RealizePalette();
+    // By handle: the palette put back needs no object of the class library's (a control draws
+    // every row through a selector).
+    m_hOldPalette = ::SelectPalette(pDC->m_hDC, static_cast<HPALETTE>(pPalette->GetSafeHandle()), m_bBackground);
+    ::RealizePalette(pDC->m_hDC);
 }
 
 CPaletteSelector::CPaletteSelector(CDC* pDC, CPalette* pPalette)
@@ -56,7 +57,7 @@ CPaletteSelector::CPaletteSelector(CDC* pDC, HPALETTE hPalette, BOOL bBackground
 CPaletteSelector::~CPaletteSelector()
 {
     if (m_pDC != NULL && m_hOldPalette != NULL) {
-        m_pDC->SelectPalette(CPalette::FromHandle(m_hOldPalette), m_bBackground);
+        ::SelectPalette(m_pDC->m_hDC, m_hOldPalette, m_bBackground);
         m_hOldPalette = NULL;
     }
 }

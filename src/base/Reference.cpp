@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -173,6 +174,42 @@ CReference* CReference::Clone()
     CReference* pClone = new (std::nothrow) CReference;
     if (pClone != NULL)
         pClone->Copy(*this);
+    return pClone;
+}
+
+CReference* CReference::CloneTaking()
+{
+    return Clone();
+}
+
+CReference* CReference::TakePlainClone()
+{
+    CReference* pClone = new (std::nothrow) CReference;
+    if (pClone == NULL)
+        return NULL;
+    // Copy's members, the strings moved.
+    pClone->m_strTitle = std::move(m_strTitle);
+    pClone->m_nRefType = m_nRefType;
+    pClone->m_nEntryCode = m_nEntryCode;
+    pClone->m_nCategory = m_nCategory;
+    pClone->m_nKind = m_nKind;
+    pClone->m_nNumber = m_nNumber;
+    pClone->m_nBlock = m_nBlock;
+    pClone->m_nBlockCount = m_nBlockCount;
+    pClone->m_strLinkText = std::move(m_strLinkText);
+    pClone->m_nDisc = m_nDisc;
+    pClone->m_nPictureFlag = m_nPictureFlag;
+    pClone->m_nUpdateNumber = m_nUpdateNumber;
+    // A plain hit list goes over as it is; Copy would make a plain CHitList of anything else.
+    if (m_pData != NULL && m_pData->GetRuntimeClass() == RUNTIME_CLASS(CHitList)) {
+        pClone->m_pData = m_pData;
+        m_pData = NULL;
+    } else if (const CHitList* pHits = DYNAMIC_DOWNCAST(CHitList, m_pData)) {
+        CHitList* pCopy = new (std::nothrow) CHitList;
+        if (pCopy != NULL)
+            pHits->CopyTo(pCopy);
+        pClone->m_pData = pCopy;
+    }
     return pClone;
 }
 

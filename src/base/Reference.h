@@ -96,6 +96,10 @@ public:
     // A new plain CReference with the base members of this one (subclasses included); NULL when
     // it cannot be made. The caller owns it.
     virtual CReference* Clone();
+    // Clone for a reference about to be deleted: the same reference as Clone gives. A class
+    // whose clone is the plain CReference may make it by taking this one's texts and hits
+    // (TakePlainClone); this one is then fit only for deleting. Here it is Clone.
+    virtual CReference* CloneTaking();
     // Assignment of the base members; the hits are copied into a new CHitList.
     virtual void Copy(const CReference& other);
 
@@ -152,6 +156,9 @@ public:
 protected:
     // Reference type of the subclasses.
     explicit CReference(LONG nRefType);
+    // What Clone gives, made by taking the title, the link text and the hit list from this
+    // reference instead of copying them.
+    CReference* TakePlainClone();
 
 private:
     CString m_strTitle;

@@ -206,17 +206,36 @@ int CReferenceList::CloneKindWithHeadingsInto(CReferenceList* pDest, LONG nMask)
     return nCount;
 }
 
-void CReferenceList::Merge(CReferenceList* pFirst, CReferenceList* pSecond)
+template <class Clone>
+void CReferenceList::MergeWith(CReferenceList* pFirst, CReferenceList* pSecond, Clone clone)
 {
+    auto append = [&clone](CReferenceList* pDest, CReference* pReference) {
+        if (CReference* pClone = clone(pReference))
+            pDest->Append(pClone);
+    };
     CReferenceList others;
     if (pSecond != NULL)
         pSecond->ForEach([&](CReference* pReference) {
             if (pFirst == NULL || !pFirst->Contains(pReference))
-                AppendClone(&others, pReference);
+                append(&others, pReference);
         });
     if (pFirst != NULL)
-        pFirst->CloneInto(this);
+        pFirst->ForEach([&](CReference* pReference) { append(this, pReference); });
     // The clones of the second list's references are this list's now.
     while (CReference* pReference = others.RemoveFirst())
         Append(pReference);
+}
+
+void CReferenceList::Merge(CReferenceList* pFirst, CReferenceList* pSecond)
+{
+    MergeWith(pFirst, pSecond, [](CReference* pReference) { return pReference->Clone(); });
+}
+
+void CReferenceList::MergeTaking(CReferenceList* pFirst, CReferenceList* pSecond)
+{
+    if (pFirst == this || pSecond == this || (pFirst != NULL && pFirst == pSecond)) {
+        Merge(pFirst, pSecond);
+        return;
+    }
+    MergeWith(pFirst, pSecond, [](CReference* pReference) { return pReference->CloneTaking(); });
 }

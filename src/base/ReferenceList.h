@@ -77,6 +77,10 @@ public:
     // Appends clones of every reference of the first list, then of the references of the second
     // whose number the first does not hold. The inputs keep their references.
     void Merge(CReferenceList* pFirst, CReferenceList* pSecond);
+    // The same list as Merge, for inputs that are deleted next: the clones are made with
+    // CReference::CloneTaking, so the inputs' references may be left without their texts and
+    // hits. Lists that are one another merge as Merge does.
+    void MergeTaking(CReferenceList* pFirst, CReferenceList* pSecond);
 
     BOOL GetKeepHeadings() const { return m_bKeepHeadings; }
     void SetKeepHeadings(BOOL bKeep) { m_bKeepHeadings = bKeep; }
@@ -89,6 +93,9 @@ private:
     // tail; the cursor ends past the last one.
     template <class Fn>
     void ForEach(Fn fn);
+    // Merge with the clone maker given.
+    template <class Clone>
+    void MergeWith(CReferenceList* pFirst, CReferenceList* pSecond, Clone clone);
     // Appends a clone of the reference when it can be made.
     static void AppendClone(CReferenceList* pDest, CReference* pReference);
 

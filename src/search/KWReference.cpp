@@ -18,6 +18,11 @@ CKWReference::CKWReference()
 {
 }
 
+CReference* CKWReference::CloneTaking()
+{
+    return TakePlainClone();
+}
+
 CKWReference* CKWReference::CloneKeyword()
 {
     CKWReference* pClone = new (std::nothrow) CKWReference;

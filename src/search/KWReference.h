@@ -14,6 +14,9 @@ public:
     // The base Clone of a keyword reference gives a plain CReference; this one gives a keyword
     // reference with the same contents. NULL when it cannot be made.
     virtual CKWReference* CloneKeyword();
+    // The plain CReference of Clone, taking this one's texts and hits (a subclass with a Clone
+    // of its own overrides this too).
+    CReference* CloneTaking() override;
     // CReference::Copy, then the counters.
     virtual void CopyKeyword(const CKWReference& other);
 

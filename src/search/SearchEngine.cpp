@@ -86,7 +86,7 @@ void CSearchEngine::RunSearch(LPCSTR lpszQuery, CReferenceList* pResults)
         m_pWordEngine->Search(lpszQuery, pWords.get(), FALSE);
     std::unique_ptr<CReferenceList> pFlat(FlattenTopicResults(pTopics.release()));
     if (pResults != NULL)
-        pResults->Merge(pFlat.get(), pWords.get());
+        pResults->MergeTaking(pFlat.get(), pWords.get());  // both lists go next
 }
 
 CReferenceList* CSearchEngine::FlattenTopicResults(CReferenceList* pTopics)

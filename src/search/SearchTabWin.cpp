@@ -74,8 +74,16 @@ const int kTopicRowsShown = 8;
 CString Trimmed(CWnd& wnd)
 {
     CString strText;
-    if (wnd.GetSafeHwnd() != NULL)
-        wnd.GetWindowText(strText);
+    if (wnd.GetSafeHwnd() != NULL) {
+        // A field holds a few words: one message reads them (asking for the length first is a
+        // second); a text that fills the buffer is read again whole.
+        char szText[128];
+        const int nRead = wnd.GetWindowText(szText, static_cast<int>(sizeof szText));
+        if (nRead < static_cast<int>(sizeof szText) - 1)
+            strText = CString(szText, std::max(nRead, 0));
+        else
+            wnd.GetWindowText(strText);
+    }
     strText.TrimLeft();
     strText.TrimRight();
     return strText;
@@ -689,7 +697,8 @@ void CSearchTabWin::DoSearch(CString strQuery)
     CReferenceList* pModeResults = GetModeResults(m_bWordMode);
     pModeResults->DeleteAll();
     // The list box's rows borrow what it holds, not the mode's list: it may keep showing.
-    {
+    // The spelling pop-up is made only for a query with a word the index lacks.
+    if (CSpellCheckDlg::HasUnknownWord(strQuery)) {
         CPoint point = PopupPoint();
         m_wndResults.ScreenToClient(&point);
         CRect rectPopup(point, CSize(1, 1));

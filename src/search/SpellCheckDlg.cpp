@@ -110,15 +110,21 @@ BOOL CSpellCheckDlg::CheckQuery(CString& strQuery)
     return TRUE;
 }
 
-void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
+namespace {
+
+// Calls fn(word, normal) for each word of the query that the index does not know (upper case,
+// and as the index spells it), in order, until fn returns false; false then.
+template <class Fn>
+bool ForEachUnknownWord(LPCSTR pszText, Fn& fn)
 {
     int nCode = 0, nNumber = 0;
     CString strLeft, strRight;
     if (SplitAtOperatorWord(pszText, nCode, nNumber, strLeft, strRight)) {
-        FindMisspelt(strLeft);
+        if (!ForEachUnknownWord(strLeft, fn))
+            return false;
         if (nCode != QUERY_SWITCH)  // "/t", "/d5": switches, not words
-            FindMisspelt(strRight);
-        return;
+            return ForEachUnknownWord(strRight, fn);
+        return true;
     }
     const int nLength = static_cast<int>(std::strlen(pszText));
     int pos = 0;
@@ -131,7 +137,8 @@ void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
             // a word's, not a parenthesis.
             const bool bClosed = nGroup >= 2 && pszText[pos + nGroup - 1] == ')';
             const int nInner = std::max(nGroup - (bClosed ? 2 : 1), 0);
-            FindMisspelt(CString(pszText + pos + 1, nInner));
+            if (!ForEachUnknownWord(CString(pszText + pos + 1, nInner), fn))
+                return false;
             pos += std::max(nGroup, 1);
             continue;
         }
@@ -151,18 +158,37 @@ void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
         const std::string normal = keyword_terms::NormalizeTerm(word);
         if (normal.empty() || IsStopWord(normal.c_str()) || FindKeyword(normal.c_str(), NULL))
             continue;
+        if (!fn(word, normal))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CSpellCheckDlg::HasUnknownWord(LPCSTR pszText)
+{
+    auto stop = [](const std::string&, const std::string&) { return false; };
+    return !ForEachUnknownWord(pszText != NULL ? pszText : "", stop);
+}
+
+void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
+{
+    auto collect = [this](const std::string& word, const std::string& normal) {
         if (std::any_of(m_misspelt.begin(), m_misspelt.end(), [&](const Misspelt& m) { return m.word == word; }))
-            continue;
+            return true;
         RESULT_SET* pSuggestions = SuggestSpellings(normal.c_str());
         if (pSuggestions == NULL)
-            continue;
+            return true;
         Misspelt misspelt;
         misspelt.word = word;
         for (const EXPANSION_WORD& suggestion : GetExpansionWords(pSuggestions))
             misspelt.suggestions.push_back(suggestion.word);
         if (!misspelt.suggestions.empty())
             m_misspelt.push_back(std::move(misspelt));
-    }
+        return true;
+    };
+    ForEachUnknownWord(pszText, collect);
 }
 
 std::vector<int> CSpellCheckDlg::FindWholeWord(const CString& strUpperQuery, const std::string& word)

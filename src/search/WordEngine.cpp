@@ -144,14 +144,22 @@ UINT CWordEngine::ReadTitleBytes(DWORD dwOffset, BYTE* pBuffer, UINT nCount)
 
 LONG CWordEngine::GetParentNumber(WORD wArticle)
 {
-    DWORD dwValue = 0;
-    LONG nParent = 0;
-    CString strTitle;
-    if (!ReadTitleLink(wArticle, dwValue, nParent, strTitle)) {
+    // The record's first six bytes: the value, then the parent; the title is not wanted.
+    BYTE abHead[6] = {};
+    UINT nRead = 0;
+    if (m_pTitleLink != NULL) {
+        try {
+            nRead = ReadTitleBytes(static_cast<DWORD>(wArticle) * kTitleLinkStride, abHead, sizeof abHead);
+        } catch (CException* e) {
+            e->Delete();
+            nRead = 0;
+        }
+    }
+    if (nRead < sizeof abHead) {
         ShowMessage(WORDENGINE_MSG_READ);
         return 0;
     }
-    return nParent;
+    return abHead[4] | abHead[5] << 8;
 }
 
 RESULT_SET* CWordEngine::RunQuery(LPCSTR lpszQuery, BOOL bCheck)
@@ -283,10 +291,11 @@ void CWordEngine::CollectHits(const OccurrenceSource& records, CReferenceList* p
     }
 }
 
-void CWordEngine::FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable)
+void CWordEngine::FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable,
+                                CSearchEngine* pEngine)
 {
     RomLinkRecord record;
-    GetAppSearchEngine()->FindRomLink(static_cast<const RomLinkRecord*>(pTable),
+    pEngine->FindRomLink(static_cast<const RomLinkRecord*>(pTable),
                                       static_cast<LONG>(entry.dwTitleLink & 0xFFFFFF), record);
     pReference->SetFromRomLink(record);
     pReference->SetEntryCode(REFENTRY_RESULT);
@@ -317,7 +326,7 @@ void CWordEngine::MakeReferences(std::vector<RankedEntry>& entries, CReferenceLi
         if (entry.nParent == 0)
             entry.nParent = nParent;
         CKWReference* pReference = new CKWReference;
-        FillReference(pReference, entry, pTable);
+        FillReference(pReference, entry, pTable, pEngine);
         pReference->SetData(entry.pHits.release());
         pResults->Append(pReference);
     }
@@ -361,7 +370,7 @@ CKWReference* CWordEngine::FindInArticle(LPCSTR lpszText, LONG nRin)
             continue;
         entry.nTotalHits = entry.nOwnHits;
         CKWReference found;
-        FillReference(&found, entry, pTable);
+        FillReference(&found, entry, pTable, pEngine);
         found.SetData(entry.pHits.release());
         pFound = found.CloneKeyword();
     }

@@ -25,6 +25,7 @@
 class CHitList;
 class CKWReference;
 class CReferenceList;
+class CSearchEngine;
 
 #define WORDENGINE_MAX_RANKED 100
 #define WORDENGINE_PART_SECTION 220
@@ -91,7 +92,7 @@ private:
     // Up to nCount bytes of TITLELNK.DAT from the offset (fewer at its end), through the kept
     // blocks; throws the file's exceptions.
     UINT ReadTitleBytes(DWORD dwOffset, BYTE* pBuffer, UINT nCount);
-    void FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable);
+    void FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable, CSearchEngine* pEngine);
 
     BOOL m_bOpened;
     CFile* m_pTitleLink;

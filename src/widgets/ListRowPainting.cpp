@@ -2,35 +2,66 @@
 
 #include "base/AppServices.h"
 
-std::vector<CString> WrapText(CDC* pDC, const CString& strText, int nFirstWidth, int nWidth)
+#include <cstring>
+
+std::vector<CString> WrapText(CDC* pDC, const CString& strText, int nFirstWidth, int nWidth, int* pLastWidth)
 {
+    // The rest still to place is a range of the text: each line is made once, from its range.
     std::vector<CString> lines;
-    CString strRest = strText;
+    LPCSTR pRest = strText;
+    int nRest = strText.GetLength();
     int nLimit = nFirstWidth;
+    int nLastWidth = -1;  // the last line's width, when it was measured whole
     do {
-        CString strLine = strRest;
-        if (pDC->GetTextExtent(strRest).cx > nLimit) {
+        int nLine = nRest;
+        const int nRestWidth = pDC->GetTextExtent(pRest, nRest).cx;
+        nLastWidth = nRestWidth;
+        if (nRestWidth > nLimit) {
             int nCut = -1;
-            for (int i = 0; i < strRest.GetLength(); ++i) {
-                if (strRest[i] != ' ')
+            for (int i = 0; i < nRest; ++i) {
+                if (pRest[i] != ' ')
                     continue;
-                if (pDC->GetTextExtent(strRest.Left(i)).cx > nLimit)
+                if (pDC->GetTextExtent(pRest, i).cx > nLimit)
                     break;
                 nCut = i;
             }
             if (nCut <= 0) {
-                nCut = strRest.Find(' ', 1);
+                // The first blank after the start; a zero byte ends the search, as in a C string.
+                nCut = -1;
+                for (int i = 1; i < nRest && pRest[i] != '\0'; ++i)
+                    if (pRest[i] == ' ') {
+                        nCut = i;
+                        break;
+                    }
                 if (nCut < 0)
-                    nCut = strRest.GetLength();
+                    nCut = nRest;
             }
-            strLine = strRest.Left(nCut);
+            if (nCut != nRest)
+                nLastWidth = -1;
+            nLine = nCut;
         }
-        strRest = strRest.Mid(strLine.GetLength());
-        strRest.TrimLeft(' ');
-        strLine.TrimRight(' ');
-        lines.push_back(strLine);
+        const LPCSTR pLine = pRest;
+        pRest += nLine;
+        nRest -= nLine;
+        while (nRest > 0 && *pRest == ' ') {
+            ++pRest;
+            --nRest;
+        }
+        // Blanks go off the line's end before its first zero byte only, as a C string's would;
+        // then everything after the blanks goes.
+        const int nEnd = static_cast<int>(strnlen(pLine, static_cast<size_t>(nLine)));
+        int nLast = nEnd;
+        while (nLast > 0 && pLine[nLast - 1] == ' ')
+            --nLast;
+        if (nLast < nEnd) {
+            nLine = nLast;
+            nLastWidth = -1;
+        }
+        lines.emplace_back(pLine, nLine);
         nLimit = nWidth;
-    } while (!strRest.IsEmpty());
+    } while (nRest > 0);
+    if (pLastWidth != NULL)
+        *pLastWidth = nLastWidth >= 0 ? nLastWidth : pDC->GetTextExtent(lines.back()).cx;
     return lines;
 }
 

@@ -9,7 +9,9 @@
 // The lines of a text wrapped at blanks in the DC's font: the first line fits nFirstWidth, the
 // others nWidth; a word wider than the line is taken whole. Blanks at the start of a
 // continuation line are skipped and blanks at a line's end dropped. Always at least one line.
-std::vector<CString> WrapText(CDC* pDC, const CString& strText, int nFirstWidth, int nWidth);
+// pLastWidth, when given, receives the width of the last line.
+std::vector<CString> WrapText(CDC* pDC, const CString& strText, int nFirstWidth, int nWidth,
+                              int* pLastWidth = NULL);
 
 // Draws icon resource nIcon at (x, y) in nSize x nSize pixels, from the screen-class resource
 // library when it has the icon, else from the program itself. FALSE when neither has it.

@@ -7,6 +7,7 @@
 #include "widgets/ListRowPainting.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -48,6 +49,18 @@ private:
     HGDIOBJ m_hOld = NULL;
     HGDIOBJ m_hOldAttrib = NULL;
 };
+
+// Whether CString::Trim would change the text: white space before its first zero byte at either
+// end of that part.
+bool HasWhiteSpaceAtEnds(const CString& strText)
+{
+    auto isWhite = [](char ch) {
+        return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+    };
+    LPCSTR p = strText;
+    const size_t nLength = strnlen(p, static_cast<size_t>(strText.GetLength()));
+    return nLength > 0 && (isWhite(p[0]) || isWhite(p[nLength - 1]));
+}
 
 int LeadingBlanks(const CString& strText)
 {
@@ -237,6 +250,18 @@ BOOL CVLListWindow::Expand(HTREEITEM hItem, UINT nCode)
     return TRUE;
 }
 
+void CVLListWindow::AddVisibleRows()
+{
+    // Each new row is measured for the row width, which holds while the rows go in (it is the
+    // width beside a scroll bar, shown or not): found once, not once a row.
+    struct FillWidth {
+        int& nWidth;
+        ~FillWidth() { nWidth = -1; }
+    } fill{m_nFillRowWidth};
+    m_nFillRowWidth = RowWidth();
+    m_root.AddVisibleRows(this);
+}
+
 BOOL CVLListWindow::IsExpanded(HTREEITEM hItem)
 {
     CTreeData* pNode = hItem != NULL ? m_root.FindNodeById(hItem) : NULL;
@@ -253,7 +278,7 @@ void CVLListWindow::Refill()
     HTREEITEM hCurrent = GetItemIdAt(m_nCurIndex);
     SetRedraw(FALSE);
     CListBox::ResetContent();
-    m_root.AddVisibleRows(this);
+    AddVisibleRows();
     // The selected item stays selected; when it was folded away, its nearest shown ancestor
     // takes the selection.
     if (hSelected != NULL) {
@@ -341,10 +366,10 @@ int CVLListWindow::FindRow(HTREEITEM hItem)
 {
     if (hItem == NULL || GetSafeHwnd() == NULL)
         return -1;
-    for (int nRow = GetCount() - 1; nRow >= 0; --nRow)
-        if (reinterpret_cast<HTREEITEM>(GetItemData(nRow)) == hItem)
-            return nRow;
-    return -1;
+    // The list box holds no strings: it looks for the row by its data, the id, in one message.
+    const int nRow = static_cast<int>(
+        SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(hItem)));
+    return nRow >= 0 ? nRow : -1;
 }
 
 BOOL CVLListWindow::SelectItem(HTREEITEM hItem)
@@ -406,6 +431,11 @@ int CVLListWindow::RowWidth()
 {
     CRect client;
     GetClientRect(&client);
+    return RowWidthIn(client);
+}
+
+int CVLListWindow::RowWidthIn(const CRect& client)
+{
     int nWidth = client.Width();
     if ((GetStyle() & WS_VSCROLL) == 0)
         nWidth -= GetScrollBarWidth();
@@ -438,18 +468,25 @@ const CVLListWindow::RowLines& CVLListWindow::LinesOf(CDC* pDC, const CTreeData*
         row.nMarkWidth == nMarkWidth && row.strText == pNode->m_strText)
         return row;
     CSelectedFont font(pDC, RowFont(bBold));
-    CString strText = pNode->m_strText;
-    strText.Trim();
+    // The text without white space at its ends (most texts have none: no copy for them).
+    CString strTrimmed;
+    const CString* pText = &pNode->m_strText;
+    if (HasWhiteSpaceAtEnds(*pText)) {
+        strTrimmed = *pText;
+        strTrimmed.Trim();
+        pText = &strTrimmed;
+    }
     row.strText = pNode->m_strText;
     row.bBold = bBold;
     row.nFontSize = m_nFontSize;
     row.nWidth = nWidth;
     row.nMarkWidth = nMarkWidth;
-    row.lines = WrapText(pDC, strText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth);
+    int nLastWidth = 0;
+    row.lines = WrapText(pDC, *pText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth, &nLastWidth);
     TEXTMETRIC tm = {};
     pDC->GetTextMetrics(&tm);
     row.nLineHeight = tm.tmHeight;
-    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + pDC->GetTextExtent(row.lines.back()).cx;
+    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + nLastWidth;
     return row;
 }
 
@@ -524,7 +561,7 @@ void CVLListWindow::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     pDC->FillSolidRect(&row, crBack);
     CRect text;
     GetClientRect(&text);
-    text.right = text.left + RowWidth();
+    text.right = text.left + RowWidthIn(text);
     text.top = row.top;
     text.bottom = row.bottom;
     const HTREEITEM hItem = reinterpret_cast<HTREEITEM>(lpDrawItemStruct->itemData);
@@ -536,13 +573,17 @@ void CVLListWindow::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const int nRow = static_cast<int>(lpDrawItemStruct->itemID);
     if (bSelected && nRow != m_nCurIndex && !m_bRefilling) {
         m_nCurIndex = nRow;
-        Notify(TVN_SELCHANGED, CPoint(0, 0));
+        // With one selection the row drawn selected is the current one: its item is at hand.
+        if ((GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) == 0)
+            NotifyAbout(TVN_SELCHANGED, CPoint(0, 0), hItem);
+        else
+            Notify(TVN_SELCHANGED, CPoint(0, 0));
     }
 }
 
 void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    const int nWidth = RowWidth();
+    const int nWidth = m_nFillRowWidth > 0 ? m_nFillRowWidth : RowWidth();
     RECT rect = {0, 0, nWidth, 0};
     // Measuring draws nothing: one memory context serves every row (a window's own context is
     // dearer to get, once per row).
@@ -560,19 +601,26 @@ void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 
 void CVLListWindow::Notify(UINT nCode, CPoint point)
 {
+    if (GetParent() == NULL)
+        return;
+    NotifyAbout(nCode, point, GetCurrentItemId());
+}
+
+void CVLListWindow::NotifyAbout(UINT nCode, CPoint point, HTREEITEM hItem)
+{
     CWnd* pParent = GetParent();
     if (pParent == NULL)
         return;
     CWnd* pTarget = GetOwner();
     if (pTarget == NULL)
         pTarget = pParent;
-    const HTREEITEM hItem = GetCurrentItemId();
     CTreeData* pNode = hItem != NULL ? m_root.FindNodeById(hItem) : NULL;
     if (pNode == NULL || pNode == &m_root)
         return;
+    const int nId = GetDlgCtrlID();
     NMTREEVIEW notify = {};
     notify.hdr.hwndFrom = m_hWnd;
-    notify.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    notify.hdr.idFrom = static_cast<UINT_PTR>(nId);
     notify.hdr.code = nCode;
     notify.action = 0;
     TVITEM item = {};
@@ -583,7 +631,7 @@ void CVLListWindow::Notify(UINT nCode, CPoint point)
     notify.itemOld = item;
     notify.itemNew = item;
     notify.ptDrag = point;
-    pTarget->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&notify));
+    pTarget->SendMessage(WM_NOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&notify));
 }
 
 void CVLListWindow::OnLButtonDblClk(UINT nFlags, CPoint point)

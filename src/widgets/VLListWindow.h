@@ -90,13 +90,19 @@ protected:
     void ClearItems();
     // Rebuilds every row from the tree, keeping the top row and the selected item.
     void Refill();
+    // Adds a row for every shown node of the tree, in order, below the rows there are.
+    void AddVisibleRows();
     // Sends the owner (else the parent) WM_NOTIFY with code and point about the current item;
     // nothing without a receiver or a current item.
     void Notify(UINT nCode, CPoint point);
+    // The same about a given item (the current one, known to the caller).
+    void NotifyAbout(UINT nCode, CPoint point, HTREEITEM hItem);
     // Whether the node and all its ancestors are expanded (its children have rows).
     BOOL ChildrenShown(CTreeData* pNode);
     // The width rows are laid out in.
     int RowWidth();
+    // The same for a client rectangle the caller has.
+    int RowWidthIn(const CRect& client);
     // The not-downloaded mark (617, or 618 on a selected row); NULL when it is missing.
     CDib* Mark(BOOL bSelected);
     // The rows' font at the row font size: bold for headings and emphasised rows.
@@ -133,6 +139,7 @@ protected:
     BOOL m_bRefilling = FALSE;
     int m_nItemCount = 0;
     BOOL m_bSorted = FALSE;
+    int m_nFillRowWidth = -1;  // the row width while AddVisibleRows adds rows, else -1
 
 private:
     // Removes the rows of the node's visible descendants.

@@ -155,7 +155,13 @@ BOOL CVLRefListBox::AddResults(CReferenceList* pList)
         if (nCode == REFENTRY_HEADING)
             hParent = NULL;
         const int nIcon = static_cast<int>(KindIcon(pReference->GetKind()));
-        const CString strText = RowText(pReference);
+        // The row's text is the title as it is, most of the time: the item copies it from there.
+        const CString& strTitle = pReference->GetTitle();
+        CString strBuilt;
+        const bool bTitleAsIs = strTitle.GetLength() <= kMaxRowText && !pReference->HasMediaNote();
+        if (!bTitleAsIs)
+            strBuilt = RowText(pReference);
+        const CString& strText = bTitleAsIs ? strTitle : strBuilt;
         TVINSERTSTRUCT insert = {};
         insert.hParent = hParent;
         insert.hInsertAfter = TVI_LAST;
@@ -192,7 +198,7 @@ BOOL CVLRefListBox::AddResults(CReferenceList* pList)
     }
     m_bRefilling = FALSE;
     if (GetSafeHwnd() != NULL) {
-        m_root.AddVisibleRows(this);
+        AddVisibleRows();
         SetRedraw(TRUE);
     }
     return TRUE;

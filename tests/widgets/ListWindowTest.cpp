@@ -4,6 +4,7 @@
 // and the colours rows are painted in.
 #include "widgets/VLListCtrl.h"
 #include "widgets/VLListWindow.h"
+#include "widgets/ListRowPainting.h"
 
 #include "base/AppServices.h"
 #include "base/ResourceLibrary.h"
@@ -344,6 +345,42 @@ TEST_F(ListWindowTest, RowHeightsFollowTheTextAndTheWidth)
     ui::PumpUntilIdle();
     EXPECT_GT(list->GetItemHeight(1), wide);
     EXPECT_EQ(one, list->GetItemHeight(0)) << "a short row stays one line";
+}
+
+TEST_F(ListWindowTest, TextWrapsAtTheLastBlankThatFits)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(110, "Arial"));
+    CFont* pOld = dc.SelectObject(&font);
+    auto width = [&](const char* text) { return static_cast<int>(dc.GetTextExtent(text).cx); };
+    // Widths are given as the width of a text, so that the cases hold in any font.
+    struct Case {
+        const char* text;
+        const char* firstFits;  // the first line's width: this text's
+        const char* restFits;   // the other lines' width: this text's
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Moon", "Moon", "Moon", {"Moon"}},
+        {"", "Moon", "Moon", {""}},
+        {"alpha beta gamma", "alpha beta", "alpha beta", {"alpha beta", "gamma"}},
+        {"alpha   beta", "alpha", "alpha", {"alpha", "beta"}},                      // blanks skipped and dropped
+        {"Supercalifragilistic word", "Super", "Super", {"Supercalifragilistic", "word"}},  // a word taken whole
+        {"one two three four", "one", "two three four", {"one", "two three four"}},  // continuation width
+        {"one two three four", "one two", "one", {"one two", "three", "four"}},
+    };
+    for (const Case& c : cases) {
+        int lastWidth = -1;
+        const std::vector<CString> lines = WrapText(&dc, c.text, width(c.firstFits), width(c.restFits), &lastWidth);
+        std::vector<std::string> got(lines.begin(), lines.end());
+        EXPECT_EQ(c.lines, got) << c.text;
+        EXPECT_EQ(width(c.lines.back().c_str()), lastWidth) << c.text;
+        const std::vector<CString> again = WrapText(&dc, c.text, width(c.firstFits), width(c.restFits));
+        EXPECT_EQ(got, std::vector<std::string>(again.begin(), again.end())) << "the same without the width";
+    }
+    dc.SelectObject(pOld);
 }
 
 TEST_F(ListWindowTest, RowsArePaintedInTheirColours)

@@ -793,6 +793,7 @@ TEST_F(KeywordDialogTest, TheSpellingPopupCorrectsTheQuery)
         // Words of the index, drop words, wildcards and switches: no pop-up.
         CSpellCheckDlg spell(under, &main);
         CString query = "The elephant and (tiger or comp*) /t";
+        EXPECT_FALSE(CSpellCheckDlg::HasUnknownWord(query));
         EXPECT_FALSE(spell.CheckQuery(query));
         EXPECT_TRUE(spell.GetMisspelt().empty());
         EXPECT_EQ("The elephant and (tiger or comp*) /t", std::string(query));
@@ -832,6 +833,9 @@ TEST_F(KeywordDialogTest, TheSpellingPopupCorrectsTheQuery)
         EXPECT_TRUE(spell.CheckQuery(query));
         EXPECT_EQ("elephant or TIGER or elephant", std::string(query));
     }
+    // A word the index lacks, wherever it stands: the pop-up may have something to ask.
+    for (const char* query : {"Elefant and tiger", "tiger or (comp* and TIGR)", "tiger not elefant /t"})
+        EXPECT_TRUE(CSpellCheckDlg::HasUnknownWord(query)) << query;
     {
         // Cancel: the query as typed.
         CSpellCheckDlg spell(under, &main);

@@ -289,6 +289,19 @@ TEST_F(SearchPaneTest, TheWordFieldsBuildTheQueryAndSetTheScope)
         EXPECT_EQ(c.withinWords, pane->GetWordsRadio().GetCheck() != 0);
         EXPECT_EQ(!c.withinWords, pane->GetWithinRadio().GetCheck() != 0);
     }
+    // Texts of any length are read whole, around the length a field's text is first read at
+    // (the limits raised, as typing is what they limit).
+    const std::string long126(126, 'a'), long127 = std::string(126, 'b') + "c", long200(200, 'd');
+    for (int i = 0; i < 3; ++i)
+        pane->GetWordField(i).SetLimitText(300);
+    pane->SendMessage(WM_COMMAND, IDC_SEARCH_WITHIN_RADIO);
+    pane->GetWordField(0).SetWindowText(long126.c_str());
+    pane->GetWordField(1).SetWindowText(("  " + long127).c_str());
+    pane->GetWordField(2).SetWindowText(long200.c_str());
+    EXPECT_EQ(long126 + " and " + long127 + " and " + long200, std::string(pane->BuildQuery()));
+    for (int i = 0; i < 3; ++i)
+        pane->GetWordField(i).SetLimitText(80);
+
     // The scope commands check the radio they belong to and pick the list's row.
     pane->SendMessage(WM_COMMAND, IDC_SEARCH_SCOPE_SUBHEADING);
     EXPECT_EQ(CString(" SUB-HEADING "), pane->GetScopeList().GetShownText());

@@ -2,6 +2,7 @@
 // list deletes what it holds: the sanitizers see a leak or a double free), and the filters and
 // the merge that search results and media sets use.
 #include "search/KWReference.h"
+#include "base/HitList.h"
 #include "base/OnlineReference.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
@@ -256,6 +257,83 @@ TEST(ReferenceListTest, MergeListsTheFirstThenWhatOnlyTheSecondNames)
     EXPECT_EQ((Longs{1, 2, 3}), Numbers(self));
     a.Merge(&a, &b);
     EXPECT_EQ((Longs{1, 2, 3, 1, 2, 3}), Numbers(a));
+}
+
+TEST(ReferenceListTest, MergeTakingGivesWhatMergeGives)
+{
+    // Word hits with their hit lists and link texts, a topic, a reference of an online kind
+    // (a Clone of its own) and one holding data that is not a hit list: made twice, merged
+    // once by copying and once by taking.
+    auto makeInputs = [](CReferenceList& topics, CReferenceList& words) {
+        CTPReference* topic = new CTPReference;
+        topic->SetNumber(100);
+        topic->SetTitle("T100");
+        topics.Append(topic);
+        topics.Append(Ref(200, REFKIND_ARTICLE, 0, "T200"));
+        for (LONG n : {300, 200, 400}) {
+            CKWReference* hit = new CKWReference;
+            hit->SetNumber(n);
+            hit->SetKind(REFKIND_ARTICLE);
+            hit->SetCategory(n / 100);
+            hit->SetEntryCode(REFENTRY_RESULT);
+            hit->SetTitle(("W" + std::to_string(n)).c_str());
+            hit->MakeLinkText();
+            CHitList* hits = new CHitList;
+            for (UINT k = 1; k <= static_cast<UINT>(n / 100); ++k)
+                hits->AddHit(CHitPosition(k, 10 * k, 3));
+            hit->SetData(hits);
+            words.Append(hit);
+        }
+        CKWReference* other = new CKWReference;
+        other->SetNumber(500);
+        other->SetTitle("W500 with other data");
+        other->SetData(new CReferenceList);
+        words.Append(other);
+        words.Append(new COnlineReference(CRin(10000042), "000042.rcv"));
+    };
+    auto describe = [](CReferenceList& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CReference* r = list.GetAtIndex(i);
+            std::string line = std::string(r->GetRuntimeClass()->m_lpszClassName) + " " +
+                               std::to_string(r->GetNumber()) + " " + static_cast<LPCSTR>(r->GetTitle()) + " " +
+                               static_cast<LPCSTR>(r->GetLinkText()) + " " + std::to_string(r->GetRefType()) + " " +
+                               std::to_string(r->GetEntryCode()) + " " + std::to_string(r->GetCategory()) + " data:";
+            if (CHitList* hits = DYNAMIC_DOWNCAST(CHitList, r->GetData())) {
+                for (int k = 0; k < hits->GetCount(); ++k)
+                    line += " " + std::to_string(hits->GetAt(static_cast<UINT>(k))->GetValue());
+            } else {
+                line += r->GetData() != nullptr ? " other" : " none";
+            }
+            out.push_back(line);
+        }
+        return out;
+    };
+    CReferenceList topics1, words1, copied;
+    makeInputs(topics1, words1);
+    copied.Merge(&topics1, &words1);
+    CReferenceList topics2, words2, taken;
+    makeInputs(topics2, words2);
+    CHitList* firstHits = static_cast<CHitList*>(words2.GetAtIndex(0)->GetData());
+    taken.MergeTaking(&topics2, &words2);
+    EXPECT_EQ(describe(copied), describe(taken));
+    EXPECT_EQ(6, taken.GetCount());
+    // The hit list went over as it was: no copy made.
+    EXPECT_EQ(firstHits, taken.GetAtIndex(2)->GetData());
+    EXPECT_EQ(nullptr, words2.GetAtIndex(0)->GetData());
+
+    // Lists that are one another merge as Merge does.
+    CReferenceList a, b;
+    for (LONG n : {1, 2, 3}) {
+        a.Append(Ref(n, REFKIND_ARTICLE, 0, "a"));
+        b.Append(Ref(n, REFKIND_ARTICLE, 0, "b"));
+    }
+    CReferenceList self;
+    self.MergeTaking(&a, &a);
+    EXPECT_EQ((Longs{1, 2, 3}), Numbers(self));
+    a.MergeTaking(&a, &b);
+    EXPECT_EQ((Longs{1, 2, 3, 1, 2, 3}), Numbers(a));
+    EXPECT_EQ((Strings{"a", "a", "a", "a", "a", "a"}), Titles(a));
 }
 
 }  // namespace
