@@ -528,15 +528,15 @@ void PaintGlyphs(DC& dc, int x, int base, const char* s, int n, const INT* dx, i
                 const int first = g.rowRuns[size_t(row)], last = g.rowRuns[size_t(row) + 1];
                 if (first == last)
                     continue;
-                const std::vector<int>* spans = clip->RowSpans(y);
-                if (!spans)
+                const Spans spans = clip->RowSpans(y);
+                if (spans.empty())
                     continue;
                 DWORD* line = reinterpret_cast<DWORD*>(surface->Row(y));
                 const int left = pen + g.left;
                 for (int r = first; r < last; r += 2) {
                     const int runStart = left + g.runs[size_t(r)], runEnd = left + g.runs[size_t(r) + 1];
-                    for (size_t k = 0; k + 1 < spans->size(); k += 2) {
-                        const int a = std::max(runStart, (*spans)[k]), b = std::min(runEnd, (*spans)[k + 1]);
+                    for (size_t k = 0; k + 1 < spans.size(); k += 2) {
+                        const int a = std::max(runStart, spans[k]), b = std::min(runEnd, spans[k + 1]);
                         if (a < b)
                             std::fill(line + a, line + b, inkValue);
                     }

@@ -88,6 +88,91 @@ TEST(Region, ShapesOffsetsAndTests)
         DeleteObject(r);
 }
 
+// Every mode on pairs of shapes: each pixel of the result is the mode applied to the pixel in
+// the two sources, and the result comes out in its one banded form (no band touching one with the
+// same spans below it, no spans touching within a band), so that equal sets compare equal.
+TEST(Region, CombinedShapesMatchTheirPixelsInBandedForm)
+{
+    auto rects = [](std::vector<RECT> list) {
+        HRGN g = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : list) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(g, g, part, RGN_OR);
+            DeleteObject(part);
+        }
+        return g;
+    };
+    POINT tri[3] = {{2, 30}, {20, 1}, {38, 30}};
+    struct Shape {
+        const char* name;
+        HRGN rgn;
+    };
+    const Shape shapes[] = {
+        {"empty", CreateRectRgn(0, 0, 0, 0)},
+        {"rect", CreateRectRgn(4, 6, 30, 20)},
+        {"touching rect", CreateRectRgn(30, 6, 36, 20)},
+        {"ellipse", CreateEllipticRgn(0, 0, 33, 27)},
+        {"triangle", CreatePolygonRgn(tri, 3, ALTERNATE)},
+        {"round rect", CreateRoundRectRgn(8, 3, 40, 35, 12, 12)},
+        {"comb", rects({{0, 0, 3, 40}, {6, 0, 9, 40}, {12, 0, 15, 40}, {0, 18, 40, 22}})},
+        {"steps", rects({{0, 0, 10, 10}, {10, 10, 20, 20}, {20, 20, 30, 30}})},
+    };
+    struct Mode {
+        int mode;
+        bool (*apply)(bool, bool);
+    };
+    const Mode modes[] = {
+        {RGN_AND, [](bool a, bool b) { return a && b; }},
+        {RGN_OR, [](bool a, bool b) { return a || b; }},
+        {RGN_XOR, [](bool a, bool b) { return a != b; }},
+        {RGN_DIFF, [](bool a, bool b) { return a && !b; }},
+    };
+    HRGN d = CreateRectRgn(0, 0, 0, 0);
+    for (const Shape& a : shapes)
+        for (const Shape& b : shapes)
+            for (const Mode& m : modes) {
+                SCOPED_TRACE(std::string(a.name) + " with " + b.name + ", mode " + std::to_string(m.mode));
+                const int kind = CombineRgn(d, a.rgn, b.rgn, m.mode);
+                int wrong = 0, inside = 0;
+                for (int y = -2; y < 44; ++y)
+                    for (int x = -2; x < 44; ++x) {
+                        const bool in = PtInRegion(d, x, y) != 0;
+                        inside += in;
+                        wrong += in != m.apply(PtInRegion(a.rgn, x, y) != 0, PtInRegion(b.rgn, x, y) != 0);
+                    }
+                EXPECT_EQ(wrong, 0);
+                std::vector<BYTE> buf(GetRegionData(d, 0, nullptr));
+                ASSERT_EQ(GetRegionData(d, DWORD(buf.size()), reinterpret_cast<RGNDATA*>(buf.data())), buf.size());
+                const auto* data = reinterpret_cast<const RGNDATA*>(buf.data());
+                const auto* r = reinterpret_cast<const RECT*>(data->Buffer);
+                const DWORD n = data->rdh.nCount;
+                EXPECT_EQ(kind, inside == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION);
+                for (DWORD i = 0; i + 1 < n; ++i) {
+                    if (r[i].top == r[i + 1].top) {
+                        EXPECT_LT(r[i].right, r[i + 1].left) << "spans " << i << " touch";
+                    }
+                }
+                // Bands as runs of rectangles with the same rows.
+                std::vector<std::pair<DWORD, DWORD>> bands;
+                for (DWORD i = 0; i < n; ++i)
+                    if (bands.empty() || r[bands.back().first].top != r[i].top)
+                        bands.emplace_back(i, i + 1);
+                    else
+                        bands.back().second = i + 1;
+                for (size_t k = 0; k + 1 < bands.size(); ++k) {
+                    auto [b0, e0] = bands[k];
+                    auto [b1, e1] = bands[k + 1];
+                    bool same = e0 - b0 == e1 - b1;
+                    for (DWORD i = 0; same && i < e0 - b0; ++i)
+                        same = r[b0 + i].left == r[b1 + i].left && r[b0 + i].right == r[b1 + i].right;
+                    EXPECT_FALSE(same && r[b0].bottom == r[b1].top) << "bands " << k << " should be one";
+                }
+            }
+    DeleteObject(d);
+    for (const Shape& s : shapes)
+        DeleteObject(s.rgn);
+}
+
 // A 32-bit memory DC filled white.
 struct Canvas {
     HDC dc;
