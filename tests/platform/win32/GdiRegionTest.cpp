@@ -540,4 +540,56 @@ TEST(Display, DesktopDCsUseOriginAndVisibleRegionAndSaveAsPng)
     host::SetDisplaySize(1024, 768);
 }
 
+// A display DC made from rectangles clips to their union exactly as one made from the region
+// the rectangles are ORed into: the same visible points, the same clip box and kind.
+TEST(Display, DCFromRectanglesClipsToTheirUnion)
+{
+    struct Case {
+        const char* name;
+        std::vector<RECT> rects;
+        int kind; // GetClipBox's answer
+    };
+    const Case cases[] = {
+        {"none", {}, NULLREGION},
+        {"one", {{5, 5, 20, 15}}, SIMPLEREGION},
+        {"empty ones left out", {{5, 5, 5, 20}, {3, 4, 30, 9}, {8, 8, 30, 8}}, SIMPLEREGION},
+        {"corners either way round", {{20, 10, 0, 0}, {0, 10, 20, 12}}, SIMPLEREGION},
+        {"side by side make one", {{0, 0, 10, 10}, {10, 0, 25, 10}}, SIMPLEREGION},
+        {"stacked make one", {{4, 0, 12, 6}, {4, 6, 12, 30}}, SIMPLEREGION},
+        {"overlapping", {{0, 0, 20, 20}, {10, 10, 30, 30}}, COMPLEXREGION},
+        {"nested", {{0, 0, 40, 40}, {10, 10, 20, 20}}, SIMPLEREGION},
+        {"apart", {{0, 0, 5, 5}, {20, 20, 25, 25}, {30, 0, 35, 50}}, COMPLEXREGION},
+        {"frame of four", {{0, 0, 40, 4}, {0, 36, 40, 40}, {0, 4, 4, 36}, {36, 4, 40, 36}}, COMPLEXREGION},
+        {"ragged", {{2, 1, 9, 7}, {5, 3, 17, 4}, {1, 6, 3, 12}, {16, 0, 18, 9}, {0, 11, 44, 12}}, COMPLEXREGION},
+    };
+    host::SetDisplaySize(200, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const POINT origin{7, 3};
+        int owner = 0;
+        HDC fromRects = host::CreateDisplayDC(origin, c.rects.data(), c.rects.size(), &owner);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : c.rects) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(rgn, rgn, part, RGN_OR);
+            DeleteObject(part);
+        }
+        HDC fromRegion = host::CreateDisplayDC(origin, rgn);
+        DeleteObject(rgn);
+        EXPECT_EQ(host::GetDisplayDCOwner(fromRects), &owner);
+        RECT boxRects{}, boxRegion{};
+        EXPECT_EQ(GetClipBox(fromRects, &boxRects), c.kind);
+        EXPECT_EQ(GetClipBox(fromRegion, &boxRegion), c.kind);
+        EXPECT_TRUE(EqualRect(&boxRects, &boxRegion));
+        int differing = 0;
+        for (int y = -origin.y; y < 60; ++y)
+            for (int x = -origin.x; x < 60; ++x)
+                differing += (PtVisible(fromRects, x, y) != 0) != (PtVisible(fromRegion, x, y) != 0);
+        EXPECT_EQ(differing, 0);
+        host::ReleaseDisplayDC(fromRects);
+        host::ReleaseDisplayDC(fromRegion);
+    }
+    host::SetDisplaySize(1024, 768);
+}
+
 } // namespace
