@@ -6,6 +6,7 @@
 #include <winerror.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <unordered_set>
@@ -21,6 +22,9 @@ std::unordered_set<Object*>& Table()
 
 Object* g_stock[DC_PEN + 1];
 HBITMAP g_stockBitmap;
+// Set once the stock objects exist: they never change or go away after that, so reading them
+// needs no lock.
+std::atomic<bool> g_stockReady{false};
 
 Pen* MakePen(UINT style, int width, COLORREF c)
 {
@@ -89,6 +93,7 @@ void MakeStock()
     bm->stock = true;
     Table().insert(bm);
     g_stockBitmap = HBITMAP(bm);
+    g_stockReady.store(true, std::memory_order_release);
 }
 
 void EnsureStock()
@@ -201,10 +206,12 @@ using namespace gdi;
 
 HGDIOBJ WINAPI GetStockObject(int i)
 {
-    std::lock_guard lk(Lock());
-    EnsureStock();
-    if (i < 0 || i > DC_PEN || !g_stock[i])
+    if (i < 0 || i > DC_PEN)
         return nullptr;
+    if (!g_stockReady.load(std::memory_order_acquire)) {
+        std::lock_guard lk(Lock());
+        EnsureStock();
+    }
     return g_stock[i];
 }
 
