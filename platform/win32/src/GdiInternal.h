@@ -168,12 +168,20 @@ public:
     };
     BandRange Bands() const { return BandRange(*this); }
     // Spans of the region on row y (empty when the row is outside the region).
-    Spans RowSpans(int y) const;
+    Spans RowSpans(int y) const
+    {
+        if (m_bands.size() == 3) // one band: most clip regions
+            return y >= m_bands[0] && y < m_bands[1] ? Spans(m_xs.data(), m_xs.size()) : Spans();
+        return FindRowSpans(y);
+    }
+    // The rectangle when the region is one (a single band of one span).
+    bool IsRect() const { return m_bands.size() == 3 && m_xs.size() == 2; }
     bool operator==(const Rgn& o) const;
 
     static Rgn Combine(const Rgn& a, const Rgn& b, int mode);
 
 private:
+    Spans FindRowSpans(int y) const;
     size_t First(size_t band) const { return band == 0 ? 0 : size_t(m_bands[3 * band - 1]); }
     // Adds a band below the others from the spans appended to m_xs since `start`: dropped when
     // there are none, joined to the band above when it touches it with the same spans.

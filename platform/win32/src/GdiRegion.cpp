@@ -125,7 +125,7 @@ int Rgn::Complexity() const
     return COMPLEXREGION;
 }
 
-Spans Rgn::RowSpans(int y) const
+Spans Rgn::FindRowSpans(int y) const
 {
     // The first band whose bottom is below y.
     size_t lo = 0, hi = BandCount();
@@ -222,6 +222,9 @@ Rgn Rgn::Combine(const Rgn& a, const Rgn& b, int mode)
 {
     if (mode == RGN_COPY)
         return a;
+    if (mode == RGN_AND && a.IsRect() && b.IsRect()) // clipping a rectangle to a rectangle
+        return Rgn(RECT{std::max(a.m_xs[0], b.m_xs[0]), std::max(a.m_bands[0], b.m_bands[0]),
+                        std::min(a.m_xs[1], b.m_xs[1]), std::min(a.m_bands[1], b.m_bands[1])});
     // Down both regions band by band: each stretch of rows where neither changes is one band
     // of the result.
     Rgn out;
