@@ -330,6 +330,48 @@ TEST(Dc, ObjectsAndTheirDescriptions)
     EXPECT_FALSE(DeleteObject(bm));
 }
 
+// Thousands of objects made and deleted in waves: each stays known until it is deleted and is
+// refused right after, while the others around it keep working.
+TEST(Dc, ObjectsStayKnownUntilDeletedThroughManyMadeAndDeleted)
+{
+    std::vector<HGDIOBJ> kept;
+    for (int wave = 0; wave < 3; ++wave) {
+        std::vector<HGDIOBJ> made;
+        for (int i = 0; i < 3000; ++i)
+            made.push_back(i % 3 == 0   ? HGDIOBJ(CreateSolidBrush(RGB(i & 255, wave, 0)))
+                           : i % 3 == 1 ? HGDIOBJ(CreateRectRgn(0, 0, i, wave + 1))
+                                        : HGDIOBJ(CreatePen(PS_SOLID, 1, RGB(0, i & 255, wave))));
+        std::vector<HGDIOBJ> deleted;
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (i % 4 == 0) {
+                kept.push_back(made[i]);
+                continue;
+            }
+            ASSERT_TRUE(DeleteObject(made[i]));
+            deleted.push_back(made[i]);
+        }
+        int unknownKept = 0, knownDeleted = 0;
+        for (HGDIOBJ h : kept)
+            unknownKept += GetObjectType(h) == 0;
+        for (HGDIOBJ h : deleted)
+            knownDeleted += GetObjectType(h) != 0;
+        EXPECT_EQ(unknownKept, 0) << "wave " << wave;
+        EXPECT_EQ(knownDeleted, 0) << "wave " << wave;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (HGDIOBJ h : kept) {
+        if (GetObjectType(h) == OBJ_BRUSH) {
+            EXPECT_NE(SelectObject(dc, h), nullptr);
+        }
+    }
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(DeleteDC(dc));
+    int refused = 0;
+    for (HGDIOBJ h : kept)
+        refused += !DeleteObject(h);
+    EXPECT_EQ(refused, 0);
+}
+
 TEST(Dc, BadHandlesAreRefused)
 {
     HDC bogus = reinterpret_cast<HDC>(static_cast<intptr_t>(0x1234));
