@@ -45,6 +45,12 @@ struct DCTable {
         dcs.erase(dcs.begin() + (found - dcs.data()));
         return true;
     }
+    // A handle seen again (its DC was deleted without being released) replaces its old entry.
+    void Add(const WindowDC& dc)
+    {
+        Erase(dc.hdc);
+        dcs.push_back(dc);
+    }
 };
 
 DCTable& Table()
@@ -112,7 +118,7 @@ HDC AcquireWindowDC(HWND hwnd, POINT origin, const std::vector<RECT>& visible)
     HDC hdc = host::CreateDisplayDC(origin, visible.data(), visible.size(), hwnd);
     HWND root = GetAncestor(hwnd, GA_ROOT);
     std::lock_guard<std::mutex> g(Table().lock);
-    Table().dcs.push_back(WindowDC{hdc, hwnd, root});
+    Table().Add(WindowDC{hdc, hwnd, root});
     return hdc;
 }
 
@@ -438,7 +444,7 @@ HDC AcquireWindowDC(HWND hwnd, POINT, const std::vector<RECT>&)
     std::lock_guard<std::mutex> g(Table().lock);
     Table().next += 4;
     HDC hdc = reinterpret_cast<HDC>(Table().next);
-    Table().dcs.push_back(WindowDC{hdc, hwnd, root});
+    Table().Add(WindowDC{hdc, hwnd, root});
     return hdc;
 }
 
