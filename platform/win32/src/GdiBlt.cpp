@@ -695,8 +695,8 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
         job.pairs = pairs.data();
     }
     for (int y = std::max(dy, 0); y < std::min(dy + dh, d.Height()); ++y) {
-        const std::vector<int>* spans = clip.RowSpans(y);
-        if (!spans)
+        const Spans spans = clip.RowSpans(y);
+        if (spans.empty())
             continue;
         int iy = y - dy;
         if (flipY)
@@ -707,8 +707,8 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
             if (syA < 0 || syA >= src->Height())
                 continue;
         }
-        for (size_t k = 0; k + 1 < spans->size(); k += 2) {
-            int a = std::max(dx, (*spans)[k]), b = std::min(dx + dw, (*spans)[k + 1]);
+        for (size_t k = 0; k + 1 < spans.size(); k += 2) {
+            int a = std::max(dx, spans[k]), b = std::min(dx + dw, spans[k + 1]);
             if (src && !stretch && !flipX && !mask && conv->Identity() && a < b) {
                 // One format, no stretching: the part [ca, cb) of the span that has source pixels.
                 int sa = sx + (a - dx);
@@ -1048,14 +1048,14 @@ bool DrawIconBitmaps(HDC hdc, int x, int y, int w, int h, HBITMAP mask, HBITMAP 
         const int left = dc->Sx(x), top = dc->Sy(y);
         const Rgn& clip = dc->Clip();
         for (int row = 0; row < h; ++row) {
-            const std::vector<int>* spans = clip.RowSpans(top + row);
-            if (!spans)
+            const Spans spans = clip.RowSpans(top + row);
+            if (spans.empty())
                 continue;
             DWORD* line = reinterpret_cast<DWORD*>(d.Row(top + row));
             const DWORD* ands = &icon.andValues[size_t(row) * w];
             const DWORD* xors = &icon.xorValues[size_t(row) * w];
-            for (size_t k = 0; k + 1 < spans->size(); k += 2) {
-                const int a = std::max(left, (*spans)[k]), b = std::min(left + w, (*spans)[k + 1]);
+            for (size_t k = 0; k + 1 < spans.size(); k += 2) {
+                const int a = std::max(left, spans[k]), b = std::min(left + w, spans[k + 1]);
                 for (int px = a; px < b; ++px)
                     line[px] = xors[px - left] ^ (ands[px - left] & line[px]);
             }

@@ -223,6 +223,16 @@ HDC CreateDisplayDC(POINT origin, HRGN visibleRegion)
     return HDC(dc);
 }
 
+HDC CreateDisplayDC(POINT origin, const RECT* visibleRects, size_t count, void* owner)
+{
+    std::lock_guard lk(Lock());
+    DC* dc = NewDC(DcKind::Display, Desktop());
+    dc->origin = origin;
+    dc->vis = Rgn::FromRects(visibleRects, count);
+    dc->owner = owner;
+    return HDC(dc);
+}
+
 void SetDisplayDCArea(HDC hdc, POINT origin, HRGN visibleRegion)
 {
     std::lock_guard lk(Lock());

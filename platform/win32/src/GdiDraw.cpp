@@ -38,13 +38,13 @@ void FillSpan(DC& dc, int y, int x0, int x1, const Paint& p, int rop2)
 {
     if (p.none || !dc.surface || x1 <= x0)
         return;
-    const std::vector<int>* spans = dc.Clip().RowSpans(y);
-    if (!spans)
+    const Spans spans = dc.Clip().RowSpans(y);
+    if (spans.empty())
         return;
     host::Surface& s = *dc.surface;
     DWORD mask = s.ValueMask();
-    for (size_t i = 0; i + 1 < spans->size(); i += 2) {
-        int a = std::max(x0, (*spans)[i]), b = std::min(x1, (*spans)[i + 1]);
+    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
+        int a = std::max(x0, spans[i]), b = std::min(x1, spans[i + 1]);
         if (a >= b)
             continue;
         if (s.BitsPerPixel() == 32 && p.solid && p.patMask.empty()) {
@@ -76,7 +76,7 @@ void FillSpan(DC& dc, int y, int x0, int x1, const Paint& p, int rop2)
 
 void FillRgnSurface(DC& dc, const Rgn& r, const Paint& p, int rop2)
 {
-    for (auto& band : r.Bands())
+    for (const Band& band : r.Bands())
         for (int y = band.top; y < band.bottom; ++y)
             for (size_t i = 0; i + 1 < band.xs.size(); i += 2)
                 FillSpan(dc, y, band.xs[i], band.xs[i + 1], p, rop2);
@@ -242,7 +242,7 @@ void DrawLine(DC& dc, int x0, int y0, int x1, int y1, int& step)
         std::vector<std::vector<std::pair<int, int>>> rows(size_t(std::abs(y1 - y0) + width + 3));
         int x = x0, y = y0;
         for (;;) {
-            for (auto& band : disc.Bands())
+            for (const Band& band : disc.Bands())
                 for (int yy = band.top; yy < band.bottom; ++yy)
                     rows[size_t(y + yy - top)].emplace_back(x + band.xs.front(), x + band.xs.back());
             if (x == x1 && y == y1)

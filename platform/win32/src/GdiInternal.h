@@ -4,6 +4,8 @@
 #include <host/Surface.h>
 #include <wingdi.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,9 +16,113 @@
 namespace gdi {
 
 // ---- Regions: horizontal bands, each with sorted disjoint spans [x0, x1) -------------------------
+
+// A list of ints that keeps its first N in place and goes to the heap only beyond them: the
+// regions drawing works with (a rectangle, a rectangle with a corner cut off) fit in place.
+template <size_t N> class IntList {
+public:
+    IntList() = default;
+    IntList(const IntList& o) { Assign(o.data(), o.size()); }
+    IntList(IntList&& o) noexcept { Take(o); }
+    IntList& operator=(const IntList& o)
+    {
+        if (this != &o)
+            Assign(o.data(), o.size());
+        return *this;
+    }
+    IntList& operator=(IntList&& o) noexcept
+    {
+        if (this != &o) {
+            delete[] m_heap;
+            m_heap = nullptr;
+            m_cap = N;
+            Take(o);
+        }
+        return *this;
+    }
+    ~IntList() { delete[] m_heap; }
+
+    int* data() { return m_heap ? m_heap : m_local; }
+    const int* data() const { return m_heap ? m_heap : m_local; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    int& operator[](size_t i) { return data()[i]; }
+    int operator[](size_t i) const { return data()[i]; }
+    void clear() { m_size = 0; }
+    void push_back(int v)
+    {
+        if (m_size == m_cap)
+            Grow(m_size + 1);
+        data()[m_size++] = v;
+    }
+    void resize(size_t n)
+    {
+        if (n > m_cap)
+            Grow(n);
+        for (size_t i = m_size; i < n; ++i)
+            data()[i] = 0;
+        m_size = n;
+    }
+    void Assign(const int* p, size_t n)
+    {
+        m_size = 0;
+        if (n > m_cap)
+            Grow(n);
+        std::copy(p, p + n, data());
+        m_size = n;
+    }
+
+private:
+    void Grow(size_t need)
+    {
+        size_t cap = std::max(need, m_cap * 2);
+        int* heap = new int[cap];
+        std::copy(data(), data() + m_size, heap);
+        delete[] m_heap;
+        m_heap = heap;
+        m_cap = cap;
+    }
+    void Take(IntList& o)
+    {
+        if (o.m_heap) {
+            m_heap = o.m_heap;
+            m_cap = o.m_cap;
+            o.m_heap = nullptr;
+            o.m_cap = N;
+        } else {
+            std::copy(o.m_local, o.m_local + o.m_size, m_local);
+        }
+        m_size = o.m_size;
+        o.m_size = 0;
+    }
+
+    int m_local[N];
+    int* m_heap = nullptr;
+    size_t m_size = 0, m_cap = N;
+};
+
+// The spans of one band or row: pairs x0, x1, sorted, neither overlapping nor touching.
+class Spans {
+public:
+    Spans() = default;
+    Spans(const int* p, size_t n) : m_p(p), m_n(n) {}
+    size_t size() const { return m_n; }
+    bool empty() const { return m_n == 0; }
+    int operator[](size_t i) const { return m_p[i]; }
+    int front() const { return m_p[0]; }
+    int back() const { return m_p[m_n - 1]; }
+    const int* begin() const { return m_p; }
+    const int* end() const { return m_p + m_n; }
+    bool operator==(const Spans& o) const { return m_n == o.m_n && std::equal(m_p, m_p + m_n, o.m_p); }
+
+private:
+    const int* m_p = nullptr;
+    size_t m_n = 0;
+};
+
 struct Band {
     int top, bottom;
-    std::vector<int> xs; // pairs of x0, x1
+    Spans xs;
 };
 
 class Rgn {
@@ -24,6 +130,9 @@ public:
     Rgn() = default;
     explicit Rgn(const RECT& r);
     static Rgn FromRows(int top, const std::vector<std::vector<int>>& rows);
+    // The union of rectangles (overlapping, touching or apart; corners either way round, as
+    // CreateRectRgn takes them), the same region as ORing them in one by one.
+    static Rgn FromRects(const RECT* rects, size_t count);
 
     bool Empty() const { return m_bands.empty(); }
     RECT Box() const;
@@ -31,16 +140,54 @@ public:
     bool Contains(int x, int y) const;
     bool Intersects(const RECT& r) const;
     void Offset(int dx, int dy);
-    const std::vector<Band>& Bands() const { return m_bands; }
-    // Spans of the region on row y (null when the row is outside the region).
-    const std::vector<int>* RowSpans(int y) const;
+    size_t BandCount() const { return m_bands.size() / 3; }
+    Band BandAt(size_t i) const
+    {
+        return Band{m_bands[3 * i], m_bands[3 * i + 1], Spans(m_xs.data() + First(i), m_bands[3 * i + 2] - First(i))};
+    }
+    // The bands top to bottom, for range-for.
+    class BandRange {
+    public:
+        struct Iter {
+            const Rgn* g;
+            size_t i;
+            Band operator*() const { return g->BandAt(i); }
+            Iter& operator++()
+            {
+                ++i;
+                return *this;
+            }
+            bool operator!=(const Iter& o) const { return i != o.i; }
+        };
+        explicit BandRange(const Rgn& g) : m_g(g) {}
+        Iter begin() const { return Iter{&m_g, 0}; }
+        Iter end() const { return Iter{&m_g, m_g.BandCount()}; }
+
+    private:
+        const Rgn& m_g;
+    };
+    BandRange Bands() const { return BandRange(*this); }
+    // Spans of the region on row y (empty when the row is outside the region).
+    Spans RowSpans(int y) const
+    {
+        if (m_bands.size() == 3) // one band: most clip regions
+            return y >= m_bands[0] && y < m_bands[1] ? Spans(m_xs.data(), m_xs.size()) : Spans();
+        return FindRowSpans(y);
+    }
+    // The rectangle when the region is one (a single band of one span).
+    bool IsRect() const { return m_bands.size() == 3 && m_xs.size() == 2; }
     bool operator==(const Rgn& o) const;
 
     static Rgn Combine(const Rgn& a, const Rgn& b, int mode);
 
 private:
-    void Normalize();
-    std::vector<Band> m_bands;
+    Spans FindRowSpans(int y) const;
+    size_t First(size_t band) const { return band == 0 ? 0 : size_t(m_bands[3 * band - 1]); }
+    // Adds a band below the others from the spans appended to m_xs since `start`: dropped when
+    // there are none, joined to the band above when it touches it with the same spans.
+    void EndBand(int top, int bottom, size_t start);
+    IntList<9> m_bands; // per band: top, bottom, end of its spans in m_xs
+    IntList<8> m_xs;    // every band's spans, one band after another
 };
 
 // Rows of a filled shape: for each row from top, the spans [x0, x1) covered.

@@ -6,21 +6,103 @@
 #include <winerror.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
+#include <vector>
 
 namespace gdi {
 
 namespace {
-std::unordered_set<Object*>& Table()
+// The live objects: a set of pointers kept in one array by open addressing, so that making and
+// deleting an object (a DC for every paint, a region for every clip) allocates nothing for the
+// table. Erased slots are marked and reused; the array is rebuilt when they pile up.
+class HandleTable {
+public:
+    bool count(Object* o) const
+    {
+        if (m_slots.empty())
+            return false;
+        for (size_t i = Home(o);; i = (i + 1) & Mask()) {
+            if (m_slots[i] == o)
+                return true;
+            if (!m_slots[i])
+                return false;
+        }
+    }
+    void insert(Object* o)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            Rebuild(m_live + 1);
+        size_t free = SIZE_MAX;
+        size_t i = Home(o);
+        for (;; i = (i + 1) & Mask()) {
+            if (m_slots[i] == o)
+                return;
+            if (m_slots[i] == Erased() && free == SIZE_MAX)
+                free = i;
+            if (!m_slots[i])
+                break;
+        }
+        if (free == SIZE_MAX) {
+            free = i;
+            ++m_used;
+        }
+        m_slots[free] = o;
+        ++m_live;
+    }
+    void erase(Object* o)
+    {
+        if (m_slots.empty())
+            return;
+        for (size_t i = Home(o);; i = (i + 1) & Mask()) {
+            if (m_slots[i] == o) {
+                m_slots[i] = Erased();
+                --m_live;
+                return;
+            }
+            if (!m_slots[i])
+                return;
+        }
+    }
+
+private:
+    static Object* Erased() { return reinterpret_cast<Object*>(std::uintptr_t(1)); }
+    size_t Mask() const { return m_slots.size() - 1; }
+    size_t Home(Object* o) const
+    {
+        return size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(o)) * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
+    }
+    // A power of two at least four times the live objects: half full at most before the next.
+    void Rebuild(size_t live)
+    {
+        size_t size = 64;
+        while (size < live * 4)
+            size *= 2;
+        std::vector<Object*> old(size, nullptr);
+        old.swap(m_slots);
+        m_used = m_live = 0;
+        for (Object* o : old)
+            if (o && o != Erased())
+                insert(o);
+    }
+
+    std::vector<Object*> m_slots; // null: never used; Erased(): free again
+    size_t m_used = 0;            // slots not null
+    size_t m_live = 0;
+};
+
+HandleTable& Table()
 {
-    static auto* t = new std::unordered_set<Object*>;
+    static auto* t = new HandleTable;
     return *t;
 }
 
 Object* g_stock[DC_PEN + 1];
 HBITMAP g_stockBitmap;
+// Set once the stock objects exist: they never change or go away after that, so reading them
+// needs no lock.
+std::atomic<bool> g_stockReady{false};
 
 Pen* MakePen(UINT style, int width, COLORREF c)
 {
@@ -89,6 +171,7 @@ void MakeStock()
     bm->stock = true;
     Table().insert(bm);
     g_stockBitmap = HBITMAP(bm);
+    g_stockReady.store(true, std::memory_order_release);
 }
 
 void EnsureStock()
@@ -201,10 +284,12 @@ using namespace gdi;
 
 HGDIOBJ WINAPI GetStockObject(int i)
 {
-    std::lock_guard lk(Lock());
-    EnsureStock();
-    if (i < 0 || i > DC_PEN || !g_stock[i])
+    if (i < 0 || i > DC_PEN)
         return nullptr;
+    if (!g_stockReady.load(std::memory_order_acquire)) {
+        std::lock_guard lk(Lock());
+        EnsureStock();
+    }
     return g_stock[i];
 }
 

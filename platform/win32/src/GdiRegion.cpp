@@ -3,6 +3,7 @@
 #include "GdiInternal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -10,40 +11,105 @@ namespace gdi {
 
 Rgn::Rgn(const RECT& r)
 {
-    if (r.right > r.left && r.bottom > r.top)
-        m_bands.push_back(Band{r.top, r.bottom, {r.left, r.right}});
+    if (r.right > r.left && r.bottom > r.top) {
+        m_xs.push_back(r.left);
+        m_xs.push_back(r.right);
+        m_bands.push_back(r.top);
+        m_bands.push_back(r.bottom);
+        m_bands.push_back(2);
+    }
+}
+
+void Rgn::EndBand(int top, int bottom, size_t start)
+{
+    const size_t n = m_xs.size() - start;
+    if (n == 0 || bottom <= top) {
+        m_xs.resize(start);
+        return;
+    }
+    const size_t bands = BandCount();
+    if (bands > 0 && m_bands[3 * bands - 2] == top) {
+        const size_t prev = First(bands - 1);
+        if (start - prev == n && std::equal(m_xs.data() + prev, m_xs.data() + start, m_xs.data() + start)) {
+            m_xs.resize(start);
+            m_bands[3 * bands - 2] = bottom;
+            return;
+        }
+    }
+    m_bands.push_back(top);
+    m_bands.push_back(bottom);
+    m_bands.push_back(int(m_xs.size()));
 }
 
 Rgn Rgn::FromRows(int top, const std::vector<std::vector<int>>& rows)
 {
     Rgn g;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i].empty())
-            g.m_bands.push_back(Band{top + int(i), top + int(i) + 1, rows[i]});
-    g.Normalize();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t start = g.m_xs.size();
+        for (int x : rows[i])
+            g.m_xs.push_back(x);
+        g.EndBand(top + int(i), top + int(i) + 1, start);
+    }
     return g;
 }
 
-void Rgn::Normalize()
+namespace {
+// A rectangle given with its corners either way round, as CreateRectRgn takes one.
+RECT Ordered(const RECT& r)
 {
-    std::vector<Band> out;
-    for (auto& b : m_bands) {
-        if (b.xs.empty() || b.bottom <= b.top)
-            continue;
-        if (!out.empty() && out.back().bottom == b.top && out.back().xs == b.xs)
-            out.back().bottom = b.bottom;
-        else
-            out.push_back(std::move(b));
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+} // namespace
+
+Rgn Rgn::FromRects(const RECT* rects, size_t count)
+{
+    if (count == 1)
+        return Rgn(Ordered(rects[0]));
+    // Every top and bottom edge starts a band; each band holds the x ranges of the rectangles
+    // that cover it, sorted and merged where they overlap or touch.
+    std::vector<int> ys;
+    ys.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const RECT r = Ordered(rects[i]);
+        if (r.right > r.left && r.bottom > r.top) {
+            ys.push_back(r.top);
+            ys.push_back(r.bottom);
+        }
     }
-    m_bands = std::move(out);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    Rgn g;
+    std::vector<std::pair<int, int>> ranges;
+    for (size_t k = 0; k + 1 < ys.size(); ++k) {
+        ranges.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const RECT r = Ordered(rects[i]);
+            if (r.right > r.left && r.top <= ys[k] && r.bottom > ys[k])
+                ranges.emplace_back(r.left, r.right);
+        }
+        std::sort(ranges.begin(), ranges.end());
+        const size_t start = g.m_xs.size();
+        for (auto [x0, x1] : ranges) {
+            if (g.m_xs.size() > start && x0 <= g.m_xs[g.m_xs.size() - 1])
+                g.m_xs[g.m_xs.size() - 1] = std::max(g.m_xs[g.m_xs.size() - 1], x1);
+            else {
+                g.m_xs.push_back(x0);
+                g.m_xs.push_back(x1);
+            }
+        }
+        g.EndBand(ys[k], ys[k + 1], start);
+    }
+    return g;
 }
 
 RECT Rgn::Box() const
 {
-    if (m_bands.empty())
+    if (Empty())
         return RECT{0, 0, 0, 0};
-    RECT r{m_bands.front().xs.front(), m_bands.front().top, m_bands.front().xs.back(), m_bands.back().bottom};
-    for (auto& b : m_bands) {
+    const size_t last = BandCount() - 1;
+    RECT r{m_xs[0], m_bands[0], m_xs[size_t(m_bands[2]) - 1], m_bands[3 * last + 1]};
+    for (const Band& b : Bands()) {
         r.left = std::min(r.left, LONG(b.xs.front()));
         r.right = std::max(r.right, LONG(b.xs.back()));
     }
@@ -52,36 +118,41 @@ RECT Rgn::Box() const
 
 int Rgn::Complexity() const
 {
-    if (m_bands.empty())
+    if (Empty())
         return NULLREGION;
-    if (m_bands.size() == 1 && m_bands[0].xs.size() == 2)
+    if (BandCount() == 1 && m_xs.size() == 2)
         return SIMPLEREGION;
     return COMPLEXREGION;
 }
 
-const std::vector<int>* Rgn::RowSpans(int y) const
+Spans Rgn::FindRowSpans(int y) const
 {
-    auto it = std::upper_bound(m_bands.begin(), m_bands.end(), y,
-                               [](int v, const Band& b) { return v < b.bottom; });
-    if (it == m_bands.end() || y < it->top)
-        return nullptr;
-    return &it->xs;
+    // The first band whose bottom is below y.
+    size_t lo = 0, hi = BandCount();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (y < m_bands[3 * mid + 1])
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    if (lo == BandCount() || y < m_bands[3 * lo])
+        return Spans();
+    return BandAt(lo).xs;
 }
 
 bool Rgn::Contains(int x, int y) const
 {
-    auto* s = RowSpans(y);
-    if (!s)
-        return false;
-    for (size_t i = 0; i + 1 < s->size(); i += 2)
-        if (x >= (*s)[i] && x < (*s)[i + 1])
+    const Spans s = RowSpans(y);
+    for (size_t i = 0; i + 1 < s.size(); i += 2)
+        if (x >= s[i] && x < s[i + 1])
             return true;
     return false;
 }
 
 bool Rgn::Intersects(const RECT& r) const
 {
-    for (auto& b : m_bands) {
+    for (const Band& b : Bands()) {
         if (b.bottom <= r.top || b.top >= r.bottom)
             continue;
         for (size_t i = 0; i + 1 < b.xs.size(); i += 2)
@@ -93,23 +164,19 @@ bool Rgn::Intersects(const RECT& r) const
 
 void Rgn::Offset(int dx, int dy)
 {
-    for (auto& b : m_bands) {
-        b.top += dy;
-        b.bottom += dy;
-        for (auto& x : b.xs)
-            x += dx;
+    for (size_t i = 0; i < BandCount(); ++i) {
+        m_bands[3 * i] += dy;
+        m_bands[3 * i + 1] += dy;
     }
+    for (size_t i = 0; i < m_xs.size(); ++i)
+        m_xs[i] += dx;
 }
 
 bool Rgn::operator==(const Rgn& o) const
 {
-    if (m_bands.size() != o.m_bands.size())
-        return false;
-    for (size_t i = 0; i < m_bands.size(); ++i)
-        if (m_bands[i].top != o.m_bands[i].top || m_bands[i].bottom != o.m_bands[i].bottom ||
-            m_bands[i].xs != o.m_bands[i].xs)
-            return false;
-    return true;
+    return m_bands.size() == o.m_bands.size() && m_xs.size() == o.m_xs.size() &&
+           std::equal(m_bands.data(), m_bands.data() + m_bands.size(), o.m_bands.data()) &&
+           std::equal(m_xs.data(), m_xs.data() + m_xs.size(), o.m_xs.data());
 }
 
 namespace {
@@ -124,38 +191,30 @@ bool Apply(int mode, bool a, bool b)
     }
 }
 
-bool Inside(const std::vector<int>* s, size_t& i, int x)
+// Appends the spans of `a` and `b` combined: walking the edges of both left to right, a span
+// starts or ends wherever the combination's answer changes.
+template <class Out> void CombineSpans(Spans a, Spans b, int mode, Out& out)
 {
-    if (!s)
-        return false;
-    while (i + 1 < s->size() && (*s)[i + 1] <= x)
-        i += 2;
-    return i + 1 < s->size() && (*s)[i] <= x;
-}
-
-std::vector<int> CombineSpans(const std::vector<int>* a, const std::vector<int>* b, int mode)
-{
-    std::vector<int> xs;
-    if (a)
-        xs.insert(xs.end(), a->begin(), a->end());
-    if (b)
-        xs.insert(xs.end(), b->begin(), b->end());
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<int> out;
-    size_t ia = 0, ib = 0;
-    for (size_t k = 0; k + 1 < xs.size(); ++k) {
-        bool in = Apply(mode, Inside(a, ia, xs[k]), Inside(b, ib, xs[k]));
-        if (!in)
-            continue;
-        if (!out.empty() && out.back() == xs[k])
-            out.back() = xs[k + 1];
-        else {
-            out.push_back(xs[k]);
-            out.push_back(xs[k + 1]);
+    size_t i = 0, j = 0;
+    bool inA = false, inB = false, in = false;
+    while (i < a.size() || j < b.size()) {
+        int x = i < a.size() ? a[i] : b[j];
+        if (j < b.size())
+            x = std::min(x, b[j]);
+        while (i < a.size() && a[i] == x) {
+            inA = !inA;
+            ++i;
+        }
+        while (j < b.size() && b[j] == x) {
+            inB = !inB;
+            ++j;
+        }
+        const bool now = Apply(mode, inA, inB);
+        if (now != in) {
+            out.push_back(x);
+            in = now;
         }
     }
-    return out;
 }
 } // namespace
 
@@ -163,21 +222,31 @@ Rgn Rgn::Combine(const Rgn& a, const Rgn& b, int mode)
 {
     if (mode == RGN_COPY)
         return a;
-    std::vector<int> ys;
-    for (auto* g : {&a, &b})
-        for (auto& band : g->m_bands) {
-            ys.push_back(band.top);
-            ys.push_back(band.bottom);
-        }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    if (mode == RGN_AND && a.IsRect() && b.IsRect()) // clipping a rectangle to a rectangle
+        return Rgn(RECT{std::max(a.m_xs[0], b.m_xs[0]), std::max(a.m_bands[0], b.m_bands[0]),
+                        std::min(a.m_xs[1], b.m_xs[1]), std::min(a.m_bands[1], b.m_bands[1])});
+    // Down both regions band by band: each stretch of rows where neither changes is one band
+    // of the result.
     Rgn out;
-    for (size_t k = 0; k + 1 < ys.size(); ++k) {
-        auto spans = CombineSpans(a.RowSpans(ys[k]), b.RowSpans(ys[k]), mode);
-        if (!spans.empty())
-            out.m_bands.push_back(Band{ys[k], ys[k + 1], std::move(spans)});
+    const size_t na = a.BandCount(), nb = b.BandCount();
+    size_t ia = 0, ib = 0;
+    int y = INT_MIN;
+    for (;;) {
+        while (ia < na && a.m_bands[3 * ia + 1] <= y)
+            ++ia;
+        while (ib < nb && b.m_bands[3 * ib + 1] <= y)
+            ++ib;
+        if (ia == na && ib == nb)
+            break;
+        const int topA = ia < na ? a.m_bands[3 * ia] : INT_MAX, topB = ib < nb ? b.m_bands[3 * ib] : INT_MAX;
+        y = std::max(y, std::min(topA, topB));
+        const bool inA = ia < na && topA <= y, inB = ib < nb && topB <= y;
+        const int next = std::min(inA ? a.m_bands[3 * ia + 1] : topA, inB ? b.m_bands[3 * ib + 1] : topB);
+        const size_t start = out.m_xs.size();
+        CombineSpans(inA ? a.BandAt(ia).xs : Spans(), inB ? b.BandAt(ib).xs : Spans(), mode, out.m_xs);
+        out.EndBand(y, next, start);
+        y = next;
     }
-    out.Normalize();
     return out;
 }
 
@@ -425,7 +494,7 @@ DWORD WINAPI GetRegionData(HRGN h, DWORD size, LPRGNDATA out)
     if (!g)
         return 0;
     std::vector<RECT> rects;
-    for (auto& b : g->rgn.Bands())
+    for (const Band& b : g->rgn.Bands())
         for (size_t i = 0; i + 1 < b.xs.size(); i += 2)
             rects.push_back(RECT{b.xs[i], b.top, b.xs[i + 1], b.bottom});
     DWORD need = DWORD(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
@@ -435,7 +504,8 @@ DWORD WINAPI GetRegionData(HRGN h, DWORD size, LPRGNDATA out)
         return 0;
     out->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(rects.size()),
                              DWORD(rects.size() * sizeof(RECT)), g->rgn.Box()};
-    std::memcpy(out->Buffer, rects.data(), rects.size() * sizeof(RECT));
+    if (!rects.empty())
+        std::memcpy(out->Buffer, rects.data(), rects.size() * sizeof(RECT));
     return need;
 }
 

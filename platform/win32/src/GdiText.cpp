@@ -519,38 +519,55 @@ void PaintGlyphs(DC& dc, int x, int base, const char* s, int n, const INT* dx, i
     const bool direct = surface && surface->BitsPerPixel() == 32 && ink.solid && ink.patMask.empty() && !ink.none;
     const DWORD inkValue = ink.value & (surface ? surface->ValueMask() : 0);
     const Rgn* clip = direct ? &dc.Clip() : nullptr;
+    // A clip of one rectangle (the usual case) lets a glyph that lies wholly inside it be drawn
+    // without clipping each run.
+    const bool clipIsRect = clip && clip->IsRect();
+    const RECT clipBox = clipIsRect ? clip->Box() : RECT{};
     for (int i = 0; i < n; ++i) {
         const Glyph& g = f.Get(BYTE(s[i]));
-        for (int row = 0; row < g.rows; ++row) {
-            const BYTE* bits = &g.bits[size_t(row) * g.pitch];
-            int y = base - g.top + row;
-            if (direct) {
+        const int glyphLeft = pen + g.left, glyphTop = base - g.top;
+        if (clipIsRect && glyphLeft >= clipBox.left && glyphLeft + g.width <= clipBox.right &&
+            glyphTop >= clipBox.top && glyphTop + g.rows <= clipBox.bottom) {
+            for (int row = 0; row < g.rows; ++row) {
                 const int first = g.rowRuns[size_t(row)], last = g.rowRuns[size_t(row) + 1];
                 if (first == last)
                     continue;
-                const std::vector<int>* spans = clip->RowSpans(y);
-                if (!spans)
-                    continue;
-                DWORD* line = reinterpret_cast<DWORD*>(surface->Row(y));
-                const int left = pen + g.left;
-                for (int r = first; r < last; r += 2) {
-                    const int runStart = left + g.runs[size_t(r)], runEnd = left + g.runs[size_t(r) + 1];
-                    for (size_t k = 0; k + 1 < spans->size(); k += 2) {
-                        const int a = std::max(runStart, (*spans)[k]), b = std::min(runEnd, (*spans)[k + 1]);
-                        if (a < b)
-                            std::fill(line + a, line + b, inkValue);
-                    }
-                }
-                continue;
+                DWORD* line = reinterpret_cast<DWORD*>(surface->Row(glyphTop + row)) + glyphLeft;
+                for (int r = first; r < last; r += 2)
+                    std::fill(line + g.runs[size_t(r)], line + g.runs[size_t(r) + 1], inkValue);
             }
-            int run = -1;
-            for (int col = 0; col <= g.width; ++col) {
-                bool on = col < g.width && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
-                if (on && run < 0)
-                    run = col;
-                else if (!on && run >= 0) {
-                    FillSpan(dc, y, pen + g.left + run, pen + g.left + col, ink, R2_COPYPEN);
-                    run = -1;
+        } else {
+            for (int row = 0; row < g.rows; ++row) {
+                const BYTE* bits = &g.bits[size_t(row) * g.pitch];
+                int y = base - g.top + row;
+                if (direct) {
+                    const int first = g.rowRuns[size_t(row)], last = g.rowRuns[size_t(row) + 1];
+                    if (first == last)
+                        continue;
+                    const Spans spans = clip->RowSpans(y);
+                    if (spans.empty())
+                        continue;
+                    DWORD* line = reinterpret_cast<DWORD*>(surface->Row(y));
+                    const int left = pen + g.left;
+                    for (int r = first; r < last; r += 2) {
+                        const int runStart = left + g.runs[size_t(r)], runEnd = left + g.runs[size_t(r) + 1];
+                        for (size_t k = 0; k + 1 < spans.size(); k += 2) {
+                            const int a = std::max(runStart, spans[k]), b = std::min(runEnd, spans[k + 1]);
+                            if (a < b)
+                                std::fill(line + a, line + b, inkValue);
+                        }
+                    }
+                    continue;
+                }
+                int run = -1;
+                for (int col = 0; col <= g.width; ++col) {
+                    bool on = col < g.width && ((bits[col >> 3] >> (7 - (col & 7))) & 1);
+                    if (on && run < 0)
+                        run = col;
+                    else if (!on && run >= 0) {
+                        FillSpan(dc, y, pen + g.left + run, pen + g.left + col, ink, R2_COPYPEN);
+                        run = -1;
+                    }
                 }
             }
         }

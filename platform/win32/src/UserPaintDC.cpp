@@ -17,17 +17,40 @@ namespace user {
 namespace {
 
 struct WindowDC {
+    HDC hdc = nullptr;
     HWND hwnd = nullptr;
-    POINT origin{};
-    std::vector<RECT> visible;
     HWND root = nullptr;  // top-level window of hwnd
 };
 
-// The table has a lock of its own: the GDI consults it from under its locks.
+// The table has a lock of its own: the GDI consults it from under its locks. A window's DC
+// lives for one paint or one GetDC/ReleaseDC pair, so few are out at a time: a list, searched
+// from its newest end, holds them without an allocation for each.
 struct DCTable {
     std::mutex lock;
-    std::map<HDC, WindowDC> dcs;
+    std::vector<WindowDC> dcs;
     std::uintptr_t next = 0x50000;
+
+    WindowDC* Find(HDC hdc)
+    {
+        for (auto it = dcs.rbegin(); it != dcs.rend(); ++it)
+            if (it->hdc == hdc)
+                return &*it;
+        return nullptr;
+    }
+    bool Erase(HDC hdc)
+    {
+        WindowDC* found = Find(hdc);
+        if (!found)
+            return false;
+        dcs.erase(dcs.begin() + (found - dcs.data()));
+        return true;
+    }
+    // A handle seen again (its DC was deleted without being released) replaces its old entry.
+    void Add(const WindowDC& dc)
+    {
+        Erase(dc.hdc);
+        dcs.push_back(dc);
+    }
 };
 
 DCTable& Table()
@@ -41,17 +64,6 @@ DCTable& Table()
 #ifdef USER_DRAWS_ON_DISPLAY
 
 namespace {
-
-HRGN RegionOf(const std::vector<RECT>& rects)
-{
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    for (const RECT& r : rects) {
-        HRGN part = CreateRectRgnIndirect(&r);
-        CombineRgn(rgn, rgn, part, RGN_OR);
-        DeleteObject(part);
-    }
-    return rgn;
-}
 
 // A class brush may name a system colour (COLOR_xxx + 1).
 HBRUSH RealBrush(HBRUSH brush)
@@ -103,13 +115,10 @@ HICON CaptionIcon(const Window& w)
 
 HDC AcquireWindowDC(HWND hwnd, POINT origin, const std::vector<RECT>& visible)
 {
-    HRGN rgn = RegionOf(visible);
-    HDC hdc = host::CreateDisplayDC(origin, rgn);
-    DeleteObject(rgn);
-    host::SetDisplayDCOwner(hdc, hwnd);
+    HDC hdc = host::CreateDisplayDC(origin, visible.data(), visible.size(), hwnd);
     HWND root = GetAncestor(hwnd, GA_ROOT);
     std::lock_guard<std::mutex> g(Table().lock);
-    Table().dcs[hdc] = WindowDC{hwnd, origin, visible, root};
+    Table().Add(WindowDC{hdc, hwnd, root});
     return hdc;
 }
 
@@ -117,7 +126,7 @@ bool ReleaseWindowDC(HDC hdc)
 {
     {
         std::lock_guard<std::mutex> g(Table().lock);
-        if (Table().dcs.erase(hdc) == 0)
+        if (!Table().Erase(hdc))
             return false;
     }
     host::ReleaseDisplayDC(hdc);
@@ -382,9 +391,7 @@ void PaintDesktop(const RECT& area)
     }
     if (uncovered.empty())
         return;
-    HRGN rgn = RegionOf(uncovered);
-    HDC hdc = host::CreateDisplayDC(POINT{0, 0}, rgn);
-    DeleteObject(rgn);
+    HDC hdc = host::CreateDisplayDC(POINT{0, 0}, uncovered.data(), uncovered.size(), nullptr);
     for (const RECT& r : uncovered)
         FillRect(hdc, &r, GetSysColorBrush(COLOR_BACKGROUND));
     host::ReleaseDisplayDC(hdc);
@@ -431,20 +438,20 @@ void MoveWindowPixels(HWND hwnd, const RECT& source, int dx, int dy)
 
 #else  // Without the display surface: stand-in handles that only keep the bookkeeping.
 
-HDC AcquireWindowDC(HWND hwnd, POINT origin, const std::vector<RECT>& visible)
+HDC AcquireWindowDC(HWND hwnd, POINT, const std::vector<RECT>&)
 {
     HWND root = GetAncestor(hwnd, GA_ROOT);
     std::lock_guard<std::mutex> g(Table().lock);
     Table().next += 4;
     HDC hdc = reinterpret_cast<HDC>(Table().next);
-    Table().dcs[hdc] = WindowDC{hwnd, origin, visible, root};
+    Table().Add(WindowDC{hdc, hwnd, root});
     return hdc;
 }
 
 bool ReleaseWindowDC(HDC hdc)
 {
     std::lock_guard<std::mutex> g(Table().lock);
-    return Table().dcs.erase(hdc) != 0;
+    return Table().Erase(hdc);
 }
 
 void FillBackground(HDC, HWND, const RECT&, HBRUSH) {}
@@ -474,8 +481,8 @@ void MoveWindowPixels(HWND, const RECT&, int, int) {}
 HWND WindowOfDC(HDC hdc)
 {
     std::lock_guard<std::mutex> g(Table().lock);
-    auto it = Table().dcs.find(hdc);
-    return it == Table().dcs.end() ? nullptr : it->second.hwnd;
+    const WindowDC* found = Table().Find(hdc);
+    return found ? found->hwnd : nullptr;
 }
 
 #ifdef USER_DRAWS_ON_DISPLAY
@@ -515,10 +522,10 @@ void InstallPaletteHandlers()
     // Windows of the active top-level window realise in the foreground.
     host::SetPaletteForegroundQuery([](HDC hdc) {
         std::lock_guard<std::mutex> g(Table().lock);
-        auto it = Table().dcs.find(hdc);
-        if (it == Table().dcs.end() || it->second.root == nullptr)
+        const WindowDC* found = Table().Find(hdc);
+        if (!found || found->root == nullptr)
             return true;
-        return it->second.root == ActiveWindowLockFree();
+        return found->root == ActiveWindowLockFree();
     });
 }
 

@@ -88,6 +88,91 @@ TEST(Region, ShapesOffsetsAndTests)
         DeleteObject(r);
 }
 
+// Every mode on pairs of shapes: each pixel of the result is the mode applied to the pixel in
+// the two sources, and the result comes out in its one banded form (no band touching one with the
+// same spans below it, no spans touching within a band), so that equal sets compare equal.
+TEST(Region, CombinedShapesMatchTheirPixelsInBandedForm)
+{
+    auto rects = [](std::vector<RECT> list) {
+        HRGN g = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : list) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(g, g, part, RGN_OR);
+            DeleteObject(part);
+        }
+        return g;
+    };
+    POINT tri[3] = {{2, 30}, {20, 1}, {38, 30}};
+    struct Shape {
+        const char* name;
+        HRGN rgn;
+    };
+    const Shape shapes[] = {
+        {"empty", CreateRectRgn(0, 0, 0, 0)},
+        {"rect", CreateRectRgn(4, 6, 30, 20)},
+        {"touching rect", CreateRectRgn(30, 6, 36, 20)},
+        {"ellipse", CreateEllipticRgn(0, 0, 33, 27)},
+        {"triangle", CreatePolygonRgn(tri, 3, ALTERNATE)},
+        {"round rect", CreateRoundRectRgn(8, 3, 40, 35, 12, 12)},
+        {"comb", rects({{0, 0, 3, 40}, {6, 0, 9, 40}, {12, 0, 15, 40}, {0, 18, 40, 22}})},
+        {"steps", rects({{0, 0, 10, 10}, {10, 10, 20, 20}, {20, 20, 30, 30}})},
+    };
+    struct Mode {
+        int mode;
+        bool (*apply)(bool, bool);
+    };
+    const Mode modes[] = {
+        {RGN_AND, [](bool a, bool b) { return a && b; }},
+        {RGN_OR, [](bool a, bool b) { return a || b; }},
+        {RGN_XOR, [](bool a, bool b) { return a != b; }},
+        {RGN_DIFF, [](bool a, bool b) { return a && !b; }},
+    };
+    HRGN d = CreateRectRgn(0, 0, 0, 0);
+    for (const Shape& a : shapes)
+        for (const Shape& b : shapes)
+            for (const Mode& m : modes) {
+                SCOPED_TRACE(std::string(a.name) + " with " + b.name + ", mode " + std::to_string(m.mode));
+                const int kind = CombineRgn(d, a.rgn, b.rgn, m.mode);
+                int wrong = 0, inside = 0;
+                for (int y = -2; y < 44; ++y)
+                    for (int x = -2; x < 44; ++x) {
+                        const bool in = PtInRegion(d, x, y) != 0;
+                        inside += in;
+                        wrong += in != m.apply(PtInRegion(a.rgn, x, y) != 0, PtInRegion(b.rgn, x, y) != 0);
+                    }
+                EXPECT_EQ(wrong, 0);
+                std::vector<BYTE> buf(GetRegionData(d, 0, nullptr));
+                ASSERT_EQ(GetRegionData(d, DWORD(buf.size()), reinterpret_cast<RGNDATA*>(buf.data())), buf.size());
+                const auto* data = reinterpret_cast<const RGNDATA*>(buf.data());
+                const auto* r = reinterpret_cast<const RECT*>(data->Buffer);
+                const DWORD n = data->rdh.nCount;
+                EXPECT_EQ(kind, inside == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION);
+                for (DWORD i = 0; i + 1 < n; ++i) {
+                    if (r[i].top == r[i + 1].top) {
+                        EXPECT_LT(r[i].right, r[i + 1].left) << "spans " << i << " touch";
+                    }
+                }
+                // Bands as runs of rectangles with the same rows.
+                std::vector<std::pair<DWORD, DWORD>> bands;
+                for (DWORD i = 0; i < n; ++i)
+                    if (bands.empty() || r[bands.back().first].top != r[i].top)
+                        bands.emplace_back(i, i + 1);
+                    else
+                        bands.back().second = i + 1;
+                for (size_t k = 0; k + 1 < bands.size(); ++k) {
+                    auto [b0, e0] = bands[k];
+                    auto [b1, e1] = bands[k + 1];
+                    bool same = e0 - b0 == e1 - b1;
+                    for (DWORD i = 0; same && i < e0 - b0; ++i)
+                        same = r[b0 + i].left == r[b1 + i].left && r[b0 + i].right == r[b1 + i].right;
+                    EXPECT_FALSE(same && r[b0].bottom == r[b1].top) << "bands " << k << " should be one";
+                }
+            }
+    DeleteObject(d);
+    for (const Shape& s : shapes)
+        DeleteObject(s.rgn);
+}
+
 // A 32-bit memory DC filled white.
 struct Canvas {
     HDC dc;
@@ -243,6 +328,48 @@ TEST(Dc, ObjectsAndTheirDescriptions)
     for (HGDIOBJ o : {HGDIOBJ(bm), HGDIOBJ(pen), HGDIOBJ(hatch), HGDIOBJ(rgn)})
         EXPECT_TRUE(DeleteObject(o));
     EXPECT_FALSE(DeleteObject(bm));
+}
+
+// Thousands of objects made and deleted in waves: each stays known until it is deleted and is
+// refused right after, while the others around it keep working.
+TEST(Dc, ObjectsStayKnownUntilDeletedThroughManyMadeAndDeleted)
+{
+    std::vector<HGDIOBJ> kept;
+    for (int wave = 0; wave < 3; ++wave) {
+        std::vector<HGDIOBJ> made;
+        for (int i = 0; i < 3000; ++i)
+            made.push_back(i % 3 == 0   ? HGDIOBJ(CreateSolidBrush(RGB(i & 255, wave, 0)))
+                           : i % 3 == 1 ? HGDIOBJ(CreateRectRgn(0, 0, i, wave + 1))
+                                        : HGDIOBJ(CreatePen(PS_SOLID, 1, RGB(0, i & 255, wave))));
+        std::vector<HGDIOBJ> deleted;
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (i % 4 == 0) {
+                kept.push_back(made[i]);
+                continue;
+            }
+            ASSERT_TRUE(DeleteObject(made[i]));
+            deleted.push_back(made[i]);
+        }
+        int unknownKept = 0, knownDeleted = 0;
+        for (HGDIOBJ h : kept)
+            unknownKept += GetObjectType(h) == 0;
+        for (HGDIOBJ h : deleted)
+            knownDeleted += GetObjectType(h) != 0;
+        EXPECT_EQ(unknownKept, 0) << "wave " << wave;
+        EXPECT_EQ(knownDeleted, 0) << "wave " << wave;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (HGDIOBJ h : kept) {
+        if (GetObjectType(h) == OBJ_BRUSH) {
+            EXPECT_NE(SelectObject(dc, h), nullptr);
+        }
+    }
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(DeleteDC(dc));
+    int refused = 0;
+    for (HGDIOBJ h : kept)
+        refused += !DeleteObject(h);
+    EXPECT_EQ(refused, 0);
 }
 
 TEST(Dc, BadHandlesAreRefused)
@@ -452,6 +579,58 @@ TEST(Display, DesktopDCsUseOriginAndVisibleRegionAndSaveAsPng)
     in.read(sig, 8);
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
     host::ReleaseDisplayDC(dc);
+    host::SetDisplaySize(1024, 768);
+}
+
+// A display DC made from rectangles clips to their union exactly as one made from the region
+// the rectangles are ORed into: the same visible points, the same clip box and kind.
+TEST(Display, DCFromRectanglesClipsToTheirUnion)
+{
+    struct Case {
+        const char* name;
+        std::vector<RECT> rects;
+        int kind; // GetClipBox's answer
+    };
+    const Case cases[] = {
+        {"none", {}, NULLREGION},
+        {"one", {{5, 5, 20, 15}}, SIMPLEREGION},
+        {"empty ones left out", {{5, 5, 5, 20}, {3, 4, 30, 9}, {8, 8, 30, 8}}, SIMPLEREGION},
+        {"corners either way round", {{20, 10, 0, 0}, {0, 10, 20, 12}}, SIMPLEREGION},
+        {"side by side make one", {{0, 0, 10, 10}, {10, 0, 25, 10}}, SIMPLEREGION},
+        {"stacked make one", {{4, 0, 12, 6}, {4, 6, 12, 30}}, SIMPLEREGION},
+        {"overlapping", {{0, 0, 20, 20}, {10, 10, 30, 30}}, COMPLEXREGION},
+        {"nested", {{0, 0, 40, 40}, {10, 10, 20, 20}}, SIMPLEREGION},
+        {"apart", {{0, 0, 5, 5}, {20, 20, 25, 25}, {30, 0, 35, 50}}, COMPLEXREGION},
+        {"frame of four", {{0, 0, 40, 4}, {0, 36, 40, 40}, {0, 4, 4, 36}, {36, 4, 40, 36}}, COMPLEXREGION},
+        {"ragged", {{2, 1, 9, 7}, {5, 3, 17, 4}, {1, 6, 3, 12}, {16, 0, 18, 9}, {0, 11, 44, 12}}, COMPLEXREGION},
+    };
+    host::SetDisplaySize(200, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const POINT origin{7, 3};
+        int owner = 0;
+        HDC fromRects = host::CreateDisplayDC(origin, c.rects.data(), c.rects.size(), &owner);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : c.rects) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(rgn, rgn, part, RGN_OR);
+            DeleteObject(part);
+        }
+        HDC fromRegion = host::CreateDisplayDC(origin, rgn);
+        DeleteObject(rgn);
+        EXPECT_EQ(host::GetDisplayDCOwner(fromRects), &owner);
+        RECT boxRects{}, boxRegion{};
+        EXPECT_EQ(GetClipBox(fromRects, &boxRects), c.kind);
+        EXPECT_EQ(GetClipBox(fromRegion, &boxRegion), c.kind);
+        EXPECT_TRUE(EqualRect(&boxRects, &boxRegion));
+        int differing = 0;
+        for (int y = -origin.y; y < 60; ++y)
+            for (int x = -origin.x; x < 60; ++x)
+                differing += (PtVisible(fromRects, x, y) != 0) != (PtVisible(fromRegion, x, y) != 0);
+        EXPECT_EQ(differing, 0);
+        host::ReleaseDisplayDC(fromRects);
+        host::ReleaseDisplayDC(fromRegion);
+    }
     host::SetDisplaySize(1024, 768);
 }
 

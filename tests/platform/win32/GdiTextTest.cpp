@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,6 +241,60 @@ TEST(Text, ExtTextOutOpaqueAndClipped)
     RECT ink = cv.Ink();
     EXPECT_TRUE(EqualRect(&ink, &box));
     EXPECT_EQ(GetPixel(cv.dc, 59, 39), RGB(255, 0, 0));
+}
+
+// Text under a clip region keeps exactly the pixels of the same text drawn unclipped that lie
+// inside the region, whether the clip is one rectangle cutting through glyphs, one holding the
+// whole line, or several.
+TEST(Text, ClippedGlyphsKeepTheUnclippedPixelsInsideTheClip)
+{
+    const char* text = "Wavy jigsaw QR";
+    Canvas whole;
+    {
+        SelectedFont font(whole, Font("Arial", -24));
+        SetBkMode(whole.dc, TRANSPARENT);
+        TextOut(whole.dc, 10, 30, text, int(strlen(text)));
+    }
+    struct Case {
+        const char* name;
+        std::vector<RECT> rects;
+    };
+    const Case cases[] = {
+        {"through the glyphs", {{23, 37, 141, 49}}},
+        {"through some glyphs' sides", {{23, 0, 141, 120}}},
+        {"through the tall glyphs' tops", {{0, 37, 300, 120}}},
+        {"around the line", {{0, 0, 300, 120}}},
+        {"two pieces", {{12, 30, 60, 45}, {80, 40, 200, 70}}},
+        {"a hole", {{0, 0, 300, 38}, {0, 38, 50, 46}, {90, 38, 300, 46}, {0, 46, 300, 120}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas cv;
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : c.rects) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(clip, clip, part, RGN_OR);
+            DeleteObject(part);
+        }
+        SelectClipRgn(cv.dc, clip);
+        {
+            SelectedFont font(cv, Font("Arial", -24));
+            SetBkMode(cv.dc, TRANSPARENT);
+            TextOut(cv.dc, 10, 30, text, int(strlen(text)));
+        }
+        SelectClipRgn(cv.dc, nullptr);
+        int wrong = 0, inked = 0;
+        for (int y = 0; y < cv.h; ++y)
+            for (int x = 0; x < cv.w; ++x) {
+                const COLORREF want = PtInRegion(clip, x, y) ? GetPixel(whole.dc, x, y) : RGB(255, 255, 255);
+                const COLORREF got = GetPixel(cv.dc, x, y);
+                wrong += got != want;
+                inked += got != RGB(255, 255, 255);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(inked, 20);
+        DeleteObject(clip);
+    }
 }
 
 TEST(Text, MeasuringFitsAndTabs)

@@ -5,6 +5,7 @@
 #include <host/Surface.h>
 #include <wingdi.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ bool TakeDesktopChanges(bool all, const std::function<void(const Surface&, int t
 HDC CreateDisplayDC(POINT origin, HRGN visibleRegion);
 // Moves or re-clips a display device context (the window moved or was uncovered).
 void SetDisplayDCArea(HDC hdc, POINT origin, HRGN visibleRegion);
+// The same, clipped to the union of `count` rectangles (desktop coordinates) and tagged with
+// `owner` (see SetDisplayDCOwner), made under one hold of the GDI's lock without region handles.
+HDC CreateDisplayDC(POINT origin, const RECT* visibleRects, size_t count, void* owner);
 void ReleaseDisplayDC(HDC hdc);
 bool IsDisplayDC(HDC hdc);
 // A tag the window system keeps on its display device contexts (the window), for WindowFromDC.
