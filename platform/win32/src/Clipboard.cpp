@@ -306,7 +306,7 @@ void Refresh()
 
 // Asks the owner to render a promised format: the test's handler, else WM_RENDERFORMAT to the
 // owner window (in this process or another).
-void AskOwner(std::unique_lock<std::recursive_mutex>& lk, UINT format)
+void AskOwner(std::unique_lock<host::RecursiveLock>& lk, UINT format)
 {
     Clipboard& c = Clip();
     auto cb = c.render;

@@ -4,6 +4,8 @@
 #include <host/Surface.h>
 #include <wingdi.h>
 
+#include "RecursiveLock.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -308,7 +310,7 @@ struct DC : Object {
 };
 
 // Handle table. All graphics calls hold the engine lock while they work.
-std::recursive_mutex& Lock();
+host::RecursiveLock& Lock();
 HGDIOBJ Register(Object* o);
 Object* Lookup(HGDIOBJ h);
 template <class T> T* As(HGDIOBJ h, DWORD type)

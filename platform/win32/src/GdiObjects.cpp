@@ -181,10 +181,10 @@ void EnsureStock()
 }
 } // namespace
 
-std::recursive_mutex& Lock()
+host::RecursiveLock& Lock()
 {
-    static auto* m = new std::recursive_mutex;
-    return *m;
+    static auto* lock = new host::RecursiveLock;
+    return *lock;
 }
 
 HGDIOBJ Register(Object* o)
