@@ -177,6 +177,23 @@ CReference* CReference::Clone()
     return pClone;
 }
 
+template <class Other>
+void CReference::AssignMembers(Other&& other)
+{
+    m_strTitle = std::forward<Other>(other).m_strTitle;
+    m_nRefType = other.m_nRefType;
+    m_nEntryCode = other.m_nEntryCode;
+    m_nCategory = other.m_nCategory;
+    m_nKind = other.m_nKind;
+    m_nNumber = other.m_nNumber;
+    m_nBlock = other.m_nBlock;
+    m_nBlockCount = other.m_nBlockCount;
+    m_strLinkText = std::forward<Other>(other).m_strLinkText;
+    m_nDisc = other.m_nDisc;
+    m_nPictureFlag = other.m_nPictureFlag;
+    m_nUpdateNumber = other.m_nUpdateNumber;
+}
+
 CReference* CReference::CloneTaking()
 {
     return Clone();
@@ -187,19 +204,7 @@ CReference* CReference::TakePlainClone()
     CReference* pClone = new (std::nothrow) CReference;
     if (pClone == NULL)
         return NULL;
-    // Copy's members, the strings moved.
-    pClone->m_strTitle = std::move(m_strTitle);
-    pClone->m_nRefType = m_nRefType;
-    pClone->m_nEntryCode = m_nEntryCode;
-    pClone->m_nCategory = m_nCategory;
-    pClone->m_nKind = m_nKind;
-    pClone->m_nNumber = m_nNumber;
-    pClone->m_nBlock = m_nBlock;
-    pClone->m_nBlockCount = m_nBlockCount;
-    pClone->m_strLinkText = std::move(m_strLinkText);
-    pClone->m_nDisc = m_nDisc;
-    pClone->m_nPictureFlag = m_nPictureFlag;
-    pClone->m_nUpdateNumber = m_nUpdateNumber;
+    pClone->AssignMembers(std::move(*this));
     // A plain hit list goes over as it is; Copy would make a plain CHitList of anything else.
     if (m_pData != NULL && m_pData->GetRuntimeClass() == RUNTIME_CLASS(CHitList)) {
         pClone->m_pData = m_pData;
@@ -217,18 +222,7 @@ void CReference::Copy(const CReference& other)
 {
     if (&other == this)
         return;
-    m_strTitle = other.m_strTitle;
-    m_nRefType = other.m_nRefType;
-    m_nEntryCode = other.m_nEntryCode;
-    m_nCategory = other.m_nCategory;
-    m_nKind = other.m_nKind;
-    m_nNumber = other.m_nNumber;
-    m_nBlock = other.m_nBlock;
-    m_nBlockCount = other.m_nBlockCount;
-    m_strLinkText = other.m_strLinkText;
-    m_nDisc = other.m_nDisc;
-    m_nPictureFlag = other.m_nPictureFlag;
-    m_nUpdateNumber = other.m_nUpdateNumber;
+    AssignMembers(other);
 
     delete m_pData;
     m_pData = NULL;

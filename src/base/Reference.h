@@ -161,6 +161,11 @@ protected:
     CReference* TakePlainClone();
 
 private:
+    // The members other than the data, from another reference: copied, or taken (its texts
+    // moved) when it is given as an rvalue.
+    template <class Other>
+    void AssignMembers(Other&& other);
+
     CString m_strTitle;
     LONG m_nRefType;
     LONG m_nEntryCode;

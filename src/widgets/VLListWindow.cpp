@@ -601,8 +601,6 @@ void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 
 void CVLListWindow::Notify(UINT nCode, CPoint point)
 {
-    if (GetParent() == NULL)
-        return;
     NotifyAbout(nCode, point, GetCurrentItemId());
 }
 

@@ -128,6 +128,15 @@ CString CVLRefListBox::RowText(CReference* pReference)
     return strText;
 }
 
+LPCSTR CVLRefListBox::RowText(CReference* pReference, CString& strBuilt)
+{
+    // Most rows show the title as it is: no copy for them.
+    if (pReference != NULL && pReference->GetTitle().GetLength() <= kMaxRowText && !pReference->HasMediaNote())
+        return pReference->GetTitle();
+    strBuilt = RowText(pReference);
+    return strBuilt;
+}
+
 BOOL CVLRefListBox::AddResults(CReferenceList* pList)
 {
     // The rows go first: they borrow the references of the list held now. The list is emptied
@@ -155,13 +164,8 @@ BOOL CVLRefListBox::AddResults(CReferenceList* pList)
         if (nCode == REFENTRY_HEADING)
             hParent = NULL;
         const int nIcon = static_cast<int>(KindIcon(pReference->GetKind()));
-        // The row's text is the title as it is, most of the time: the item copies it from there.
-        const CString& strTitle = pReference->GetTitle();
         CString strBuilt;
-        const bool bTitleAsIs = strTitle.GetLength() <= kMaxRowText && !pReference->HasMediaNote();
-        if (!bTitleAsIs)
-            strBuilt = RowText(pReference);
-        const CString& strText = bTitleAsIs ? strTitle : strBuilt;
+        LPCSTR pszText = RowText(pReference, strBuilt);  // the item copies it
         TVINSERTSTRUCT insert = {};
         insert.hParent = hParent;
         insert.hInsertAfter = TVI_LAST;
@@ -169,7 +173,7 @@ BOOL CVLRefListBox::AddResults(CReferenceList* pList)
         insert.item.lParam = reinterpret_cast<LPARAM>(pReference);
         insert.item.iImage = nIcon;
         insert.item.iSelectedImage = nIcon;
-        insert.item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(strText));
+        insert.item.pszText = const_cast<LPSTR>(pszText);
         if (nCode == REFENTRY_HEADING) {
             insert.item.mask |= TVIF_CHILDREN | TVIF_STATE;
             insert.item.cChildren = 1;

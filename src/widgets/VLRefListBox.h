@@ -43,6 +43,9 @@ public:
     // The text of a reference's row: its title (at most 255 characters), with its media note
     // when both fit 255 characters.
     static CString RowText(CReference* pReference);
+    // The same as a pointer: the title itself when the row shows it as it is, else the text
+    // built into strBuilt.
+    static LPCSTR RowText(CReference* pReference, CString& strBuilt);
     // The icon of a row by its reference's kind; 0 for articles and other kinds.
     static UINT KindIcon(LONG nKind);
     // The small picture beside a printed hit by its kind; 0 for none.
