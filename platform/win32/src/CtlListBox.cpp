@@ -356,26 +356,6 @@ void Paint(ListBox& lb, HDC dc, const RECT& area)
     SelectObject(dc, oldFont);
 }
 
-// Whether the whole of the rectangle lies in the window's update region.
-bool AwaitsPaint(HWND hwnd, const RECT& r)
-{
-    RECT bounds{};
-    if (!GetUpdateRect(hwnd, &bounds, FALSE))
-        return false;
-    RECT both{};
-    if (!IntersectRect(&both, &bounds, &r) || !EqualRect(&both, &r))
-        return false;
-    HRGN update = CreateRectRgn(0, 0, 0, 0);
-    bool covered = true;  // an update region of one rectangle holds all of its bounds
-    if (GetUpdateRgn(hwnd, update, FALSE) != SIMPLEREGION) {
-        HRGN rest = CreateRectRgnIndirect(&r);
-        covered = CombineRgn(rest, rest, update, RGN_DIFF) == NULLREGION;
-        DeleteObject(rest);
-    }
-    DeleteObject(update);
-    return covered;
-}
-
 // Draws one item at once (a selection or focus change) through a window DC.
 void RedrawItem(ListBox& lb, int i, UINT action)
 {
@@ -385,7 +365,7 @@ void RedrawItem(ListBox& lb, int i, UINT action)
     RECT c = ClientRect(lb);
     if (r.bottom <= 0 || r.top >= c.bottom)
         return;
-    if (AwaitsPaint(lb.hwnd, r))
+    if (user::UpdateCovers(lb.hwnd, r))
         return;  // the coming WM_PAINT draws it as it is now
     HDC dc = GetDC(lb.hwnd);
     IntersectClipRect(dc, c.left, c.top, c.right, c.bottom);

@@ -600,19 +600,19 @@ HWND WINAPI SetFocus(HWND hwnd)
         }
         return old;
     }
-    WindowPtr w = Lookup(hwnd);
-    if (!w)
-        return nullptr;
-    if (w->threadId != GetCurrentThreadId()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
-    for (HWND p = hwnd; p; p = GetParent(p)) {
-        WindowPtr pw = Find(p);
-        if (!pw || !(pw->style & WS_CHILD))
-            break;
-        if (pw->style & WS_MINIMIZE)
+    {
+        Guard g(Mutex());
+        const Window* w = LookupLocked(hwnd);
+        if (!w)
             return nullptr;
+        if (w->threadId != GetCurrentThreadId()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        // A window inside a minimised one takes no focus.
+        for (const Window* p = w; p && (p->style & WS_CHILD); p = p->parent)
+            if (p->style & WS_MINIMIZE)
+                return nullptr;
     }
     if (old == hwnd)
         return old;

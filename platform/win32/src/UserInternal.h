@@ -126,6 +126,9 @@ WindowPtr Lookup(HWND hwnd);        // null and ERROR_INVALID_WINDOW_HANDLE for 
 // The same with the lock held, for reading a window's state: the window stays while the lock does.
 Window* FindLocked(HWND hwnd);
 Window* LookupLocked(HWND hwnd);
+// Whether all of r (client coordinates) lies in the window's update region: what a coming
+// WM_PAINT draws anyway.
+bool UpdateCovers(HWND hwnd, const RECT& r);
 Window& Desktop();
 bool IsTopLevel(const Window& w);   // child of the desktop
 std::vector<WindowPtr> AllWindowsOfThread(DWORD threadId);  // parents before children

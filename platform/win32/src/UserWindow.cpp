@@ -1208,6 +1208,22 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId)
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int max)
 {
+    // A window of this process: this thread's answers WM_GETTEXT, another thread's text is read.
+    WNDPROC proc = nullptr;
+    {
+        Guard g(Mutex());
+        if (const Window* w = FindLocked(hwnd)) {
+            if (!buffer || max <= 0)
+                return 0;
+            buffer[0] = 0;
+            if (w->threadId != GetCurrentThreadId())
+                return CopyTruncated(w->text, buffer, max);
+            proc = w->proc;
+        }
+    }
+    if (proc)
+        return static_cast<int>(
+            CallProcedure(hwnd, proc, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buffer), false));
     remote::AnyWindow any = remote::FindAny(hwnd);
     if (!any || !buffer || max <= 0)
         return 0;

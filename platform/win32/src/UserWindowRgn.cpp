@@ -32,6 +32,25 @@ std::vector<RECT> HiddenRects(const Window& w)
     return rects;
 }
 
+bool UpdateCovers(HWND hwnd, const RECT& r)
+{
+    if (RectEmpty(r))
+        return false;
+    // The update region is a list of disjoint rectangles: r is covered when the parts of it
+    // they hold add up to all of it.
+    long long covered = 0;
+    Guard g(Mutex());
+    const Window* w = FindLocked(hwnd);
+    if (!w)
+        return false;
+    for (const RECT& u : w->update) {
+        const RECT s = Intersect(u, r);
+        if (!RectEmpty(s))
+            covered += static_cast<long long>(s.right - s.left) * (s.bottom - s.top);
+    }
+    return covered == static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
 bool ShapeHolds(const Window& w, POINT screen)
 {
     if (!w.shape)

@@ -5,6 +5,8 @@
 #include <TempDir.h>
 #include <UiTest.h>
 
+#include "UserInternal.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -102,6 +104,48 @@ TEST_F(UserPaintTest, ValidatingPartOfTheAreaLeavesTheRest)
     InvalidateRect(w, nullptr, FALSE);
     ValidateRect(w, nullptr);
     EXPECT_EQ(ui::PumpUntilIdle(), 0);
+}
+
+// A control skips drawing a row at once when the coming paint covers it: the window manager's
+// answer must agree with the update region itself, also when the region is in pieces.
+TEST_F(UserPaintTest, TheUpdateRegionCoversARectangleOnlyWhenAllOfItIsInvalid)
+{
+    struct Case {
+        std::vector<RECT> invalid;
+        std::vector<RECT> validated;
+        RECT probe;
+    };
+    const Case cases[] = {
+        {{}, {}, {10, 10, 20, 20}},                                             // nothing invalid
+        {{{0, 0, 200, 100}}, {}, {10, 10, 20, 20}},                             // all of it
+        {{{0, 0, 200, 100}}, {}, {190, 90, 210, 110}},                          // beyond the client
+        {{{0, 0, 100, 50}, {100, 0, 200, 50}}, {}, {50, 10, 150, 40}},          // two pieces side by side
+        {{{0, 0, 100, 50}, {0, 50, 100, 100}}, {}, {10, 40, 90, 60}},           // two pieces one above the other
+        {{{0, 0, 200, 100}}, {{60, 30, 70, 40}}, {50, 20, 80, 50}},             // a hole inside
+        {{{0, 0, 200, 100}}, {{60, 30, 70, 40}}, {0, 0, 50, 100}},              // beside the hole
+        {{{0, 0, 60, 60}, {40, 40, 100, 100}}, {}, {30, 30, 70, 70}},           // overlapping invalidations
+        {{{0, 0, 60, 60}, {40, 40, 100, 100}}, {}, {45, 45, 55, 55}},
+        {{{0, 0, 200, 100}}, {}, {30, 30, 30, 40}},                             // an empty probe
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ValidateRect(w, nullptr);
+        for (const RECT& r : c.invalid)
+            InvalidateRect(w, &r, FALSE);
+        for (const RECT& r : c.validated)
+            ValidateRect(w, &r);
+        // The oracle: what the region leaves of the probe.
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(w, update, FALSE);
+        HRGN rest = CreateRectRgnIndirect(&c.probe);
+        const bool expected =
+            !IsRectEmpty(&c.probe) && CombineRgn(rest, rest, update, RGN_DIFF) == NULLREGION;
+        DeleteObject(rest);
+        DeleteObject(update);
+        EXPECT_EQ(user::UpdateCovers(w, c.probe), expected) << "case " << i;
+    }
+    ValidateRect(w, nullptr);
+    EXPECT_FALSE(user::UpdateCovers(reinterpret_cast<HWND>(0x7fff0001), RECT{0, 0, 10, 10}));
 }
 
 TEST_F(UserPaintTest, UpdateWindowPaintsAtOnceAndRedrawWindowFlagsWork)
