@@ -5,6 +5,7 @@
 #include <host/UiScript.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -21,6 +22,17 @@ using WndHandleTable = std::unordered_map<HWND, CWnd*>;  // every message finds 
 
 struct WndThreadState {
     WndHandleTable permanent;
+    // The last objects found by handle: a message to a window is mostly followed by more to the
+    // same few. A slot is kept in step with `permanent` by Attach and Detach.
+    struct Recent {
+        HWND hWnd = NULL;
+        CWnd* pWnd = NULL;
+    };
+    Recent recent[8];
+    Recent& RecentSlot(HWND hWnd)
+    {
+        return recent[(reinterpret_cast<std::uintptr_t>(hWnd) * 0x9E3779B97F4A7C15ull) >> 61];
+    }
     WndHandleTable temporary;
     CWnd* pWndInit = NULL;
     HHOOK cbtHook = NULL;
@@ -234,8 +246,14 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd)
     if (hWnd == NULL)
         return NULL;
     WndThreadState& s = State();
+    WndThreadState::Recent& recent = s.RecentSlot(hWnd);
+    if (recent.hWnd == hWnd)
+        return recent.pWnd;
     auto it = s.permanent.find(hWnd);
-    return it == s.permanent.end() ? NULL : it->second;
+    if (it == s.permanent.end())
+        return NULL;
+    recent = {hWnd, it->second};
+    return it->second;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
@@ -278,6 +296,7 @@ BOOL CWnd::Attach(HWND hWndNew)
     }
     m_hWnd = hWndNew;
     s.permanent[hWndNew] = this;
+    s.RecentSlot(hWndNew) = {hWndNew, this};
     return TRUE;
 }
 
@@ -289,6 +308,9 @@ HWND CWnd::Detach()
         auto it = s.permanent.find(h);
         if (it != s.permanent.end() && it->second == this)
             s.permanent.erase(it);
+        WndThreadState::Recent& recent = s.RecentSlot(h);
+        if (recent.hWnd == h)
+            recent = {};
     }
     m_hWnd = NULL;
     return h;

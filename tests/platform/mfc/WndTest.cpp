@@ -242,6 +242,16 @@ TEST_F(WndTest, HandleMapsKeepPermanentAndTemporaryObjectsApart)
     EXPECT_EQ(CWnd::FromHandle(raw), &attached);
     EXPECT_EQ(attached.Detach(), raw);
     EXPECT_EQ(CWnd::FromHandlePermanent(raw), nullptr);
+    // The object last found for a handle is never answered once another holds the handle.
+    CWnd first, second;
+    EXPECT_TRUE(first.Attach(raw));
+    EXPECT_EQ(CWnd::FromHandlePermanent(raw), &first);
+    first.Detach();
+    EXPECT_TRUE(second.Attach(raw));
+    EXPECT_EQ(CWnd::FromHandlePermanent(raw), &second);
+    EXPECT_EQ(CWnd::FromHandle(raw), &second);
+    second.Detach();
+    EXPECT_EQ(CWnd::FromHandlePermanent(raw), nullptr);
     // Subclassing an existing window sends its messages through the map, then back.
     CTestWnd sub;
     ASSERT_TRUE(sub.SubclassWindow(raw));
