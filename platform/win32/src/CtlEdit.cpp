@@ -831,14 +831,16 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: {
         if (wParam == 0 || !lParam)
             return 0;
-        std::string t = TextForGet(s);
+        // Soft line breaks shown as text need a copy made; the plain text is read in place.
+        std::string formatted;
+        const std::string& t = s.fmtLines ? (formatted = TextForGet(s)) : s.text;
         size_t n = std::min(t.size(), static_cast<size_t>(wParam) - 1);
         memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
         reinterpret_cast<char*>(lParam)[n] = '\0';
         return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(TextForGet(s).size());
+        return static_cast<LRESULT>(s.fmtLines ? TextForGet(s).size() : s.text.size());
     case WM_SETFONT:
         s.font = reinterpret_cast<HFONT>(wParam);
         Layout(hwnd, s);

@@ -57,7 +57,9 @@ struct QueueHolder {
         }
         std::lock_guard<std::mutex> g(Registry().lock);
         Registry().queues.erase(tid);
+        registered = false;
     }
+    bool registered = false;  // the registry holds `queue` for this thread
 };
 
 thread_local QueueHolder t_queue;
@@ -95,12 +97,17 @@ ThreadQueue& CurrentQueue()
         std::lock_guard<std::mutex> g(Registry().lock);
         Registry().queues[q->threadId] = q;
         t_queue.queue = q;
+        t_queue.registered = true;
     }
     return *t_queue.queue;
 }
 
 std::shared_ptr<ThreadQueue> QueueOf(DWORD threadId)
 {
+    // A thread's own queue (a window it invalidates, a message it posts itself) needs no
+    // registry look-up.
+    if (t_queue.registered && t_queue.queue->threadId == threadId)
+        return t_queue.queue;
     std::lock_guard<std::mutex> g(Registry().lock);
     auto it = Registry().queues.find(threadId);
     return it == Registry().queues.end() ? nullptr : it->second;
