@@ -106,8 +106,15 @@ CReference* CReferenceList::RemoveFirst()
 
 void CReferenceList::DeleteAll()
 {
-    while (!IsEmpty())
-        delete RemoveFirst();
+    // Head to tail, each taken off the list before it goes; the nodes are given back at once.
+    POSITION position = GetHeadPosition();
+    while (position != NULL) {
+        CObject*& pElement = CObList::GetNext(position);
+        CObject* pReference = pElement;
+        pElement = NULL;
+        delete pReference;
+    }
+    RemoveAll();
     m_posCursor = NULL;
 }
 
