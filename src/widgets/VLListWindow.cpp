@@ -78,6 +78,7 @@ IMPLEMENT_DYNCREATE(CVLListWindow, CVLListCtrl)
 BEGIN_MESSAGE_MAP(CVLListWindow, CVLListCtrl)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SIZE()
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 CVLListWindow::CVLListWindow()
@@ -602,7 +603,10 @@ void CVLListWindow::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
             pDC->DrawFocusRect(&lpDrawItemStruct->rcItem);
         return;
     }
-    CAppPaletteSelector palette(pDC);
+    // The palette is in the context already when the list's colours were asked for it (CtlColor).
+    std::optional<CAppPaletteSelector> palette;
+    if (lpDrawItemStruct->hDC != m_hPaletteDC || !CAppPaletteSelector::IsHeldBy(pDC))
+        palette.emplace(pDC);
     const BOOL bSelected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
     COLORREF crBack = bSelected ? PALETTERGB(0, 0, 0) : GetBkColor();
     COLORREF crOldText = pDC->SetTextColor(bSelected ? PALETTERGB(255, 255, 255) : PALETTERGB(0, 0, 0));
@@ -648,6 +652,16 @@ void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 }
 
 // ---- messages ----
+
+HBRUSH CVLListWindow::CtlColor(CDC* pDC, UINT nCtlColor)
+{
+    // The list box asks for its colours in the context it is about to draw rows in: the rows'
+    // palette goes in now, once for all of them, and stays until the context is released.
+    CAppPaletteSelector palette(pDC);
+    palette.Keep();
+    m_hPaletteDC = pDC->GetSafeHdc();
+    return CVLListCtrl::CtlColor(pDC, nCtlColor);
+}
 
 void CVLListWindow::Notify(UINT nCode, CPoint point)
 {

@@ -132,6 +132,7 @@ protected:
 
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
     CTreeData m_root;
@@ -152,6 +153,7 @@ protected:
     int m_nItemCount = 0;
     BOOL m_bSorted = FALSE;
     int m_nFillRowWidth = -1;  // the row width while AddVisibleRows adds rows, else -1
+    HDC m_hPaletteDC = NULL;   // the context the rows' palette went into before its rows came
 
 private:
     // Removes the rows of the node's visible descendants.
