@@ -1,6 +1,5 @@
 #include "base/HitList.h"
 
-#include <new>
 
 // ---------------------------------------------------------------------------------------------
 // CHitPosition
@@ -43,21 +42,16 @@ void CHitPosition::SetLength(UINT nLength)
 
 IMPLEMENT_DYNAMIC(CHitList, CObject)
 
-CHitList::CHitList() : m_pHits(new (std::nothrow) CHitArray), m_nCursor(0)
+CHitList::CHitList() : m_nCursor(0)
 {
-    if (m_pHits != NULL)
-        m_pHits->SetSize(0, growBy);
+    m_hits.SetSize(0, growBy);
 }
 
-CHitList::~CHitList()
-{
-    delete m_pHits;
-}
+CHitList::~CHitList() = default;
 
 void CHitList::AddHit(const CHitPosition& position)
 {
-    if (m_pHits != NULL)
-        m_pHits->Add(position);
+    m_hits.Add(position);
 }
 
 CHitPosition* CHitList::GetFirst()
@@ -68,32 +62,31 @@ CHitPosition* CHitList::GetFirst()
 
 CHitPosition* CHitList::GetNext()
 {
-    if (m_pHits == NULL || m_nCursor < 0 || m_nCursor >= m_pHits->GetSize() || m_pHits->GetData() == NULL)
+    if (m_nCursor < 0 || m_nCursor >= m_hits.GetSize() || m_hits.GetData() == NULL)
         return NULL;
-    return &m_pHits->ElementAt(m_nCursor++);
+    return &m_hits.ElementAt(m_nCursor++);
 }
 
 CHitPosition* CHitList::GetAt(UINT nIndex)
 {
-    if (m_pHits == NULL || nIndex >= static_cast<UINT>(m_pHits->GetSize()))
+    if (nIndex >= static_cast<UINT>(m_hits.GetSize()))
         return NULL;
-    return &m_pHits->ElementAt(static_cast<int>(nIndex));
+    return &m_hits.ElementAt(static_cast<int>(nIndex));
 }
 
 int CHitList::GetCount() const
 {
-    return m_pHits != NULL ? m_pHits->GetSize() : 0;
+    return m_hits.GetSize();
 }
 
 void CHitList::CopyTo(CHitList* pDest) const
 {
-    if (pDest == NULL || pDest == this || m_pHits == NULL || pDest->m_pHits == NULL)
+    if (pDest == NULL || pDest == this)
         return;
-    pDest->m_pHits->Copy(*m_pHits);  // one block for all the hits
+    pDest->m_hits.Copy(m_hits);  // one block for all the hits
 }
 
 void CHitList::RemoveAll()
 {
-    if (m_pHits != NULL)
-        m_pHits->RemoveAll();
+    m_hits.RemoveAll();
 }

@@ -78,6 +78,6 @@ private:
     typedef CArray<CHitPosition, const CHitPosition&> CHitArray;
     enum { growBy = 10 };
 
-    CHitArray* m_pHits;  // NULL only when it could not be made
+    CHitArray m_hits;  // held in the list: a list is one block less to make and free
     LONG m_nCursor;
 };

@@ -69,6 +69,13 @@ CAppPaletteSelector::CAppPaletteSelector(CDC* pDC, BOOL bBackground)
 
 CAppPaletteSelector::~CAppPaletteSelector() = default;
 
+BOOL CAppPaletteSelector::IsHeldBy(CDC* pDC)
+{
+    CPalette* pPalette = GetAppDisplayPalette();
+    return pDC != NULL && pDC->GetSafeHdc() != NULL && pPalette != NULL && pPalette->GetSafeHandle() != NULL &&
+           ::GetCurrentObject(pDC->m_hDC, OBJ_PAL) == pPalette->GetSafeHandle();
+}
+
 // The paint context selects the display palette, the one every owner-drawn control and pane
 // paints with, so that the fixed palette indexes of backgrounds mean the same everywhere.
 CPalettePaintDC::CPalettePaintDC(CDC* pDC, BOOL bBackground)

@@ -38,6 +38,11 @@ class CAppPaletteSelector : public CPaletteSelector {
 public:
     explicit CAppPaletteSelector(CDC* pDC, BOOL bBackground = FALSE);
     ~CAppPaletteSelector() override;
+    // Leaves the palette selected (and realised) when the selector goes: for a context that is
+    // released soon, whose further drawing all wants the palette.
+    void Keep() { m_pDC = NULL; }
+    // Whether the context holds the application's display palette now.
+    static BOOL IsHeldBy(CDC* pDC);
 };
 
 // The application's display palette in a paint handler's device context: made first, on the

@@ -224,9 +224,14 @@ void CReference::Copy(const CReference& other)
         return;
     AssignMembers(other);
 
+    const CHitList* pHits = DYNAMIC_DOWNCAST(CHitList, other.m_pData);
+    // A plain hit list held already takes the copy (its block serves again).
+    if (pHits != NULL && m_pData != NULL && m_pData->GetRuntimeClass() == RUNTIME_CLASS(CHitList)) {
+        pHits->CopyTo(static_cast<CHitList*>(m_pData));
+        return;
+    }
     delete m_pData;
     m_pData = NULL;
-    const CHitList* pHits = DYNAMIC_DOWNCAST(CHitList, other.m_pData);
     if (pHits != NULL) {
         CHitList* pCopy = new (std::nothrow) CHitList;
         if (pCopy != NULL)

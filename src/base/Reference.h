@@ -112,6 +112,7 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle != NULL ? lpszTitle : ""; }
     void SetTitle(const CString& strTitle) { m_strTitle = strTitle; }
+    void SetTitle(CString&& strTitle) { m_strTitle = std::move(strTitle); }
     // Zeroes nSize bytes of the buffer, then copies the title with its terminator only when it
     // fits (its length below nSize).
     void CopyTitle(LPSTR lpszBuffer, int nSize) const;

@@ -106,8 +106,15 @@ CReference* CReferenceList::RemoveFirst()
 
 void CReferenceList::DeleteAll()
 {
-    while (!IsEmpty())
-        delete RemoveFirst();
+    // Head to tail, each taken off the list before it goes; the nodes are given back at once.
+    POSITION position = GetHeadPosition();
+    while (position != NULL) {
+        CObject*& pElement = CObList::GetNext(position);
+        CObject* pReference = pElement;
+        pElement = NULL;
+        delete pReference;
+    }
+    RemoveAll();
     m_posCursor = NULL;
 }
 
@@ -153,6 +160,25 @@ void CReferenceList::CloneInto(CReferenceList* pDest)
     if (pDest == NULL)
         return;
     ForEach([&](CReference* pReference) { AppendClone(pDest, pReference); });
+}
+
+void CReferenceList::CloneInto(CReferenceList* pDest, CReferenceList* pSpares)
+{
+    if (pDest == NULL)
+        return;
+    ForEach([&](CReference* pReference) {
+        // A plain reference's clone is a plain reference with its members: a spare plain one
+        // becomes it by Copy. Other classes clone as they do.
+        if (pSpares != NULL && pSpares != this && pSpares != pDest && !pSpares->IsEmpty() &&
+            pReference->GetRuntimeClass() == RUNTIME_CLASS(CReference) &&
+            static_cast<CReference*>(pSpares->GetHead())->GetRuntimeClass() == RUNTIME_CLASS(CReference)) {
+            CReference* pSpare = pSpares->RemoveFirst();
+            pSpare->Copy(*pReference);
+            pDest->Append(pSpare);
+            return;
+        }
+        AppendClone(pDest, pReference);
+    });
 }
 
 int CReferenceList::CloneCategoryInto(CReferenceList* pDest, LONG nMask)

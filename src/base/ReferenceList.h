@@ -65,6 +65,10 @@ public:
     // that cannot be made is skipped. Nothing (0) for a NULL destination. The counts count the
     // matching references, not the clones made.
     void CloneInto(CReferenceList* pDest);
+    // The same, with the references of pSpares (a list about to be deleted) made into the clones
+    // where they can be (plain references cloned onto plain references, by Copy): fewer blocks
+    // made and freed. The spares used leave pSpares.
+    void CloneInto(CReferenceList* pDest, CReferenceList* pSpares);
     // The references whose category bits meet the mask.
     int CloneCategoryInto(CReferenceList* pDest, LONG nMask);
     // The references whose kind meets the mask; with the keep-headings flag set, every heading

@@ -46,6 +46,16 @@ CRomFile* s_pOccurrences = NULL;
 DWORD s_dwOccurrenceRecords = 0;  // records before the end record
 std::vector<CString> s_stopWords;
 
+// The answers of look-ups made for the query that comes next (FindKeywordForQuery): that query
+// finds its words here instead of scanning the list pages again. Dropped when the query ends and
+// when the engine closes or opens (the list may be another disc's then).
+struct KeptLookUp {
+    CString strWord;
+    KEYWORD_ENTRY entry;
+};
+std::vector<KeptLookUp> s_keptLookUps;
+const size_t kMaxKeptLookUps = 32;
+
 const char* const s_aszListNames[2] = {"KEYWORD.LST", "KEYWORD.REV"};
 
 // The longest key a master index can rebuild: a shared prefix of a word and five characters.
@@ -649,6 +659,13 @@ int FindNormalKeyword(const CString& strWord, KEYWORD_ENTRY* pEntry)
 {
     if (!g_state.bOpen || strWord.IsEmpty() || strWord.GetLength() > KEYWORD_MAX_WORD)
         return 0;
+    for (const KeptLookUp& kept : s_keptLookUps) {
+        if (kept.strWord == strWord) {
+            if (pEntry != NULL)
+                *pEntry = kept.entry;
+            return 1;
+        }
+    }
     int nLo = 0, nHi = 0;
     if (!FindPageRange(strWord, nLo, nHi))
         return 0;
@@ -760,6 +777,7 @@ void KeywordShutdown()
     s_keptPages[1].clear();
     CloseFile(s_pOccurrences);
     s_dwOccurrenceRecords = 0;
+    ForgetKeptLookUps();
     g_state.bOpen = FALSE;
 }
 
@@ -767,6 +785,7 @@ int KeywordInit()
 {
     if (g_state.bOpen)
         KeywordShutdown();
+    ForgetKeptLookUps();
     const int nVm = VmInit();
     if (nVm == VM_INIT_NO_FILE)
         ShowMessage(">>> Cannot create Full Text Search swap file");
@@ -855,6 +874,26 @@ int FindKeyword(LPCSTR pszWord, KEYWORD_ENTRY* pEntry)
 {
     const std::string word = keyword_terms::NormalizeTerm(pszWord, std::strlen(pszWord));
     return FindNormalKeyword(word.c_str(), pEntry);
+}
+
+int FindKeywordForQuery(LPCSTR pszWord)
+{
+    const CString strWord = keyword_terms::NormalizeTerm(pszWord, std::strlen(pszWord)).c_str();
+    KEYWORD_ENTRY entry = {};
+    if (!FindNormalKeyword(strWord, &entry))
+        return 0;
+    // Only words found are kept: a word not found may be a read that failed, which the query
+    // must meet (and report) itself.
+    if (s_keptLookUps.size() < kMaxKeptLookUps &&
+        std::none_of(s_keptLookUps.begin(), s_keptLookUps.end(),
+                     [&](const KeptLookUp& kept) { return kept.strWord == strWord; }))
+        s_keptLookUps.push_back(KeptLookUp{strWord, entry});
+    return 1;
+}
+
+void keyword_engine::ForgetKeptLookUps()
+{
+    s_keptLookUps.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -121,6 +121,10 @@ void ReleasePagedEntry2();
 
 // 1 when the word (normalised first) is in KEYWORD.LST, its entry copied into pEntry when given.
 int FindKeyword(LPCSTR pszWord, KEYWORD_ENTRY* pEntry);
+// FindKeyword for a word of the query about to run (a check of its spelling first): a word found
+// is kept for that query's own look-up, which then reads no list page for it. What is kept is
+// dropped when the next RunKeywordQuery ends, and when the engine closes or opens.
+int FindKeywordForQuery(LPCSTR pszWord);
 // 1 when the word is a drop word.
 int IsStopWord(LPCSTR pszWord);
 // Reads dropword.lst of the data folder; 1 on success. KeywordInit calls it.

@@ -724,6 +724,9 @@ RESULT_SET* RunKeywordQuery(LPCSTR pszQuery)
     --g_state.nDepth;
     ReleasePagedEntry();
     ReleasePagedEntry2();
+    // The look-ups kept for this query have served it.
+    if (g_state.nDepth == 0)
+        ForgetKeptLookUps();
     if (g_state.bAbort || pResult == NULL)
         return NULL;
     if (pResult->dwState != RESULT_MATCH_ALL && pResult->dwCount == 0)

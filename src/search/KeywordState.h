@@ -123,6 +123,8 @@ VMHANDLE LoadListPages(int nWhich, int nLo, int& nHi);
 int ScanListPages(int nWhich, int nLo, int nHi, const std::function<bool(const KEYWORD_ENTRY&)>& visit);
 // Looks up a word in its normal form.
 int FindNormalKeyword(const CString& strWord, KEYWORD_ENTRY* pEntry);
+// Drops the look-ups kept by FindKeywordForQuery.
+void ForgetKeptLookUps();
 // The set of a normalised word as the list has it (from the cache, else read), or NULL.
 RESULT_SET* LoadWordSet(const std::string& word, const std::string& name = std::string());
 // Both sides merged in order into a new set of that name, a record in both written once; a NULL,

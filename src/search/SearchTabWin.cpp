@@ -15,6 +15,7 @@
 #include "widgets/PopupMessageBox.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 
 namespace {
@@ -718,10 +719,15 @@ void CSearchTabWin::DoSearch(CString strQuery)
     (m_bWordMode ? m_strWordQuery : m_strTopicQuery) = strQuery;
 
     auto* pShown = new CReferenceList;
-    if (m_bWordMode && m_bFilterShown) {
-        pModeResults->CloneKindWithHeadingsInto(pShown, m_nKindMask);
-    } else {
-        pModeResults->CloneInto(pShown);
+    {
+        // The list shown so far goes now (its rows first): its references are made into the
+        // new list's clones where they can be, rather than freed as new ones are made.
+        std::unique_ptr<CReferenceList> pOldShown(m_wndResults.TakeResults());
+        if (m_bWordMode && m_bFilterShown) {
+            pModeResults->CloneKindWithHeadingsInto(pShown, m_nKindMask);
+        } else {
+            pModeResults->CloneInto(pShown, pOldShown.get());
+        }
     }
     // A query that the engine turned down (a syntax error, a word list cancelled) was told
     // already: no second box about its empty result.

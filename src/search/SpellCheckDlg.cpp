@@ -113,17 +113,18 @@ BOOL CSpellCheckDlg::CheckQuery(CString& strQuery)
 namespace {
 
 // Calls fn(word, normal) for each word of the query that the index does not know (upper case,
-// and as the index spells it), in order, until fn returns false; false then.
+// and as the index spells it), in order, until fn returns false; false then. With bForQuery the
+// words are looked up for the query that runs next (FindKeywordForQuery), which keeps them.
 template <class Fn>
-bool ForEachUnknownWord(LPCSTR pszText, Fn& fn)
+bool ForEachUnknownWord(LPCSTR pszText, Fn& fn, bool bForQuery = false)
 {
     int nCode = 0, nNumber = 0;
     CString strLeft, strRight;
     if (SplitAtOperatorWord(pszText, nCode, nNumber, strLeft, strRight)) {
-        if (!ForEachUnknownWord(strLeft, fn))
+        if (!ForEachUnknownWord(strLeft, fn, bForQuery))
             return false;
         if (nCode != QUERY_SWITCH)  // "/t", "/d5": switches, not words
-            return ForEachUnknownWord(strRight, fn);
+            return ForEachUnknownWord(strRight, fn, bForQuery);
         return true;
     }
     const int nLength = static_cast<int>(std::strlen(pszText));
@@ -137,7 +138,7 @@ bool ForEachUnknownWord(LPCSTR pszText, Fn& fn)
             // a word's, not a parenthesis.
             const bool bClosed = nGroup >= 2 && pszText[pos + nGroup - 1] == ')';
             const int nInner = std::max(nGroup - (bClosed ? 2 : 1), 0);
-            if (!ForEachUnknownWord(CString(pszText + pos + 1, nInner), fn))
+            if (!ForEachUnknownWord(CString(pszText + pos + 1, nInner), fn, bForQuery))
                 return false;
             pos += std::max(nGroup, 1);
             continue;
@@ -156,7 +157,9 @@ bool ForEachUnknownWord(LPCSTR pszText, Fn& fn)
         if (word.find_first_of("*?#") != std::string::npos)
             continue;
         const std::string normal = keyword_terms::NormalizeTerm(word);
-        if (normal.empty() || IsStopWord(normal.c_str()) || FindKeyword(normal.c_str(), NULL))
+        if (normal.empty() || IsStopWord(normal.c_str()))
+            continue;
+        if (bForQuery ? FindKeywordForQuery(normal.c_str()) : FindKeyword(normal.c_str(), NULL))
             continue;
         if (!fn(word, normal))
             return false;
@@ -169,7 +172,8 @@ bool ForEachUnknownWord(LPCSTR pszText, Fn& fn)
 bool CSpellCheckDlg::HasUnknownWord(LPCSTR pszText)
 {
     auto stop = [](const std::string&, const std::string&) { return false; };
-    return !ForEachUnknownWord(pszText != NULL ? pszText : "", stop);
+    // The query runs next: the words found are kept for its own look-ups.
+    return !ForEachUnknownWord(pszText != NULL ? pszText : "", stop, true);
 }
 
 void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)

@@ -37,7 +37,8 @@ public:
     // Collects the misspelt words of the text with their suggestions.
     void FindMisspelt(LPCSTR pszText);
     // Whether the text has a word the index does not know: without one, FindMisspelt finds
-    // nothing and CheckQuery shows nothing.
+    // nothing and CheckQuery shows nothing. For the query about to run: the words it finds are
+    // kept for that query (FindKeywordForQuery).
     static bool HasUnknownWord(LPCSTR pszText);
 
     // The misspelt words found, and the suggestions for each (upper case, most frequent first).

@@ -15,6 +15,7 @@
 #include <afxwin.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -108,8 +109,15 @@ BOOL CWordEngine::ReadTitleLink(WORD wArticle, DWORD& dwValue, LONG& nParent, CS
     int nLength = 0;
     while (nLength < static_cast<int>(nRead) - 6 && nLength < kMaxTitle && pszTitle[nLength] != '\n')
         ++nLength;
+    // Without the carriage returns at its end (before a zero byte, as TrimRight would take
+    // them): the title is made once, as it stays.
+    const int nEnd = static_cast<int>(strnlen(pszTitle, static_cast<size_t>(nLength)));
+    int nLast = nEnd;
+    while (nLast > 0 && pszTitle[nLast - 1] == '\r')
+        --nLast;
+    if (nLast < nEnd)
+        nLength = nLast;
     strTitle = CString(pszTitle, nLength);
-    strTitle.TrimRight("\r");
     return TRUE;
 }
 
@@ -291,7 +299,7 @@ void CWordEngine::CollectHits(const OccurrenceSource& records, CReferenceList* p
     }
 }
 
-void CWordEngine::FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable,
+void CWordEngine::FillReference(CKWReference* pReference, RankedEntry& entry, const void* pTable,
                                 CSearchEngine* pEngine)
 {
     RomLinkRecord record;
@@ -299,7 +307,7 @@ void CWordEngine::FillReference(CKWReference* pReference, const RankedEntry& ent
                                       static_cast<LONG>(entry.dwTitleLink & 0xFFFFFF), record);
     pReference->SetFromRomLink(record);
     pReference->SetEntryCode(REFENTRY_RESULT);
-    pReference->SetTitle(entry.strTitle);
+    pReference->SetTitle(std::move(entry.strTitle));  // the entry has done with it
     pReference->m_nFirstRecord = entry.nFirstRecord;
     pReference->m_nOwnHits = entry.nOwnHits;
     pReference->m_nTotalHits = entry.nTotalHits;

@@ -92,7 +92,8 @@ private:
     // Up to nCount bytes of TITLELNK.DAT from the offset (fewer at its end), through the kept
     // blocks; throws the file's exceptions.
     UINT ReadTitleBytes(DWORD dwOffset, BYTE* pBuffer, UINT nCount);
-    void FillReference(CKWReference* pReference, const RankedEntry& entry, const void* pTable, CSearchEngine* pEngine);
+    // The reference of a ranked entry; it takes the entry's title (left empty).
+    void FillReference(CKWReference* pReference, RankedEntry& entry, const void* pTable, CSearchEngine* pEngine);
 
     BOOL m_bOpened;
     CFile* m_pTitleLink;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -77,6 +78,7 @@ IMPLEMENT_DYNCREATE(CVLListWindow, CVLListCtrl)
 BEGIN_MESSAGE_MAP(CVLListWindow, CVLListCtrl)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SIZE()
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 CVLListWindow::CVLListWindow()
@@ -91,6 +93,7 @@ CVLListWindow::~CVLListWindow()
     // The window goes first: its rows name nodes of the tree.
     if (GetSafeHwnd() != NULL)
         DestroyWindow();
+    ReleaseMeasureFont();
     m_root.DeleteChildren();
     delete m_pMarks[0];
     delete m_pMarks[1];
@@ -446,9 +449,11 @@ CFont* CVLListWindow::RowFont(BOOL bBold)
 {
     // Made once per size and kept: every row measured or drawn selects one of the two.
     if (m_nRowFontsSize != m_nFontSize) {
+        ReleaseMeasureFont();
         for (CFont& font : m_rowFonts)
             font.DeleteObject();
         m_nRowFontsSize = m_nFontSize;
+        m_anLineHeights[0] = m_anLineHeights[1] = 0;
     }
     CFont& font = m_rowFonts[bBold ? 1 : 0];
     if (font.GetSafeHandle() == NULL) {
@@ -460,14 +465,48 @@ CFont* CVLListWindow::RowFont(BOOL bBold)
     return &font;
 }
 
+int CVLListWindow::SelectMeasureFont(BOOL bBold)
+{
+    const HGDIOBJ hFont = RowFont(bBold)->GetSafeHandle();
+    if (hFont != m_hMeasureFont) {
+        const HGDIOBJ hOld = ::SelectObject(m_measureDC.m_hDC, hFont);
+        if (m_hMeasureFont == NULL)
+            m_hMeasureFirstFont = hOld;
+        m_hMeasureFont = hFont;
+    }
+    int& nHeight = m_anLineHeights[bBold ? 1 : 0];
+    if (nHeight == 0) {
+        TEXTMETRIC tm = {};
+        m_measureDC.GetTextMetrics(&tm);
+        nHeight = tm.tmHeight;
+    }
+    return nHeight;
+}
+
+void CVLListWindow::ReleaseMeasureFont()
+{
+    if (m_hMeasureFont == NULL)
+        return;
+    if (m_measureDC.GetSafeHdc() != NULL && m_hMeasureFirstFont != NULL)
+        ::SelectObject(m_measureDC.m_hDC, m_hMeasureFirstFont);
+    m_hMeasureFont = NULL;
+    m_hMeasureFirstFont = NULL;
+}
+
 const CVLListWindow::RowLines& CVLListWindow::LinesOf(CDC* pDC, const CTreeData* pNode, BOOL bBold, int nWidth,
                                                       int nMarkWidth)
 {
     RowLines& row = m_lines[pNode->m_hId];
-    if (!row.lines.empty() && row.bBold == bBold && row.nFontSize == m_nFontSize && row.nWidth == nWidth &&
+    if (row.nLines > 0 && row.bBold == bBold && row.nFontSize == m_nFontSize && row.nWidth == nWidth &&
         row.nMarkWidth == nMarkWidth && row.strText == pNode->m_strText)
         return row;
-    CSelectedFont font(pDC, RowFont(bBold));
+    // The measuring context keeps its font from row to row, with the font's line height known;
+    // another context has the font for this row only.
+    const bool bMeasuring = pDC == &m_measureDC;
+    std::optional<CSelectedFont> font;
+    const int nMeasureHeight = bMeasuring ? SelectMeasureFont(bBold) : 0;
+    if (!bMeasuring)
+        font.emplace(pDC, RowFont(bBold));
     // The text without white space at its ends (most texts have none: no copy for them).
     CString strTrimmed;
     const CString* pText = &pNode->m_strText;
@@ -482,11 +521,23 @@ const CVLListWindow::RowLines& CVLListWindow::LinesOf(CDC* pDC, const CTreeData*
     row.nWidth = nWidth;
     row.nMarkWidth = nMarkWidth;
     int nLastWidth = 0;
-    row.lines = WrapText(pDC, *pText, nWidth - nMarkWidth, nWidth - kContinuationIndent - nMarkWidth, &nLastWidth);
-    TEXTMETRIC tm = {};
-    pDC->GetTextMetrics(&tm);
-    row.nLineHeight = tm.tmHeight;
-    row.nLastRight = (row.lines.size() > 1 ? kContinuationIndent : 0) + nLastWidth;
+    const int nFirstWidth = nWidth - nMarkWidth;
+    row.lines.clear();
+    if (pText == &pNode->m_strText && (nLastWidth = pDC->GetTextExtent(*pText).cx) <= nFirstWidth) {
+        // A text that fits is its own one line, as WrapText would make it: no copy of it.
+        row.nLines = 1;
+    } else {
+        row.lines = WrapText(pDC, *pText, nFirstWidth, nWidth - kContinuationIndent - nMarkWidth, &nLastWidth);
+        row.nLines = static_cast<int>(row.lines.size());
+    }
+    if (bMeasuring) {
+        row.nLineHeight = nMeasureHeight;
+    } else {
+        TEXTMETRIC tm = {};
+        pDC->GetTextMetrics(&tm);
+        row.nLineHeight = tm.tmHeight;
+    }
+    row.nLastRight = (row.nLines > 1 ? kContinuationIndent : 0) + nLastWidth;
     return row;
 }
 
@@ -518,14 +569,14 @@ int CVLListWindow::DrawRow(CDC* pDC, HTREEITEM hItem, RECT& rect, BOOL bDraw, BO
     CDib* pMark = pNode->m_bChecked && !pNode->m_bFileAvailable ? Mark(bSelected) : NULL;
     const int nMarkWidth = pMark != NULL ? static_cast<int>(pMark->GetWidth()) : 0;
     const RowLines& row = LinesOf(pDC, pNode, bBold, rect.right - rect.left, nMarkWidth);
-    const int nLines = static_cast<int>(row.lines.size());
+    const int nLines = row.nLines;
     if (bDraw) {
         const int nOldMode = pDC->SetBkMode(TRANSPARENT);
         {
             CSelectedFont font(pDC, RowFont(bBold));
             for (int i = 0; i < nLines; ++i)
                 pDC->TextOut(rect.left + (i > 0 ? kContinuationIndent : 0), rect.top + i * row.nLineHeight,
-                             row.lines[static_cast<size_t>(i)]);
+                             row.Line(i));
         }
         pDC->SetBkMode(nOldMode);
         if (pMark != NULL)
@@ -552,7 +603,10 @@ void CVLListWindow::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
             pDC->DrawFocusRect(&lpDrawItemStruct->rcItem);
         return;
     }
-    CAppPaletteSelector palette(pDC);
+    // The palette is in the context already when the list's colours were asked for it (CtlColor).
+    std::optional<CAppPaletteSelector> palette;
+    if (lpDrawItemStruct->hDC != m_hPaletteDC || !CAppPaletteSelector::IsHeldBy(pDC))
+        palette.emplace(pDC);
     const BOOL bSelected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
     COLORREF crBack = bSelected ? PALETTERGB(0, 0, 0) : GetBkColor();
     COLORREF crOldText = pDC->SetTextColor(bSelected ? PALETTERGB(255, 255, 255) : PALETTERGB(0, 0, 0));
@@ -598,6 +652,16 @@ void CVLListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 }
 
 // ---- messages ----
+
+HBRUSH CVLListWindow::CtlColor(CDC* pDC, UINT nCtlColor)
+{
+    // The list box asks for its colours in the context it is about to draw rows in: the rows'
+    // palette goes in now, once for all of them, and stays until the context is released.
+    CAppPaletteSelector palette(pDC);
+    palette.Keep();
+    m_hPaletteDC = pDC->GetSafeHdc();
+    return CVLListCtrl::CtlColor(pDC, nCtlColor);
+}
 
 void CVLListWindow::Notify(UINT nCode, CPoint point)
 {

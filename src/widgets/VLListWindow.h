@@ -116,15 +116,23 @@ protected:
         int nFontSize = 0;
         int nWidth = 0;
         int nMarkWidth = 0;
-        std::vector<CString> lines;
+        int nLines = 0;  // 0 until made
+        std::vector<CString> lines;  // empty when the one line is the text itself (most rows)
         int nLineHeight = 0;
         int nLastRight = 0;  // where the last line ends, from the text's left edge
+        const CString& Line(int i) const { return lines.empty() ? strText : lines[static_cast<size_t>(i)]; }
     };
+    // Selects the row font into the measuring context unless it holds it already; the font's
+    // line height there.
+    int SelectMeasureFont(BOOL bBold);
+    // Puts the measuring context's first font back (before the row fonts go).
+    void ReleaseMeasureFont();
     // The node's lines for that width in the font selected into pDC (the row font).
     const RowLines& LinesOf(CDC* pDC, const CTreeData* pNode, BOOL bBold, int nWidth, int nMarkWidth);
 
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
     CTreeData m_root;
@@ -136,10 +144,16 @@ protected:
     CDC m_measureDC;
     CFont m_rowFonts[2];  // plain and bold, of m_nRowFontsSize
     int m_nRowFontsSize = 0;
+    // The row font the measuring context holds (it keeps the last one from row to row) and the
+    // font it held first; each font's line height there, 0 until measured.
+    HGDIOBJ m_hMeasureFont = NULL;
+    HGDIOBJ m_hMeasureFirstFont = NULL;
+    int m_anLineHeights[2] = {0, 0};
     BOOL m_bRefilling = FALSE;
     int m_nItemCount = 0;
     BOOL m_bSorted = FALSE;
     int m_nFillRowWidth = -1;  // the row width while AddVisibleRows adds rows, else -1
+    HDC m_hPaletteDC = NULL;   // the context the rows' palette went into before its rows came
 
 private:
     // Removes the rows of the node's visible descendants.

@@ -137,6 +137,17 @@ LPCSTR CVLRefListBox::RowText(CReference* pReference, CString& strBuilt)
     return strBuilt;
 }
 
+CReferenceList* CVLRefListBox::TakeResults()
+{
+    // The rows go first: they borrow the references.
+    if (GetSafeHwnd() != NULL)
+        SetRedraw(FALSE);
+    ClearItems();
+    CReferenceList* pList = m_pResults;
+    m_pResults = NULL;
+    return pList;
+}
+
 BOOL CVLRefListBox::AddResults(CReferenceList* pList)
 {
     // The rows go first: they borrow the references of the list held now. The list is emptied

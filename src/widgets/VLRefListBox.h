@@ -25,6 +25,9 @@ public:
     // Replaces the rows by the list's references and takes the list over (NULL: no rows).
     BOOL AddResults(CReferenceList* pList);
     CReferenceList* GetResults() const { return m_pResults; }
+    // Takes the rows away (with redrawing off until the next AddResults) and hands the list they
+    // showed to the caller, who owns it now; NULL when none.
+    CReferenceList* TakeResults();
     // Selects the first article hit (expanding its heading) and returns its reference
     // (borrowed); NULL when no row is an article with a number.
     CReference* SelectFirstArticle();

@@ -347,6 +347,54 @@ TEST_F(ListWindowTest, RowHeightsFollowTheTextAndTheWidth)
     EXPECT_EQ(one, list->GetItemHeight(0)) << "a short row stays one line";
 }
 
+// A row's height as the list box measured it when the row went in agrees with the row laid out
+// again in a window's own context, whatever the font size and weight it went in with.
+TEST_F(ListWindowTest, RowsMeasureAlikeInEveryFontTheyGoInWith)
+{
+    MakeList(200, 600);
+    const char* kLong = "A very long title that cannot fit on one line of a narrow list and has to wrap around";
+    struct Case {
+        const char* text;
+        int nFontSize;
+        UINT nState;
+    };
+    const Case cases[] = {
+        {"Moon", 110, 0},
+        {kLong, 110, 0},
+        {"Heading", 110, TVIS_BOLD},
+        {"Moon", 220, 0},
+        {kLong, 220, 0},
+        {"Heading", 220, TVIS_BOLD},
+        {"  blanks at both ends  ", 220, 0},
+        {"", 110, 0},
+        {"Moon", 110, 0},
+        {kLong, 80, TVIS_BOLD},
+    };
+    CClientDC dc(list.get());
+    int nRow = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.nFontSize));
+        list->SetRowFontSize(c.nFontSize);
+        const HTREEITEM item = Insert(TVI_ROOT, c.text, TVI_LAST, 0, c.nState);
+        ASSERT_NE(nullptr, item);
+        ASSERT_EQ(nRow, list->FindRow(item));
+        // Rows are as wide as the client area beside a scroll bar, shown or not.
+        RECT client;
+        list->GetClientRect(&client);
+        if ((list->GetStyle() & WS_VSCROLL) == 0)
+            client.right -= CVLListCtrl::GetScrollBarWidth();
+        RECT rect = {0, 0, client.right, 0};
+        // Laid out anew in the window's context: a row is laid out again when its width changes.
+        list->GetTree().FindNodeById(item)->m_strText = CString(c.text) + " ";
+        list->DrawRow(&dc, item, rect, FALSE, FALSE);
+        list->GetTree().FindNodeById(item)->m_strText = c.text;
+        rect = {0, 0, client.right, 0};
+        list->DrawRow(&dc, item, rect, FALSE, FALSE);
+        EXPECT_EQ(rect.bottom - rect.top, list->GetItemHeight(nRow));
+        ++nRow;
+    }
+}
+
 TEST_F(ListWindowTest, TextWrapsAtTheLastBlankThatFits)
 {
     CDC dc;

@@ -157,10 +157,23 @@ TEST_F(PaletteTest, SelectorsOnMemoryContextsSelectInTheBackgroundAndRestoreOnce
         EXPECT_EQ(hDisplay, Current(dc));
     }
     EXPECT_EQ(other.GetSafeHandle(), Current(dc));
+
+    // Kept: the palette stays for the context's further drawing, which can ask whether it is there.
+    EXPECT_FALSE(CAppPaletteSelector::IsHeldBy(&dc));
+    {
+        CAppPaletteSelector kept(&dc);
+        EXPECT_TRUE(CAppPaletteSelector::IsHeldBy(&dc));
+        kept.Keep();
+    }
+    EXPECT_EQ(hDisplay, Current(dc));
+    EXPECT_TRUE(CAppPaletteSelector::IsHeldBy(&dc));
+    dc.SelectPalette(&other, TRUE);
+    EXPECT_FALSE(CAppPaletteSelector::IsHeldBy(&dc));
     dc.SelectPalette(CPalette::FromHandle(hDefault), TRUE);
 
     // Without palettes (start-up has not built them) a selector leaves the context alone.
     ResetAppServices();
+    EXPECT_FALSE(CAppPaletteSelector::IsHeldBy(&dc));
     {
         CPalettePaintDC paint(&dc, FALSE);
         EXPECT_EQ(hDefault, Current(dc));

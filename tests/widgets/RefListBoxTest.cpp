@@ -219,6 +219,20 @@ TEST_F(RefListBoxTest, RowsFromReferenceLists)
     EXPECT_EQ(nullptr, box->GetResults());
     EXPECT_EQ(0, box->GetCount());
     EXPECT_EQ(0, box->GetItemCount());
+
+    // TakeResults hands the list over with no rows left to borrow from it; the next list shows
+    // as ever.
+    CReferenceList* taken = List({Ref(3, REFKIND_ARTICLE, "Taken", 7)});
+    box->AddResults(taken);
+    std::unique_ptr<CReferenceList> handed(box->TakeResults());
+    EXPECT_EQ(taken, handed.get());
+    EXPECT_EQ(nullptr, box->GetResults());
+    EXPECT_EQ(0, box->GetCount());
+    EXPECT_EQ(0, box->GetItemCount());
+    EXPECT_EQ(nullptr, box->TakeResults()) << "nothing held";
+    EXPECT_EQ(CString("Taken"), handed->GetAtIndex(0)->GetTitle());
+    box->AddResults(List({Ref(3, REFKIND_ARTICLE, "Next", 8)}));
+    EXPECT_EQ((std::vector<std::string>{"0 Next 323"}), Rows());
 }
 
 TEST_F(RefListBoxTest, SelectFirstArticle)

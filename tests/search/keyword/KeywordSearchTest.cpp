@@ -3,6 +3,8 @@
 // sample disc.
 #include "KeywordTestSupport.h"
 
+#include "search/SpellCheckDlg.h"
+
 #include <ArticleSource.h>
 #include <PictureItemSource.h>
 
@@ -282,6 +284,64 @@ TEST_F(KeywordSearchTest, ResultsAreCachedByTheirTextAndSurviveLaterSearches)
     RESULT_SET* pAgain = RunKeywordQuery("coffee and hot");
     EXPECT_EQ(pFirst, pAgain) << "the same text finds the same slot";
     EXPECT_EQ(dwCount, pAgain->dwCount);
+}
+
+// The search pane checks the spelling of a query's words before it runs the query, and the query
+// takes the words found from that check instead of looking them up again: it must find what it
+// finds without the check, and a check made on one index must not answer for the next one.
+TEST_F(KeywordSearchTest, TheWordsOfASpellingCheckServeTheQueryAfterIt)
+{
+    auto articles = FixtureArticles();
+    OpenIndex(articles);
+    KeywordOracle oracle(articles, m_files);
+    struct Case {
+        const char* checked;  // the text whose words are checked first
+        const char* query;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"volcano", "volcano", true},
+        {"lava and ash", "lava and ash", true},
+        {"ash and lava", "lava and ash", true},  // words kept in another order
+        {"coffee or lava", "rome", true},        // other words kept than those searched
+        {"(hot or cold) water", "(hot or cold) water", true},
+        {"\"eruption of vesuvius\"", "\"eruption of vesuvius\"", true},
+        {"coffee andw2 hot", "coffee andw2 hot", true},
+        {"the volcano", "the volcano", true},
+        {"volc* and lava", "volc* and lava", true},
+        {"zebra or coffee", "zebra or coffee", true},  // an unknown word ends the check
+        {"coffee and zebra", "coffee and zebra", false},
+        {"vesuvius /t", "vesuvius /t", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checked);
+        KeywordFreeResults();
+        CSpellCheckDlg::HasUnknownWord(c.checked);
+        ExpectOracleAgrees(oracle, c.query, c.hits);
+        // The same query again, now with nothing kept.
+        KeywordFreeResults();
+        ExpectOracleAgrees(oracle, c.query, c.hits);
+    }
+
+    // Checked on one index, searched on another: COFFEE has other records there, DINER none.
+    struct Reopen {
+        const char* name;
+        bool bShutDownFirst;  // else the engine is opened again while open
+    };
+    for (const Reopen& r : {Reopen{"closed, then opened on another index", true},
+                            Reopen{"opened again while open", false}}) {
+        SCOPED_TRACE(r.name);
+        OpenIndex(FixtureArticles());
+        EXPECT_FALSE(CSpellCheckDlg::HasUnknownWord("coffee or diner"));
+        if (r.bShutDownFirst)
+            KeywordShutdown();
+        articles = FixtureArticles();
+        articles.erase(articles.begin(), articles.begin() + 2);
+        OpenIndex(articles);
+        KeywordOracle other(articles, m_files);
+        ExpectOracleAgrees(other, "coffee", true);
+        ExpectOracleAgrees(other, "diner", false);
+    }
 }
 
 TEST_F(KeywordSearchTest, TheBestArticleHasTheMostMatchingSentences)

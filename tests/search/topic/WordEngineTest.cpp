@@ -259,6 +259,49 @@ TEST_F(WordEngineTest, MissingOrShortTitleLinks)
     EXPECT_EQ(std::vector<std::string>{WORDENGINE_MSG_OPEN}, boxes);
 }
 
+// A record's title runs to its line feed, without the carriage returns that end it (up to a zero
+// byte, as a C string's end would be).
+TEST_F(WordEngineTest, TitlesLoseTheCarriageReturnsAtTheirEnd)
+{
+    struct Case {
+        std::string record;  // the title's bytes as the file has them, line feed included
+        std::string title;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"Plain title\n", "Plain title"},
+        {"Title\r\n", "Title"},
+        {"Title\r\r\n", "Title"},
+        {"Ti\rtle\n", "Ti\rtle"},
+        {"Title \r\n", "Title "},
+        {"\r\r\n", ""},
+        {"Title\0\r\n"s, "Title\0\r"s},  // the return after a zero byte stays
+        {"Title\r\0xx\n"s, "Title"},       // before one, it goes with what follows
+        {"Last\r", "Last"},                 // the file's end in place of a line feed
+    };
+    std::string bytes(12, '\0');  // the dummy record
+    std::vector<WORD> numbers;
+    for (const Case& c : cases) {
+        numbers.push_back(static_cast<WORD>(bytes.size() / 12));
+        bytes += std::string("\x01\x02\x03\x00\x00\x00", 6) + c.record;
+        if (&c != &cases[std::size(cases) - 1])
+            bytes.resize((bytes.size() + 11) / 12 * 12, '\0');
+    }
+    WriteData(discbuilder::kTitleLinkFileName, bytes);
+    CWordEngine engine;
+    ASSERT_TRUE(engine.Open());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        DWORD dwValue = 0;
+        LONG nParent = -1;
+        CString strTitle;
+        ASSERT_TRUE(engine.ReadTitleLink(numbers[i], dwValue, nParent, strTitle));
+        EXPECT_EQ(0x030201u, dwValue);
+        EXPECT_EQ(0, nParent);
+        EXPECT_EQ(cases[i].title, std::string(static_cast<LPCSTR>(strTitle), static_cast<std::size_t>(strTitle.GetLength())));
+    }
+}
+
 }  // namespace
 
 namespace {

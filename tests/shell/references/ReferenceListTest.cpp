@@ -53,6 +53,29 @@ std::vector<LONG> Numbers(CReferenceList& list)
 using Strings = std::vector<std::string>;
 using Longs = std::vector<LONG>;
 
+// Each reference of a list as one line: class, members and hits.
+std::vector<std::string> Describe(CReferenceList& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CReference* r = list.GetAtIndex(i);
+        std::string line = std::string(r->GetRuntimeClass()->m_lpszClassName) + " " +
+                           std::to_string(r->GetNumber()) + " " + static_cast<LPCSTR>(r->GetTitle()) + " " +
+                           static_cast<LPCSTR>(r->GetLinkText()) + " " + std::to_string(r->GetRefType()) + " " +
+                           std::to_string(r->GetEntryCode()) + " " + std::to_string(r->GetCategory()) + " " +
+                           std::to_string(r->GetKind()) + " " + std::to_string(r->GetDisc()) + " " +
+                           std::to_string(r->GetPictureFlag()) + " " + std::to_string(r->GetUpdateNumber()) + " data:";
+        if (CHitList* hits = DYNAMIC_DOWNCAST(CHitList, r->GetData())) {
+            for (int k = 0; k < hits->GetCount(); ++k)
+                line += " " + std::to_string(hits->GetAt(static_cast<UINT>(k))->GetValue());
+        } else {
+            line += r->GetData() != nullptr ? " other" : " none";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 TEST(ReferenceListTest, TheCursorWalksOnceAndStaysAtTheEnd)
 {
     CReferenceList list;
@@ -146,6 +169,92 @@ TEST(ReferenceListTest, CloneIntoCopiesEveryReferenceAndKeepsTheSource)
     // A list cloned into itself doubles once.
     clones.CloneInto(&clones);
     EXPECT_EQ((Longs{1, 10000042, 3, 1, 10000042, 3}), Numbers(clones));
+}
+
+// Clones made onto spare references (the list shown before a search's new one) are the clones
+// CloneInto makes; only plain references serve as spares, and the spares used leave their list.
+TEST(ReferenceListTest, ClonesOntoSparesAreTheClonesMadeAnew)
+{
+    auto makeSource = [](CReferenceList& source) {
+        for (LONG n : {1, 2, 3}) {
+            CReference* hit = Ref(n, REFKIND_ARTICLE, n, ("title " + std::to_string(n)).c_str());
+            hit->SetEntryCode(REFENTRY_RESULT);
+            CHitList* hits = new CHitList;
+            for (UINT k = 1; k <= static_cast<UINT>(n); ++k)
+                hits->AddHit(CHitPosition(k, 7 * k, 2));
+            hit->SetData(hits);
+            source.Append(hit);
+        }
+        source.Append(Heading("a heading"));
+        CReference* linked = Ref(5, REFKIND_MAP, 0, "linked");
+        linked->MakeLinkText();
+        linked->SetData(new CReferenceList);
+        source.Append(linked);
+        source.Append(new COnlineReference(CRin(10000042), "000042.rcv"));
+        CKWReference* keyword = new CKWReference;
+        keyword->SetNumber(7);
+        keyword->SetData(new CHitList);
+        source.Append(keyword);
+    };
+    // Spares: plain references with more hits, longer titles, other data, link texts.
+    auto plainSpares = [](CReferenceList& spares, int n) {
+        for (int i = 0; i < n; ++i) {
+            CReference* spare = Ref(900 + i, REFKIND_VIDEO, 9, "a spare with a much longer title than any of the source");
+            spare->MakeLinkText();
+            if (i % 2 == 0) {
+                CHitList* hits = new CHitList;
+                for (UINT k = 0; k < 12; ++k)
+                    hits->AddHit(CHitPosition(k, k, k));
+                spare->SetData(hits);
+            } else {
+                spare->SetData(new CReferenceList);
+            }
+            spares.Append(spare);
+        }
+    };
+    CReferenceList source, expected;
+    makeSource(source);
+    source.CloneInto(&expected);
+    const int nPlain = 5;  // the plain references of the source take spares
+
+    struct Case {
+        const char* name;
+        int nSpares;
+        bool bOnlineFirst;  // a spare of another class at the head: no spare is used
+        int nLeft;
+    };
+    const Case cases[] = {
+        {"no spares", 0, false, 0},
+        {"fewer spares than references", 3, false, 0},
+        {"as many as the plain references", nPlain, false, 0},
+        {"more spares than references", 9, false, 9 - nPlain},
+        {"a spare of another class first", 4, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReferenceList spares, clones;
+        if (c.bOnlineFirst)
+            spares.Append(new COnlineReference(CRin(10000043), "000043.rcv"));
+        plainSpares(spares, c.nSpares);
+        CReference* pFirstSpare = spares.IsEmpty() ? nullptr : spares.GetAtIndex(0);
+        source.CloneInto(&clones, &spares);
+        EXPECT_EQ(Describe(expected), Describe(clones));
+        EXPECT_EQ(c.nLeft, spares.GetCount());
+        if (pFirstSpare != nullptr && !c.bOnlineFirst) {
+            EXPECT_EQ(pFirstSpare, clones.GetAtIndex(0)) << "the first spare made the first clone";
+        }
+        EXPECT_EQ(7, source.GetCount()) << "the source keeps its references";
+    }
+
+    // A list is no spare for itself, nor for the list it clones into.
+    CReferenceList self;
+    makeSource(self);
+    self.CloneInto(&self, &self);
+    EXPECT_EQ(14, self.GetCount());
+    CReferenceList into;
+    plainSpares(into, 2);
+    source.CloneInto(&into, &into);
+    EXPECT_EQ(2 + 7, into.GetCount());
 }
 
 TEST(ReferenceListTest, FiltersByCategoryAndKind)
@@ -291,24 +400,6 @@ TEST(ReferenceListTest, MergeTakingGivesWhatMergeGives)
         words.Append(other);
         words.Append(new COnlineReference(CRin(10000042), "000042.rcv"));
     };
-    auto describe = [](CReferenceList& list) {
-        std::vector<std::string> out;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            CReference* r = list.GetAtIndex(i);
-            std::string line = std::string(r->GetRuntimeClass()->m_lpszClassName) + " " +
-                               std::to_string(r->GetNumber()) + " " + static_cast<LPCSTR>(r->GetTitle()) + " " +
-                               static_cast<LPCSTR>(r->GetLinkText()) + " " + std::to_string(r->GetRefType()) + " " +
-                               std::to_string(r->GetEntryCode()) + " " + std::to_string(r->GetCategory()) + " data:";
-            if (CHitList* hits = DYNAMIC_DOWNCAST(CHitList, r->GetData())) {
-                for (int k = 0; k < hits->GetCount(); ++k)
-                    line += " " + std::to_string(hits->GetAt(static_cast<UINT>(k))->GetValue());
-            } else {
-                line += r->GetData() != nullptr ? " other" : " none";
-            }
-            out.push_back(line);
-        }
-        return out;
-    };
     CReferenceList topics1, words1, copied;
     makeInputs(topics1, words1);
     copied.Merge(&topics1, &words1);
@@ -316,7 +407,7 @@ TEST(ReferenceListTest, MergeTakingGivesWhatMergeGives)
     makeInputs(topics2, words2);
     CHitList* firstHits = static_cast<CHitList*>(words2.GetAtIndex(0)->GetData());
     taken.MergeTaking(&topics2, &words2);
-    EXPECT_EQ(describe(copied), describe(taken));
+    EXPECT_EQ(Describe(copied), Describe(taken));
     EXPECT_EQ(6, taken.GetCount());
     // The hit list went over as it was: no copy made.
     EXPECT_EQ(firstHits, taken.GetAtIndex(2)->GetData());
