@@ -630,9 +630,7 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
         int rop2 = 1 + int((fore & 1) | ((fore >> 1) & 1) << 1 | ((fore >> 4) & 1) << 2 | ((fore >> 5) & 1) << 3);
         Unmirror(dx, dw);
         Unmirror(dy, dh);
-        Paint pat = PatternPaint(dst, needPattern);
-        for (int y = std::max(dy, 0); y < std::min(dy + dh, d.Height()); ++y)
-            FillSpan(dst, y, dx, dx + dw, pat, rop2);
+        FillRgnSurface(dst, Rgn(RECT{dx, dy, dx + dw, dy + dh}), PatternPaint(dst, needPattern), rop2);
         return;
     }
     // Mirrored on one side only, the copy comes out mirrored.
