@@ -247,6 +247,9 @@ TEST_F(ResourceImages, IconDrawnAsItsMaskAndColoursBlittedOverTheBackground)
     } cases[] = {
         {110, 16, {0, 0, 64, 64}, 0},  {110, 16, {0, 0, 64, 64}, 77}, {110, 16, {3, 2, 9, 13}, 5},
         {111, 16, {0, 0, 64, 64}, 40}, {111, 32, {0, 0, 64, 64}, 40}, {111, 16, {10, 10, 20, 20}, 9},
+        // A clip that is the icon's own rectangle, and ones a pixel short of it on each side.
+        {110, 16, {5, 6, 21, 22}, 3},  {110, 16, {6, 6, 21, 22}, 3},  {110, 16, {5, 6, 20, 22}, 3},
+        {111, 16, {5, 7, 21, 22}, 3},  {111, 16, {5, 6, 21, 21}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " at " << c.size << ", shade " << c.shade);
@@ -270,6 +273,9 @@ TEST_F(ResourceImages, IconDrawnAsItsMaskAndColoursBlittedOverTheBackground)
         SelectObject(source, info.hbmColor);
         StretchBlt(expected, 5, 6, c.size, c.size, source, 0, 0, 16, 16, SRCINVERT);
         SelectObject(source, sourceOld);
+        // Compared whole: a pixel drawn outside the clip counts too.
+        for (HDC target : {dc, expected})
+            SelectClipRgn(target, nullptr);
         int differing = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
