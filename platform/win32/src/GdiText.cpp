@@ -80,16 +80,26 @@ struct Glyph {
     // [runs[k], runs[k + 1]) for k from rowRuns[r] up to rowRuns[r + 1].
     std::vector<short> runs;
     std::vector<int> rowRuns;
+    // The same pixels once more as a mask of whole pixel values (all ones where set), row after
+    // row, for a glyph drawn whole: its box is rewritten in one straight pass per row, where
+    // its runs (mostly a pixel or two long at the sizes text is read in) are one fill each.
+    // Kept for glyphs of text sizes only: a large glyph's runs are long and its mask would be big.
+    static constexpr int kMaxCoverPixels = 32 * 32;
+    std::vector<DWORD> cover;
 
     void FindRuns()
     {
         runs.clear();
         rowRuns.assign(1, 0);
+        const bool covered = width * rows <= kMaxCoverPixels;
+        cover.assign(covered ? size_t(width) * size_t(rows) : 0, 0);
         for (int y = 0; y < rows; ++y) {
             const BYTE* row = &bits[size_t(y) * pitch];
             int start = -1;
             for (int col = 0; col <= width; ++col) {
                 const bool on = col < width && ((row[col >> 3] >> (7 - (col & 7))) & 1);
+                if (on && covered)
+                    cover[size_t(y) * size_t(width) + size_t(col)] = ~DWORD(0);
                 if (on && start < 0) {
                     start = col;
                 } else if (!on && start >= 0) {
@@ -526,8 +536,18 @@ void PaintGlyphs(DC& dc, int x, int base, const char* s, int n, const INT* dx, i
     for (int i = 0; i < n; ++i) {
         const Glyph& g = f.Get(BYTE(s[i]));
         const int glyphLeft = pen + g.left, glyphTop = base - g.top;
-        if (clipIsRect && glyphLeft >= clipBox.left && glyphLeft + g.width <= clipBox.right &&
-            glyphTop >= clipBox.top && glyphTop + g.rows <= clipBox.bottom) {
+        const bool whole = clipIsRect && glyphLeft >= clipBox.left && glyphLeft + g.width <= clipBox.right &&
+                           glyphTop >= clipBox.top && glyphTop + g.rows <= clipBox.bottom;
+        if (whole && !g.cover.empty()) {
+            const int width = g.width, rows = g.rows;
+            const DWORD* mask = g.cover.data();
+            for (int row = 0; row < rows; ++row, mask += width) {
+                DWORD* __restrict line = reinterpret_cast<DWORD*>(surface->Row(glyphTop + row)) + glyphLeft;
+                const DWORD* __restrict m = mask;
+                for (int col = 0; col < width; ++col)
+                    line[col] = (line[col] & ~m[col]) | (inkValue & m[col]);
+            }
+        } else if (whole) {
             for (int row = 0; row < g.rows; ++row) {
                 const int first = g.rowRuns[size_t(row)], last = g.rowRuns[size_t(row) + 1];
                 if (first == last)

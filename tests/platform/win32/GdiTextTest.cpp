@@ -266,6 +266,14 @@ TEST(Text, ClippedGlyphsKeepTheUnclippedPixelsInsideTheClip)
         {"around the line", {{0, 0, 300, 120}}},
         {"two pieces", {{12, 30, 60, 45}, {80, 40, 200, 70}}},
         {"a hole", {{0, 0, 300, 38}, {0, 38, 50, 46}, {90, 38, 300, 46}, {0, 46, 300, 120}}},
+        // Holding every glyph, but a band to a row: each glyph is drawn row by row through the
+        // clip's spans, where one inside a clip of one rectangle is drawn whole.
+        {"a band to a row", [] {
+             std::vector<RECT> rows;
+             for (int y = 0; y < 120; ++y)
+                 rows.push_back(RECT{0, y, 300 - y % 2, y + 1});
+             return rows;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
