@@ -12,6 +12,7 @@
 #include <host/Resources.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -367,6 +368,42 @@ std::unordered_map<SharedKey, SharedImage, SharedKeyHash>& SharedImages()
     return *images;
 }
 
+// The numbered shared images this thread found last (a list asks for the same few on every row
+// it draws), good while no module has been unloaded since: unloading moves the generation on.
+std::atomic<unsigned> g_sharedGeneration{0};
+struct RecentShared {
+    bool used = false;
+    unsigned generation = 0;
+    HINSTANCE module = nullptr;
+    UINT type = 0;
+    int cx = 0, cy = 0;
+    WORD id = 0;
+    SharedImage found;
+};
+thread_local RecentShared t_recentShared[8];
+
+RecentShared& RecentSharedSlot(const SharedKey& key)
+{
+    return t_recentShared[(key.id.ordinal ^ key.type ^ static_cast<unsigned>(key.cx)) & 7];
+}
+
+const SharedImage* FindRecentShared(const SharedKey& key, unsigned generation)
+{
+    if (!key.id.IsOrdinal())
+        return nullptr;
+    const RecentShared& r = RecentSharedSlot(key);
+    return r.used && r.generation == generation && r.module == key.module && r.id == key.id.ordinal &&
+                   r.type == key.type && r.cx == key.cx && r.cy == key.cy
+               ? &r.found
+               : nullptr;
+}
+
+void KeepRecentShared(const SharedKey& key, unsigned generation, const SharedImage& found)
+{
+    if (key.id.IsOrdinal())
+        RecentSharedSlot(key) = RecentShared{true, generation, key.module, key.type, key.cx, key.cy, key.id.ordinal, found};
+}
+
 HANDLE LoadImageFromFile(LPCSTR name, UINT type, int cx, int cy, UINT flags)
 {
     std::string text = ReadPlatformFile(name);
@@ -468,6 +505,7 @@ void win32::ForgetSharedImages(HMODULE module)
     auto& images = SharedImages();
     for (auto it = images.begin(); it != images.end();)
         it = it->first.module == module ? images.erase(it) : std::next(it);
+    g_sharedGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
@@ -498,10 +536,17 @@ HANDLE WINAPI LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy,
     if (!(fuLoad & LR_SHARED))
         return LoadImageFromModule(hInst, name, type, cx, cy, fuLoad);
     const SharedKey key(hInst, name, type, cx, cy);
+    const unsigned generation = g_sharedGeneration.load(std::memory_order_acquire);
+    if (const SharedImage* recent = FindRecentShared(key, generation)) {
+        if (!recent->image)
+            SetLastError(recent->error);
+        return recent->image;
+    }
     {
         std::lock_guard<std::mutex> lock(IconLock());
         auto it = SharedImages().find(key);
         if (it != SharedImages().end()) {
+            KeepRecentShared(key, generation, it->second);
             if (!it->second.image)
                 SetLastError(it->second.error);
             return it->second.image;
