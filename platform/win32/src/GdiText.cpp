@@ -689,6 +689,8 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
     bk.value = Resolve(dc, dc.st.bkColor);
     if (rect && (options & ETO_OPAQUE))
         FillRgnSurface(dc, Rgn(sr), bk, R2_COPYPEN);
+    if (n <= 0)
+        return TRUE; // only the rectangle (CDC::FillSolidRect draws its fills so)
     ExtraClip clip(dc, (rect && (options & ETO_CLIPPED)) ? &sr : nullptr);
     if (dc.st.bkMode == OPAQUE)
         FillRgnSurface(dc, Rgn(RECT{dc.Sx(left), dc.Sy(base - f.ascent), dc.Sx(left + width), dc.Sy(base + f.descent)}),
