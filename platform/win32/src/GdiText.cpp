@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -256,6 +257,20 @@ struct RealFont {
     BYTE charSet = ANSI_CHARSET, family = FF_SWISS;
     std::string reported;
     std::array<std::unique_ptr<Glyph>, 256> glyphs; // by character, rendered when first used
+    // The rendered characters' advances side by side (kUnknownAdvance before): measuring a
+    // string reads one small table instead of every glyph's object.
+    static constexpr int kUnknownAdvance = INT_MIN;
+    std::array<int, 256> advances = [] {
+        std::array<int, 256> a;
+        a.fill(kUnknownAdvance);
+        return a;
+    }();
+
+    int Advance(BYTE ch)
+    {
+        const int known = advances[ch];
+        return known != kUnknownAdvance ? known : Get(ch).advance;
+    }
 
     ~RealFont()
     {
@@ -303,6 +318,7 @@ struct RealFont {
             }
         }
         g.FindRuns();
+        advances[ch] = g.advance;
         glyphs[ch] = std::make_unique<Glyph>(std::move(g));
         return *glyphs[ch];
     }
@@ -492,7 +508,7 @@ int TextWidth(DC& dc, const char* s, int n)
     RealFont& f = FontOf(dc);
     int w = 0;
     for (int i = 0; i < n; ++i)
-        w += f.Get(BYTE(s[i])).advance + dc.st.charExtra;
+        w += f.Advance(BYTE(s[i])) + dc.st.charExtra;
     return w;
 }
 
@@ -646,16 +662,33 @@ void NoteWords(DC& dc, int sx, int sbase, const char* s, int n, const INT* dx)
             start = -1;
         }
         if (i < n)
-            x += dx ? dx[i] : f.Get(BYTE(s[i])).advance + dc.st.charExtra;
+            x += dx ? dx[i] : f.Advance(BYTE(s[i])) + dc.st.charExtra;
     }
+}
+
+// A rectangle of ExtTextOut in surface coordinates, its corners either way round.
+RECT SurfaceRect(DC& dc, const RECT& r)
+{
+    return RECT{dc.Sx(std::min(r.left, r.right)), dc.Sy(std::min(r.top, r.bottom)), dc.Sx(std::max(r.left, r.right)),
+                dc.Sy(std::max(r.top, r.bottom))};
 }
 
 BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const char* s, int n, const INT* dx)
 {
+    if (n <= 0) {
+        // No characters (CDC::FillSolidRect draws its fills so): the rectangle only; the
+        // current position moves by the width of nothing.
+        if (dc.surface && rect && (options & ETO_OPAQUE)) {
+            Paint bk;
+            bk.value = Resolve(dc, dc.st.bkColor);
+            FillRgnSurface(dc, Rgn(SurfaceRect(dc, *rect)), bk, R2_COPYPEN);
+        }
+        return TRUE;
+    }
     RealFont& f = FontOf(dc);
     int width = 0;
     for (int i = 0; i < n; ++i)
-        width += dx ? dx[i] : f.Get(BYTE(s[i])).advance + dc.st.charExtra;
+        width += dx ? dx[i] : f.Advance(BYTE(s[i])) + dc.st.charExtra;
     UINT align = dc.st.textAlign;
     if (align & TA_UPDATECP) {
         x = dc.st.pos.x;
@@ -681,16 +714,11 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
     }
     if (!dc.surface)
         return TRUE;
-    RECT sr{};
-    if (rect)
-        sr = RECT{dc.Sx(std::min(rect->left, rect->right)), dc.Sy(std::min(rect->top, rect->bottom)),
-                  dc.Sx(std::max(rect->left, rect->right)), dc.Sy(std::max(rect->top, rect->bottom))};
+    const RECT sr = rect ? SurfaceRect(dc, *rect) : RECT{};
     Paint bk;
     bk.value = Resolve(dc, dc.st.bkColor);
     if (rect && (options & ETO_OPAQUE))
         FillRgnSurface(dc, Rgn(sr), bk, R2_COPYPEN);
-    if (n <= 0)
-        return TRUE; // only the rectangle (CDC::FillSolidRect draws its fills so)
     ExtraClip clip(dc, (rect && (options & ETO_CLIPPED)) ? &sr : nullptr);
     if (dc.st.bkMode == OPAQUE)
         FillRgnSurface(dc, Rgn(RECT{dc.Sx(left), dc.Sy(base - f.ascent), dc.Sx(left + width), dc.Sy(base + f.descent)}),
@@ -870,7 +898,7 @@ BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR s, int n, int maxExtent, LPINT
     RealFont& f = FontOf(*dc);
     int w = 0, fits = 0;
     for (int i = 0; i < n; ++i) {
-        w += f.Get(BYTE(s[i])).advance + dc->st.charExtra;
+        w += f.Advance(BYTE(s[i])) + dc->st.charExtra;
         if (dx)
             dx[i] = w;
         if (w <= maxExtent)
@@ -938,7 +966,7 @@ BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT out)
     if (!f)
         return FALSE;
     for (UINT c = first; c <= last; ++c)
-        out[c - first] = f->Get(BYTE(c)).advance;
+        out[c - first] = f->Advance(BYTE(c));
     return TRUE;
 }
 
