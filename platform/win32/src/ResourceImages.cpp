@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -380,11 +381,17 @@ struct RecentShared {
     WORD id = 0;
     SharedImage found;
 };
-thread_local RecentShared t_recentShared[8];
+thread_local RecentShared t_recentShared[16];
 
+// A list draws from two modules in turn (the resource library, then the program), so the
+// module takes part in choosing the slot.
 RecentShared& RecentSharedSlot(const SharedKey& key)
 {
-    return t_recentShared[(key.id.ordinal ^ key.type ^ static_cast<unsigned>(key.cx)) & 7];
+    std::size_t h = reinterpret_cast<std::uintptr_t>(key.module) >> 12;
+    h = h * 31 + key.id.ordinal;
+    h = h * 31 + key.type;
+    h = h * 31 + static_cast<unsigned>(key.cx);
+    return t_recentShared[(h ^ (h >> 4)) & 15];
 }
 
 const SharedImage* FindRecentShared(const SharedKey& key, unsigned generation)
