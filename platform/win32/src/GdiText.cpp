@@ -84,8 +84,9 @@ struct Glyph {
     // The same pixels once more as a mask of whole pixel values (all ones where set), row after
     // row, for a glyph drawn whole: its box is rewritten in one straight pass per row, where
     // its runs (mostly a pixel or two long at the sizes text is read in) are one fill each.
-    // Kept for glyphs of text sizes only: a large glyph's runs are long and its mask would be big.
-    static constexpr int kMaxCoverPixels = 32 * 32;
+    // Kept for glyphs of reading sizes only (4 bytes a pixel: a session's fonts at 16x16 at
+    // most hold about 0.2 MB of masks); a larger glyph's runs are long enough to fill well.
+    static constexpr int kMaxCoverPixels = 16 * 16;
     std::vector<DWORD> cover;
 
     void FindRuns()
