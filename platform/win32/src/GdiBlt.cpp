@@ -630,9 +630,7 @@ void Blt(DC& dst, int dx, int dy, int dw, int dh, const host::Surface* src, DC* 
         int rop2 = 1 + int((fore & 1) | ((fore >> 1) & 1) << 1 | ((fore >> 4) & 1) << 2 | ((fore >> 5) & 1) << 3);
         Unmirror(dx, dw);
         Unmirror(dy, dh);
-        Paint pat = PatternPaint(dst, needPattern);
-        for (int y = std::max(dy, 0); y < std::min(dy + dh, d.Height()); ++y)
-            FillSpan(dst, y, dx, dx + dw, pat, rop2);
+        FillRgnSurface(dst, Rgn(RECT{dx, dy, dx + dw, dy + dh}), PatternPaint(dst, needPattern), rop2);
         return;
     }
     // Mirrored on one side only, the copy comes out mirrored.
@@ -1047,6 +1045,18 @@ bool DrawIconBitmaps(HDC hdc, int x, int y, int w, int h, HBITMAP mask, HBITMAP 
         const ConvertedIcon& icon = ConvertIcon(*maskBitmap, colorBitmap, w, h);
         const int left = dc->Sx(x), top = dc->Sy(y);
         const Rgn& clip = dc->Clip();
+        const RECT box = clip.IsRect() ? clip.Box() : RECT{};
+        if (clip.IsRect() && left >= box.left && left + w <= box.right && top >= box.top && top + h <= box.bottom) {
+            // Wholly inside a clip of one rectangle (the usual case): no row needs its spans.
+            for (int row = 0; row < h; ++row) {
+                DWORD* line = reinterpret_cast<DWORD*>(d.Row(top + row)) + left;
+                const DWORD* ands = &icon.andValues[size_t(row) * w];
+                const DWORD* xors = &icon.xorValues[size_t(row) * w];
+                for (int px = 0; px < w; ++px)
+                    line[px] = xors[px] ^ (ands[px] & line[px]);
+            }
+            return true;
+        }
         for (int row = 0; row < h; ++row) {
             const Spans spans = clip.RowSpans(top + row);
             if (spans.empty())

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 // The window part of the interface provides the system colours when it is linked in.
@@ -34,6 +35,59 @@ DWORD Rop2(int rop2, DWORD p, DWORD d)
     return r;
 }
 
+namespace {
+
+// Fills [a, b) on rows [y0, y1) of the surface with the paint through ROP2; the caller has clipped.
+void FillPiece(host::Surface& s, int y0, int y1, int a, int b, const Paint& p, int rop2)
+{
+    const DWORD mask = s.ValueMask();
+    if (s.BitsPerPixel() == 32 && p.solid && p.patMask.empty()) {
+        // With a solid paint every bit of the result is 0, 1, the destination's bit or its
+        // inverse: the operation is (d & keep) ^ flip, worked out once for the piece.
+        const DWORD flip = rop2 == R2_COPYPEN ? p.value : Rop2(rop2, p.value, 0);
+        const DWORD keep = rop2 == R2_COPYPEN ? 0 : flip ^ Rop2(rop2, p.value, 0xFFFFFFFFu);
+        if (keep == 0) {
+            // One value throughout: the first row filled, the others copied from it (whole
+            // blocks a time where a fill goes a few pixels a time).
+            DWORD* first = reinterpret_cast<DWORD*>(s.Row(y0)) + a;
+            std::fill(first, first + (b - a), flip & mask);
+            for (int y = y0 + 1; y < y1; ++y)
+                std::memcpy(reinterpret_cast<DWORD*>(s.Row(y)) + a, first, size_t(b - a) * sizeof(DWORD));
+            return;
+        }
+        for (int y = y0; y < y1; ++y) {
+            DWORD* row = reinterpret_cast<DWORD*>(s.Row(y));
+            for (int x = a; x < b; ++x)
+                row[x] = ((row[x] & keep) ^ flip) & mask;
+        }
+        return;
+    }
+    for (int y = y0; y < y1; ++y)
+        for (int x = a; x < b; ++x) {
+            if (!p.Paints(x, y))
+                continue;
+            DWORD v = rop2 == R2_COPYPEN ? p.At(x, y) : Rop2(rop2, p.At(x, y), s.Get(x, y));
+            s.Set(x, y, v & mask);
+        }
+}
+
+// Fills rows [y0, y1) where the spans xs and ys both cover them (both sorted and disjoint).
+void FillCommon(host::Surface& s, int y0, int y1, Spans xs, Spans ys, const Paint& p, int rop2)
+{
+    size_t i = 0, k = 0;
+    while (i + 1 < xs.size() && k + 1 < ys.size()) {
+        const int a = std::max(xs[i], ys[k]), b = std::min(xs[i + 1], ys[k + 1]);
+        if (a < b)
+            FillPiece(s, y0, y1, a, b, p, rop2);
+        if (xs[i + 1] < ys[k + 1])
+            i += 2;
+        else
+            k += 2;
+    }
+}
+
+} // namespace
+
 void FillSpan(DC& dc, int y, int x0, int x1, const Paint& p, int rop2)
 {
     if (p.none || !dc.surface || x1 <= x0)
@@ -41,45 +95,30 @@ void FillSpan(DC& dc, int y, int x0, int x1, const Paint& p, int rop2)
     const Spans spans = dc.Clip().RowSpans(y);
     if (spans.empty())
         return;
-    host::Surface& s = *dc.surface;
-    DWORD mask = s.ValueMask();
-    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
-        int a = std::max(x0, spans[i]), b = std::min(x1, spans[i + 1]);
-        if (a >= b)
-            continue;
-        if (s.BitsPerPixel() == 32 && p.solid && p.patMask.empty()) {
-            DWORD* row = reinterpret_cast<DWORD*>(s.Row(y));
-            if (rop2 == R2_COPYPEN) {
-                std::fill_n(row + a, b - a, p.value & mask);
-                continue;
-            }
-            // With a solid paint every bit of the result is 0, 1, the destination's bit or its
-            // inverse: the operation is (d & keep) ^ flip, worked out once for the span.
-            const DWORD flip = Rop2(rop2, p.value, 0);
-            const DWORD keep = flip ^ Rop2(rop2, p.value, 0xFFFFFFFFu);
-            if (keep == 0) {
-                std::fill_n(row + a, b - a, flip & mask);
-            } else {
-                for (int x = a; x < b; ++x)
-                    row[x] = ((row[x] & keep) ^ flip) & mask;
-            }
-            continue;
-        }
-        for (int x = a; x < b; ++x) {
-            if (!p.Paints(x, y))
-                continue;
-            DWORD v = rop2 == R2_COPYPEN ? p.At(x, y) : Rop2(rop2, p.At(x, y), s.Get(x, y));
-            s.Set(x, y, v & mask);
-        }
-    }
+    const int span[2] = {x0, x1};
+    FillCommon(*dc.surface, y, y + 1, Spans(span, 2), spans, p, rop2);
 }
 
 void FillRgnSurface(DC& dc, const Rgn& r, const Paint& p, int rop2)
 {
-    for (const Band& band : r.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
-            for (size_t i = 0; i + 1 < band.xs.size(); i += 2)
-                FillSpan(dc, y, band.xs[i], band.xs[i + 1], p, rop2);
+    if (p.none || !dc.surface || r.Empty())
+        return;
+    // The region's bands and the clip's walked together, top to bottom: each part where a band
+    // of one meets a band of the other is filled row by row with the spans both cover.
+    const Rgn& clip = dc.Clip();
+    const size_t clipBands = clip.BandCount();
+    size_t first = 0;
+    for (const Band& band : r.Bands()) {
+        while (first < clipBands && clip.BandAt(first).bottom <= band.top)
+            ++first;
+        for (size_t c = first; c < clipBands; ++c) {
+            const Band cb = clip.BandAt(c);
+            if (cb.top >= band.bottom)
+                break;
+            FillCommon(*dc.surface, std::max(band.top, cb.top), std::min(band.bottom, cb.bottom), band.xs, cb.xs, p,
+                       rop2);
+        }
+    }
 }
 
 void PlotPixel(DC& dc, int x, int y, const Paint& p, int rop2)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -312,13 +313,33 @@ struct DC : Object {
 // Handle table. All graphics calls hold the engine lock while they work.
 host::RecursiveLock& Lock();
 HGDIOBJ Register(Object* o);
-Object* Lookup(HGDIOBJ h);
+// The objects found last, one per slot by a hash of the handle: drawing looks the same few DCs,
+// fonts and bitmaps up again and again, and finds them here without going to the table. Kept
+// under the engine's lock as the table is; an object leaves its slot when it is destroyed.
+constexpr size_t kRecentObjects = 64;
+extern Object* g_recentObjects[kRecentObjects];
+inline Object*& RecentSlot(const Object* o)
+{
+    return g_recentObjects[(reinterpret_cast<std::uintptr_t>(o) >> 4) & (kRecentObjects - 1)];
+}
+Object* LookupInTable(Object* o); // the handle's object when the table holds it, kept as recent
+inline Object* Lookup(HGDIOBJ h)
+{
+    auto* o = static_cast<Object*>(h);
+    if (!o)
+        return nullptr;
+    return RecentSlot(o) == o ? o : LookupInTable(o);
+}
 template <class T> T* As(HGDIOBJ h, DWORD type)
 {
     Object* o = Lookup(h);
     return (o && o->type == type) ? static_cast<T*>(o) : nullptr;
 }
-DC* AsDC(HDC h);
+inline DC* AsDC(HDC h)
+{
+    Object* o = Lookup(h);
+    return (o && (o->type == OBJ_DC || o->type == OBJ_MEMDC)) ? static_cast<DC*>(o) : nullptr;
+}
 void Destroy(Object* o);
 void Unselect(HGDIOBJ h);
 void SelectInto(HGDIOBJ h);

@@ -193,37 +193,15 @@ HGDIOBJ Register(Object* o)
     return HGDIOBJ(o);
 }
 
-namespace {
-// The objects found last, one per slot by a hash of the handle: drawing looks the same few DCs,
-// fonts and bitmaps up again and again. Kept under the engine's lock as the table is; an object
-// leaves its slot when it is destroyed.
-Object* g_recent[64];
+Object* g_recentObjects[kRecentObjects];
 
-Object*& RecentSlot(const Object* o)
+Object* LookupInTable(Object* o)
 {
-    return g_recent[(reinterpret_cast<std::uintptr_t>(o) >> 4) & 63];
-}
-} // namespace
-
-Object* Lookup(HGDIOBJ h)
-{
-    auto* o = static_cast<Object*>(h);
-    if (!o)
-        return nullptr;
-    Object*& recent = RecentSlot(o);
-    if (recent == o)
-        return o;
     EnsureStock();
     if (!Table().count(o))
         return nullptr;
-    recent = o;
+    RecentSlot(o) = o;
     return o;
-}
-
-DC* AsDC(HDC h)
-{
-    Object* o = Lookup(h);
-    return (o && (o->type == OBJ_DC || o->type == OBJ_MEMDC)) ? static_cast<DC*>(o) : nullptr;
 }
 
 void Destroy(Object* o)

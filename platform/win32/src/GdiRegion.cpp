@@ -2,6 +2,8 @@
 // clipping functions of the interface.
 #include "GdiInternal.h"
 
+#include <host/Display.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -436,6 +438,20 @@ HRGN WINAPI CreatePolyPolygonRgn(const POINT* pts, const INT* pc, int polys, int
     std::lock_guard lk(Lock());
     return NewRegion(PolygonRgn(pts, pc, polys, mode));
 }
+
+namespace host {
+
+int SetRegionRects(HRGN rgn, const RECT* rects, size_t count)
+{
+    std::lock_guard lk(Lock());
+    Region* g = R(rgn);
+    if (!g)
+        return ERROR;
+    g->rgn = Rgn::FromRects(rects, count);
+    return g->rgn.Complexity();
+}
+
+} // namespace host
 
 int WINAPI CombineRgn(HRGN dst, HRGN s1, HRGN s2, int mode)
 {

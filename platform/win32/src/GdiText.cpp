@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -80,16 +81,27 @@ struct Glyph {
     // [runs[k], runs[k + 1]) for k from rowRuns[r] up to rowRuns[r + 1].
     std::vector<short> runs;
     std::vector<int> rowRuns;
+    // The same pixels once more as a mask of whole pixel values (all ones where set), row after
+    // row, for a glyph drawn whole: its box is rewritten in one straight pass per row, where
+    // its runs (mostly a pixel or two long at the sizes text is read in) are one fill each.
+    // Kept for glyphs of reading sizes only (4 bytes a pixel: a session's fonts at 16x16 at
+    // most hold about 0.2 MB of masks); a larger glyph's runs are long enough to fill well.
+    static constexpr int kMaxCoverPixels = 16 * 16;
+    std::vector<DWORD> cover;
 
     void FindRuns()
     {
         runs.clear();
         rowRuns.assign(1, 0);
+        const bool covered = width * rows <= kMaxCoverPixels;
+        cover.assign(covered ? size_t(width) * size_t(rows) : 0, 0);
         for (int y = 0; y < rows; ++y) {
             const BYTE* row = &bits[size_t(y) * pitch];
             int start = -1;
             for (int col = 0; col <= width; ++col) {
                 const bool on = col < width && ((row[col >> 3] >> (7 - (col & 7))) & 1);
+                if (on && covered)
+                    cover[size_t(y) * size_t(width) + size_t(col)] = ~DWORD(0);
                 if (on && start < 0) {
                     start = col;
                 } else if (!on && start >= 0) {
@@ -246,6 +258,20 @@ struct RealFont {
     BYTE charSet = ANSI_CHARSET, family = FF_SWISS;
     std::string reported;
     std::array<std::unique_ptr<Glyph>, 256> glyphs; // by character, rendered when first used
+    // The rendered characters' advances side by side (kUnknownAdvance before): measuring a
+    // string reads one small table instead of every glyph's object.
+    static constexpr int kUnknownAdvance = INT_MIN;
+    std::array<int, 256> advances = [] {
+        std::array<int, 256> a;
+        a.fill(kUnknownAdvance);
+        return a;
+    }();
+
+    int Advance(BYTE ch)
+    {
+        const int known = advances[ch];
+        return known != kUnknownAdvance ? known : Get(ch).advance;
+    }
 
     ~RealFont()
     {
@@ -293,6 +319,7 @@ struct RealFont {
             }
         }
         g.FindRuns();
+        advances[ch] = g.advance;
         glyphs[ch] = std::make_unique<Glyph>(std::move(g));
         return *glyphs[ch];
     }
@@ -482,7 +509,7 @@ int TextWidth(DC& dc, const char* s, int n)
     RealFont& f = FontOf(dc);
     int w = 0;
     for (int i = 0; i < n; ++i)
-        w += f.Get(BYTE(s[i])).advance + dc.st.charExtra;
+        w += f.Advance(BYTE(s[i])) + dc.st.charExtra;
     return w;
 }
 
@@ -526,8 +553,18 @@ void PaintGlyphs(DC& dc, int x, int base, const char* s, int n, const INT* dx, i
     for (int i = 0; i < n; ++i) {
         const Glyph& g = f.Get(BYTE(s[i]));
         const int glyphLeft = pen + g.left, glyphTop = base - g.top;
-        if (clipIsRect && glyphLeft >= clipBox.left && glyphLeft + g.width <= clipBox.right &&
-            glyphTop >= clipBox.top && glyphTop + g.rows <= clipBox.bottom) {
+        const bool whole = clipIsRect && glyphLeft >= clipBox.left && glyphLeft + g.width <= clipBox.right &&
+                           glyphTop >= clipBox.top && glyphTop + g.rows <= clipBox.bottom;
+        if (whole && !g.cover.empty()) {
+            const int width = g.width, rows = g.rows;
+            const DWORD* mask = g.cover.data();
+            for (int row = 0; row < rows; ++row, mask += width) {
+                DWORD* __restrict line = reinterpret_cast<DWORD*>(surface->Row(glyphTop + row)) + glyphLeft;
+                const DWORD* __restrict m = mask;
+                for (int col = 0; col < width; ++col)
+                    line[col] = (line[col] & ~m[col]) | (inkValue & m[col]);
+            }
+        } else if (whole) {
             for (int row = 0; row < g.rows; ++row) {
                 const int first = g.rowRuns[size_t(row)], last = g.rowRuns[size_t(row) + 1];
                 if (first == last)
@@ -626,16 +663,33 @@ void NoteWords(DC& dc, int sx, int sbase, const char* s, int n, const INT* dx)
             start = -1;
         }
         if (i < n)
-            x += dx ? dx[i] : f.Get(BYTE(s[i])).advance + dc.st.charExtra;
+            x += dx ? dx[i] : f.Advance(BYTE(s[i])) + dc.st.charExtra;
     }
+}
+
+// A rectangle of ExtTextOut in surface coordinates, its corners either way round.
+RECT SurfaceRect(DC& dc, const RECT& r)
+{
+    return RECT{dc.Sx(std::min(r.left, r.right)), dc.Sy(std::min(r.top, r.bottom)), dc.Sx(std::max(r.left, r.right)),
+                dc.Sy(std::max(r.top, r.bottom))};
 }
 
 BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const char* s, int n, const INT* dx)
 {
+    if (n <= 0) {
+        // No characters (CDC::FillSolidRect draws its fills so): the rectangle only; the
+        // current position moves by the width of nothing.
+        if (dc.surface && rect && (options & ETO_OPAQUE)) {
+            Paint bk;
+            bk.value = Resolve(dc, dc.st.bkColor);
+            FillRgnSurface(dc, Rgn(SurfaceRect(dc, *rect)), bk, R2_COPYPEN);
+        }
+        return TRUE;
+    }
     RealFont& f = FontOf(dc);
     int width = 0;
     for (int i = 0; i < n; ++i)
-        width += dx ? dx[i] : f.Get(BYTE(s[i])).advance + dc.st.charExtra;
+        width += dx ? dx[i] : f.Advance(BYTE(s[i])) + dc.st.charExtra;
     UINT align = dc.st.textAlign;
     if (align & TA_UPDATECP) {
         x = dc.st.pos.x;
@@ -661,10 +715,7 @@ BOOL TextOutImpl(DC& dc, int x, int y, UINT options, const RECT* rect, const cha
     }
     if (!dc.surface)
         return TRUE;
-    RECT sr{};
-    if (rect)
-        sr = RECT{dc.Sx(std::min(rect->left, rect->right)), dc.Sy(std::min(rect->top, rect->bottom)),
-                  dc.Sx(std::max(rect->left, rect->right)), dc.Sy(std::max(rect->top, rect->bottom))};
+    const RECT sr = rect ? SurfaceRect(dc, *rect) : RECT{};
     Paint bk;
     bk.value = Resolve(dc, dc.st.bkColor);
     if (rect && (options & ETO_OPAQUE))
@@ -848,7 +899,7 @@ BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR s, int n, int maxExtent, LPINT
     RealFont& f = FontOf(*dc);
     int w = 0, fits = 0;
     for (int i = 0; i < n; ++i) {
-        w += f.Get(BYTE(s[i])).advance + dc->st.charExtra;
+        w += f.Advance(BYTE(s[i])) + dc->st.charExtra;
         if (dx)
             dx[i] = w;
         if (w <= maxExtent)
@@ -916,7 +967,7 @@ BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT out)
     if (!f)
         return FALSE;
     for (UINT c = first; c <= last; ++c)
-        out[c - first] = f->Get(BYTE(c)).advance;
+        out[c - first] = f->Advance(BYTE(c));
     return TRUE;
 }
 

@@ -9,19 +9,21 @@
 
 #include <host/IconResources.h>
 #include <host/Paths.h>
+#include <host/Resources.h>
 
 #include <algorithm>
-#include <cctype>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -321,29 +323,92 @@ Found FindData(HINSTANCE module, LPCSTR name, LPCSTR type)
 }
 
 // LR_SHARED images by module, name, type and size; a module's resources stay as they are while it
-// is loaded, so an image it lacks is remembered too (no handle, the error the look-up gave).
-using SharedKey = std::tuple<HINSTANCE, std::string, UINT, int, int>;
+// is loaded, so an image it lacks is remembered too (no handle, the error the look-up gave). The
+// name is kept as the resource look-up takes it: a number ("#123" too) as one, with no text made
+// for it (a list looks its icons up on every row it draws), other text in capitals.
+struct SharedKey {
+    HINSTANCE module = nullptr;
+    UINT type = 0;
+    int cx = 0, cy = 0;
+    host::ResourceId id;
+
+    SharedKey(HINSTANCE m, LPCSTR name, UINT t, int x, int y) : module(m), type(t), cx(x), cy(y)
+    {
+        if (IS_INTRESOURCE(name)) {
+            id = host::ResourceId::Ordinal(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
+            return;
+        }
+        if (name[0] == '#') {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(name + 1, &end, 10);
+            if (*end == '\0' && end != name + 1 && value <= 0xFFFF) {
+                id = host::ResourceId::Ordinal(static_cast<WORD>(value));
+                return;
+            }
+        }
+        id = host::ResourceId::Named(name);
+    }
+    bool operator==(const SharedKey&) const = default;
+};
+struct SharedKeyHash {
+    std::size_t operator()(const SharedKey& k) const
+    {
+        std::size_t h = std::hash<const void*>()(k.module);
+        for (std::size_t part : {std::size_t{k.type}, std::size_t(k.cx), std::size_t(k.cy), std::size_t{k.id.ordinal}})
+            h = h * 31 + part;
+        return k.id.IsOrdinal() ? h : h ^ std::hash<std::string>()(k.id.name);
+    }
+};
 struct SharedImage {
     HANDLE image = nullptr;
     DWORD error = 0;
 };
-std::map<SharedKey, SharedImage>& SharedImages()
+std::unordered_map<SharedKey, SharedImage, SharedKeyHash>& SharedImages()
 {
-    static auto* images = new std::map<SharedKey, SharedImage>;
+    static auto* images = new std::unordered_map<SharedKey, SharedImage, SharedKeyHash>;
     return *images;
 }
 
-std::string NameKey(LPCSTR name)
+// The numbered shared images this thread found last (a list asks for the same few on every row
+// it draws), good while no module has been unloaded since: unloading moves the generation on.
+std::atomic<unsigned> g_sharedGeneration{0};
+struct RecentShared {
+    bool used = false;
+    unsigned generation = 0;
+    HINSTANCE module = nullptr;
+    UINT type = 0;
+    int cx = 0, cy = 0;
+    WORD id = 0;
+    SharedImage found;
+};
+thread_local RecentShared t_recentShared[16];
+
+// A list draws from two modules in turn (the resource library, then the program), so the
+// module takes part in choosing the slot.
+RecentShared& RecentSharedSlot(const SharedKey& key)
 {
-    if (IS_INTRESOURCE(name)) {
-        std::string key(1, '#');
-        key += std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
-        return key;
-    }
-    std::string key = name;
-    for (char& c : key)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
+    std::size_t h = reinterpret_cast<std::uintptr_t>(key.module) >> 12;
+    h = h * 31 + key.id.ordinal;
+    h = h * 31 + key.type;
+    h = h * 31 + static_cast<unsigned>(key.cx);
+    return t_recentShared[(h ^ (h >> 4)) & 15];
+}
+
+const SharedImage* FindRecentShared(const SharedKey& key, unsigned generation)
+{
+    if (!key.id.IsOrdinal())
+        return nullptr;
+    const RecentShared& r = RecentSharedSlot(key);
+    return r.used && r.generation == generation && r.module == key.module && r.id == key.id.ordinal &&
+                   r.type == key.type && r.cx == key.cx && r.cy == key.cy
+               ? &r.found
+               : nullptr;
+}
+
+void KeepRecentShared(const SharedKey& key, unsigned generation, const SharedImage& found)
+{
+    if (key.id.IsOrdinal())
+        RecentSharedSlot(key) = RecentShared{true, generation, key.module, key.type, key.cx, key.cy, key.id.ordinal, found};
 }
 
 HANDLE LoadImageFromFile(LPCSTR name, UINT type, int cx, int cy, UINT flags)
@@ -446,7 +511,8 @@ void win32::ForgetSharedImages(HMODULE module)
     std::lock_guard<std::mutex> lock(IconLock());
     auto& images = SharedImages();
     for (auto it = images.begin(); it != images.end();)
-        it = std::get<0>(it->first) == module ? images.erase(it) : std::next(it);
+        it = it->first.module == module ? images.erase(it) : std::next(it);
+    g_sharedGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
@@ -476,11 +542,18 @@ HANDLE WINAPI LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy,
     }
     if (!(fuLoad & LR_SHARED))
         return LoadImageFromModule(hInst, name, type, cx, cy, fuLoad);
-    SharedKey key{hInst, NameKey(name), type, cx, cy};
+    const SharedKey key(hInst, name, type, cx, cy);
+    const unsigned generation = g_sharedGeneration.load(std::memory_order_acquire);
+    if (const SharedImage* recent = FindRecentShared(key, generation)) {
+        if (!recent->image)
+            SetLastError(recent->error);
+        return recent->image;
+    }
     {
         std::lock_guard<std::mutex> lock(IconLock());
         auto it = SharedImages().find(key);
         if (it != SharedImages().end()) {
+            KeepRecentShared(key, generation, it->second);
             if (!it->second.image)
                 SetLastError(it->second.error);
             return it->second.image;

@@ -413,16 +413,7 @@ bool RegionRects(HRGN rgn, std::vector<RECT>& rects)
 
 int SetRegionRects(HRGN rgn, const std::vector<RECT>& rects)
 {
-    if (!rgn)
-        return ERROR;
-    SetRectRgn(rgn, 0, 0, 0, 0);
-    int type = NULLREGION;
-    for (const RECT& r : rects) {
-        HRGN part = CreateRectRgnIndirect(&r);
-        type = CombineRgn(rgn, rgn, part, RGN_OR);
-        DeleteObject(part);
-    }
-    return type;
+    return rgn ? host::SetRegionRects(rgn, rects.data(), rects.size()) : ERROR;
 }
 
 void MoveWindowPixels(HWND hwnd, const RECT& source, int dx, int dy)

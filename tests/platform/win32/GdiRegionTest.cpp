@@ -244,6 +244,107 @@ TEST(Clip, FillAndFrameRegions)
     DeleteObject(r);
 }
 
+// Every fill meets the clip band by band: a region of several bands and spans against clips whose
+// bands start and end elsewhere, filled by each kind of operation, changes exactly the pixels
+// inside both, to the colour the operation gives.
+TEST(Clip, FillsChangeExactlyThePixelsInsideRegionAndClip)
+{
+    auto rgnOf = [](const std::vector<RECT>& rects) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& rc : rects) {
+            HRGN part = CreateRectRgnIndirect(&rc);
+            CombineRgn(r, r, part, RGN_OR);
+            DeleteObject(part);
+        }
+        return r;
+    };
+    std::vector<RECT> comb;
+    for (int y = 0; y < 40; y += 3)
+        comb.push_back(RECT{y % 7, y, 40 - y % 5, y + 1});
+    const struct {
+        const char* name;
+        std::vector<RECT> rects;
+        std::vector<RECT> holes;
+    } clips[] = {
+        {"offset pair", {{5, 5, 25, 15}, {15, 12, 35, 30}}, {}},
+        {"ring", {{4, 4, 36, 36}}, {{12, 12, 28, 28}}},
+        {"comb of rows", comb, {}},
+        {"two columns", {{2, 0, 9, 40}, {20, 6, 31, 37}}, {}},
+    };
+    const struct {
+        const char* name;
+        std::vector<RECT> rects;
+    } fills[] = {
+        {"whole", {{0, 0, 40, 40}}},
+        {"inner rectangle", {{8, 2, 30, 33}}},
+        {"three parts", {{2, 2, 20, 10}, {10, 8, 38, 22}, {0, 30, 40, 34}}},
+    };
+    const COLORREF ground = RGB(10, 200, 30);
+    enum Op { Solid, Invert, PatInvert, Opaque, Hatch };
+    for (const auto& clip : clips)
+        for (const auto& fill : fills)
+            for (Op op : {Solid, Invert, PatInvert, Opaque, Hatch}) {
+                // The rectangle operations take the fill's bounding box.
+                const bool rectOp = op == PatInvert || op == Opaque;
+                if (rectOp && fill.rects.size() > 1)
+                    continue;
+                SCOPED_TRACE(testing::Message() << clip.name << ", " << fill.name << ", operation " << op);
+                Canvas c(40, 40);
+                HBRUSH groundBrush = CreateSolidBrush(ground);
+                RECT all{0, 0, 40, 40};
+                FillRect(c.dc, &all, groundBrush);
+                DeleteObject(groundBrush);
+                HRGN clipRgn = rgnOf(clip.rects);
+                if (!clip.holes.empty()) {
+                    HRGN holes = rgnOf(clip.holes);
+                    CombineRgn(clipRgn, clipRgn, holes, RGN_DIFF);
+                    DeleteObject(holes);
+                }
+                SelectClipRgn(c.dc, clipRgn);
+                HRGN fillRgn = rgnOf(fill.rects);
+                const RECT& box = fill.rects[0];
+                HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
+                switch (op) {
+                case Solid: FillRgn(c.dc, fillRgn, HBRUSH(GetStockObject(BLACK_BRUSH))); break;
+                case Invert: InvertRgn(c.dc, fillRgn); break;
+                case PatInvert: PatBlt(c.dc, box.left, box.top, box.right - box.left, box.bottom - box.top, DSTINVERT); break;
+                case Opaque:
+                    SetBkColor(c.dc, RGB(200, 0, 0));
+                    ExtTextOut(c.dc, 0, 0, ETO_OPAQUE, &box, "", 0, nullptr);
+                    break;
+                case Hatch:
+                    SetBkMode(c.dc, OPAQUE);
+                    SetBkColor(c.dc, RGB(0, 0, 255));
+                    FillRgn(c.dc, fillRgn, hatch);
+                    break;
+                }
+                DeleteObject(hatch);
+                SelectClipRgn(c.dc, nullptr);
+                int wrong = 0;
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 40; ++x) {
+                        const bool inside = PtInRegion(fillRgn, x, y) && PtInRegion(clipRgn, x, y);
+                        const COLORREF got = GetPixel(c.dc, x, y);
+                        bool right = got == ground;
+                        if (inside) {
+                            switch (op) {
+                            case Solid: right = got == RGB(0, 0, 0); break;
+                            case Invert:
+                            case PatInvert: right = got == RGB(245, 55, 225); break;
+                            case Opaque: right = got == RGB(200, 0, 0); break;
+                            case Hatch: right = got == RGB(0, 0, 0) || got == RGB(0, 0, 255); break;
+                            }
+                        }
+                        if (!right && ++wrong <= 3)
+                            ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " inside" : " outside") << ": "
+                                          << std::hex << got;
+                    }
+                EXPECT_EQ(wrong, 0);
+                DeleteObject(fillRgn);
+                DeleteObject(clipRgn);
+            }
+}
+
 TEST(Dc, SaveAndRestoreState)
 {
     Canvas c(20, 20);

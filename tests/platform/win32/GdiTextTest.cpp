@@ -243,6 +243,54 @@ TEST(Text, ExtTextOutOpaqueAndClipped)
     EXPECT_EQ(GetPixel(cv.dc, 59, 39), RGB(255, 0, 0));
 }
 
+// ExtTextOut without characters (how rectangles are filled with a colour) paints its rectangle
+// when opaque and nothing else, wherever the text would have gone, and leaves the current
+// position where it was.
+TEST(Text, ExtTextOutWithoutCharactersFillsOnlyItsRectangle)
+{
+    const struct {
+        const char* what;
+        RECT rect;
+        UINT options;
+        POINT viewport;
+        RECT clip;  // device coordinates; empty for none
+        RECT want;  // the red pixels' box (device coordinates); empty for none
+    } cases[] = {
+        {"opaque", {20, 10, 60, 30}, ETO_OPAQUE, {0, 0}, {}, {20, 10, 60, 30}},
+        {"corners either way round", {60, 30, 20, 10}, ETO_OPAQUE, {0, 0}, {}, {20, 10, 60, 30}},
+        {"through the viewport", {20, 10, 60, 30}, ETO_OPAQUE, {5, 7}, {}, {25, 17, 65, 37}},
+        {"under a clip", {20, 10, 60, 30}, ETO_OPAQUE, {0, 0}, {30, 0, 300, 20}, {30, 10, 60, 20}},
+        {"clipped as well", {20, 10, 60, 30}, ETO_OPAQUE | ETO_CLIPPED, {0, 0}, {}, {20, 10, 60, 30}},
+        {"not opaque", {20, 10, 60, 30}, 0, {0, 0}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas cv;
+        SetViewportOrgEx(cv.dc, c.viewport.x, c.viewport.y, nullptr);
+        if (!IsRectEmpty(&c.clip)) {
+            HRGN clip = CreateRectRgnIndirect(&c.clip);
+            SelectClipRgn(cv.dc, clip);
+            DeleteObject(clip);
+        }
+        SetBkColor(cv.dc, RGB(255, 0, 0));
+        SetBkMode(cv.dc, OPAQUE);
+        SetTextAlign(cv.dc, TA_UPDATECP);
+        MoveToEx(cv.dc, 100, 50, nullptr);
+        EXPECT_TRUE(ExtTextOut(cv.dc, 0, 0, c.options, &c.rect, "", 0, nullptr));
+        POINT pos{};
+        GetCurrentPositionEx(cv.dc, &pos);
+        EXPECT_EQ(pos.x, 100);
+        EXPECT_EQ(pos.y, 50);
+        SelectClipRgn(cv.dc, nullptr);
+        SetViewportOrgEx(cv.dc, 0, 0, nullptr);  // read back in device coordinates
+        const RECT ink = cv.Ink();
+        EXPECT_TRUE(EqualRect(&ink, &c.want)) << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
+        if (!IsRectEmpty(&c.want)) {
+            EXPECT_EQ(GetPixel(cv.dc, c.want.left, c.want.top), RGB(255, 0, 0));
+        }
+    }
+}
+
 // Text under a clip region keeps exactly the pixels of the same text drawn unclipped that lie
 // inside the region, whether the clip is one rectangle cutting through glyphs, one holding the
 // whole line, or several.
@@ -266,6 +314,14 @@ TEST(Text, ClippedGlyphsKeepTheUnclippedPixelsInsideTheClip)
         {"around the line", {{0, 0, 300, 120}}},
         {"two pieces", {{12, 30, 60, 45}, {80, 40, 200, 70}}},
         {"a hole", {{0, 0, 300, 38}, {0, 38, 50, 46}, {90, 38, 300, 46}, {0, 46, 300, 120}}},
+        // Holding every glyph, but a band to a row: each glyph is drawn row by row through the
+        // clip's spans, where one inside a clip of one rectangle is drawn whole.
+        {"a band to a row", [] {
+             std::vector<RECT> rows;
+             for (int y = 0; y < 120; ++y)
+                 rows.push_back(RECT{0, y, 300 - y % 2, y + 1});
+             return rows;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -247,6 +247,9 @@ TEST_F(ResourceImages, IconDrawnAsItsMaskAndColoursBlittedOverTheBackground)
     } cases[] = {
         {110, 16, {0, 0, 64, 64}, 0},  {110, 16, {0, 0, 64, 64}, 77}, {110, 16, {3, 2, 9, 13}, 5},
         {111, 16, {0, 0, 64, 64}, 40}, {111, 32, {0, 0, 64, 64}, 40}, {111, 16, {10, 10, 20, 20}, 9},
+        // A clip that is the icon's own rectangle, and ones a pixel short of it on each side.
+        {110, 16, {5, 6, 21, 22}, 3},  {110, 16, {6, 6, 21, 22}, 3},  {110, 16, {5, 6, 20, 22}, 3},
+        {111, 16, {5, 7, 21, 22}, 3},  {111, 16, {5, 6, 21, 21}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " at " << c.size << ", shade " << c.shade);
@@ -270,6 +273,9 @@ TEST_F(ResourceImages, IconDrawnAsItsMaskAndColoursBlittedOverTheBackground)
         SelectObject(source, info.hbmColor);
         StretchBlt(expected, 5, 6, c.size, c.size, source, 0, 0, 16, 16, SRCINVERT);
         SelectObject(source, sourceOld);
+        // Compared whole: a pixel drawn outside the clip counts too.
+        for (HDC target : {dc, expected})
+            SelectClipRgn(target, nullptr);
         int differing = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
@@ -283,6 +289,48 @@ TEST_F(ResourceImages, IconDrawnAsItsMaskAndColoursBlittedOverTheBackground)
     SelectObject(expected, expectedOld);
     DeleteObject(expectedBitmap);
     DeleteDC(expected);
+}
+
+// A shared image is the same handle for the same module, name, type and size, whichever way the
+// name is written; any of them different gives another image (or none); unloading the module
+// forgets its images.
+TEST_F(ResourceImages, SharedImagesAreKeptByModuleNameTypeAndSize)
+{
+    auto shared = [&](LPCSTR name, UINT type, int size) { return LoadImage(library, name, type, size, size, LR_SHARED); };
+    HANDLE first = shared(MAKEINTRESOURCE(110), IMAGE_ICON, 16);
+    ASSERT_NE(first, nullptr);
+    const struct {
+        const char* what;
+        LPCSTR name;
+        UINT type;
+        int size;
+        bool same;    // the first image's handle
+        bool exists;  // some image
+    } cases[] = {
+        {"again", MAKEINTRESOURCE(110), IMAGE_ICON, 16, true, true},
+        {"the number as text", "#110", IMAGE_ICON, 16, true, true},
+        {"another size", MAKEINTRESOURCE(110), IMAGE_ICON, 32, false, true},
+        {"another icon", MAKEINTRESOURCE(111), IMAGE_ICON, 16, false, true},
+        {"a cursor of that number", MAKEINTRESOURCE(110), IMAGE_CURSOR, 16, false, false},
+        {"a text name that is not a number", "#11x", IMAGE_ICON, 16, false, false},
+        {"the cursor's number as an icon", MAKEINTRESOURCE(120), IMAGE_ICON, 16, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HANDLE image = shared(c.name, c.type, c.size);
+        EXPECT_EQ(image == first, c.same);
+        EXPECT_EQ(image != nullptr, c.exists);
+        EXPECT_EQ(shared(c.name, c.type, c.size), image) << "the second look-up gives the first one's answer";
+    }
+    // Loaded again after unloading, the module's images are made anew.
+    HANDLE cursor = shared(MAKEINTRESOURCE(120), IMAGE_CURSOR, 0);
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(FreeLibrary(library));
+    library = LoadLibrary("vltestlib.dll");
+    ASSERT_NE(library, nullptr);
+    HANDLE again = shared(MAKEINTRESOURCE(120), IMAGE_CURSOR, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, cursor);
 }
 
 TEST_F(ResourceImages, SharedIconsAndCursorsFromTheModule)

@@ -92,6 +92,44 @@ TEST_F(UserPaintTest, InvalidAreasCollectIntoOnePaint)
     EXPECT_EQ(ui::PumpUntilIdle(), 0);
 }
 
+// The update region read back is the union of what was invalidated, whatever the rectangles'
+// overlaps, with its complexity.
+TEST_F(UserPaintTest, UpdateRegionIsTheUnionOfTheInvalidatedRectangles)
+{
+    const struct {
+        const char* what;
+        std::vector<RECT> rects;
+        int complexity;
+    } cases[] = {
+        {"nothing", {}, NULLREGION},
+        {"one", {{10, 10, 20, 20}}, SIMPLEREGION},
+        {"two touching into one", {{10, 10, 20, 20}, {20, 10, 30, 20}}, SIMPLEREGION},
+        {"two apart", {{10, 10, 20, 20}, {50, 40, 60, 90}}, COMPLEXREGION},
+        {"overlapping", {{10, 10, 40, 30}, {30, 20, 60, 50}, {0, 45, 15, 60}}, COMPLEXREGION},
+        {"one inside another", {{10, 10, 90, 90}, {20, 20, 30, 30}}, SIMPLEREGION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValidateRect(w, nullptr);
+        HRGN want = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : c.rects) {
+            InvalidateRect(w, &r, FALSE);
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(want, want, part, RGN_OR);
+            DeleteObject(part);
+        }
+        HRGN got = CreateRectRgn(1, 1, 2, 2);  // replaced, not added to
+        EXPECT_EQ(GetUpdateRgn(w, got, FALSE), c.complexity);
+        EXPECT_TRUE(EqualRgn(got, want));
+        DeleteObject(got);
+        DeleteObject(want);
+    }
+    ValidateRect(w, nullptr);
+    HRGN pen = HRGN(CreatePen(PS_SOLID, 1, 0));
+    EXPECT_EQ(GetUpdateRgn(w, pen, FALSE), ERROR) << "not a region";
+    DeleteObject(pen);
+}
+
 TEST_F(UserPaintTest, ValidatingPartOfTheAreaLeavesTheRest)
 {
     InvalidateRect(w, nullptr, FALSE);

@@ -44,6 +44,11 @@ void SetDisplayDCArea(HDC hdc, POINT origin, HRGN visibleRegion);
 // `owner` (see SetDisplayDCOwner), made under one hold of the GDI's lock without region handles.
 HDC CreateDisplayDC(POINT origin, const RECT* visibleRects, size_t count, void* owner);
 void ReleaseDisplayDC(HDC hdc);
+// Makes a region the union of `count` rectangles (corners either way round), under one hold of
+// the GDI's lock; its complexity (NULLREGION, SIMPLEREGION, COMPLEXREGION), ERROR for a handle
+// that is not a region.
+int SetRegionRects(HRGN rgn, const RECT* rects, size_t count);
+
 bool IsDisplayDC(HDC hdc);
 // A tag the window system keeps on its display device contexts (the window), for WindowFromDC.
 void SetDisplayDCOwner(HDC hdc, void* owner);
