@@ -808,10 +808,18 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (!hwnd)
         return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
-    WindowPtr w = Find(hwnd);
-    if (!w)
+    DWORD threadId = 0;
+    bool local = false;
+    {
+        Guard g(Mutex());
+        if (const Window* w = FindLocked(hwnd)) {
+            threadId = w->threadId;
+            local = true;
+        }
+    }
+    if (!local)
         return remote::Request(hwnd, remote::Op::Post, message, wParam, lParam, 0, INFINITE, nullptr);
-    return PostToThread(w->threadId, hwnd, message, wParam, lParam);
+    return PostToThread(threadId, hwnd, message, wParam, lParam);
 }
 
 BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)

@@ -99,19 +99,19 @@ using namespace user;
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     DWORD tid = GetCurrentThreadId();
-    if (hwnd) {
-        WindowPtr w = Lookup(hwnd);
-        if (!w)
-            return 0;
-        if (w->threadId != tid) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return 0;
-        }
-    }
     elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     UINT_PTR result;
     {
         Guard g(Mutex());
+        if (hwnd) {
+            const Window* w = LookupLocked(hwnd);
+            if (!w)
+                return 0;
+            if (w->threadId != tid) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return 0;
+            }
+        }
         auto& v = Timers();
         auto it = v.end();
         if (hwnd || id)
