@@ -1,6 +1,9 @@
 // Command routing through message maps, and CCmdUI.
 #include <afxwin.h>
 
+#include <cstdint>
+#include <memory>
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 CCmdTarget::CCmdTarget() = default;
@@ -62,6 +65,52 @@ BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* target, UINT nID, int nCode, 
     }
 }
 
+namespace {
+
+// The first entry along the map chain that handles the command or notification, or null.
+const AFX_MSGMAP_ENTRY* SearchCommand(const AFX_MSGMAP* map, UINT message, UINT code, UINT nID)
+{
+    for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
+            if (e->nMessage != message || e->nCode != code)
+                continue;
+            if (message == WM_COMMAND + WM_REFLECT_BASE || message == WM_NOTIFY + WM_REFLECT_BASE) {
+                // Reflected notifications carry no id.
+            } else if (nID < e->nID || nID > e->nLastID) {
+                continue;
+            }
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+// SearchCommand with the answers remembered per thread: the maps are static tables, so an answer
+// holds while the library that has them stays loaded (one loaded anew where another was unloaded
+// can have other entries at a map's old address: the entries are compared too).
+const AFX_MSGMAP_ENTRY* FindCommand(const AFX_MSGMAP* map, UINT message, UINT code, UINT nID)
+{
+    struct Answer {
+        const AFX_MSGMAP* map = nullptr;
+        const AFX_MSGMAP_ENTRY* entries = nullptr;
+        UINT message = 0, code = 0, id = 0;
+        const AFX_MSGMAP_ENTRY* entry = nullptr;
+    };
+    constexpr std::size_t kAnswers = 256;
+    static thread_local std::unique_ptr<Answer[]> answers;  // on the heap: the library's static TLS stays small
+    if (!answers)
+        answers = std::make_unique<Answer[]>(kAnswers);
+    const std::size_t slot =
+        (reinterpret_cast<std::uintptr_t>(map) / sizeof(void*) ^ message * 31u ^ code * 131u ^ nID * 8191u) % kAnswers;
+    Answer& a = answers[slot];
+    const AFX_MSGMAP_ENTRY* entries = map ? map->lpEntries : nullptr;
+    if (a.map != map || a.entries != entries || a.message != message || a.code != code || a.id != nID)
+        a = Answer{map, entries, message, code, nID, SearchCommand(map, message, code, nID)};
+    return a.entry;
+}
+
+}  // namespace
+
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // The message is in the high word (WM_COMMAND when zero), the code in the low word;
@@ -77,19 +126,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (message == WM_NOTIFY || message == WM_NOTIFY + WM_REFLECT_BASE)
             code = static_cast<UINT>(static_cast<int>(static_cast<short>(code)));
     }
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
-            if (e->nMessage != message || e->nCode != code)
-                continue;
-            if (message == WM_COMMAND + WM_REFLECT_BASE || message == WM_NOTIFY + WM_REFLECT_BASE) {
-                // Reflected notifications carry no id.
-            } else if (nID < e->nID || nID > e->nLastID) {
-                continue;
-            }
-            return DispatchCmdMsg(this, nID, nCode, e, pExtra, pHandlerInfo);
-        }
-    }
-    return FALSE;
+    const AFX_MSGMAP_ENTRY* e = FindCommand(GetMessageMap(), message, code, nID);
+    return e != nullptr ? DispatchCmdMsg(this, nID, nCode, e, pExtra, pHandlerInfo) : FALSE;
 }
 
 void CCmdTarget::BeginWaitCursor()

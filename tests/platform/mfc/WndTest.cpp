@@ -135,6 +135,14 @@ TEST_F(WndTest, CommandsRouteThroughTheMapWithRangesAndUpdateState)
     EXPECT_TRUE(wnd.OnCmdMsg(205, CN_COMMAND, NULL, &info));
     EXPECT_EQ(info.pTarget, &wnd);
     EXPECT_FALSE(wnd.OnCmdMsg(999, CN_COMMAND, NULL, &info));
+    // Answers found once are remembered: asked again, each id still finds its own entry (or none),
+    // the range's edges included.
+    for (int round = 0; round < 2; ++round) {
+        g_log.clear();
+        for (UINT id : {199u, 200u, 209u, 210u, 100u})
+            wnd.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"color 200", "color 209", "open"})) << "round " << round;
+    }
 }
 
 // A control that handles its own notifications.
