@@ -12,6 +12,18 @@
 
 namespace {
 
+// The union of the rectangles, made one OR at a time.
+HRGN RegionOf(const std::vector<RECT>& rects)
+{
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& rc : rects) {
+        HRGN part = CreateRectRgnIndirect(&rc);
+        CombineRgn(r, r, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return r;
+}
+
 struct CombineCase {
     int mode;
     int complexity;
@@ -93,15 +105,6 @@ TEST(Region, ShapesOffsetsAndTests)
 // same spans below it, no spans touching within a band), so that equal sets compare equal.
 TEST(Region, CombinedShapesMatchTheirPixelsInBandedForm)
 {
-    auto rects = [](std::vector<RECT> list) {
-        HRGN g = CreateRectRgn(0, 0, 0, 0);
-        for (const RECT& r : list) {
-            HRGN part = CreateRectRgnIndirect(&r);
-            CombineRgn(g, g, part, RGN_OR);
-            DeleteObject(part);
-        }
-        return g;
-    };
     POINT tri[3] = {{2, 30}, {20, 1}, {38, 30}};
     struct Shape {
         const char* name;
@@ -114,8 +117,8 @@ TEST(Region, CombinedShapesMatchTheirPixelsInBandedForm)
         {"ellipse", CreateEllipticRgn(0, 0, 33, 27)},
         {"triangle", CreatePolygonRgn(tri, 3, ALTERNATE)},
         {"round rect", CreateRoundRectRgn(8, 3, 40, 35, 12, 12)},
-        {"comb", rects({{0, 0, 3, 40}, {6, 0, 9, 40}, {12, 0, 15, 40}, {0, 18, 40, 22}})},
-        {"steps", rects({{0, 0, 10, 10}, {10, 10, 20, 20}, {20, 20, 30, 30}})},
+        {"comb", RegionOf({{0, 0, 3, 40}, {6, 0, 9, 40}, {12, 0, 15, 40}, {0, 18, 40, 22}})},
+        {"steps", RegionOf({{0, 0, 10, 10}, {10, 10, 20, 20}, {20, 20, 30, 30}})},
     };
     struct Mode {
         int mode;
@@ -249,15 +252,6 @@ TEST(Clip, FillAndFrameRegions)
 // inside both, to the colour the operation gives.
 TEST(Clip, FillsChangeExactlyThePixelsInsideRegionAndClip)
 {
-    auto rgnOf = [](const std::vector<RECT>& rects) {
-        HRGN r = CreateRectRgn(0, 0, 0, 0);
-        for (const RECT& rc : rects) {
-            HRGN part = CreateRectRgnIndirect(&rc);
-            CombineRgn(r, r, part, RGN_OR);
-            DeleteObject(part);
-        }
-        return r;
-    };
     std::vector<RECT> comb;
     for (int y = 0; y < 40; y += 3)
         comb.push_back(RECT{y % 7, y, 40 - y % 5, y + 1});
@@ -294,14 +288,14 @@ TEST(Clip, FillsChangeExactlyThePixelsInsideRegionAndClip)
                 RECT all{0, 0, 40, 40};
                 FillRect(c.dc, &all, groundBrush);
                 DeleteObject(groundBrush);
-                HRGN clipRgn = rgnOf(clip.rects);
+                HRGN clipRgn = RegionOf(clip.rects);
                 if (!clip.holes.empty()) {
-                    HRGN holes = rgnOf(clip.holes);
+                    HRGN holes = RegionOf(clip.holes);
                     CombineRgn(clipRgn, clipRgn, holes, RGN_DIFF);
                     DeleteObject(holes);
                 }
                 SelectClipRgn(c.dc, clipRgn);
-                HRGN fillRgn = rgnOf(fill.rects);
+                HRGN fillRgn = RegionOf(fill.rects);
                 const RECT& box = fill.rects[0];
                 HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
                 switch (op) {
