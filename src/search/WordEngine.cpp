@@ -111,7 +111,8 @@ BOOL CWordEngine::ReadTitleLink(WORD wArticle, DWORD& dwValue, LONG& nParent, CS
         ++nLength;
     // Without the carriage returns at its end (before a zero byte, as TrimRight would take
     // them): the title is made once, as it stays.
-    const int nEnd = static_cast<int>(strnlen(pszTitle, static_cast<size_t>(nLength)));
+    const void* pZero = std::memchr(pszTitle, 0, static_cast<size_t>(nLength));
+    const int nEnd = pZero != NULL ? static_cast<int>(static_cast<const char*>(pZero) - pszTitle) : nLength;
     int nLast = nEnd;
     while (nLast > 0 && pszTitle[nLast - 1] == '\r')
         --nLast;

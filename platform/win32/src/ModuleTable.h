@@ -22,6 +22,10 @@ HMODULE ProgramModule();
 // not a module. Valid while the module stays loaded.
 const std::vector<host::BundleEntry>* ResourcesOf(HMODULE module);
 
+// A resource name or type argument: an ordinal, "#123" (an ordinal too), or a name compared
+// without regard to case.
+host::ResourceId ResourceIdFromArgument(LPCSTR arg);
+
 // The bundle a module embedded and registered while loading (keyed by its base address).
 const std::vector<host::BundleEntry>* RegisteredResources(HMODULE module);
 

@@ -10,20 +10,6 @@ using namespace win32;
 
 namespace {
 
-// A name or type argument: an ordinal, "#123", or a name compared without regard to case.
-host::ResourceId IdFromArgument(LPCSTR arg)
-{
-    if (IS_INTRESOURCE(arg))
-        return host::ResourceId::Ordinal(LOWORD(reinterpret_cast<ULONG_PTR>(arg)));
-    if (arg[0] == '#') {
-        char* end = nullptr;
-        unsigned long value = std::strtoul(arg + 1, &end, 10);
-        if (*end == '\0' && end != arg + 1 && value <= 0xFFFF)
-            return host::ResourceId::Ordinal(static_cast<WORD>(value));
-    }
-    return host::ResourceId::Named(arg);
-}
-
 // Which entry to take among languages: the asked language only, or for a neutral request the
 // neutral one, then the user's default language (US English), then any English, then the first.
 const host::BundleEntry* PickLanguage(const std::vector<const host::BundleEntry*>& matches, WORD language)
@@ -121,7 +107,8 @@ HRSRC WINAPI FindResourceEx(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD 
         return nullptr;
     }
     std::lock_guard<std::recursive_mutex> lock(ModuleLock());
-    const host::BundleEntry* entry = Lookup(hModule, IdFromArgument(lpType), IdFromArgument(lpName), wLanguage);
+    const host::BundleEntry* entry =
+        Lookup(hModule, win32::ResourceIdFromArgument(lpType), win32::ResourceIdFromArgument(lpName), wLanguage);
     return reinterpret_cast<HRSRC>(const_cast<host::BundleEntry*>(entry));
 }
 
@@ -216,4 +203,17 @@ int WINAPI LookupIconIdFromDirectoryEx(PBYTE presbits, BOOL fIcon, int cxDesired
 int WINAPI LookupIconIdFromDirectory(PBYTE presbits, BOOL fIcon)
 {
     return LookupIconIdFromDirectoryEx(presbits, fIcon, 0, 0, 0);
+}
+
+host::ResourceId win32::ResourceIdFromArgument(LPCSTR arg)
+{
+    if (IS_INTRESOURCE(arg))
+        return host::ResourceId::Ordinal(LOWORD(reinterpret_cast<ULONG_PTR>(arg)));
+    if (arg[0] == '#') {
+        char* end = nullptr;
+        unsigned long value = std::strtoul(arg + 1, &end, 10);
+        if (*end == '\0' && end != arg + 1 && value <= 0xFFFF)
+            return host::ResourceId::Ordinal(static_cast<WORD>(value));
+    }
+    return host::ResourceId::Named(arg);
 }

@@ -332,21 +332,9 @@ struct SharedKey {
     int cx = 0, cy = 0;
     host::ResourceId id;
 
-    SharedKey(HINSTANCE m, LPCSTR name, UINT t, int x, int y) : module(m), type(t), cx(x), cy(y)
+    SharedKey(HINSTANCE m, LPCSTR name, UINT t, int x, int y)
+        : module(m), type(t), cx(x), cy(y), id(win32::ResourceIdFromArgument(name))
     {
-        if (IS_INTRESOURCE(name)) {
-            id = host::ResourceId::Ordinal(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
-            return;
-        }
-        if (name[0] == '#') {
-            char* end = nullptr;
-            const unsigned long value = std::strtoul(name + 1, &end, 10);
-            if (*end == '\0' && end != name + 1 && value <= 0xFFFF) {
-                id = host::ResourceId::Ordinal(static_cast<WORD>(value));
-                return;
-            }
-        }
-        id = host::ResourceId::Named(name);
     }
     bool operator==(const SharedKey&) const = default;
 };
