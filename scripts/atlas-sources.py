@@ -2,10 +2,14 @@
 """Turns the per-country outlines that make-atlas-sources cut out with GMT into
 sample/atlas/countries.txt (the format is described at the top of the file written).
 
-    atlas-sources.py DCW_COUNTRY_LIST RAW_FOLDER OUTPUT
+    atlas-sources.py DCW_COUNTRY_LIST RAW_FOLDER OUTPUT PLACES
 
 RAW_FOLDER holds CODE.full (the outline as `gmt coast -E<code> -M` gives it) and CODE.simple
-(the same simplified to 10 km) for every country of the list.
+(the same simplified to 10 km) for every country of the list. PLACES is the sample's place list
+(sample/lists/places.txt): every place keeps the land it stands on. Where the 10 km outline
+moves a border past one of its places, or drops the island a place stands on, the country is
+simplified again from its full outline with a finer tolerance (down to 100 m), and an island
+that even then has no ring of its own is kept as a small ring round the place.
 """
 import math
 import sys
@@ -161,11 +165,98 @@ def label_point(ring):
 
 
 def fold(name):
-    return unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode("ascii")
+    """The name in letters of the Western code page (Windows-1252), which the disc's text uses:
+    a letter outside it loses its accent ("Cote" only where no "Côte" can be written)."""
+    out = []
+    for ch in unicodedata.normalize("NFC", name):
+        try:
+            ch.encode("cp1252")
+            out.append(ch)
+        except UnicodeEncodeError:
+            out.append(unicodedata.normalize("NFKD", ch).encode("ascii", "ignore").decode("ascii"))
+    return "".join(out)
+
+
+KM_PER_DEGREE = 111.195
+TOLERANCES_KM = (2.0, 0.5, 0.1)  # the finer outlines, after GMT's 10 km one
+NEAR_KM = 10.0  # a place this close to its country's outline stands on it
+
+
+def simplify(ring, tolerance_km):
+    """Douglas-Peucker on a closed ring, distances in km (longitude shrunk by the cosine of the
+    ring's middle latitude); the ring's two farthest-apart points always stay."""
+    if len(ring) < 4:
+        return list(ring)
+    c = math.cos(math.radians(sum(p[1] for p in ring) / len(ring)))
+    pts = [((x * c) * KM_PER_DEGREE, y * KM_PER_DEGREE) for x, y in ring]
+    far = max(range(len(pts)), key=lambda i: (pts[i][0] - pts[0][0]) ** 2 + (pts[i][1] - pts[0][1]) ** 2)
+    keep = [False] * len(pts)
+    keep[0] = keep[far] = True
+
+    def run(a, b):
+        stack = [(a, b)]
+        while stack:
+            a, b = stack.pop()
+            if b - a < 2:
+                continue
+            (ax, ay), (bx, by) = pts[a], pts[b % len(pts)]
+            dx, dy = bx - ax, by - ay
+            length = math.hypot(dx, dy)
+            best, best_d = -1, -1.0
+            for i in range(a + 1, b):
+                px, py = pts[i]
+                d = math.hypot(px - ax, py - ay) if length == 0 else abs(dx * (ay - py) - dy * (ax - px)) / length
+                if d > best_d:
+                    best, best_d = i, d
+            if best_d > tolerance_km:
+                keep[best] = True
+                stack.append((a, best))
+                stack.append((best, b))
+
+    run(0, far)
+    run(far, len(pts))
+    return [ring[i] for i in range(len(ring)) if keep[i]]
+
+
+_boxes = {}
+
+
+def box_of(ring):
+    key = id(ring)
+    if key not in _boxes:
+        _boxes[key] = (ring, min(p[0] for p in ring), min(p[1] for p in ring),
+                       max(p[0] for p in ring), max(p[1] for p in ring))
+    return _boxes[key][1:]
+
+
+def holds(rings, x, y):
+    """Even-odd over all of a country's rings (a hole ring cancels its outer ring)."""
+    c = False
+    for r in rings:
+        x0, y0, x1, y1 = box_of(r)
+        if x0 <= x <= x1 and y0 <= y <= y1 and inside(r, x, y):
+            c = not c
+    return c
+
+
+def distance_km(rings, x, y):
+    return min((edge_distance(r, x, y) for r in rings), default=1e30) * KM_PER_DEGREE
+
+
+def read_places(path):
+    """The sample's places by country code: (name, lon, lat)."""
+    places = {}
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("#") or "|" not in line:
+            continue
+        f = line.rstrip("\n").split("|")
+        places.setdefault(f[1], []).append((f[0], float(f[3]), float(f[2])))
+    return places
 
 
 def main():
-    dcw_list, raw, output = sys.argv[1:4]
+    dcw_list, raw, output, place_list = sys.argv[1:5]
+    places = read_places(place_list)
     tz_names, tz_points = {}, {}
     for line in open("/usr/share/zoneinfo/iso3166.tab", encoding="utf-8"):
         if line.startswith("#") or "\t" not in line:
@@ -203,7 +294,9 @@ def main():
     out = [
         "# Country outlines of the sample disc's atlas, from the Digital Chart of the World as",
         "# Debian's gmt-dcw package holds it (licence: LGPL-3+, see LICENCE-dcw-gmt.txt), each country",
-        "# simplified to 10 km with GMT. Written by scripts/make-atlas-sources; do not edit by hand.",
+        "# simplified to 10 km with GMT (finer where a place of sample/lists/places.txt needs it).",
+        "# UTF-8, names in the letters of the Western code page. Written by scripts/make-atlas-sources;",
+        "# do not edit by hand.",
         "#",
         "#   country CODE CONTINENT NAME   ISO 3166 code, continent (AF AN AS EU NA OC SA), name",
         "#   label LON LAT                 the point for its name and place: inside its largest ring",
@@ -212,26 +305,89 @@ def main():
         "# A country without rings vanished at this scale (or has no outline of its own): it is",
         "# drawn as a dot at its label point.",
     ]
-    total_rings = total_points = kept = 0
-    for code, continent, name in countries:
-        simple = [r for r in read_segments(f"{raw}/{code}.simple") if len(r) >= 3]
+    # Every country's full outline (the truth a place is checked against) and its rings at the
+    # coarsest level that keeps its own places on its land and off its neighbours' fill.
+    full = {}
+    for code, _, _ in countries:
+        full[code] = [p for r in read_segments(f"{raw}/{code}.full") for p in cut_at_date_line(r)]
+
+    def rings_at(code, level):
+        if level == 0:
+            source = [r for r in read_segments(f"{raw}/{code}.simple") if len(r) >= 3]
+        else:
+            source = [simplify(r, TOLERANCES_KM[level - 1]) for r in read_segments(f"{raw}/{code}.full")]
         pieces = []
-        for r in simple:
+        for r in source:
             npts = len(r) - (1 if r[0] == r[-1] else 0)
             for p in cut_at_date_line(r):
                 pieces.append((abs(area(p)), npts, p))
-        rings = []
+        if not pieces:
+            return []
+        pieces.sort(key=lambda t: -t[0])
+        mine = places.get(code, [])
+        def wanted(n, p):
+            return n >= KEEP_POINTS or any(inside(p, x, y) or distance_km([p], x, y) <= NEAR_KM for _, x, y in mine)
+        return [pieces[0][2]] + [p for a, n, p in pieces[1:] if wanted(n, p)]
+
+    level = {code: 0 for code, _, _ in countries}
+    kept_rings = {code: rings_at(code, 0) for code, _, _ in countries}
+    continent_of = {code: continent for code, continent, _ in countries}
+    land_places = [(code, name, x, y) for code, mine in sorted(places.items()) for name, x, y in mine
+                   if code in kept_rings and continent_of[code] != "AN"]  # the stations stand on the ice
+    # A place that the simplified outline of a neighbour takes in: that neighbour is drawn finer.
+    for _ in range(len(TOLERANCES_KM)):
+        finer = set()
+        for code, name, x, y in land_places:
+            for other, rings in kept_rings.items():
+                if other != code and holds(rings, x, y) and not holds(full[other], x, y):
+                    finer.add(other)
+        finer = {c for c in finer if level[c] < len(TOLERANCES_KM)}
+        if not finer:
+            break
+        for c in finer:
+            level[c] += 1
+            kept_rings[c] = rings_at(c, level[c])
+    # A place on land that its country's outline lost (an island, a strip): that piece of the
+    # full outline comes back, simplified as little as it needs; an island that the chart lacks
+    # is kept as a ring of 3 km round the place.
+    for code, name, x, y in land_places:
+        owner = [c for c in full if holds(full[c], x, y)]
+        if owner and code not in owner:
+            print(f"atlas-sources: {name} ({code}) lies in the outline of {', '.join(owner)}", file=sys.stderr)
+        mine = kept_rings[code]
+        if not mine or holds(mine, x, y) or distance_km(mine, x, y) <= NEAR_KM:
+            continue
+        pieces = [p for p in full[code] if inside(p, x, y) or distance_km([p], x, y) <= NEAR_KM]
+        added = False
         if pieces:
-            pieces.sort(key=lambda t: -t[0])
-            rings = [pieces[0][2]] + [p for a, n, p in pieces[1:] if n >= KEEP_POINTS]
+            piece = min(pieces, key=lambda p: 0 if inside(p, x, y) else distance_km([p], x, y))
+            if not holds(mine, piece[0][0], piece[0][1]):  # a piece apart from the rings kept
+                for tolerance in TOLERANCES_KM:
+                    ring = simplify(piece, tolerance)
+                    if len(ring) >= 3 and (inside(ring, x, y) or distance_km([ring], x, y) <= NEAR_KM):
+                        mine.append(ring)
+                        added = True
+                        break
+        if not added:
+            c = math.cos(math.radians(y))
+            r = 3.0 / KM_PER_DEGREE
+            mine.append([(x + r * math.cos(math.radians(a)) / c, y + r * math.sin(math.radians(a)))
+                         for a in range(0, 360, 60)])
+            print(f"atlas-sources: {name} ({code}) stands on no outline of the chart; kept as a small island",
+                  file=sys.stderr)
+    finer_list = sorted(f"{c}:{TOLERANCES_KM[l - 1]}" for c, l in level.items() if l > 0)
+    if finer_list:
+        print("atlas-sources: finer outlines (km): " + " ".join(finer_list), file=sys.stderr)
+
+    total_rings = total_points = kept = 0
+    for code, continent, name in countries:
+        rings = kept_rings[code]
+        if rings:
             label = label_point(rings[0])
         else:
-            full = []
-            for r in read_segments(f"{raw}/{code}.full"):
-                full.extend(cut_at_date_line(r))
-            if full:
-                full.sort(key=lambda p: -abs(area(p)))
-                label = label_point(full[0])
+            whole = sorted(full[code], key=lambda p: -abs(area(p)))
+            if whole:
+                label = label_point(whole[0])
             elif code in tz_points:
                 label = tz_points[code]
             else:
@@ -255,7 +411,7 @@ def main():
             out.extend(pts)
             total_rings += 1
             total_points += len(pts)
-    open(output, "w", encoding="ascii").write("\n".join(out) + "\n")
+    open(output, "w", encoding="utf-8").write("\n".join(out) + "\n")
     print(f"atlas-sources: {len(countries)} countries, {kept} with an outline, {total_rings} rings, "
           f"{total_points} points", file=sys.stderr)
 

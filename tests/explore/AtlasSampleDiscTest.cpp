@@ -15,9 +15,11 @@
 #include <Atlas.h>
 #include <ContentDatabaseSource.h>
 #include <SampleDisc.h>
+#include <SourceText.h>
 #include <host/Display.h>
 #include <host/Surface.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -217,6 +219,114 @@ TEST_F(AtlasSampleDiscTest, EveryRowOfTheShowListOpens)
     }
     EXPECT_GT(articles, 249 + 8);
     EXPECT_EQ(2 + 1 + 2 * static_cast<int>(atlas::Regions().size()), maps);
+}
+
+TEST_F(AtlasSampleDiscTest, EveryLandPixelOfTheWorldMapOpensARegionWhoseMapShowsIt)
+{
+    CGrfDocument* world = Map(atlas::kWorldMap);
+    ASSERT_NE(nullptr, world);
+    const std::vector<atlas::Country> countries =
+        atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource);
+    const atlas::MapFrame frame = atlas::WorldFrame();
+    // The land as drawn: pixel centres on a country's land, and the dots of the islands too small
+    // for their outline. Antarctica's ice has no region.
+    std::map<std::pair<int, int>, std::string> land;
+    for (const atlas::Country& c : countries) {
+        if (c.continent == "AN")
+            continue;
+        for (const auto& ring : c.rings) {
+            if (atlas::DrawnAsDot(frame, ring)) {
+                const atlas::PixelPoint dot = atlas::RingDot(frame, ring);
+                land[{static_cast<int>(std::floor(dot.x)), static_cast<int>(std::floor(dot.y))}] = c.code;
+                continue;
+            }
+            double west = 180, east = -180, south = 90, north = -90;
+            for (const atlas::GeoPoint& p : ring) {
+                west = std::min(west, p.lon);
+                east = std::max(east, p.lon);
+                south = std::min(south, p.lat);
+                north = std::max(north, p.lat);
+            }
+            const atlas::PixelPoint a = atlas::Project(frame, north, west), b = atlas::Project(frame, south, east);
+            for (int y = std::max(0, static_cast<int>(a.y)); y <= std::min(frame.height - 1, static_cast<int>(b.y)); ++y)
+                for (int x = std::max(0, static_cast<int>(a.x)); x <= std::min(frame.width - 1, static_cast<int>(b.x)); ++x) {
+                    const atlas::GeoPoint g = atlas::Unproject(frame, x + 0.5, y + 0.5);
+                    if (atlas::Holds(c, g.lat, g.lon))
+                        land[{x, y}] = c.code;
+                }
+        }
+    }
+    EXPECT_GT(land.size(), 20000u);
+    std::map<std::string, int> lost;  // country: pixels that open nothing, or a map without them
+    std::string example;
+    for (const auto& [pixel, code] : land) {
+        const auto [x, y] = pixel;
+        const int k = world->HitTest(x, y);
+        const GRF_HOTSPOT* spot = k > 0 ? world->GetHotSpot(k - 1) : nullptr;
+        const atlas::Region* region = nullptr;
+        for (const atlas::Region& r : atlas::Regions())
+            if (spot != nullptr && spot->target == r.political)
+                region = &r;
+        const atlas::GeoPoint g = atlas::Unproject(frame, x + 0.5, y + 0.5);
+        if (region == nullptr || !atlas::Shows(region->frame, g.lat, g.lon, 0)) {
+            if (lost[code]++ == 0)
+                example += " " + code + "@" + std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " countries keep land that opens no region showing it:" << example;
+}
+
+// The places of the sample's list stand on their own country's land (within 10 km of its
+// outline, for a coast or an island that the simplified outline moves), never on another's.
+TEST(AtlasSourcesTest, EveryPlaceStandsOnItsOwnCountry)
+{
+    const std::vector<atlas::Country> countries =
+        atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource);
+    std::map<std::string, const atlas::Country*> byCode;
+    for (const atlas::Country& c : countries)
+        byCode[c.code] = &c;
+    constexpr double kNearKm = 10, kKmPerDegree = 111.195;
+    int checked = 0;
+    for (const auto& row : discbuilder::ReadSourceTable(std::filesystem::path(VL_SAMPLE_DIR) / "lists" / "places.txt", 5)) {
+        SCOPED_TRACE(row[0]);
+        const double lat = std::atof(row[2].c_str()), lon = std::atof(row[3].c_str());
+        const auto own = byCode.find(row[1]);
+        ASSERT_NE(byCode.end(), own);
+        if (own->second->continent == "AN" || own->second->rings.empty())
+            continue;  // the stations stand on the ice; a country without outline is a dot on top
+        ++checked;
+        // Kilometres to the nearest edge of the country's rings (longitude shrunk by latitude).
+        double nearest = 1e9;
+        const double shrink = std::cos(lat * 3.14159265358979 / 180);
+        for (const auto& ring : own->second->rings)
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const atlas::GeoPoint& p = ring[i];
+                const atlas::GeoPoint& q = ring[(i + 1) % ring.size()];
+                const double ax = (p.lon - lon) * shrink, ay = p.lat - lat, bx = (q.lon - lon) * shrink, by = q.lat - lat;
+                const double dx = bx - ax, dy = by - ay, length = dx * dx + dy * dy;
+                const double t = length == 0 ? 0 : std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(ax + t * dx, ay + t * dy) * kKmPerDegree);
+            }
+        EXPECT_TRUE(atlas::Holds(*own->second, lat, lon) || nearest <= kNearKm) << nearest << " km off " << own->second->name;
+        for (const atlas::Country& other : countries) {
+            if (&other != own->second) {
+                EXPECT_FALSE(atlas::Holds(other, lat, lon)) << "on the land of " << other.name;
+            }
+        }
+        EXPECT_NE(std::string::npos, row[0].find(", " + discbuilder::Cp1252FromUtf8(own->second->name))) << "named after its country";
+    }
+    EXPECT_GT(checked, 250);
+}
+
+// The names keep the letters of the Western code page that the sources give them.
+TEST(AtlasSourcesTest, NamesKeepTheirAccents)
+{
+    std::map<std::string, std::string> names;
+    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource))
+        names[c.code] = c.name;
+    EXPECT_EQ("C\xc3\xb4te d'Ivoire", names["CI"]);
+    EXPECT_EQ("R\xc3\xa9union", names["RE"]);
+    EXPECT_EQ("Cura\xc3\xa7" "ao", names["CW"]);
 }
 
 TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)

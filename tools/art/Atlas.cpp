@@ -175,28 +175,75 @@ bool Shows(const MapFrame& frame, double lat, double lon, int margin)
     return p.x >= margin && p.y >= margin && p.x <= frame.width - margin && p.y <= frame.height - margin;
 }
 
+bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring)
+{
+    if (ring.empty())
+        return false;
+    double mean = 0;
+    for (const GeoPoint& p : ring)
+        mean += p.lon;
+    mean /= static_cast<double>(ring.size());
+    const double shift = FrameLongitude(frame, mean) - mean;
+    long left = 0, right = 0, top = 0, bottom = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const PixelPoint q = Project(frame, ring[i].lat, ring[i].lon + shift);
+        const long x = std::lround(q.x), y = std::lround(q.y);
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+        top = i == 0 ? y : std::min(top, y);
+        bottom = i == 0 ? y : std::max(bottom, y);
+    }
+    return right - left < 2 && bottom - top < 2;
+}
+
+PixelPoint RingDot(const MapFrame& frame, const std::vector<GeoPoint>& ring)
+{
+    double lat = 0, lon = 0;
+    for (const GeoPoint& p : ring) {
+        lat += p.lat;
+        lon += p.lon;
+    }
+    const double n = static_cast<double>(ring.size());
+    return Project(frame, lat / n, FrameLongitude(frame, lon / n));
+}
+
+bool Holds(const Country& country, double lat, double lon)
+{
+    bool in = false;
+    for (const auto& ring : country.rings)
+        if (InRing(ring, lon, lat))
+            in = !in;
+    return in;
+}
+
 MapFrame WorldFrame() { return MapFrame{-180, 180, -90, 90, 720, 360}; }
 
 const std::vector<Region>& Regions()
 {
     static const std::vector<Region> regions = [] {
+        struct Box {
+            double west, south, east, north;
+        };
         struct Row {
             const char* name;
-            double west, east, south, north;
-            GeoPoint hotWest, hotEast;
-            GeoPoint moreWest = {}, moreEast = {};  // a second box when both are set apart
+            double west, east, south, north;  // the land the map is about
+            std::vector<Box> hot;              // its hot boxes on the flat world map
         };
         // The hot boxes on the flat world map are listed smallest first where they overlap, so
         // that the map's hit test (the first box that holds the point) picks the smaller region.
+        // Together they hold every land pixel of the world map but Antarctica's; the spots are
+        // written a pixel larger than their boxes, so that boxes that meet overlap (the hit test
+        // takes neither edge), and every map reaches a degree past its boxes, so that whichever
+        // box wins a pixel, its map shows the point.
         const Row rows[] = {
-            {"Central America and the Caribbean", -118, -58, 5, 33, {-118, 5}, {-58, 24}},
-            {"Middle East", 24, 64, 10, 43, {25, 12}, {63, 42}},
-            {"Europe", -25, 50, 34, 72, {-25, 35}, {45, 72}},
-            {"North America", -170, -20, 12, 84, {-170, 24}, {-20, 84}},
-            {"South America", -93, -30, -57, 14, {-93, -57}, {-30, 5}},
-            {"Africa", -26, 60, -36, 38, {-26, -36}, {52, 35}},
-            {"Asia", 25, 180, -12, 82, {45, -12}, {180, 82}},
-            {"Oceania", 110, 235, -50, 20, {110, -50}, {180, -12}, {-180, -50}, {-125, 20}},
+            {"Central America and the Caribbean", -118, -58, 5, 33, {{-118, 5, -58, 24}}},
+            {"Middle East", 24, 64, 10, 43, {{25, 12, 63, 42}}},
+            {"Europe", -25, 50, 34, 72, {{-25, 35, 45, 81.5}}},
+            {"North America", -170, -20, 12, 84, {{-168, 23, -10, 84}, {-180, 45, -168, 63.9}}},
+            {"South America", -93, -30, -57, 14, {{-93, -57, -30, 13}, {-111, -28.5, -108, -26}}},
+            {"Africa", -26, 60, -36, 38, {{-26, -36, 60, 35}, {36, -54, 76, -36}}},
+            {"Asia", 25, 180, -12, 82, {{45, -12, 180, 82}, {-180, 64, -168, 75}}},
+            {"Oceania", 110, 235, -50, 20, {{110, -56, 180, -12}, {-180, -50, -125, 23}}},
         };
         std::vector<Region> out;
         std::uint32_t n = 0;
@@ -206,10 +253,17 @@ const std::vector<Region>& Regions()
             region.article = 1360 + n;
             region.political = 3000733 + n;
             region.terrain = 3000741 + n;
-            region.frame = MakeFrame(r.west, r.east, r.south, r.north);
-            region.hotBoxes.push_back({r.hotWest, r.hotEast});
-            if (r.moreEast.lon != r.moreWest.lon)
-                region.hotBoxes.push_back({r.moreWest, r.moreEast});
+            double west = r.west, east = r.east, south = r.south, north = r.north;
+            for (const Box& b : r.hot) {
+                // A box west of the date line belongs to a map that reaches past 180 degrees east.
+                const double shift = b.east <= r.west - 180 ? 360 : 0;
+                west = std::min(west, b.west + shift - 1);
+                east = std::max(east, b.east + shift + 1);
+                south = std::min(south, b.south - 1);
+                north = std::max(north, b.north + 1);
+                region.hotBoxes.push_back({{b.west, b.south}, {b.east, b.north}});
+            }
+            region.frame = MakeFrame(west, east, std::max(south, -90.0), std::min(north, 90.0));
             out.push_back(region);
             ++n;
         }

@@ -59,6 +59,13 @@ bool Shows(const MapFrame& frame, double lat, double lon, int margin = 0);
 constexpr std::uint32_t kWorldMap = 3000732;
 constexpr const char* kWorldMapTitle = "Flat World Map";
 MapFrame WorldFrame();
+// A ring whose outline covers less than two pixels each way on a map: it is drawn as a dot at
+// RingDot, so that a small island stays on the map.
+bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring);
+PixelPoint RingDot(const MapFrame& frame, const std::vector<GeoPoint>& ring);
+// Whether a point lies on a country's land (even-odd over its rings: a ring inside another is a
+// hole, such as a country enclosed by this one).
+bool Holds(const Country& country, double lat, double lon);
 
 struct Region {
     std::string name;            // "Europe"

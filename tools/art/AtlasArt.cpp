@@ -169,7 +169,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                 if (!RingOnMap(frame, ring))
                     continue;
                 const std::vector<POINT> points = RingPoints(frame, ring);
-                if (points.size() >= 3)
+                if (!DrawnAsDot(frame, ring))
                     Polygon(dc, points.data(), static_cast<int>(points.size()));
             }
             SelectObject(dc, oldBrush);
@@ -177,6 +177,14 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         }
         SelectObject(dc, oldPen);
         DeleteObject(pen);
+        // An island too small for its outline at this scale is a dot, so that it stays on the map.
+        for (std::size_t i = 0; i < countries.size(); ++i)
+            for (const auto& ring : countries[i].rings) {
+                if (!RingOnMap(frame, ring) || !DrawnAsDot(frame, ring))
+                    continue;
+                const PixelPoint p = RingDot(frame, ring);
+                Dot(dc, p.x, p.y, 1, kLand[std::clamp(colours[i], 0, 5)], kOutline);
+            }
         for (std::size_t i = 0; i < countries.size(); ++i)
             if (countries[i].rings.empty()) {
                 const PixelPoint p = Project(frame, countries[i].label.lat, countries[i].label.lon);

@@ -470,7 +470,8 @@ ArticleRecordSource ReadArticleSource(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error(file.string() + ": cannot be read");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The sources are UTF-8; the disc's text is in the Western code page.
+    const std::string text = Cp1252FromUtf8(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     return ParseArticleSource(text, file.filename().string(), file.parent_path().parent_path() / "pictures");
 }
 

@@ -1,6 +1,7 @@
 #include "ContentDatabaseSource.h"
 
 #include "ContentDatabaseWriter.h"
+#include "SourceText.h"
 
 #include <fstream>
 #include <set>
@@ -69,7 +70,8 @@ std::vector<std::vector<std::string>> ReadSourceTable(const std::filesystem::pat
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        std::vector<std::string> row = SplitSourceLine(line);
+        // The sources are UTF-8; the disc's text is in the Western code page.
+        std::vector<std::string> row = SplitSourceLine(Cp1252FromUtf8(line));
         if (row.size() != fields)
             throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": " + std::to_string(row.size()) +
                                      " fields, expected " + std::to_string(fields));

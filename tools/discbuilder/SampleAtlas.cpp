@@ -4,6 +4,7 @@
 #include "ContentDatabaseSource.h"
 #include "GrfWriter.h"
 #include "PictureItemSource.h"
+#include "SourceText.h"
 
 #include <AtlasArt.h>
 
@@ -111,7 +112,9 @@ GrfHotSpot SpotAt(const atlas::MapFrame& frame, double lat, double lon, std::uin
 SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pair<std::string, std::string>>& articleTexts)
 {
     SampleAtlas atlasOut;
-    const std::vector<atlas::Country> countries = atlas::ReadCountries(sampleFolder / atlas::kCountriesSource);
+    std::vector<atlas::Country> countries = atlas::ReadCountries(sampleFolder / atlas::kCountriesSource);
+    for (atlas::Country& c : countries)
+        c.name = Cp1252FromUtf8(c.name);  // the outlines' names are UTF-8, the disc's text Windows-1252
     const std::vector<std::vector<int>> neighbours = atlas::Neighbours(countries);
     const std::vector<int> colours = atlas::PoliticalColours(neighbours);
     const auto& regions = atlas::Regions();
@@ -214,11 +217,13 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
                 atlas::PixelPoint b = atlas::Project(atlas::WorldFrame(), sw.lat, ne.lon);
                 if (ne.lon == 180)
                     b.x = atlas::WorldFrame().width;
+                // A pixel larger than the box on every side: the hit test takes neither edge,
+                // so boxes that meet would leave a dead line between them.
                 GrfHotSpot spot;
-                spot.left = static_cast<int>(std::lround(a.x));
-                spot.top = static_cast<int>(std::lround(a.y));
-                spot.right = static_cast<int>(std::lround(b.x));
-                spot.bottom = static_cast<int>(std::lround(b.y));
+                spot.left = static_cast<int>(std::lround(a.x)) - 1;
+                spot.top = static_cast<int>(std::lround(a.y)) - 1;
+                spot.right = static_cast<int>(std::lround(b.x)) + 1;
+                spot.bottom = static_cast<int>(std::lround(b.y)) + 1;
                 spot.target = region.political;
                 r.hotSpots.push_back(spot);
             }
