@@ -507,6 +507,15 @@ void CTimeMachineWnd::SyncFaces()
         m_wndEraFace.SetText(m_eras.GetEraCount() == 0 ? TM_NO_ERAS : TM_NO_ERA);
 }
 
+void CTimeMachineWnd::ShowRestoredChoices()
+{
+    if (GetSafeHwnd() == NULL)
+        return;
+    m_wndCategoryFace.SetText(TimeFrameCategoryShortName(static_cast<int>(m_selection.nCategory)));
+    const int nEra = static_cast<int>(m_selection.nEra);
+    m_wndEraFace.SetText(m_eras.GetEra(nEra) != NULL ? m_eras.GetTwoLineTitle(nEra) : CString(TM_NO_ERAS));
+}
+
 void CTimeMachineWnd::SetSelection(const TimeFrameSelection& selection)
 {
     m_selection = selection;

@@ -102,6 +102,9 @@ public:
     // The current record, and a record to take over whole (the faces follow it).
     const TimeFrameSelection& GetSelection() const { return m_selection; }
     void SetSelection(const TimeFrameSelection& selection);
+    // The faces after a state came back from the history: the era's title, or "No ERAs" when
+    // the state has no era, and the category's short name.
+    void ShowRestoredChoices();
     // Back to the welcome page's settings: Year mode, the window text cleared; shown.
     void ReturnToWelcome();
     // Writes span, title and category into the status strip (button 19034).

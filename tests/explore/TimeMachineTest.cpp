@@ -484,6 +484,8 @@ TEST_F(TimeMachineTest, RestoringADifferentStateSearchesWithTheRestoreMarker)
     EXPECT_EQ(TF_MODE_YEAR, Machine()->GetSelection().nSpanMode);
     EXPECT_EQ(1, Machine()->GetSelection().nCategory);
     EXPECT_EQ(std::string("Geography"), static_cast<LPCSTR>(Machine()->GetCategoryFace().GetText()));
+    // A restored state without an era says so on the era face.
+    EXPECT_EQ(std::string("No ERAs"), static_cast<LPCSTR>(Machine()->GetEraFace().GetText()));
     EXPECT_EQ((std::vector<LONG>{1006}), Shown());
     EXPECT_EQ("Year", Status(0));
     EXPECT_EQ("1492", Status(1));
@@ -526,6 +528,7 @@ TEST_F(TimeMachineTest, RestoringAWelcomeStateBringsBackTheWelcomePageAndHidesTh
     EXPECT_EQ(TF_MODE_YEAR, Machine()->GetSelection().nSpanMode);
     EXPECT_TRUE(DateText().IsEmpty());
     EXPECT_TRUE(Machine()->IsWindowVisible());
+    EXPECT_EQ(std::string("No ERAs"), static_cast<LPCSTR>(Machine()->GetEraFace().GetText()));
     ASSERT_EQ(2u, frame.pushed.size());
     EXPECT_EQ(static_cast<WPARAM>(VLM_RESTORE_STATE), frame.pushed[1].wParam);
     EXPECT_EQ(static_cast<CVLStateObj*>(pWelcome), frame.pushed[1].raw);
