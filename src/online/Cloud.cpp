@@ -669,7 +669,7 @@ void CCloud::ShowMessageCenter()
     const CString strUrl = GetObjectUrl();
     HMODULE hLibrary = NULL;
     auto pfn = reinterpret_cast<MESSAGECENTERPROC>(BindMessageCenter(
-        "vlMessageCenterShow", "Unable to locate vlMessageCenterShow function in Message Center library.", hLibrary));
+        "vlMessageCenterShow", "Unable to locate vlMessageCenter function in Message Center library.", hLibrary));
     if (pfn == NULL)
         return;
     pfn(strUpdates, strUrl, strDir);
