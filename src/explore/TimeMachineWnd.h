@@ -176,7 +176,7 @@ private:
     BOOL m_bCategoryChanged;
     BOOL m_bEraChanged;
     CDibButton m_btnSearch, m_btnMillennium, m_btnCentury, m_btnDecade, m_btnYear, m_btnEra, m_btnAD, m_btnBC;
-    CDibButton m_btnUp, m_btnDown, m_btnPicture, m_btnCategory;
+    CDibButton m_btnUp, m_btnDown, m_btnPicture, m_btnCategory, m_btnStatus;
     CRect m_rcUp;
     CRect m_rcDown;
     BOOL m_bAutoRepeat;

@@ -307,6 +307,30 @@ TEST_F(TimeMachineTest, TheViewStartsOnItsWelcomePageWithItsThreeChildren)
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), host::MessageBoxLog().back().type & MB_ICONMASK);
 }
 
+TEST_F(TimeMachineTest, TheStatusButtonWritesTheSelectionIntoTheStrip)
+{
+    // A button of the panel beside the Era button.
+    CWnd* pButton = Machine()->GetDlgItem(TM_ID_STATUS);
+    ASSERT_NE(nullptr, pButton);
+    EXPECT_EQ(static_cast<CWnd*>(Machine()->GetButton(TM_ID_STATUS)), pButton);
+    EXPECT_TRUE(pButton->IsWindowVisible());
+    CRect rect;
+    pButton->GetWindowRect(&rect);
+    Machine()->ScreenToClient(&rect);
+    EXPECT_EQ(CRect(41, 48, 75, 66), rect);
+    ui::dialog::Screenshot(Machine()->GetSafeHwnd(), "time-machine-panel.png");
+
+    Choose(TF_MODE_CENTURY, 1900);
+    Press(TM_ID_SEARCH);
+    ASSERT_EQ("1900's", Status(1));
+    for (int i = 0; i < TIMESTAT_FIELD_COUNT; ++i)
+        view->GetStatWnd()->SetField(i, "");
+    pButton->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ("Century", Status(0));
+    EXPECT_EQ("1900's", Status(1));
+    EXPECT_EQ("All categories", Status(2));
+}
+
 TEST_F(TimeMachineTest, ArrowsStepAtOnceThenRepeatEveryTickOnceTheCounterPassesEight)
 {
     Choose(TF_MODE_DECADE, 1990);
