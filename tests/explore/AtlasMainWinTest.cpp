@@ -15,6 +15,7 @@
 #include "explore/AtlasShared.h"
 #include "explore/AtlasStateObj.h"
 #include "media/GrfPictureWin.h"
+#include "media/StickyNoteWnd.h"
 #include "widgets/RollOverButton.h"
 
 #include <Atlas.h>

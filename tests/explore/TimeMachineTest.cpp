@@ -318,6 +318,8 @@ TEST_F(TimeMachineTest, TheStatusButtonWritesTheSelectionIntoTheStrip)
     pButton->GetWindowRect(&rect);
     Machine()->ScreenToClient(&rect);
     EXPECT_EQ(CRect(41, 48, 75, 66), rect);
+    ui::PumpUntilIdle();
+    Machine()->UpdateWindow();
     ui::dialog::Screenshot(Machine()->GetSafeHwnd(), "time-machine-panel.png");
 
     Choose(TF_MODE_CENTURY, 1900);
