@@ -93,6 +93,7 @@ BEGIN_MESSAGE_MAP(CMediaResourceMainWin, CPaletteMainWin)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SHOWWINDOW()
+    ON_WM_ACTIVATE()
     ON_WM_SETCURSOR()
     ON_WM_LBUTTONUP()
     ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
@@ -678,6 +679,15 @@ LRESULT CMediaResourceMainWin::OnRefreshTools(WPARAM, LPARAM)
 {
     RefreshTools();
     return 0;
+}
+
+void CMediaResourceMainWin::OnActivate(UINT nState, CWnd*, BOOL)
+{
+    // Coming back closes the panels; going away stops what plays.
+    if (nState == WA_ACTIVE)
+        HideAllPanels();
+    else if (nState == WA_INACTIVE)
+        StopMedia();
 }
 
 LRESULT CMediaResourceMainWin::OnStopMessage(WPARAM, LPARAM)
