@@ -183,6 +183,8 @@ private:
     // Builds the view's palette from the bubble's colours once the viewer has given them, and
     // again only when they changed. TRUE when the palette was built anew.
     BOOL BuildPaletteFromBubble();
+    // The view's palette from the shown movie's colours; FALSE for a sound or a movie without.
+    BOOL BuildPaletteFromMovie();
     void PushHistory(CMediaDisplayRef* pState, BOOL bRestored);
     void PaintWelcome(CDC* pDC, const CRect& rect);
     CRect PanelRect() const;
