@@ -1,6 +1,14 @@
 // The uninstaller front end.
 #include "vluninst/UninstallFrontEnd.h"
 
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
 
 namespace {
 
@@ -23,15 +31,6 @@ int Refuse(HWND owner, int message)
 {
     MessageBox(owner, MessageText(message), kUninstallTitle, MB_OK | MB_ICONSTOP);
     return message;
-}
-
-LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 HWND CreateHiddenWindow(HINSTANCE instance)

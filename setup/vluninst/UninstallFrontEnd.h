@@ -25,6 +25,10 @@ struct UninstallCommand {
 // alone. Returns how many files it deleted.
 int EmptyDownloadFolder(const std::string& folder);
 
+// The procedure of the front end's hidden window "InputWClass": the message loop ends when the
+// window is destroyed. Exported by ordinal 1 (vluninst.def).
+extern "C" LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The front end's whole run for the text of its command line; returns the exit code: 0 when done
 // or declined, else the number of the message shown (1, 2, 6; 3 when the uninstaller could not
 // be started).

@@ -117,6 +117,26 @@ int CStatusTool::Run()
     return static_cast<int>(msg.wParam);
 }
 
+std::string CStatusTool::FontFace() const
+{
+    if (m_language == kLanguageJapanese) {
+        std::string face = Text(IDS_VORBREG_FONT_FACE);
+        if (!face.empty())
+            return face;
+    }
+    return "MS Sans Serif";
+}
+
+void CStatusTool::HeadingLines(int language, const RECT& client, RECT& first, RECT& second)
+{
+    const bool tall = language == kLanguageJapanese || language == kLanguageKorean;
+    const int top = tall ? 12 : 10;
+    const int height = tall ? 24 : 22;
+    const int step = tall ? 26 : 24;
+    first = RECT{12, top, client.right - 12, top + height};
+    second = RECT{12, top + step, client.right - 12, top + step + height};
+}
+
 std::string CStatusTool::Text(UINT id) const
 {
     char text[1024] = "";
@@ -196,7 +216,7 @@ void CStatusTool::OnInit()
     SetWindowTextA(m_main, m_title.c_str());
     m_background = CreateSolidBrush(kBackground);
     m_font = CreateFont(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FontFace().c_str());
     for (HWND child = GetWindow(m_main, GW_CHILD); child && m_font; child = GetWindow(child, GW_HWNDNEXT))
         SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
 
@@ -311,8 +331,9 @@ void CStatusTool::OnPaint()
     HGDIOBJ old = m_font ? SelectObject(dc, m_font) : nullptr;
     RECT client{};
     GetClientRect(m_main, &client);
-    RECT line1{12, 10, client.right - 12, 32};
-    RECT line2{12, 34, client.right - 12, 56};
+    RECT line1{};
+    RECT line2{};
+    HeadingLines(m_language, client, line1, line2);
     std::string heading = FormatCount(Text(IDS_VORBREG_HEADING), m_listed);
     std::string more = Text(IDS_VORBREG_HEADING_MORE);
     DrawText(dc, heading.c_str(), -1, &line1, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -36,6 +36,12 @@ public:
 
     // The language mode of the product record: 15 "JPN", 16 "KOR", else 0.
     int LanguageMode() const { return m_language; }
+    // The dialogs' font: for Japanese the face the resource library names, else "MS Sans Serif";
+    // 16 pixels high.
+    std::string FontFace() const;
+    // The two lines of the main dialog's heading in a client area of that size: Japanese and
+    // Korean lines are taller, so they start a little lower and lie further apart.
+    static void HeadingLines(int language, const RECT& client, RECT& first, RECT& second);
 
 private:
     static INT_PTR CALLBACK MainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1342,10 +1342,11 @@ void CArticleMainWin::PrintSelections()
 {
     if (m_pPage == NULL || m_pPage->GetSafeHwnd() == NULL)
         return;
-    // Choices that cannot print here are switched off: the online extras print while their pane
-    // is the open one, the dictionary through its pane when the frame has one.
+    // Choices that cannot print here are switched off: the online extras when the article has
+    // none (its button is off), the dictionary through its pane when the frame has one.
     UINT nDisabled = 0x02;
-    if (m_nOpenPane != ARTICLE_PANE_ONLINE || GetOnlineExtrasWnd() == NULL)
+    if (m_pOnlineButton == NULL || m_pOnlineButton->GetSafeHwnd() == NULL || !m_pOnlineButton->IsWindowEnabled() ||
+        GetOnlineExtrasWnd() == NULL)
         nDisabled |= 0x04;
     if (m_pRelatedButton == NULL || m_pRelatedButton->GetSafeHwnd() == NULL || !m_pRelatedButton->IsWindowEnabled())
         nDisabled |= 0x10;
@@ -1370,7 +1371,7 @@ void CArticleMainWin::PrintSelections()
         m_pOutline->PrintOutline();
     if ((nChoice & 0x10) && m_pRelated != NULL)
         m_pRelated->PrintRelated();
-    if ((nChoice & 0x04) && m_pOnlineExtras != NULL && m_nOpenPane == ARTICLE_PANE_ONLINE) {
+    if ((nChoice & 0x04) && m_pOnlineExtras != NULL) {
         LPCSTR lpszTitle = m_pDocument != NULL ? m_pDocument->GetTitle() : NULL;
         m_pOnlineExtras->PrintArticle(lpszTitle != NULL ? CString(lpszTitle) : CString());
     }

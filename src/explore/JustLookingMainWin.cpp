@@ -326,6 +326,10 @@ void CJustLookingMainWin::OnFilePrint()
 
 void CJustLookingMainWin::OnActivateMainWin(BOOL bActive)
 {
+    // No input reaches the view while it changes over.
+    const BOOL bWasEnabled = GetSafeHwnd() != NULL && IsWindowEnabled();
+    if (GetSafeHwnd() != NULL)
+        EnableWindow(FALSE);
     CVLMainWin::OnActivateMainWin(bActive);
     if (!bActive) {
         HideFindPanel();
@@ -333,6 +337,8 @@ void CJustLookingMainWin::OnActivateMainWin(BOOL bActive)
         if (m_pRandomSet->IsOpen())
             m_pRandomSet->Close();
     }
+    if (GetSafeHwnd() != NULL)
+        EnableWindow(bWasEnabled);
 }
 
 BOOL CJustLookingMainWin::OnIdle(LONG)

@@ -184,6 +184,7 @@ LRESULT CTimeFrameMainWin::OnRestoreState(WPARAM, LPARAM lParam)
             pObject.release();
             ShowWelcome(pState);
         }
+        m_pTimeMachine->ShowRestoredChoices();
     }
     Invalidate(TRUE);
     ShowMainWindow(IDW_TIMEFRAME, 0);

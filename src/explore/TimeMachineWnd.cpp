@@ -28,6 +28,7 @@ const ButtonPlace s_aButtons[] = {
     {TM_ID_DECADE, {76, 26, 110, 44}, 6974, 6975, 0},
     {TM_ID_YEAR, {111, 26, 145, 44}, 6976, 6977, 0},
     {TM_ID_ERA, {6, 48, 40, 66}, 6978, 6979, 0},
+    {TM_ID_STATUS, {41, 48, 75, 66}, 6995, 6996, 0},
     {TM_ID_AD, {76, 48, 110, 66}, 6980, 6981, 6982},
     {TM_ID_BC, {111, 48, 145, 66}, 6983, 6984, 6985},
     {TM_ID_UP, {104, 72, 126, 85}, 6986, 6987, 0},
@@ -43,6 +44,14 @@ const RECT s_rcEraFace = {6, 110, 146, 140};
 const RECT s_rcCategoryList = {6, 140, 186, 330};
 const RECT s_rcEraList = {6, 140, 246, 360};
 const CSize s_defaultSize(152, 200);
+
+const ButtonPlace& GetButtonPlace(UINT nID)
+{
+    for (const ButtonPlace& place : s_aButtons)
+        if (place.nID == nID)
+            return place;
+    return s_aButtons[0];
+}
 
 }  // namespace
 
@@ -139,6 +148,7 @@ CDibButton* CTimeMachineWnd::GetButton(UINT nID)
     case TM_ID_DOWN: return &m_btnDown;
     case TM_ID_PICTURE: return &m_btnPicture;
     case TM_ID_CATEGORY_BUTTON: return &m_btnCategory;
+    case TM_ID_STATUS: return &m_btnStatus;
     default: return NULL;
     }
 }
@@ -151,8 +161,8 @@ int CTimeMachineWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (!CreateButton(*GetButton(place.nID), place.nID, place.rect, place.nNormal, place.nPressed, place.nDisabled))
             return -1;
     // The arrows are pressed and held on the panel itself.
-    m_rcUp = s_aButtons[7].rect;
-    m_rcDown = s_aButtons[8].rect;
+    m_rcUp = GetButtonPlace(TM_ID_UP).rect;
+    m_rcDown = GetButtonPlace(TM_ID_DOWN).rect;
     m_btnUp.SetForwardMouse(TRUE);
     m_btnDown.SetForwardMouse(TRUE);
 
@@ -505,6 +515,15 @@ void CTimeMachineWnd::SyncFaces()
         m_wndEraFace.SetText(m_eras.GetTwoLineTitle(nEra));
     else
         m_wndEraFace.SetText(m_eras.GetEraCount() == 0 ? TM_NO_ERAS : TM_NO_ERA);
+}
+
+void CTimeMachineWnd::ShowRestoredChoices()
+{
+    if (GetSafeHwnd() == NULL)
+        return;
+    m_wndCategoryFace.SetText(TimeFrameCategoryShortName(static_cast<int>(m_selection.nCategory)));
+    const int nEra = static_cast<int>(m_selection.nEra);
+    m_wndEraFace.SetText(m_eras.GetEra(nEra) != NULL ? m_eras.GetTwoLineTitle(nEra) : CString(TM_NO_ERAS));
 }
 
 void CTimeMachineWnd::SetSelection(const TimeFrameSelection& selection)

@@ -102,6 +102,9 @@ public:
     // The current record, and a record to take over whole (the faces follow it).
     const TimeFrameSelection& GetSelection() const { return m_selection; }
     void SetSelection(const TimeFrameSelection& selection);
+    // The faces after a state came back from the history: the era's title, or "No ERAs" when
+    // the state has no era, and the category's short name.
+    void ShowRestoredChoices();
     // Back to the welcome page's settings: Year mode, the window text cleared; shown.
     void ReturnToWelcome();
     // Writes span, title and category into the status strip (button 19034).
@@ -173,7 +176,7 @@ private:
     BOOL m_bCategoryChanged;
     BOOL m_bEraChanged;
     CDibButton m_btnSearch, m_btnMillennium, m_btnCentury, m_btnDecade, m_btnYear, m_btnEra, m_btnAD, m_btnBC;
-    CDibButton m_btnUp, m_btnDown, m_btnPicture, m_btnCategory;
+    CDibButton m_btnUp, m_btnDown, m_btnPicture, m_btnCategory, m_btnStatus;
     CRect m_rcUp;
     CRect m_rcDown;
     BOOL m_bAutoRepeat;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CMediaResourceMainWin, CPaletteMainWin)
 
@@ -93,6 +94,7 @@ BEGIN_MESSAGE_MAP(CMediaResourceMainWin, CPaletteMainWin)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SHOWWINDOW()
+    ON_WM_ACTIVATE()
     ON_WM_SETCURSOR()
     ON_WM_LBUTTONUP()
     ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
@@ -680,6 +682,15 @@ LRESULT CMediaResourceMainWin::OnRefreshTools(WPARAM, LPARAM)
     return 0;
 }
 
+void CMediaResourceMainWin::OnActivate(UINT nState, CWnd*, BOOL)
+{
+    // Coming back closes the panels; going away stops what plays.
+    if (nState == WA_ACTIVE)
+        HideAllPanels();
+    else if (nState == WA_INACTIVE)
+        StopMedia();
+}
+
 LRESULT CMediaResourceMainWin::OnStopMessage(WPARAM, LPARAM)
 {
     StopMedia();
@@ -1140,6 +1151,10 @@ void CMediaResourceMainWin::BuildPaletteFromShown()
         BuildPaletteFromBubble();
         return;
     }
+    if (m_pMovieWin != NULL && m_pMovieWin->GetMovie() != NULL) {
+        BuildPaletteFromMovie();
+        return;
+    }
     if (m_pPictureWin == NULL)
         return;
     HPALETTE hPalette = m_pPictureWin->CreatePicturePalette();
@@ -1148,6 +1163,28 @@ void CMediaResourceMainWin::BuildPaletteFromShown()
     CPalette picture;
     picture.Attach(hPalette);
     BuildPalette(&picture, NULL, NULL, FALSE);
+}
+
+BOOL CMediaResourceMainWin::BuildPaletteFromMovie()
+{
+    CTabHandle table = NULL;
+    if (GetMovieColorTable(m_pMovieWin->GetMovie(), &table) != noErr || table == NULL || *table == NULL)
+        return FALSE;  // a sound, or no colours to take
+    const int nColours = std::min((*table)->ctSize + 1, 256);
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + static_cast<size_t>(nColours) * sizeof(PALETTEENTRY), 0);
+    auto* pLog = reinterpret_cast<LOGPALETTE*>(block.data());
+    pLog->palVersion = 0x300;
+    pLog->palNumEntries = static_cast<WORD>(nColours);
+    for (int i = 0; i < nColours; ++i) {
+        const RGBColor& rgb = (*table)->ctTable[i].rgb;
+        pLog->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(rgb.red >> 8), static_cast<BYTE>(rgb.green >> 8),
+                                            static_cast<BYTE>(rgb.blue >> 8), 0};
+    }
+    DisposeCTable(table);
+    CPalette movie;
+    if (!movie.CreatePalette(pLog))
+        return FALSE;
+    return BuildPalette(&movie, NULL, NULL, FALSE);
 }
 
 BOOL CMediaResourceMainWin::BuildPaletteFromBubble()
@@ -1266,6 +1303,10 @@ BOOL CMediaResourceMainWin::CreateMovie(BOOL bLarge)
     m_bEnlarged = bLarge;
     AppServices().ui.pCurrentMovieWnd = m_pMovieWin;
     m_nDisplay = mediaMovie;
+    // The view's palette takes the movie's colours, so that a 256-colour screen shows them.
+    BuildPaletteFromShown();
+    if (IsWindowVisible())
+        RealizeOwnPalette(NULL, FALSE, FALSE);
     Layout(-1, -1);
     m_pMovieWin->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     if (m_nScreenClass != 0) {

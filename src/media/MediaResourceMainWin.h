@@ -126,6 +126,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
@@ -182,6 +183,8 @@ private:
     // Builds the view's palette from the bubble's colours once the viewer has given them, and
     // again only when they changed. TRUE when the palette was built anew.
     BOOL BuildPaletteFromBubble();
+    // The view's palette from the shown movie's colours; FALSE for a sound or a movie without.
+    BOOL BuildPaletteFromMovie();
     void PushHistory(CMediaDisplayRef* pState, BOOL bRestored);
     void PaintWelcome(CDC* pDC, const CRect& rect);
     CRect PanelRect() const;

@@ -669,7 +669,7 @@ void CCloud::ShowMessageCenter()
     const CString strUrl = GetObjectUrl();
     HMODULE hLibrary = NULL;
     auto pfn = reinterpret_cast<MESSAGECENTERPROC>(BindMessageCenter(
-        "vlMessageCenterShow", "Unable to locate vlMessageCenterShow function in Message Center library.", hLibrary));
+        "vlMessageCenterShow", "Unable to locate vlMessageCenter function in Message Center library.", hLibrary));
     if (pfn == NULL)
         return;
     pfn(strUpdates, strUrl, strDir);
@@ -851,9 +851,7 @@ BOOL CCloud::AskRetry(CDownloadToken& token, const CString& strFailedFormat, con
 {
     if (token.GetMajorCode() == PTX_REMOTE_ERROR && token.GetMinorCode() == PTX_REMOTE_CLOSED)
         return AfxMessageBox(g_szTransferInterrupted, MB_RETRYCANCEL) == IDRETRY;
-    // The engine's description is a sentence; the box goes on after it with a colon.
-    CString strMajor = token.GetMajorDesc();
-    strMajor.TrimRight('.');
+    const CString strMajor = token.GetMajorDesc();
     CString text;
     if (strTitle.IsEmpty())
         text.Format(strFailedFormat, static_cast<LPCSTR>(strMajor),

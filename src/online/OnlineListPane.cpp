@@ -106,10 +106,10 @@ void COnlineListPane::LoadChoices()
     } catch (CException* e) {
         e->Delete();
     }
-    // The second entry comes preselected, and its articles are listed with it: the box never
-    // names an entry whose list the pane does not show.
-    if (GetParent() != NULL && m_choices.SetCurSel(1) != CB_ERR)
-        FillArticles();
+    // The second entry comes preselected, quietly: the pane stays collapsed, its list hidden,
+    // until the reader chooses (that entry too).
+    if (GetParent() != NULL)
+        m_choices.SetCurSel(1);
     m_choices.SetFocus();
 }
 

@@ -366,7 +366,7 @@ void CUpdateNowProcess::FetchAndApplyIncrements()
     for (INT_PTR i = 0; i < m_increments.GetSize(); ++i) {
         const CString strPath = m_strDir + m_increments[i];
         const long lSize = m_incrementSizes[i];
-        if (!IsWhole(strPath, lSize, TRUE) && !FetchItem(m_increments[i], "Flag Increment", lSize, FALSE)) {
+        if (!IsWhole(strPath, lSize, TRUE) && !FetchItem(m_increments[i], "Flag Increment File", lSize, FALSE)) {
             m_bAllArrived = FALSE;  // the later increments need this one first
             break;
         }

@@ -1,5 +1,7 @@
 #include "search/DictionaryEdit.h"
 
+#include "widgets/CustomComboEdit.h"
+
 BEGIN_MESSAGE_MAP(CDictionaryEdit, CEdit)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
@@ -9,13 +11,8 @@ END_MESSAGE_MAP()
 
 BOOL CDictionaryEdit::IsForwardedKey(UINT nKey)
 {
-    switch (nKey) {
-    case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
-    case VK_UP: case VK_DOWN: case VK_F2:
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    // The keys that move about a panel, as for the combo boxes' edit part.
+    return CCustomComboEdit::IsPanelKey(nKey);
 }
 
 void CDictionaryEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -2,8 +2,7 @@
 // WM_KEYDOWN and WM_KEYUP of Tab, Enter, Escape, Page Up, Page Down, End, Home, Up, Down and F2,
 // and every WM_CHAR whose character is one of those keys, is posted to the parent with the same
 // key and the repeat count and flags packed into lParam; other keys edit as usual. A press that
-// gives the control the focus selects all its text. The dictionary pane's entry box and the search
-// pane's entry field are made of it.
+// gives the control the focus selects all its text. The search pane's word fields are made of it.
 #pragma once
 
 #include <afxwin.h>

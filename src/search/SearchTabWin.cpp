@@ -229,7 +229,7 @@ BOOL CSearchTabWin::CreateControls()
         return button.Create(lpszText, WS_CHILD | BS_OWNERDRAW, none, this, nID) &&
                button.LoadStateBitmaps(nNormal, nPressed) && (button.SizeToBitmap(), TRUE);
     };
-    auto makeEdit = [&](CCustomComboEdit& edit, UINT nID, int nLimit) {
+    auto makeEdit = [&](CDictionaryEdit& edit, UINT nID, int nLimit) {
         if (!edit.Create(WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, none, this, nID))
             return FALSE;
         edit.SetLimitText(static_cast<UINT>(nLimit));

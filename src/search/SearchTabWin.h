@@ -11,9 +11,9 @@
 // with SetMode.
 #pragma once
 
+#include "search/DictionaryEdit.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomComboDropList.h"
-#include "widgets/CustomComboEdit.h"
 #include "widgets/Dib.h"
 #include "widgets/DibButton.h"
 #include "widgets/GenericTabWin.h"
@@ -201,10 +201,10 @@ private:
     CRadioButton m_wndWithin;
     CRadioButton m_wndWords;
     CVLRefListBox m_wndResults;
-    CCustomComboEdit m_wndWord1;
-    CCustomComboEdit m_wndWord2;
-    CCustomComboEdit m_wndWord3;
-    CCustomComboEdit m_wndDistance;
+    CDictionaryEdit m_wndWord1;
+    CDictionaryEdit m_wndWord2;
+    CDictionaryEdit m_wndWord3;
+    CDictionaryEdit m_wndDistance;
     CRadioButton* m_apFilter[SEARCH_FILTER_COUNT] = {};
     CDibButton m_btnSearch;
     CDibButton m_btnTopicMode;

@@ -142,7 +142,10 @@ BOOL CPaletteMainWin::BuildPalette(CPalette* pPrimary, CPalette* pSecondary, LPC
 
 UINT CPaletteMainWin::RealizeOwnPalette(CDC* pDC, BOOL bBackground, BOOL bNotify)
 {
-    if (AppServices().ui.pCurrentMovieWnd != NULL)
+    // A movie holds the screen palette, unless it is this view's own (the view's palette then
+    // holds the movie's colours).
+    const CWnd* pMovie = AppServices().ui.pCurrentMovieWnd;
+    if (pMovie != NULL && (pMovie->GetSafeHwnd() == NULL || !::IsChild(m_hWnd, pMovie->GetSafeHwnd())))
         return 0;
     CDC* pUse = pDC;
     HDC hOwnDC = NULL;

@@ -37,7 +37,7 @@ public:
     // number of entries mapped; when colours changed in the foreground, or with bNotify, the
     // top-level window is redrawn with all its children. Without a palette of its own the
     // application's display palette is selected in the background (0). Nothing while a movie
-    // window holds the screen palette (0).
+    // window other than one of this view's children holds the screen palette (0).
     UINT RealizeOwnPalette(CDC* pDC, BOOL bBackground, BOOL bNotify);
 
     CPalette* GetOwnPalette() const { return m_pPalette; }

@@ -1,7 +1,7 @@
 // The article view's side of its online extras pane, with a pane of the test's own made by the
 // host: the pane refreshed with every article shown and the online button following its answer,
-// the pane's update notices shown in the "ARTICLE UPDATE" pop-up, the pane printed when it is
-// the open one, and an article opened at one of its updates.
+// the pane's update notices shown in the "ARTICLE UPDATE" pop-up, the pane printed whenever the
+// article has extras, and an article opened at one of its updates.
 #include "ArticleViewTestSupport.h"
 
 #include "article/MiniArticleTabWin.h"
@@ -176,20 +176,30 @@ TEST_F(ArticleOnlineExtrasTest, AnUpdateOfThePaneShowsInTheUpdatePopup)
     EXPECT_EQ(nullptr, view->GetUpdatePopup());
 }
 
-TEST_F(ArticleOnlineExtrasTest, ThePrintCommandPrintsThePaneWhenItIsOpen)
+TEST_F(ArticleOnlineExtrasTest, ThePrintCommandOffersTheExtrasWheneverTheArticleHasThem)
 {
     MakeView();
     host.pPane->updates[1001] = {"Solar Wings"};
-    Show(Article(Plain(1001, "Aviation"), "a.rcv"));
     host.nChoice = 0x04;
+    // An article without extras: the online button is off, and so is the choice.
+    Show(Article(Plain(1002, "Volcano"), "v.rcv"));
+    ASSERT_FALSE(view->GetOnlineButton()->IsWindowEnabled());
     view->PrintSelections();
-    EXPECT_TRUE(host.nDisabled & 0x04) << "not open: not offered";
-    EXPECT_TRUE(host.pPane->printed.empty());
+    EXPECT_TRUE(host.nDisabled & 0x04) << "no extras: not offered";
 
-    view->SendMessage(WM_COMMAND, ID_TOGGLE_ONLINE_EXTRAS, 0);
-    view->PrintSelections();
-    EXPECT_FALSE(host.nDisabled & 0x04);
-    EXPECT_EQ(host.pPane->printed, std::vector<std::string>{"Aviation"});
+    // With extras the choice is offered and prints, whether the pane is open or not.
+    Show(Article(Plain(1001, "Aviation"), "a.rcv"));
+    ASSERT_TRUE(view->GetOnlineButton()->IsWindowEnabled());
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "pane open" : "pane closed");
+        if (open)
+            view->SendMessage(WM_COMMAND, ID_TOGGLE_ONLINE_EXTRAS, 0);
+        EXPECT_EQ(open, view->GetOpenPane() == ARTICLE_PANE_ONLINE);
+        host.pPane->printed.clear();
+        view->PrintSelections();
+        EXPECT_FALSE(host.nDisabled & 0x04);
+        EXPECT_EQ(host.pPane->printed, std::vector<std::string>{"Aviation"});
+    }
 }
 
 TEST_F(ArticleOnlineExtrasTest, AnArticleOpenedAtAnUpdateShowsThatUpdate)

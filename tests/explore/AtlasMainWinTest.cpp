@@ -15,6 +15,7 @@
 #include "explore/AtlasShared.h"
 #include "explore/AtlasStateObj.h"
 #include "media/GrfPictureWin.h"
+#include "media/StickyNoteWnd.h"
 #include "widgets/RollOverButton.h"
 
 #include <Atlas.h>
@@ -532,6 +533,35 @@ TEST_F(AtlasMainWinTest, AMapThatCannotBeReadLeavesTheViewUsable)
     Click(IDC_ATLAS_ZOOM_OUT);
     EXPECT_EQ(3000732, view->GetMapNumber());
     EXPECT_TRUE(view->AreToolsEnabled());
+}
+
+TEST_F(AtlasMainWinTest, TheStickyIconsClickAndDoubleClickAndTheCommandShowTheNote)
+{
+    MakeView(1);
+    HWND hNote = view->GetStickyWnd()->GetSafeHwnd();
+    ASSERT_NE(nullptr, hNote);
+    struct Case {
+        UINT nID;
+        UINT nCode;
+        bool shows;
+    } const cases[] = {
+        {IDC_ATLAS_STICKY_ICON, STN_CLICKED, true},
+        {IDC_ATLAS_STICKY_ICON, STN_DBLCLK, true},
+        {IDC_ATLAS_STICKY_ICON, STN_ENABLE, false},
+        {IDC_ATLAS_STICKY_COMMAND, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nID) + " / " + std::to_string(c.nCode));
+        HWND hIcon = c.nID == IDC_ATLAS_STICKY_ICON ? view->GetStickyIcon()->GetSafeHwnd() : nullptr;
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(c.nID, c.nCode), reinterpret_cast<LPARAM>(hIcon));
+        MSG msg;
+        const bool posted = ::PeekMessage(&msg, hNote, VLM_STICKY_SHOW, VLM_STICKY_SHOW, PM_REMOVE) != FALSE;
+        EXPECT_EQ(c.shows, posted);
+        if (posted) {
+            EXPECT_EQ(static_cast<WPARAM>(-1), msg.wParam);
+            EXPECT_EQ(0, msg.lParam);
+        }
+    }
 }
 
 TEST_F(AtlasMainWinTest, ASizeLikeTheLastChangesNothing)

@@ -99,6 +99,20 @@ protected:
     }
 };
 
+// The view with the enable changes it receives recorded.
+class CEnableRecordingView : public CJustLookingMainWin {
+public:
+    std::vector<bool> enables;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENABLE)
+            enables.push_back(wParam != 0);
+        return CJustLookingMainWin::WindowProc(message, wParam, lParam);
+    }
+};
+
 class JustLookingMainWinTest : public JustLookingTest {
 protected:
     void SetUp() override
@@ -265,6 +279,25 @@ TEST_F(JustLookingMainWinTest, TheListSizeAndTheSlotsFollowTheClientSize)
     EXPECT_EQ(choice.bottom, list.top);
     view->ScreenToClient(&list);
     EXPECT_LE(list.bottom, 300);
+}
+
+TEST_F(JustLookingMainWinTest, TheViewTakesNoInputWhileItIsActivatedOrDeactivated)
+{
+    WriteTable({{"GEO", 3}});
+    auto* pView = new CEnableRecordingView;
+    view.reset(pView);
+    ASSERT_TRUE(view->Create(CRect(0, 0, 800, 600), &main));
+    for (BOOL bActive : {TRUE, FALSE}) {
+        SCOPED_TRACE(bActive ? "activation" : "deactivation");
+        pView->enables.clear();
+        view->OnActivateMainWin(bActive);
+        EXPECT_EQ(pView->enables, (std::vector<bool>{false, true}));
+        EXPECT_TRUE(view->IsWindowEnabled());
+    }
+    // A view that was disabled stays disabled.
+    view->EnableWindow(FALSE);
+    view->OnActivateMainWin(TRUE);
+    EXPECT_FALSE(view->IsWindowEnabled());
 }
 
 TEST_F(JustLookingMainWinTest, RandomWindowsReachEveryStartAndShuffleTheirItems)

@@ -307,6 +307,32 @@ TEST_F(TimeMachineTest, TheViewStartsOnItsWelcomePageWithItsThreeChildren)
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), host::MessageBoxLog().back().type & MB_ICONMASK);
 }
 
+TEST_F(TimeMachineTest, TheStatusButtonWritesTheSelectionIntoTheStrip)
+{
+    // A button of the panel beside the Era button.
+    CWnd* pButton = Machine()->GetDlgItem(TM_ID_STATUS);
+    ASSERT_NE(nullptr, pButton);
+    EXPECT_EQ(static_cast<CWnd*>(Machine()->GetButton(TM_ID_STATUS)), pButton);
+    EXPECT_TRUE(pButton->IsWindowVisible());
+    CRect rect;
+    pButton->GetWindowRect(&rect);
+    Machine()->ScreenToClient(&rect);
+    EXPECT_EQ(CRect(41, 48, 75, 66), rect);
+    ui::PumpUntilIdle();
+    Machine()->UpdateWindow();
+    ui::dialog::Screenshot(Machine()->GetSafeHwnd(), "time-machine-panel.png");
+
+    Choose(TF_MODE_CENTURY, 1900);
+    Press(TM_ID_SEARCH);
+    ASSERT_EQ("1900's", Status(1));
+    for (int i = 0; i < TIMESTAT_FIELD_COUNT; ++i)
+        view->GetStatWnd()->SetField(i, "");
+    pButton->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ("Century", Status(0));
+    EXPECT_EQ("1900's", Status(1));
+    EXPECT_EQ("All categories", Status(2));
+}
+
 TEST_F(TimeMachineTest, ArrowsStepAtOnceThenRepeatEveryTickOnceTheCounterPassesEight)
 {
     Choose(TF_MODE_DECADE, 1990);
@@ -484,6 +510,8 @@ TEST_F(TimeMachineTest, RestoringADifferentStateSearchesWithTheRestoreMarker)
     EXPECT_EQ(TF_MODE_YEAR, Machine()->GetSelection().nSpanMode);
     EXPECT_EQ(1, Machine()->GetSelection().nCategory);
     EXPECT_EQ(std::string("Geography"), static_cast<LPCSTR>(Machine()->GetCategoryFace().GetText()));
+    // A restored state without an era says so on the era face.
+    EXPECT_EQ(std::string("No ERAs"), static_cast<LPCSTR>(Machine()->GetEraFace().GetText()));
     EXPECT_EQ((std::vector<LONG>{1006}), Shown());
     EXPECT_EQ("Year", Status(0));
     EXPECT_EQ("1492", Status(1));
@@ -526,6 +554,7 @@ TEST_F(TimeMachineTest, RestoringAWelcomeStateBringsBackTheWelcomePageAndHidesTh
     EXPECT_EQ(TF_MODE_YEAR, Machine()->GetSelection().nSpanMode);
     EXPECT_TRUE(DateText().IsEmpty());
     EXPECT_TRUE(Machine()->IsWindowVisible());
+    EXPECT_EQ(std::string("No ERAs"), static_cast<LPCSTR>(Machine()->GetEraFace().GetText()));
     ASSERT_EQ(2u, frame.pushed.size());
     EXPECT_EQ(static_cast<WPARAM>(VLM_RESTORE_STATE), frame.pushed[1].wParam);
     EXPECT_EQ(static_cast<CVLStateObj*>(pWelcome), frame.pushed[1].raw);

@@ -7,6 +7,7 @@
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
 #include "media/GrfPictureWin.h"
+#include "media/InstructionWnd.h"
 #include "media/MediaDisplayRef.h"
 #include "media/MediaListTabWin.h"
 #include "media/MediaOverlayWin.h"
@@ -233,6 +234,27 @@ TEST_F(MediaViewTest, DataLocationsDisabledKindsAndStopping)
               NewBoxes());
     EXPECT_EQ(nullptr, view->GetDisplayRef());
     EXPECT_EQ(0, view->StopMedia()) << "no movie, no sound";
+}
+
+// Activation closes the panels; a click activation or a deactivation leaves them.
+TEST_F(MediaViewTest, AnActivationClosesThePanels)
+{
+    MakeView();
+    view->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(State(0)));
+    ui::PumpUntilIdle();
+    ASSERT_NE(nullptr, view->GetOverlayPanel());
+    ASSERT_TRUE(view->GetOverlayPanel()->IsWindowVisible()) << "the picture's overlays are offered at once";
+    view->SendMessage(WM_COMMAND, MR_ID_INSTRUCTIONS);
+    ASSERT_TRUE(view->GetInstructions()->IsWindowVisible());
+    for (UINT nState : {static_cast<UINT>(WA_CLICKACTIVE), static_cast<UINT>(WA_INACTIVE)}) {
+        view->SendMessage(WM_ACTIVATE, MAKEWPARAM(nState, 0), 0);
+        EXPECT_TRUE(view->GetOverlayPanel()->IsWindowVisible()) << nState;
+        EXPECT_TRUE(view->GetInstructions()->IsWindowVisible()) << nState;
+    }
+    view->SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_FALSE(view->GetOverlayPanel()->IsWindowVisible());
+    EXPECT_FALSE(view->GetInstructions()->IsWindowVisible());
+    EXPECT_FALSE(view->GetListTab()->IsWindowVisible());
 }
 
 // A picture group of three: the selector shows it and each position shows its picture in the

@@ -10,6 +10,8 @@
 
 #include <DialogDriver.h>
 
+#include <cstdlib>
+
 namespace media_test {
 namespace {
 
@@ -48,6 +50,20 @@ TEST_F(SampleMoviesTest, EverySampleMovieOpensAndPlays)
         EXPECT_NEAR(GetRValue(shown), GetRValue(c.corner), 12);
         EXPECT_NEAR(GetGValue(shown), GetGValue(c.corner), 12);
         EXPECT_NEAR(GetBValue(shown), GetBValue(c.corner), 12);
+        // The movie's colours hold the one its corner shows.
+        CTabHandle table = nullptr;
+        ASSERT_EQ(GetMovieColorTable(win.GetMovie(), &table), noErr);
+        ASSERT_NE(table, nullptr);
+        ASSERT_LE((*table)->ctSize, 255);
+        bool held = false;
+        for (int i = 0; i <= (*table)->ctSize; ++i) {
+            const RGBColor& rgb = (*table)->ctTable[i].rgb;
+            held = held || (std::abs((rgb.red >> 8) - GetRValue(c.corner)) <= 12 &&
+                            std::abs((rgb.green >> 8) - GetGValue(c.corner)) <= 12 &&
+                            std::abs((rgb.blue >> 8) - GetBValue(c.corner)) <= 12);
+        }
+        EXPECT_TRUE(held);
+        DisposeCTable(table);
         std::string shot = std::string("sample-") + (c.path + 7) + ".png";
         ui::dialog::Screenshot(win.GetSafeHwnd(), shot);
         host::ClearPlayedSounds();
@@ -63,6 +79,10 @@ TEST_F(SampleMoviesTest, EverySampleMovieOpensAndPlays)
         EXPECT_EQ(audio.OpenAndPlay((CString("T:\\disc\\info_dat\\Sound\\") + clip)), 0);
         ASSERT_EQ(host::PlayedSounds().size(), 1u);
         EXPECT_NEAR(host::PlayedSounds()[0].lengthMs, 1500, 50);
+        // A sound has no colours.
+        CTabHandle table = reinterpret_cast<CTabHandle>(&audio);
+        EXPECT_EQ(GetMovieColorTable(audio.GetMovie(), &table), noErr);
+        EXPECT_EQ(table, nullptr);
         audio.StopAndNotify();
     }
 }

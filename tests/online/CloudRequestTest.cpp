@@ -172,7 +172,7 @@ TEST_F(CloudRequestTest, TheUpdatesFileIsRenewedOnlyByACompleteReplyThatVerifies
     EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "The Updates file download failed. The server answered with an error: 404: Not Found "
+    EXPECT_EQ(boxes[0], "The Updates file download failed. The server answered with an error.: 404: Not Found "
                         "(16390:404).  Would you like to try again?");
 }
 
@@ -289,7 +289,7 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
     EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "654321.rcv", "Missing Item", nullptr, 0); }));
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "The Missing Item file download failed. The server answered with an error: 404: Not Found "
+    EXPECT_EQ(boxes[0], "The Missing Item file download failed. The server answered with an error.: 404: Not Found "
                         "(16390:404).  Would you like to try again?");
     EXPECT_EQ(DownloadFolder(), std::vector<std::string>{});
     EXPECT_EQ(cloud->GetState(), CCloud::stateOnline);

@@ -10,6 +10,8 @@
 #include <ListViewText.h>
 #include <MessageLinesWriter.h>
 
+#include <functional>
+
 using namespace cloudtest;
 
 namespace {
@@ -221,6 +223,60 @@ TEST_F(CloudConnectTest, ConnectRetriesAFailedInitializationOnRequest)
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("(Error code 16386)"), std::string::npos) << boxes[0];
+    EndCloud();
+}
+
+TEST_F(CloudConnectTest, ReconfigureOffersRetryUntilTheEngineIsReadyOrTheUserCancels)
+{
+    CCloud& manager = Ready();
+    int dialogs = 0;
+    auto cancelDialog = [&dialogs](HWND dlg) {
+        ++dialogs;
+        SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+    };
+
+    // Connected by this program: told to disconnect first; no dialog.
+    Answer("isconnected", PTX_ESTABLISHED);
+    Expect({"You must disconnect before changing the online configuration."});
+    manager.Reconfigure();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"You must disconnect before changing the online configuration."});
+    EXPECT_EQ(manager.GetState(), CCloud::stateOnline);
+    EXPECT_EQ(dialogs, 0);
+
+    // A dialer the engine cannot use: each failed Initialize offers Retry, which opens the
+    // configuration again; Cancel ends the loop.
+    Answer("isconnected", PTX_NOT_ESTABLISHED);
+    Link("libptdtestnc.so", "libptdtestnc.so");
+    Provider(kScripted, "PTDTESTNC.DLL");
+    const std::string failure = Format("Online initialization failure (%d): %s", PTX_NO_CONNECT_ENTRY);
+    ui::dialog::Drive(cancelDialog);
+    host::AnswerMessageBox(failure, IDRETRY);
+    ui::dialog::Drive(cancelDialog);
+    host::AnswerMessageBox(failure, IDCANCEL);
+    manager.Reconfigure();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{failure, failure}));
+    EXPECT_EQ(host::PendingModalActions(), 0u);
+    EXPECT_EQ(host::PendingMessageBoxAnswers(), 0u);
+
+    // The usable dialer: ready at the first Initialize, nothing to say.
+    Provider();
+    ui::dialog::Drive(cancelDialog);
+    manager.Reconfigure();
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_TRUE(Boxes().empty());
+
+    // The dialer's own start-up fails: the provider text once, no Retry.
+    SetEnvironmentVariable("PTDTEST_FAIL_INIT", "1");
+    dlrSetDefaultConnection();
+    CPortix().Initialize();
+    Provider();
+    ui::dialog::Drive(cancelDialog);
+    Expect({g_szProviderInitFailed});
+    manager.Reconfigure();
+    SetEnvironmentVariable("PTDTEST_FAIL_INIT", NULL);
+    EXPECT_EQ(dialogs, 4);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{g_szProviderInitFailed});
     EndCloud();
 }
 
@@ -452,16 +508,28 @@ TEST_F(MessageCentreTest, AMissingExportIsToldAndAMissingLibraryIsSilent)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(manager.HasMessagesWaiting());
 
-    // A library of that name without the message centre's exports.
+    // A library of that name without the message centre's exports: each operation names its
+    // function in one box and leaves the waiting flag alone.
     Link("libptdtestnc.so", "libbulletin.so");
-    Expect({"Unable to locate vlMessageCenterParseUpdate function in Message Center library."});
-    EXPECT_EQ(manager.ParseMessageUpdates(), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{
-                           "Unable to locate vlMessageCenterParseUpdate function in Message Center library."});
-    Expect({"Unable to locate vlMessageCenter function in Message Center library."});
-    manager.RunMessageCenter();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Unable to locate vlMessageCenter function in Message Center library."});
-    EXPECT_TRUE(manager.HasMessagesWaiting());
+    struct Case {
+        const char* operation;
+        std::function<void()> run;
+        std::string box;
+    } const cases[] = {
+        {"ParseMessageUpdates", [&] { EXPECT_EQ(manager.ParseMessageUpdates(), 0); },
+         "Unable to locate vlMessageCenterParseUpdate function in Message Center library."},
+        {"RunMessageCenter", [&] { manager.RunMessageCenter(); },
+         "Unable to locate vlMessageCenter function in Message Center library."},
+        {"ShowMessageCenter", [&] { manager.ShowMessageCenter(); },
+         "Unable to locate vlMessageCenter function in Message Center library."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        Expect({c.box});
+        c.run();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+        EXPECT_TRUE(manager.HasMessagesWaiting());
+    }
 }
 
 }  // namespace

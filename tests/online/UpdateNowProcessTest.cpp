@@ -359,7 +359,7 @@ TEST_F(UpdateNowProcessTest, NothingIsLostWhenARunFails)
         {"404 on an increment, then No",
          [&] {
              server->AddFault("nph-get_object/flg00002.inc", Fault::WithStatus(404, "Not Found"));
-             host::AnswerMessageBox("The Flag Increment file download failed. The server answered with an error: 404",
+             host::AnswerMessageBox("The Flag Increment File file download failed.",
                                     IDNO);
          },
          true},

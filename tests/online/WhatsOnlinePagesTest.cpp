@@ -468,7 +468,18 @@ TEST_F(ListPagesTest, BackInTimeListsATopicsArticlesByYear)
     EXPECT_EQ(Choices(pane), (Rows_{"Aviation", "O'Keeffe's Desert", "Radio", "Television", "Volcano"}));
     EXPECT_EQ(pane.GetChoices().GetCurSel(), 1);
     EXPECT_EQ(CWnd::GetFocus(), &pane.GetChoices());
-    // The preselected topic comes with its articles: the pane opens at its full size.
+    // The topic is preselected quietly: until the reader chooses only the choice box shows,
+    // under the first caption, and nothing is listed.
+    EXPECT_TRUE(pane.IsFirstTime());
+    EXPECT_EQ(Height(pane), COnlineListPane::collapsedHeight);
+    EXPECT_FALSE(pane.GetArticles().IsWindowVisible());
+    EXPECT_EQ(pane.GetArticles().GetCount(), 0);
+    EXPECT_EQ(Caption(pane), "SELECT A TOPIC");
+    page->UpdateWindow();
+    ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-back-in-time-first.png");
+
+    // Choosing the preselected topic itself lists it and opens the pane at its full size.
+    Choose(pane, "O'Keeffe's Desert");
     EXPECT_FALSE(pane.IsFirstTime());
     EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
     EXPECT_EQ(Caption(pane), "SELECT A TOPIC.  NOW SELECT AN ARTICLE.");
@@ -478,8 +489,6 @@ TEST_F(ListPagesTest, BackInTimeListsATopicsArticlesByYear)
     EXPECT_EQ(paneRect, CRect(intro.left, intro.bottom + 10, 900 - 80, std::max(600 - 30, intro.bottom + 10 + 180)));
     EXPECT_EQ(Rows(pane.GetArticles()),
               (Rows_{Row("1946\nA painter makes the desert her home.", Number("yb001946", TRUE))}));
-    page->UpdateWindow();
-    ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-back-in-time-first.png");
 
     Choose(pane, "Aviation");
     EXPECT_EQ(Rows(pane.GetArticles()),
@@ -498,15 +507,14 @@ TEST_F(ListPagesTest, BackInTimeListsATopicsArticlesByYear)
     Choose(pane, "O'Keeffe's Desert");
     EXPECT_EQ(pane.GetArticles().GetCount(), 2);
 
-    // The update run's load message: the topics anew, the preselected one listed again, and the
-    // next choice loads whatever entry it is.
+    // The update run's load message: the topics anew, the list empty until the next choice,
+    // which loads whatever entry it is.
     page->SendMessage(g_nOurCenturyLoadData);
     ui::PumpUntilIdle();
     EXPECT_EQ(pane.GetChoices().GetCount(), 5);
-    EXPECT_EQ(Rows(pane.GetArticles()),
-              (Rows_{Row("1946\nA painter makes the desert her home.", Number("yb001946", TRUE))}));
-    Choose(pane, "Aviation");
-    EXPECT_EQ(pane.GetArticles().GetCount(), 2);
+    EXPECT_EQ(pane.GetArticles().GetCount(), 0);
+    Choose(pane, "O'Keeffe's Desert");
+    EXPECT_EQ(pane.GetArticles().GetCount(), 1);
     page->DestroyWindow();
 }
 
@@ -516,13 +524,15 @@ TEST_F(ListPagesTest, SpecialReportsListsACategoryOrAll)
     OnlineLibraryChildWnd& pane = page->GetPane();
     EXPECT_EQ(Choices(pane), (Rows_{"All Categories", "Geography", "History", "Humanities", "Industry and Technology",
                                     "Life Science", "Physical Science and Math", "Recreation", "Social Science"}));
-    // Opened, the preselected category lists its reports.
+    // A category is preselected, nothing listed until the reader chooses.
     EXPECT_EQ(pane.GetChoices().GetCurSel(), 1);
+    EXPECT_EQ(Caption(pane), "SELECT A CATEGORY");
+    EXPECT_TRUE(pane.IsFirstTime());
+    EXPECT_EQ(Height(pane), COnlineListPane::collapsedHeight);
+    EXPECT_FALSE(pane.GetArticles().IsWindowVisible());
+    Choose(pane, "All Categories");
     EXPECT_EQ(Caption(pane), "SELECT A CATEGORY.  NOW SELECT A SPECIAL REPORT.");
     EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
-    EXPECT_EQ(Rows(pane.GetArticles()),
-              (Rows_{Row("Great Lakes Today\nWater levels, shipping and wildlife of the lakes.", Number("ma000102", TRUE))}));
-    Choose(pane, "All Categories");
     EXPECT_EQ(Rows(pane.GetArticles()),
               (Rows_{Row("Great Lakes Today\nWater levels, shipping and wildlife of the lakes.", Number("ma000102", TRUE)),
                      Row("Jazz at One Hundred\nA century of swing, bebop and beyond.", Number("ma000103", TRUE)),
@@ -602,8 +612,7 @@ TEST_F(ListPagesTest, AnEmptyTopicListSaysSoAndDisablesTheChoice)
     ui::PumpUntilIdle();
     EXPECT_EQ(Choices(page->GetPane()), Rows_{"Radio"});
     EXPECT_TRUE(page->GetPane().GetChoices().IsWindowEnabled());
-    // A single topic has no second entry to preselect: only the choice box shows until the
-    // reader chooses.
+    // A single topic has no second entry to preselect; the pane waits for the reader's choice.
     EXPECT_EQ(page->GetPane().GetChoices().GetCurSel(), CB_ERR);
     EXPECT_TRUE(page->GetPane().IsFirstTime());
     EXPECT_EQ(Height(page->GetPane()), COnlineListPane::collapsedHeight);

@@ -119,7 +119,11 @@ TEST_F(EngineConnection, InitializeAnswersForEveryKindOfConnection)
     for (const Case& c : cases) {
         Configure(c.isp, c.support, c.dialer);
         CPortix engine;
+        EXPECT_FALSE(engine.IsInitialized());
         EXPECT_EQ(engine.Initialize(), c.expected) << c.isp << " / " << c.support << " / " << c.dialer;
+        // Usable after a ready answer or one without provider; not after a failure.
+        EXPECT_EQ(engine.IsInitialized(), c.expected == PTX_SUCCESS || c.expected == PTX_NOT_CONFIGURED)
+            << c.dialer;
         EXPECT_EQ(CPortix::GetDialerDll(), c.expected == PTX_SUCCESS ? CString(c.dialer) : CString()) << c.dialer;
     }
     // The sockets set-up ran once for the loaded dialer, whatever came after.
@@ -138,11 +142,13 @@ TEST_F(EngineConnection, ADialerWhoseInitialisationFailsGives16483)
     SetEnvironmentVariable("PTDTEST_FAIL_INIT", "1");
     CPortix engine;
     EXPECT_EQ(engine.Initialize(), PTX_UNKNOWN_ERROR_2);
+    EXPECT_FALSE(engine.IsInitialized());
     EXPECT_EQ(Scripted(), nullptr);  // the load failed whole
     EXPECT_EQ(engine.Connect(), PTX_NOT_INITIALIZED);
 
     SetEnvironmentVariable("PTDTEST_FAIL_INIT", NULL);
     EXPECT_EQ(engine.Initialize(), PTX_SUCCESS);
+    EXPECT_TRUE(engine.IsInitialized());
     auto initialized = reinterpret_cast<BOOL (*)()>(GetProcAddress(Scripted(), "ScriptInitialized"));
     auto appIsOwn = reinterpret_cast<BOOL (*)()>(GetProcAddress(Scripted(), "ScriptAppIsOwn"));
     ASSERT_NE(initialized, nullptr);

@@ -311,6 +311,44 @@ TEST_F(StatusToolTest, ASecondCopyEndsAtOnce)
     EXPECT_EQ(FindWindow(nullptr, "Product Registration"), nullptr);
 }
 
+// The product's language picks the dialog's font and the heading's lines.
+TEST_F(StatusToolTest, TheLanguageOfTheProductPicksTheFontAndTheHeadingLines)
+{
+    List(1, "Veltra Jubilee 2000 (International)", "4");
+    const RECT client{0, 0, 400, 300};
+    const struct {
+        const char* language;  // nullptr: no LANGUAGE key
+        int mode;
+        const char* face;  // the stand-in library's face for Japanese
+        RECT first, second;
+    } cases[] = {
+        {nullptr, 0, "MS Sans Serif", {12, 10, 388, 32}, {12, 34, 388, 56}},
+        {"ENG", 0, "MS Sans Serif", {12, 10, 388, 32}, {12, 34, 388, 56}},
+        {"JPN", 15, "MS Gothic", {12, 12, 388, 36}, {12, 38, 388, 62}},
+        {"KOR", 16, "MS Sans Serif", {12, 12, 388, 36}, {12, 38, 388, 62}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language ? c.language : "none");
+        root.Write("VL/PRODREG.DAT", std::string("[PRODUCT]\r\nPRODUCTNAME=Veltra Jubilee 2000 (International)\r\n") +
+                                         (c.language ? std::string("LANGUAGE=") + c.language + "\r\n" : ""));
+        CStatusTool tool(GetModuleHandle(nullptr), "C:\\VL");
+        EXPECT_EQ(tool.LanguageMode(), c.mode);
+        ASSERT_TRUE(tool.Open());
+        EXPECT_EQ(tool.FontFace(), c.face);
+        auto font = reinterpret_cast<HFONT>(SendDlgItemMessage(tool.Main(), IDC_VORBREG_PRODUCTS, WM_GETFONT, 0, 0));
+        LOGFONT logFont{};
+        ASSERT_NE(GetObject(font, sizeof logFont, &logFont), 0);
+        EXPECT_EQ(std::string(logFont.lfFaceName), c.face);
+        EXPECT_EQ(logFont.lfHeight, 16);
+        RECT first{}, second{};
+        CStatusTool::HeadingLines(c.mode, client, first, second);
+        EXPECT_TRUE(EqualRect(&first, &c.first));
+        EXPECT_TRUE(EqualRect(&second, &c.second));
+        DestroyWindow(tool.Main());
+        Drain();
+    }
+}
+
 TEST_F(StatusToolTest, MissingTextsAreReported)
 {
     fs::remove(root.path() / "VL" / "VORBREGR.DLL");

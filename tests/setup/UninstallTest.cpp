@@ -125,6 +125,20 @@ TEST_F(UninstallTest, RefusesAnUnusableCommandLine)
     EXPECT_TRUE(fs::exists(Product() / "download" / "up1.rcv"));
 }
 
+// The hidden window's procedure is the one the program exports, by ordinal 1 and by name.
+TEST_F(UninstallTest, TheWindowProcedureIsExportedByOrdinalOne)
+{
+    Install();
+    host::AnswerMessageBox(kQuestion, IDNO);
+    EXPECT_EQ(RunUninstallFrontEnd(nullptr, "C:\\WIN\\uninst.exe C:\\VL\\uninst.log"), 0);
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfo(nullptr, "InputWClass", &wc));
+    HMODULE program = GetModuleHandle(nullptr);
+    EXPECT_EQ(reinterpret_cast<FARPROC>(wc.lpfnWndProc), GetProcAddress(program, MAKEINTRESOURCE(1)));
+    EXPECT_EQ(reinterpret_cast<FARPROC>(wc.lpfnWndProc), GetProcAddress(program, "MainWndProc"));
+    EXPECT_EQ(GetProcAddress(program, MAKEINTRESOURCE(2)), nullptr);
+}
+
 // No leaves everything in place: no registration step, no download file deleted.
 TEST_F(UninstallTest, NoLeavesTheProductAlone)
 {

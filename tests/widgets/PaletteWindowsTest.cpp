@@ -245,6 +245,14 @@ TEST_F(PaletteWindowsTest, RealisationStaysOffWhileAMovieHoldsThePaletteAndForCh
     AppServices().ui.pCurrentMovieWnd = &movie;
     EXPECT_EQ(0u, view.RealizeOwnPalette(&dc, FALSE, TRUE));
     EXPECT_FALSE(invalidated());
+    // The view's own movie: the view's palette holds its colours and is realised.
+    CWnd own;
+    ASSERT_TRUE(own.CreateEx(0, AfxRegisterWndClass(0), "movie", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &view, 2));
+    AppServices().ui.pCurrentMovieWnd = &own;
+    view.RealizeOwnPalette(&dc, FALSE, TRUE);
+    EXPECT_TRUE(invalidated());
+    ui::PumpUntilIdle();
+    own.DestroyWindow();
     AppServices().ui.pCurrentMovieWnd = nullptr;
 
     // A palette change made by a window inside the same top-level window is not answered; one

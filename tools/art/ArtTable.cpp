@@ -262,6 +262,7 @@ const char* Label(int id)
     case 6986: case 6987: return "U";
     case 6988: case 6989: case 6993: case 6994: return "D";
     case 6990: case 6991: return "Search";
+    case 6995: case 6996: return "Status";
     case 542: return "TIME SPAN";
     case 543: return "PERIOD";
     case 540: return "CATEGORY";
@@ -380,10 +381,11 @@ const std::vector<Row>& ProgramArt()
         // The Dido Dovov: the time machine's panel (541), its mode buttons (Millennium 6970,
         // Century 6972, Decade 6974, Year 6976, Era 6978; each pressed one id up), A.D. and B.C.
         // (6980, 6983; pressed one up, disabled two up), the arrows (6986, 6988), the search
-        // button (6990), the clock (6992) and the category drop button (6993); the drop-down
-        // mark of its choice faces (313); the thumbnail grid's ground (234); the status strip's
-        // field labels (542 span, 543 period, drawn 9 pixels up, 540 category) and its button
-        // that brings the panel back (534, pressed 535).
+        // button (6990), the clock (6992), the category drop button (6993) and the status
+        // refresh button (6995, pressed 6996); the drop-down mark of its choice faces (313); the
+        // thumbnail grid's ground (234); the status strip's field labels (542 span, 543 period,
+        // drawn 9 pixels up, 540 category) and its button that brings the panel back (534,
+        // pressed 535).
         {541, Kind::Bitmap, Look::TimeMachineFace, {kTimePanel, kTimePanel, kTimePanel}},
         {6970, Kind::Bitmap, Look::TextButton, {kTimeMode, kTimeMode, kTimeMode}},
         {6971, Kind::Bitmap, Look::TextButtonPressed, {kTimeMode, kTimeMode, kTimeMode}},
@@ -410,6 +412,8 @@ const std::vector<Row>& ProgramArt()
         {6992, Kind::Bitmap, Look::ClockPicture, {kTimeClock, kTimeClock, kTimeClock}},
         {6993, Kind::Bitmap, Look::ArrowButton, {kTimeDrop, kTimeDrop, kTimeDrop}},
         {6994, Kind::Bitmap, Look::ArrowButtonPressed, {kTimeDrop, kTimeDrop, kTimeDrop}},
+        {6995, Kind::Bitmap, Look::TextButton, {kTimeMode, kTimeMode, kTimeMode}},
+        {6996, Kind::Bitmap, Look::TextButtonPressed, {kTimeMode, kTimeMode, kTimeMode}},
         {313, Kind::Bitmap, Look::ComboArrow, {{16, 12}, {16, 12}, {16, 12}}},
         {234, Kind::Bitmap, Look::TimeGround, {{640, 360}, {640, 360}, {640, 360}}},
         {542, Kind::Bitmap, Look::StatusFieldLabel, {{130, 40}, {130, 40}, {130, 40}}},

@@ -44,7 +44,9 @@ int CPortix::GetPortixVersion()
 
 int CPortix::Initialize()
 {
-    return portix::Connection::Get().Initialize();
+    const int nCode = portix::Connection::Get().Initialize();
+    m_bInitialized = nCode == PTX_SUCCESS || nCode == PTX_NOT_CONFIGURED;
+    return nCode;
 }
 
 int CPortix::Configure()

@@ -26,6 +26,10 @@ void DisposeMovie(Movie movie);
 // The movie's natural box (a sound has an empty one).
 void GetMovieBox(Movie movie, Rect* box);
 void SetMovieActive(Movie movie, Boolean active);
+// The movie's colours: a new colour table (given back with DisposeCTable) of at most 256
+// colours, those its first picture uses most first; *table is NULL for a sound.
+OSErr GetMovieColorTable(Movie movie, CTabHandle* table);
+void DisposeCTable(CTabHandle table);
 // The movie's length and the time it stands at, in milliseconds.
 long GetMovieDuration(Movie movie);
 long GetMovieTime(Movie movie);

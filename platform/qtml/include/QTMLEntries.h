@@ -26,6 +26,8 @@ QT_ENTRY(OSErr, NewMovieFromFile, (Movie* movie, short refNum, short* resId, Str
 QT_VOID(DisposeMovie, (Movie movie), (movie))
 QT_VOID(GetMovieBox, (Movie movie, Rect* box), (movie, box))
 QT_VOID(SetMovieActive, (Movie movie, Boolean active), (movie, active))
+QT_ENTRY(OSErr, GetMovieColorTable, (Movie movie, CTabHandle* table), (movie, table), qtmlUninitialized)
+QT_VOID(DisposeCTable, (CTabHandle table), (table))
 QT_ENTRY(long, GetMovieDuration, (Movie movie), (movie), 0)
 QT_ENTRY(long, GetMovieTime, (Movie movie), (movie), 0)
 QT_ENTRY(MovieController, NewMovieController, (Movie movie, const Rect* box, long flags), (movie, box, flags), nullptr)

@@ -65,6 +65,25 @@ typedef void* GDHandle;
 typedef struct OpaqueMovie* Movie;
 typedef struct OpaqueMovieController* MovieController;
 
+// A colour table: ctSize + 1 colours, 16 bits a component.
+struct RGBColor {
+    unsigned short red;
+    unsigned short green;
+    unsigned short blue;
+};
+struct ColorSpec {
+    short value;
+    RGBColor rgb;
+};
+struct ColorTable {
+    long ctSeed;
+    short ctFlags;
+    short ctSize;  // the number of colours less one
+    ColorSpec ctTable[1];
+};
+typedef ColorTable* CTabPtr;
+typedef CTabPtr* CTabHandle;
+
 // A file named by its full path (a length-prefixed platform path).
 struct FSSpec {
     short vRefNum;

@@ -11,6 +11,8 @@
 #include <mmsound.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -495,6 +497,69 @@ QT_EXPORT void GetMovieBox(Movie movie, Rect* box)
     int width = m->data.viewWidth > 0 ? m->data.viewWidth : m->data.width;
     *box = Rect{0, 0, static_cast<short>(m->data.height), static_cast<short>(width)};
     Lib().error = noErr;
+}
+
+QT_EXPORT OSErr GetMovieColorTable(Movie movie, CTabHandle* table)
+{
+    if (!table)
+        return Lib().error = paramErr;
+    *table = nullptr;
+    MovieRec* m = FindMovie(movie);
+    if (!m)
+        return Lib().error = paramErr;
+    const std::uint32_t* pixels =
+        m->data.video && m->data.width > 0 && !m->data.frameStartMs.empty() ? m->data.video->Pixels(0) : nullptr;
+    if (!pixels)
+        return Lib().error = noErr;  // a sound has no colours
+    // The first picture's colours counted in cells of 5 bits a component; each cell gives the
+    // average of its pixels, the fullest cells first.
+    struct Cell {
+        std::uint64_t r = 0, g = 0, b = 0, n = 0;
+    };
+    std::vector<Cell> cells(32 * 32 * 32);
+    const std::size_t count = static_cast<std::size_t>(m->data.width) * static_cast<std::size_t>(m->data.height);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        Cell& cell = cells[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
+        cell.r += r;
+        cell.g += g;
+        cell.b += b;
+        ++cell.n;
+    }
+    std::vector<const Cell*> used;
+    for (const Cell& cell : cells)
+        if (cell.n > 0)
+            used.push_back(&cell);
+    std::stable_sort(used.begin(), used.end(), [](const Cell* a, const Cell* b) { return a->n > b->n; });
+    if (used.size() > 256)
+        used.resize(256);
+    if (used.empty())
+        return Lib().error = noErr;
+    // The handle and its table in one block: the master pointer first.
+    const std::size_t bytes = sizeof(CTabPtr) + sizeof(ColorTable) + (used.size() - 1) * sizeof(ColorSpec);
+    auto* block = static_cast<unsigned char*>(std::calloc(1, bytes));
+    if (!block)
+        return Lib().error = memFullErr;
+    auto* handle = reinterpret_cast<CTabHandle>(block);
+    auto* colours = reinterpret_cast<CTabPtr>(block + sizeof(CTabPtr));
+    *handle = colours;
+    colours->ctSize = static_cast<short>(used.size() - 1);
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const Cell& cell = *used[i];
+        ColorSpec& spec = colours->ctTable[i];
+        spec.value = static_cast<short>(i);
+        spec.rgb.red = static_cast<unsigned short>(cell.r / cell.n * 0x101);
+        spec.rgb.green = static_cast<unsigned short>(cell.g / cell.n * 0x101);
+        spec.rgb.blue = static_cast<unsigned short>(cell.b / cell.n * 0x101);
+    }
+    *table = handle;
+    return Lib().error = noErr;
+}
+
+QT_EXPORT void DisposeCTable(CTabHandle table)
+{
+    std::free(table);
 }
 
 QT_EXPORT void SetMovieActive(Movie movie, Boolean active)

@@ -33,3 +33,5 @@
 #define IDS_VORBREG_QUIT 2285
 #define IDS_VORBREG_HEADING 4000
 #define IDS_VORBREG_HEADING_MORE 4010
+// The face name of the dialogs' font for Japanese products.
+#define IDS_VORBREG_FONT_FACE 4020

@@ -58,6 +58,12 @@ QT_EXPORT OSErr NewMovieFromFile(Movie* movie, short, short*, StringPtr, short, 
 }
 QT_EXPORT void DisposeMovie(Movie) {}
 QT_EXPORT void GetMovieBox(Movie, Rect* box) { *box = Rect{0, 0, 120, 160}; }
+QT_EXPORT OSErr GetMovieColorTable(Movie, CTabHandle* table)
+{
+    *table = nullptr;  // no colours of its own
+    return Result("GetMovieColorTable");
+}
+QT_EXPORT void DisposeCTable(CTabHandle) {}
 QT_EXPORT void SetMovieActive(Movie, Boolean) {}
 QT_EXPORT long GetMovieDuration(Movie) { return 1000; }
 QT_EXPORT long GetMovieTime(Movie) { return 0; }

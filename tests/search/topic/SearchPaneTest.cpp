@@ -312,6 +312,35 @@ TEST_F(SearchPaneTest, TheWordFieldsBuildTheQueryAndSetTheScope)
     EXPECT_EQ(5, pane->GetScope());
 }
 
+TEST_F(SearchPaneTest, AWordFieldSelectsItsTextWhenAPressGivesItTheFocusAndPassesEnterOn)
+{
+    ToWordMode();
+    for (int i = 0; i < 3; ++i)
+        pane->GetWordField(i).SetWindowText("lava");
+    pane->GetDistanceField().SetWindowText("12");
+    // A press on a field without the focus selects its whole text at once; one on the field
+    // that has the focus places the caret as usual.
+    for (CEdit* pField : {&pane->GetWordField(1), &pane->GetWordField(2), &pane->GetDistanceField()}) {
+        pane->GetWordField(0).SetFocus();
+        pField->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        int nStart = -1, nEnd = -1;
+        pField->GetSel(nStart, nEnd);
+        EXPECT_EQ(0, nStart);
+        EXPECT_EQ(pField->GetWindowTextLength(), nEnd);
+        pField->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        pField->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        pField->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        pField->GetSel(nStart, nEnd);
+        EXPECT_EQ(nStart, nEnd);
+    }
+    // Enter in a word field goes to the pane, which searches.
+    pane->GetWordField(1).SetWindowText("");
+    pane->GetWordField(2).SetWindowText("");
+    TypeAndEnter(pane->GetWordField(0), "lava");
+    EXPECT_FALSE(Rows().empty());
+    EXPECT_EQ(1002, OpenedArticle());
+}
+
 TEST_F(SearchPaneTest, ATopicTypedWithKeysListsTheHeadingAndOpensItsArticle)
 {
     ASSERT_FALSE(pane->IsWordMode());

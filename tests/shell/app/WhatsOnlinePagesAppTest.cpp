@@ -144,10 +144,10 @@ TEST_F(WhatsOnlinePagesAppTest, AfterUpdateNowThePagesListWhatCameAndOpenIt)
         topics.emplace_back(text);
     }
     EXPECT_NE(std::find(topics.begin(), topics.end(), "Spaceflight"), topics.end());
-    // The topic the box shows on opening comes with its articles.
+    // On opening a topic is preselected and the pane waits, collapsed, for the reader's choice.
     ASSERT_EQ(pane.GetChoices().GetCurSel(), 1);
-    EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
-    EXPECT_GT(pane.GetArticles().GetCount(), 0) << topics[1];
+    EXPECT_FALSE(pane.GetArticles().IsWindowVisible());
+    EXPECT_EQ(pane.GetArticles().GetCount(), 0);
     Shot(backInTime, "whats-online-back-in-time-opened", 1024);
     Choose(pane, "O'Keeffe's Desert");
     COnlineArticleListbox& list = pane.GetArticles();

@@ -140,4 +140,11 @@ public:
 
     // The engine's version number.
     int GetPortixVersion();
+
+    // This object's last Initialize made the engine usable: the connection ready (16401) or no
+    // provider configured yet (16385). FALSE before the first Initialize and after a failed one.
+    BOOL IsInitialized() const { return m_bInitialized; }
+
+private:
+    BOOL m_bInitialized = FALSE;
 };
