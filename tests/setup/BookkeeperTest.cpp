@@ -27,6 +27,14 @@ protected:
             return "(missing)";
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // C:\VL with only its product record, and no global list: a case's fresh start.
+    std::string FreshProduct(const std::string& name)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root.path() / "VL", ec);
+        DeleteFile(GlobalList().c_str());
+        return Product("VL", name);
+    }
     void FillList(int products)
     {
         for (int slot = 1; slot <= products; ++slot) {
@@ -102,10 +110,7 @@ TEST_F(BookkeeperTest, SlotFromTheListOrTheLocalRecord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::error_code ec;
-        std::filesystem::remove_all(root.path() / "VL", ec);
-        DeleteFile(GlobalList().c_str());
-        std::string folder = Product("VL", "Veltra Jubilee 2000");
+        std::string folder = FreshProduct("Veltra Jubilee 2000");
         FillList(c.listed);
         if (c.productAt)
             Set(GlobalList(), "PRODLIST", "PRODNAME" + std::string(c.expectedSlot), "Veltra Jubilee 2000");
@@ -213,10 +218,7 @@ TEST_F(BookkeeperTest, ProductNamesTheRecordsCannotHoldAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::error_code ec;
-        std::filesystem::remove_all(root.path() / "VL", ec);
-        DeleteFile(GlobalList().c_str());
-        std::string folder = Product("VL", c.written);
+        std::string folder = FreshProduct(c.written);
         for (int run = 0; run < 2; ++run) {
             CRegistrationBookkeeper bookkeeper(folder);
             EXPECT_EQ(bookkeeper.Install(), 1);
@@ -239,10 +241,7 @@ TEST_F(BookkeeperTest, ProductNamesTheRecordsCannotHoldAreRefused)
     // Names at the edge of those rules are recorded, and found again by a second install.
     for (const char* name : {"Veltra [2000", "\"Veltra\" Atlas", "PRODLIST 2", "Prix = 5; \"ok\""}) {
         SCOPED_TRACE(name);
-        std::error_code ec;
-        std::filesystem::remove_all(root.path() / "VL", ec);
-        DeleteFile(GlobalList().c_str());
-        std::string folder = Product("VL", std::string("'") + name + "'");  // the quotes keep it whole
+        std::string folder = FreshProduct(std::string("'") + name + "'");  // the quotes keep it whole
         ASSERT_EQ(Run("VL"), 0);
         ASSERT_EQ(Run("VL"), 0);
         EXPECT_EQ(Text(GlobalList(), "PRODLIST", "NUMPROD"), "0001");
@@ -271,10 +270,7 @@ TEST_F(BookkeeperTest, TheLastSlotIs999999AndAFullListRefuses)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::error_code ec;
-        std::filesystem::remove_all(root.path() / "VL", ec);
-        DeleteFile(GlobalList().c_str());
-        std::string folder = Product("VL", "Veltra Jubilee 2000");
+        std::string folder = FreshProduct("Veltra Jubilee 2000");
         Set(GlobalList(), "PRODLIST", "NUMPROD", c.count);
         for (int slot = c.filledFrom; slot != 0 && slot <= 999999; ++slot)
             Set(GlobalList(), "PRODLIST", "PRODNAME" + std::to_string(slot), "Other product " + std::to_string(slot));
