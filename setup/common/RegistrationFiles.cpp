@@ -108,7 +108,7 @@ std::string SlotKey(const char* key, int slot)
 
 std::optional<int> ParseSlotNumber(const std::string& text)
 {
-    if (text.empty() || text.size() > 6)
+    if (text.empty() || text.size() > 6)  // kLastSlot's digits
         return std::nullopt;
     int value = 0;
     for (char c : text) {
@@ -117,4 +117,31 @@ std::optional<int> ParseSlotNumber(const std::string& text)
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+std::string ProductNameProblem(const std::string& name)
+{
+    for (char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char text[96];
+            std::snprintf(text, sizeof text, "the product name holds the control character 0x%02X, which REG.REG cannot keep.",
+                          byte);
+            return text;
+        }
+    }
+    const std::string quoted = "the product name \"" + name + "\"";
+    if (name.find(']') != std::string::npos)
+        return quoted + " holds a \"]\", which ends a section name in REG.REG.";
+    if (!name.empty() && (name.front() == ' ' || name.back() == ' '))
+        return quoted + " begins or ends with a blank, which REG.REG does not keep.";
+    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+        return quoted + " stands in quotes, which REG.REG does not keep.";
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (upper == "PRODLIST")
+        return quoted + " is the name of the product list's own section in REG.REG.";
+    return std::string();
 }

@@ -47,6 +47,15 @@ std::string CurrentFolder();
 // "NUMPROD" and the slot keys of the product list ("%04d" slot numbers).
 std::string SlotKey(const char* key, int slot);
 std::string SlotNumber(int slot);
+// The last slot of the product list: slot numbers have at most six digits.
+constexpr int kLastSlot = 999999;
 // A slot or count number as the list writes it ("0007"), or std::nullopt when the text is not
-// digits only (or is empty, or too large for a slot).
+// digits only (or is empty, or more than kLastSlot).
 std::optional<int> ParseSlotNumber(const std::string& text);
+
+// Why a product name cannot name the product's records, "" when it can. The name is the section of
+// the product in both REG.REG files and the value of its PRODNAME key, and must read back the
+// same from both: no control character (a NUL would cut it), no "]" (it ends a section name), no
+// blank at either end and no quotes around it (a value loses them), and not the product list's own
+// section "PRODLIST".
+std::string ProductNameProblem(const std::string& name);

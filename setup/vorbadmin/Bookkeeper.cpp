@@ -39,14 +39,17 @@ std::string Today()
     return date;
 }
 
-// The leading digits of a count ("0012" is 12); 0 without any.
+// The leading digits of a count ("0012" is 12); 0 without any; a count past the last slot is
+// taken as the last slot.
 int LeadingNumber(const std::string& text)
 {
     int value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9' || value > 100000)
+        if (c < '0' || c > '9')
             break;
         value = value * 10 + (c - '0');
+        if (value > kLastSlot)
+            return kLastSlot;
     }
     return value;
 }
@@ -88,6 +91,10 @@ int CRegistrationBookkeeper::Install()
                     " has no PRODUCTNAME in its section PRODUCT.";
         return 1;
     }
+    if (const std::string why = ProductNameProblem(product); !why.empty()) {
+        m_problem = "cannot record the product of " + m_files.productRecord + ": " + why;
+        return 1;
+    }
     const std::string number = m_files.ProductNumber();
     const std::string identifier = number.substr(0, 8);
 
@@ -110,8 +117,13 @@ int CRegistrationBookkeeper::Install()
     if (slot == 0) {
         // After the last counted slot, and past any slot that a count out of step left filled.
         slot = LeadingNumber(count) + 1;
-        while (!ReadProfileText(list, "PRODLIST", SlotKey("PRODNAME", slot)).empty())
+        while (slot <= kLastSlot && !ReadProfileText(list, "PRODLIST", SlotKey("PRODNAME", slot)).empty())
             ++slot;
+        if (slot > kLastSlot) {
+            m_problem = "the product list " + list + " is full: it has no slot after " + SlotNumber(kLastSlot) +
+                        " for the product \"" + product + "\".";
+            return 1;
+        }
         write(list, "PRODLIST", "NUMPROD", SlotNumber(slot));
     }
     write(m_files.localRecord, product, "PRODLIST", SlotNumber(slot));
@@ -154,6 +166,8 @@ int CRegistrationBookkeeper::Uninstall()
     const std::string product = m_files.ProductName();
     if (product.empty())
         m_problem = "there is no product named in " + m_files.productRecord + ": the uninstall is not recorded.";
+    else if (const std::string why = ProductNameProblem(product); !why.empty())
+        m_problem = "cannot record the uninstall of the product of " + m_files.productRecord + ": " + why;
     else if (!WriteProfileText(m_files.localRecord, product, "STATUS", "9"))
         m_problem = "could not write " + m_files.localRecord + ".";
     return 1;

@@ -15,13 +15,14 @@ public:
 
     // Records the install: the product's slot in the global list (its own slot again when it was
     // listed already, else a new one after NUMPROD), its four slot keys, and STATUS "7" with today's
-    // INSTALLDATE in both files. 0 when all is written; 1 when there is no product to record or a
-    // file could not be written.
+    // INSTALLDATE in both files. 0 when all is written; 1, with nothing written, when there is no
+    // product to record, its name cannot name its records (ProductNameProblem) or the list has no
+    // slot left for it (kLastSlot); 1 when a file could not be written.
     int Install();
 
     // Records the uninstall in the local record (STATUS "9") and takes one off the registration
     // count REGCOUNT, deleting the global list when the count reaches 0. Always 1; without a local
-    // record nothing changes.
+    // record nothing changes; a product name that cannot name its records is not written.
     int Uninstall();
 
     // The first problem met, for the console ("" when there was none).

@@ -57,10 +57,15 @@ CString CAtlasDistance::PlaceText(const CString& strLatitude, const CString& str
 
 namespace {
 
-CString PointPart(double dValue, char chPositive, char chNegative)
+// A value of degrees kept within -dLimit..dLimit, 0 for a value that is no number.
+double WithinDegrees(double dValue, double dLimit)
 {
-    if (!std::isfinite(dValue))
-        dValue = 0.0;
+    return std::isnan(dValue) ? 0.0 : std::clamp(dValue, -dLimit, dLimit);
+}
+
+CString PointPart(double dValue, double dLimit, char chPositive, char chNegative)
+{
+    dValue = WithinDegrees(dValue, dLimit);
     const long nWhole = static_cast<long>(dValue);
     const long nHundredths = std::labs(static_cast<long>((dValue - static_cast<double>(nWhole)) * 100.0));
     char sz[48];
@@ -73,7 +78,17 @@ CString PointPart(double dValue, char chPositive, char chNegative)
 
 CString CAtlasDistance::PointText(double dLatitude, double dLongitude)
 {
-    return PointPart(dLatitude, 'N', 'S') + ", " + PointPart(dLongitude, 'E', 'W');
+    return PointPart(dLatitude, 90.0, 'N', 'S') + ", " + PointPart(dLongitude, 180.0, 'E', 'W');
+}
+
+int CAtlasDistance::WholeLatitude(double dDegrees)
+{
+    return static_cast<int>(WithinDegrees(dDegrees, 90.0));
+}
+
+int CAtlasDistance::WholeLongitude(double dDegrees)
+{
+    return static_cast<int>(WithinDegrees(dDegrees, 180.0));
 }
 
 int CAtlasDistance::DegreesFromText(const char* pszText)
@@ -81,7 +96,7 @@ int CAtlasDistance::DegreesFromText(const char* pszText)
     if (pszText == NULL)
         return 0;
     const double d = std::atof(pszText);
-    int n = static_cast<int>(d);
+    int n = WholeLongitude(d);
     const char* pDot = std::strchr(pszText, '.');
     if (pDot != NULL && pDot[1] >= '5' && pDot[1] <= '9')
         n += (d < 0.0) ? -1 : 1;
@@ -90,6 +105,9 @@ int CAtlasDistance::DegreesFromText(const char* pszText)
 
 CAtlasDistance::Turn CAtlasDistance::Middle(int a, int b, BOOL bLongitude)
 {
+    const int nLimit = bLongitude ? 180 : 90;
+    a = std::clamp(a, -nLimit, nLimit);
+    b = std::clamp(b, -nLimit, nLimit);
     Turn turn;
     turn.bDown = a > b;
     const int low = std::min(a, b);
@@ -148,13 +166,13 @@ void CAtlasDistance::RingStep(RingPart nPart, int& nTilt, int& nTurn)
 int CAtlasDistance::InsetX(double dLongitude, int nWidth)
 {
     const int r = (nWidth + 1) / 2;
-    return static_cast<int>(r + r * dLongitude / 180.0);
+    return static_cast<int>(r + r * WithinDegrees(dLongitude, 180.0) / 180.0);
 }
 
 int CAtlasDistance::InsetY(double dLatitude, int nHeight)
 {
     const int h2 = nHeight / 2;
-    return static_cast<int>(h2 - h2 * dLatitude / 90.0);
+    return static_cast<int>(h2 - h2 * WithinDegrees(dLatitude, 90.0) / 90.0);
 }
 
 int CAtlasDistance::RolledX(int x, int nRoll, int nWidth)

@@ -30,7 +30,13 @@ public:
     // or more rounds away from zero).
     static int DegreesFromText(const char* pszText);
 
-    // The way the globe turns from one value toward another (whole degrees).
+    // A coordinate in whole degrees, truncated after it is kept within -90..90 (a latitude) or
+    // -180..180 (a longitude); a value that is no number counts as 0.
+    static int WholeLatitude(double dDegrees);
+    static int WholeLongitude(double dDegrees);
+
+    // The way the globe turns from one value toward another (whole degrees; values beyond a
+    // latitude's or a longitude's range count as its end).
     struct Turn {
         int nMiddle = 0;     // the value to step to (when not across)
         BOOL bAcross = FALSE; // longitude only: the span is 175 or more; step nCount degrees

@@ -541,8 +541,8 @@ CAtlasDistanceCalculator::StepResult CAtlasDistanceCalculator::RunTurn(const std
     if (!m_bBothChosen) {
         // One place: the globe shows it.
         const Place& one = PlaceOf(p1.strName.IsEmpty() ? 2 : 1);
-        m_nTilt = std::clamp(static_cast<int>(one.dLatitude), -90, 90);
-        m_nTurn = CAtlasDistance::WrapLongitude(static_cast<int>(one.dLongitude));
+        m_nTilt = CAtlasDistance::WholeLatitude(one.dLatitude);
+        m_nTurn = CAtlasDistance::WrapLongitude(CAtlasDistance::WholeLongitude(one.dLongitude));
         RenderGlobe();
         return StepResult::Stopped;
     }
@@ -550,16 +550,17 @@ CAtlasDistanceCalculator::StepResult CAtlasDistanceCalculator::RunTurn(const std
     const Place& from = PlaceOf(m_ForLocationNumber == 2 ? 1 : 2);
     const Place& to = PlaceOf(m_ForLocationNumber == 2 ? 2 : 1);
     m_bRunning = TRUE;
-    m_nTilt = std::clamp(static_cast<int>(from.dLatitude), -90, 90);
-    m_nTurn = CAtlasDistance::WrapLongitude(static_cast<int>(from.dLongitude));
+    m_nTilt = CAtlasDistance::WholeLatitude(from.dLatitude);
+    m_nTurn = CAtlasDistance::WrapLongitude(CAtlasDistance::WholeLongitude(from.dLongitude));
     if (from.dLatitude != to.dLatitude) {
-        const int a = static_cast<int>(from.dLatitude), b = static_cast<int>(to.dLatitude);
+        const int a = CAtlasDistance::WholeLatitude(from.dLatitude), b = CAtlasDistance::WholeLatitude(to.dLatitude);
         const StepResult result = StepTo(m_nTilt, CAtlasDistance::Middle(a, b, FALSE).nMiddle, alive);
         if (result != StepResult::Go)
             return result;
     }
     if (from.dLongitude != to.dLongitude) {
-        const int a = static_cast<int>(from.dLongitude), b = static_cast<int>(to.dLongitude);
+        const int a = CAtlasDistance::WholeLongitude(from.dLongitude);
+        const int b = CAtlasDistance::WholeLongitude(to.dLongitude);
         const CAtlasDistance::Turn turn = CAtlasDistance::Middle(a, b, TRUE);
         if (!turn.bAcross)
             return StepTo(m_nTurn, turn.nMiddle, alive);
@@ -580,7 +581,8 @@ CAtlasDistanceCalculator::StepResult CAtlasDistanceCalculator::RunTurn(const std
 CAtlasDistanceCalculator::StepResult CAtlasDistanceCalculator::StepTo(int& nValue, int nTarget,
                                                                      const std::weak_ptr<int>& alive)
 {
-    while (nValue != nTarget) {
+    // However far apart the two values, a turn goes at most once round the globe.
+    for (int nSteps = 0; nValue != nTarget && nSteps < 360; ++nSteps) {
         if (!m_bRunning)
             return StepResult::Stopped;
         nValue += nTarget > nValue ? 1 : -1;
@@ -788,7 +790,8 @@ void CAtlasDistanceCalculator::DrawMarkers(CDC* pDC)
         if (!place.bMarker)
             continue;
         CPoint offset;
-        if (!m_globe.LatLongToPoint(static_cast<int>(place.dLatitude), static_cast<int>(place.dLongitude), offset))
+        if (!m_globe.LatLongToPoint(CAtlasDistance::WholeLatitude(place.dLatitude),
+                                    CAtlasDistance::WholeLongitude(place.dLongitude), offset))
             continue;  // behind the globe
         bDrawn = TRUE;
         m_bBlinkOn[i] = !m_bBlinkOn[i];

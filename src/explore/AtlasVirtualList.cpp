@@ -26,14 +26,15 @@ BOOL IsWholeNumber(const CString& strField)
     return !strField.IsEmpty() && strField.GetLength() <= 9 && strField.SpanIncluding("0123456789") == strField;
 }
 
-// A decimal number of degrees: an optional sign, digits with at most one point, nothing else.
-BOOL IsDegrees(const CString& strField)
+// A decimal number of degrees within -nLimit..nLimit: an optional sign, digits with at most one
+// point, nothing else.
+BOOL IsDegrees(const CString& strField, double dLimit)
 {
-    if (strField.IsEmpty())
+    if (strField.IsEmpty() || strField.SpanIncluding("+-.0123456789") != strField)
         return FALSE;
     char* pEnd = NULL;
-    std::strtod(strField, &pEnd);
-    return pEnd != NULL && *pEnd == '\0' && strField.SpanIncluding("+-.0123456789") == strField;
+    const double dValue = std::strtod(strField, &pEnd);
+    return pEnd != NULL && *pEnd == '\0' && dValue >= -dLimit && dValue <= dLimit;
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ BOOL CAtlasPlaceList::ParseLine(LPCSTR lpszLine)
     for (int i : {1, 3, 4, 5})
         if (!IsWholeNumber(fields[i]))
             return FALSE;
-    if (m_bDistances && (!IsDegrees(fields[6]) || !IsDegrees(fields[7])))
+    if (m_bDistances && (!IsDegrees(fields[6], 90.0) || !IsDegrees(fields[7], 180.0)))
         return FALSE;
 
     CopyField(m_szCode, fields[0], kCodeLength);

@@ -8,10 +8,11 @@
 //   map_loc.dat   code | map | code | section | offset | length | place name
 //   distcalc.dat  code | map | code | section | offset | length | latitude | longitude | place name
 // The codes hold up to 3 characters (kept, not used); map, section, offset and length are whole
-// numbers; latitude and longitude decimal degrees (north and east positive, up to 31 characters);
-// the name takes the rest of the line (up to 100 characters) and carries no line end. A line with
-// fewer fields, an empty field, or a number field that is not a number is damage: the list base
-// reports it once ("The list file %s is damaged.") and the list ends there.
+// numbers; latitude and longitude decimal degrees (north and east positive, up to 31 characters,
+// within -90..90 and -180..180); the name takes the rest of the line (up to 100 characters) and
+// carries no line end. A line with fewer fields, an empty field, a number field that is not a
+// number, or a coordinate out of its range is damage: the list base reports it once ("The list
+// file %s is damaged.") and the list ends there.
 //
 // Each entry's identifier is its map number; its three values are the hit position (section,
 // offset, length) that marks the place on that map; in tree mode its two strings are the

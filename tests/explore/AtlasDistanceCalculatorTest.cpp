@@ -23,7 +23,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace distcalc_test {
@@ -277,6 +279,50 @@ TEST_F(AtlasDistanceCalculatorTest, ChoosingTwoPlacesGivesTheDistanceAndItsTexts
     EXPECT_EQ(10u, m_top.opened[0].offset);
     m_calc->ClearPlace(1);
     EXPECT_FALSE(m_calc->ShowPlaceOnMap(1)) << "an empty place opens nothing";
+}
+
+// A place whose coordinates lie off the globe is damage in the list, reported once as a line with
+// too few fields is, and the panel does not come up: it never turns the globe toward such a place
+// (which overflowed its whole degrees, or turned a degree at a time for minutes).
+TEST_F(AtlasDistanceCalculatorTest, CoordinatesOffTheGlobeAreDamagedData)
+{
+    const char* const viennas[] = {
+        "AT|3000736|PPL|220|10|1|48.2167|Vienna",  // too few fields: the damage as it is known
+        "AT|3000736|PPL|220|10|1|9999999999|16.3333|Vienna",
+        "AT|3000736|PPL|220|10|1|1000000|16.3333|Vienna",
+        "AT|3000736|PPL|220|10|1|-2000000000|16.3333|Vienna",
+        "AT|3000736|PPL|220|10|1|48.2167|-180.0001|Vienna",
+    };
+    const std::string damaged = "The list file T:\\disc\\info_dat\\distcalc.dat is damaged.";
+    const std::string failed = "Unable to open T:\\disc\\info_dat\\distcalc.ndx";
+    for (const char* vienna : viennas) {
+        SCOPED_TRACE(vienna);
+        WritePlaces();
+        // Vienna's line is the last.
+        const std::filesystem::path data = DataFolder() / "distcalc.dat";
+        std::string bytes;
+        {
+            std::ifstream in(data, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::size_t at = bytes.find("AT|3000736|");
+        ASSERT_NE(at, std::string::npos);
+        bytes = bytes.substr(0, at) + vienna + bytes.substr(bytes.find("\r\n", at));
+        std::ofstream(data, std::ios::binary | std::ios::trunc) << bytes;
+
+        NewBoxes();
+        host::AnswerMessageBox(damaged, IDOK);
+        host::AnswerMessageBox(failed, IDOK);
+        bool refused = false;
+        try {
+            CRecordingCalculator calculator;
+        } catch (CUserException* e) {
+            e->Delete();
+            refused = true;
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(NewBoxes(), (std::vector<std::string>{damaged, failed})) << "the damage reported once";
+    }
 }
 
 TEST_F(AtlasDistanceCalculatorTest, SpinningTypingAndStopOnTheSteppedClock)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 namespace atlas_distance_test {
 namespace {
 
@@ -78,6 +81,12 @@ TEST(AtlasDistance, MiddlesAndTurns)
         {"opposite longitudes across 180", 170, -170, TRUE, 0, TRUE, 10, TRUE},
         {"span exactly 175", -100, 75, TRUE, 0, TRUE, 92, FALSE},
         {"span 174", -100, 74, TRUE, -13, FALSE, 0, FALSE},
+        // Values beyond the range count as its ends: no overflow, a middle on the globe.
+        {"latitudes +-2,000,000,000", 2000000000, -2000000000, FALSE, 0, FALSE, 0, TRUE},
+        {"the lowest int and a latitude", INT_MIN, 48, FALSE, -21, FALSE, 0, FALSE},
+        {"a latitude of 1,000,000", 1000000, 10, FALSE, 50, FALSE, 0, TRUE},
+        {"longitudes +-2,000,000,000", -2000000000, 2000000000, TRUE, 0, TRUE, 0, FALSE},
+        {"the highest int and a longitude", INT_MAX, 100, TRUE, 140, FALSE, 0, TRUE},
     };
     for (const Case& c : cases) {
         const CAtlasDistance::Turn turn = CAtlasDistance::Middle(c.a, c.b, c.bLongitude);
@@ -92,6 +101,34 @@ TEST(AtlasDistance, MiddlesAndTurns)
     EXPECT_EQ(CAtlasDistance::WrapLongitude(-180), 180);
     EXPECT_EQ(CAtlasDistance::WrapLongitude(179), 179);
     EXPECT_EQ(CAtlasDistance::WrapLongitude(-179), -179);
+}
+
+// A coordinate reaches whole degrees, the inset and the pointer's text only within its range,
+// whatever the value (a damaged list or a far point must not overflow an int).
+TEST(AtlasDistance, CoordinatesBeyondTheirRangeCountAsItsEnds)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double degrees;
+        int latitude, longitude;
+    } cases[] = {
+        {45.9, 45, 45},        {-45.9, -45, -45},     {90.0, 90, 90},      {-179.99, -90, -179},
+        {9999999999.0, 90, 180}, {-9999999999.0, -90, -180}, {1e300, 90, 180}, {-inf, -90, -180},
+        {nan, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        EXPECT_EQ(CAtlasDistance::WholeLatitude(c.degrees), c.latitude);
+        EXPECT_EQ(CAtlasDistance::WholeLongitude(c.degrees), c.longitude);
+    }
+    const int w = 159;
+    EXPECT_EQ(CAtlasDistance::InsetX(1e10, w), 160);
+    EXPECT_EQ(CAtlasDistance::InsetX(-1e10, w), 0);
+    EXPECT_EQ(CAtlasDistance::InsetY(-1e10, 80), 80);
+    EXPECT_EQ(CAtlasDistance::InsetY(nan, 80), 40);
+    EXPECT_EQ(CAtlasDistance::PointText(1e12, -1e12), "90.00 N, 180.00 W");
+    EXPECT_EQ(CAtlasDistance::PointText(nan, inf), "0.00 N, 180.00 E");
 }
 
 TEST(AtlasDistance, RingStepsClampTheTiltAndWrapTheTurn)

@@ -153,6 +153,32 @@ TEST_F(AtlasPlaceListTest, LongLinesAreCutAndTheLastLineNeedsNoLineEnd)
                  std::invalid_argument);
     std::vector<discbuilder::ListFileEntry> a, b;
     EXPECT_THROW(discbuilder::MakePlaceListEntries({{"x", "FR", "1", "2", 3000735, 1 << 17, 1100}}, a, b), std::invalid_argument);
+    // Nor does it write a coordinate the reader refuses.
+    for (const auto& [lat, lon] : {std::pair{"90.5", "0"}, {"0", "-180.01"}, {"1e3", "0"}, {"0", "east"}, {"", "0"}}) {
+        SCOPED_TRACE(std::string(lat) + " " + lon);
+        EXPECT_THROW(discbuilder::MakePlaceListEntries({{"x", "FR", lat, lon, 3000735, 1, 1100}}, a, b), std::invalid_argument);
+    }
+}
+
+TEST_F(AtlasPlaceListTest, CoordinatesAtTheEndsOfTheirRangesAreRead)
+{
+    const std::vector<AtlasPlace> places = {
+        {"North Pole", "XX", "90", "180", 3000735u, 1, 1100},
+        {"South Pole", "XX", "-90.0000", "-180.0000", 3000735u, 2, 1100},
+        {"Zero Island", "XX", "+0.0", "-0", 3000735u, 3, 1100},
+    };
+    WritePlaces(places);
+    auto distances = Make<CAtlasDistCalcVirtualList>();
+    ASSERT_NE(nullptr, distances);
+    ASSERT_EQ(3, distances->GetCount());
+    for (long row = 1; row <= 3; ++row) {
+        CVLVirtualData::VLTREEENTRY tree;
+        ASSERT_NE(0, distances->GetTreeEntry(row, tree));
+        const AtlasPlace& p = places[static_cast<std::size_t>(row - 1)];
+        EXPECT_EQ(p.latitude, std::string(tree.strSecond));
+        EXPECT_EQ(p.longitude, std::string(tree.strThird));
+    }
+    EXPECT_TRUE(NewBoxes().empty());
 }
 
 TEST_F(AtlasPlaceListTest, DamagedLinesAreReportedOnceAndTheListRefused)
@@ -170,6 +196,12 @@ TEST_F(AtlasPlaceListTest, DamagedLinesAreReportedOnceAndTheListRefused)
         {"FR|3000735|PPL|220|4|1|48.85|Missing Longitude Town", true},
         {"FR|3000735|PPL|220|4|1|north|2.35|Word Town", true},
         {"FR|3000735|PPL|220|4|1|48.85||Empty Longitude Town", true},
+        // Coordinates beyond -90..90 and -180..180 (lines much shorter than the one they replace).
+        {"FR|3000735|PPL|220|4|1|90.0001|2.35|Polar Town", true},
+        {"FR|3000735|PPL|220|4|1|-48.85|180.5|Date Line Town", true},
+        {"FR|3000735|PPL|220|4|1|9999999999|2.35|Far North Town", true},
+        {"FR|3000735|PPL|220|4|1|48.85|-1000000|Far West Town", true},
+        {"FR|3000735|PPL|220|4|1|-2000000000|2000000000|Nowhere", true},
     };
     for (const auto& c : damage) {
         SCOPED_TRACE(c.line);

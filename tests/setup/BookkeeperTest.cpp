@@ -27,6 +27,14 @@ protected:
             return "(missing)";
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // C:\VL with only its product record, and no global list: a case's fresh start.
+    std::string FreshProduct(const std::string& name)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root.path() / "VL", ec);
+        DeleteFile(GlobalList().c_str());
+        return Product("VL", name);
+    }
     void FillList(int products)
     {
         for (int slot = 1; slot <= products; ++slot) {
@@ -102,10 +110,7 @@ TEST_F(BookkeeperTest, SlotFromTheListOrTheLocalRecord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::error_code ec;
-        std::filesystem::remove_all(root.path() / "VL", ec);
-        DeleteFile(GlobalList().c_str());
-        std::string folder = Product("VL", "Veltra Jubilee 2000");
+        std::string folder = FreshProduct("Veltra Jubilee 2000");
         FillList(c.listed);
         if (c.productAt)
             Set(GlobalList(), "PRODLIST", "PRODNAME" + std::string(c.expectedSlot), "Veltra Jubilee 2000");
@@ -186,6 +191,113 @@ TEST_F(BookkeeperTest, RefusalsChangeNothing)
     EXPECT_EQ(Run("Empty"), 1);
     EXPECT_EQ(Bytes(GlobalList()), listBefore);
     EXPECT_EQ(Bytes("C:\\Empty\\REG.REG"), "(missing)");
+}
+
+// A product name that REG.REG would give back otherwise (cut, ended early, trimmed, unquoted, or
+// the list's own section) is refused before anything is written: else the record is never found
+// again and each install takes another slot.
+TEST_F(BookkeeperTest, ProductNamesTheRecordsCannotHoldAreRefused)
+{
+    const struct {
+        const char* what;
+        std::string written;  // PRODUCTNAME in PRODREG.DAT
+        const char* problem;  // what the tool says, after "cannot record the product of ...: "
+    } cases[] = {
+        {"a NUL", std::string("Veltra\0Atlas", 13),
+         "the product name holds the control character 0x00, which REG.REG cannot keep."},
+        {"another control character", "Veltra\x01",
+         "the product name holds the control character 0x01, which REG.REG cannot keep."},
+        {"a closing bracket", "Veltra [2000] Atlas",
+         "the product name \"Veltra [2000] Atlas\" holds a \"]\", which ends a section name in REG.REG."},
+        {"blanks at the ends", "\" Veltra \"",
+         "the product name \" Veltra \" begins or ends with a blank, which REG.REG does not keep."},
+        {"quotes around it", "\"'Veltra'\"",
+         "the product name \"'Veltra'\" stands in quotes, which REG.REG does not keep."},
+        {"the list's section", "ProdList",
+         "the product name \"ProdList\" is the name of the product list's own section in REG.REG."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string folder = FreshProduct(c.written);
+        for (int run = 0; run < 2; ++run) {
+            CRegistrationBookkeeper bookkeeper(folder);
+            EXPECT_EQ(bookkeeper.Install(), 1);
+            EXPECT_EQ(bookkeeper.Problem(), "cannot record the product of " + folder + "PRODREG.DAT: " + c.problem);
+            EXPECT_EQ(Bytes(GlobalList()), "(missing)");
+            EXPECT_EQ(Bytes(folder + "REG.REG"), "(missing)");
+        }
+        EXPECT_EQ(Run("VL"), 1);
+
+        // An uninstall writes no record under such a name either.
+        root.Write("VL/REG.REG", "[Veltra]\r\nSTATUS=7\r\n");
+        const std::string before = Bytes(folder + "REG.REG");
+        CRegistrationBookkeeper bookkeeper(folder);
+        EXPECT_EQ(bookkeeper.Uninstall(), 1);
+        EXPECT_EQ(bookkeeper.Problem(),
+                  "cannot record the uninstall of the product of " + folder + "PRODREG.DAT: " + c.problem);
+        EXPECT_EQ(Bytes(folder + "REG.REG"), before);
+    }
+
+    // Names at the edge of those rules are recorded, and found again by a second install.
+    for (const char* name : {"Veltra [2000", "\"Veltra\" Atlas", "PRODLIST 2", "Prix = 5; \"ok\""}) {
+        SCOPED_TRACE(name);
+        std::string folder = FreshProduct(std::string("'") + name + "'");  // the quotes keep it whole
+        ASSERT_EQ(Run("VL"), 0);
+        ASSERT_EQ(Run("VL"), 0);
+        EXPECT_EQ(Text(GlobalList(), "PRODLIST", "NUMPROD"), "0001");
+        EXPECT_EQ(Text(GlobalList(), "PRODLIST", "PRODNAME0001"), name);
+        EXPECT_EQ(Text(GlobalList(), name, "STATUS"), "7");
+        EXPECT_EQ(Text(folder + "REG.REG", name, "PRODLIST"), "0001");
+    }
+}
+
+// Slot numbers have six digits at most: the last slot is 999999, and a list that has no slot left
+// refuses the product (before, slot 1000000 was written, which no reader takes, and each install
+// appended another).
+TEST_F(BookkeeperTest, TheLastSlotIs999999AndAFullListRefuses)
+{
+    const struct {
+        const char* what;
+        const char* count;   // NUMPROD before
+        int filledFrom;      // slots from here to 999999 already hold other products (0: none)
+        int code;
+        const char* slot;    // the product's slot, or nullptr when refused
+    } cases[] = {
+        {"one slot left", "999998", 0, 0, "999999"},
+        {"a full count", "999999", 0, 1, nullptr},
+        {"a count of seven digits", "1000009", 0, 1, nullptr},
+        {"a count out of step, the slots after it filled", "999997", 999998, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string folder = FreshProduct("Veltra Jubilee 2000");
+        Set(GlobalList(), "PRODLIST", "NUMPROD", c.count);
+        for (int slot = c.filledFrom; slot != 0 && slot <= 999999; ++slot)
+            Set(GlobalList(), "PRODLIST", "PRODNAME" + std::to_string(slot), "Other product " + std::to_string(slot));
+        const std::string before = Bytes(GlobalList());
+        for (int run = 0; run < 2; ++run) {
+            CRegistrationBookkeeper bookkeeper(folder);
+            EXPECT_EQ(bookkeeper.Install(), c.code);
+            if (!c.slot) {
+                EXPECT_EQ(bookkeeper.Problem(), "the product list " + GlobalList() +
+                                                    " is full: it has no slot after 999999 for the product \"Veltra "
+                                                    "Jubilee 2000\".");
+                EXPECT_EQ(Bytes(GlobalList()), before);
+                EXPECT_EQ(Bytes(folder + "REG.REG"), "(missing)");
+                continue;
+            }
+            // The second install finds the product in its slot again.
+            EXPECT_EQ(Text(GlobalList(), "PRODLIST", "NUMPROD"), c.slot);
+            EXPECT_EQ(Text(GlobalList(), "PRODLIST", std::string("PRODNAME") + c.slot), "Veltra Jubilee 2000");
+            EXPECT_EQ(Text(folder + "REG.REG", "Veltra Jubilee 2000", "PRODLIST"), c.slot);
+            EXPECT_FALSE(Value(GlobalList(), "PRODLIST", "PRODNAME1000000").has_value());
+        }
+    }
+    // A product after the last slot: the list is full.
+    Product("Atlas", "Veltra Atlas", "VA1");
+    EXPECT_EQ(Run("Atlas"), 1);
+    EXPECT_FALSE(Value(GlobalList(), "PRODLIST", "PRODNAME1000000").has_value());
+    EXPECT_EQ(Bytes("C:\\Atlas\\REG.REG"), "(missing)");
 }
 
 // Folders and product names of any length are kept whole.

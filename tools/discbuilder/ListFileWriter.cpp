@@ -6,6 +6,7 @@
 #include <afx.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,6 +22,19 @@ void CheckField(const std::string& text)
         throw std::invalid_argument("an empty list field");
     if (text.find_first_of("|\r\n") != std::string::npos)
         throw std::invalid_argument("list field \"" + text + "\" holds a separator or a line end");
+}
+
+// A place's coordinate as the place lists hold it: decimal degrees (an optional sign, digits, at
+// most one point) within -limit..limit.
+void CheckDegrees(const AtlasPlace& place, const std::string& text, double limit)
+{
+    char* end = nullptr;
+    const double value = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+    if (text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos || end == nullptr ||
+        *end != '\0' || value < -limit || value > limit)
+        throw std::invalid_argument("the place \"" + place.name + "\" has the coordinate \"" + text +
+                                    "\": decimal degrees within +-" + std::to_string(static_cast<int>(limit)) +
+                                    " are needed");
 }
 
 // The short content codes of the show list's first field.
@@ -94,6 +108,8 @@ void MakePlaceListEntries(const std::vector<AtlasPlace>& places, std::vector<Lis
     for (const AtlasPlace& p : places) {
         if (p.hotSpot < 0 || p.hotSpot >= (1 << 17))
             throw std::invalid_argument("the place \"" + p.name + "\" has a hit offset a hit position cannot hold");
+        CheckDegrees(p, p.latitude, 90.0);
+        CheckDegrees(p, p.longitude, 180.0);
         const std::vector<std::string> hit = {p.code, std::to_string(p.map), "PPL", "220", std::to_string(p.hotSpot), "1"};
         mapSearch.push_back({hit, p.name});
         std::vector<std::string> withPoint = hit;

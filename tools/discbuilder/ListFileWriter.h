@@ -48,7 +48,8 @@ void WriteListFiles(const std::filesystem::path& dataPath, const std::filesystem
 
 struct AtlasPlace;
 // The rows of the Map Search list and of the Distance Calculator list for the atlas's places.
-// Throws std::invalid_argument for a hit whose offset does not fit 17 bits (or length 7 bits).
+// Throws std::invalid_argument for a hit whose offset does not fit 17 bits (or length 7 bits), and
+// for a latitude or longitude that is not decimal degrees within -90..90 or -180..180.
 void MakePlaceListEntries(const std::vector<AtlasPlace>& places, std::vector<ListFileEntry>& mapSearch,
                           std::vector<ListFileEntry>& distances);
 
