@@ -5,6 +5,7 @@
 #include "base/OnlineReference.h"
 #include "base/TextFile.h"
 #include "base/Rin.h"
+#include "common/CheckedText.h"
 #include "online/ConnectionStatusText.h"
 #include "online/DeleteDownloadsDlg.h"
 #include "online/DownloadName.h"
@@ -772,6 +773,21 @@ BOOL VerifiesChecksum(const CString& strPath)
     }
 }
 
+// The reply to the updates request is whole: its manifest verifies, and so do the message lines
+// after it when it has any.
+BOOL IsWholeUpdatesReply(const CString& strPath)
+{
+    if (!VerifiesChecksum(strPath))
+        return FALSE;
+    try {
+        CStringArray lines;
+        return ReadMessageLines(strPath, lines) != messageLinesDamaged;
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
 }  // namespace
 
 UINT CCloud::ArticleDownloadedMessage()
@@ -908,9 +924,9 @@ int CCloud::DownloadUpdates(CModalStopWnd* pStop)
         }
         m_bLastRequestEnded = token.HasEnded();
         if (token.HasEnded()) {
-            // Only a reply that verifies takes the manifest's place, in one rename; another is
-            // kept aside for a look and the old manifest stays.
-            if (!VerifiesChecksum(strReply)) {
+            // Only a reply that verifies, message lines included, takes the manifest's place, in
+            // one rename; another is kept aside for a look and the old manifest stays.
+            if (!IsWholeUpdatesReply(strReply)) {
                 m_bLastRequestEnded = FALSE;
                 ::MoveFileEx(strReply, strDir + "online.bad", MOVEFILE_REPLACE_EXISTING);
                 AfxMessageBox(kDamagedManifest);

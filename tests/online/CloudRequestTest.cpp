@@ -17,6 +17,7 @@
 
 #include <Poller.h>
 #include <ChecksumTextWriter.h>
+#include <MessageLinesWriter.h>
 #include <UpdateServer.h>
 
 #include <functional>
@@ -40,10 +41,7 @@ std::string Manifest(const std::string& flag, const std::vector<std::string>& me
     std::string trailer = discbuilder::ChecksumTrailer(text);
     for (char& c : trailer)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    text += trailer + "\r\n";
-    for (const std::string& line : messages)
-        text += line + "\r\n";
-    return text;
+    return text + trailer + "\r\n" + discbuilder::MessageLinesSection(messages);
 }
 
 class CloudRequestTest : public CloudTest {
@@ -178,18 +176,33 @@ TEST_F(CloudRequestTest, TheUpdatesFileIsRenewedOnlyByACompleteReplyThatVerifies
 
 TEST_F(CloudRequestTest, ADamagedReplyIsKeptAsideAndTheOldManifestStays)
 {
-    OldManifest();
-    std::string damaged = Manifest("flg00005.inc");
-    damaged[3] = 'X';
-    set.Write("online.upd", damaged);
-    Expect({"Invalid online.upd format.  The updates file is damaged."});
-    EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid online.upd format.  The updates file is damaged."});
-    EXPECT_EQ(DownloadText("online.upd"), "old manifest");
-    EXPECT_EQ(DownloadText("online.bad"), damaged);
-    EXPECT_EQ(DownloadFolder(), (std::vector<std::string>{"online.bad", "online.upd"}));
-    EXPECT_FALSE(NewManifestPosted());
-    EXPECT_FALSE(cloud->HaveUpdatesBeenFetched());
+    const std::string withMessages =
+        Manifest("flg00005.inc", {"MT|AB012345|2|946684800|Welcome|The whole text of a message the server sends."});
+    std::string changed = Manifest("flg00005.inc");
+    changed[3] = 'X';
+    std::string changedMessage = withMessages;
+    changedMessage[withMessages.find("whole")] = 'W';
+    const struct {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"a manifest line changed", changed},
+        {"message lines cut 50 bytes short", withMessages.substr(0, withMessages.size() - 50)},
+        {"a message line changed", changedMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldManifest();
+        set.Write("online.upd", c.reply);
+        Expect({"Invalid online.upd format.  The updates file is damaged."});
+        EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid online.upd format.  The updates file is damaged."});
+        EXPECT_EQ(DownloadText("online.upd"), "old manifest");
+        EXPECT_EQ(DownloadText("online.bad"), c.reply);
+        EXPECT_EQ(DownloadFolder(), (std::vector<std::string>{"online.bad", "online.upd"}));
+        EXPECT_FALSE(NewManifestPosted());
+        EXPECT_FALSE(cloud->HaveUpdatesBeenFetched());
+    }
 }
 
 TEST_F(CloudRequestTest, StopMidTransferSendsOneCancelAndKeepsTheOldManifest)
