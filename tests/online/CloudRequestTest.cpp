@@ -108,6 +108,7 @@ protected:
 };
 
 const std::string kInterrupted = g_szTransferInterrupted;
+const std::string kDamaged = "The Item file arrived damaged and was not saved.";
 
 TEST_F(CloudRequestTest, TheUpdatesFileIsRenewedOnlyByACompleteReplyThatVerifies)
 {
@@ -275,24 +276,27 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
         EXPECT_EQ(cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size), 1);
         EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(DownloadText(c.name), c.body);
-        // Smaller than the manifest says: removed, told as an interrupted transfer.
-        fs::remove(Download(c.name));
-        host::AnswerMessageBox(kInterrupted, IDCANCEL);
-        EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size + 1); }));
-        EXPECT_EQ(Boxes(), std::vector<std::string>{kInterrupted});
-        EXPECT_FALSE(fs::exists(Download(c.name)));
-        // A checked text whose checksum fails: the same; Retry gets the mended file.
+        // Smaller or larger than the manifest says: removed, told as damaged (fetching it again
+        // would bring the same), fetched once.
+        for (const long expected : {size + 1, size - 1}) {
+            fs::remove(Download(c.name));
+            const size_t before = server->Requests().size();
+            Expect({kDamaged});
+            EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, expected); }));
+            EXPECT_EQ(Boxes(), std::vector<std::string>{kDamaged});
+            EXPECT_FALSE(fs::exists(Download(c.name)));
+            EXPECT_EQ(server->Requests().size(), before + 1);
+        }
+        // A checked text whose checksum fails: the same.
         if (c.checked) {
             std::string bad = c.body;
             bad[2] = '!';
             set.Write(c.name, bad);
-            host::AnswerMessageBoxWith(kInterrupted, [&](const host::MessageBoxRecord&) {
-                set.Write(c.name, c.body);
-                return IDRETRY;
-            });
-            EXPECT_EQ(cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size), 1);
-            EXPECT_EQ(Boxes(), std::vector<std::string>{kInterrupted});
-            EXPECT_EQ(DownloadText(c.name), c.body);
+            Expect({kDamaged});
+            EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size); }));
+            EXPECT_EQ(Boxes(), std::vector<std::string>{kDamaged});
+            EXPECT_FALSE(fs::exists(Download(c.name)));
+            set.Write(c.name, c.body);
         }
         fs::remove(Download(c.name));
         EXPECT_EQ(DownloadFolder(), std::vector<std::string>{}) << "a partial file was left";
@@ -306,6 +310,31 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
                         "(16390:404).  Would you like to try again?");
     EXPECT_EQ(DownloadFolder(), std::vector<std::string>{});
     EXPECT_EQ(cloud->GetState(), CCloud::stateOnline);
+}
+
+TEST_F(CloudRequestTest, ATransferIsStoppedAsSoonAsItPassesTheSizeExpected)
+{
+    cloud->SetUpdatesFetched(TRUE);
+    set.Write("123456.rcv", std::string(200000, 'a'));
+    const struct {
+        const char* what;
+        Fault fault;
+    } cases[] = {
+        // The server declares its length and then sends nothing more for ten minutes: only a
+        // transfer stopped at its declaration ends before that.
+        {"declared larger", Fault::StallAfter(20, 600000)},
+        // No length declared: stopped once more than the file's size came.
+        {"undeclared, sent larger", Fault::Undeclared(1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->AddFault("nph-get_object/123456.rcv", c.fault, 1);
+        Expect({kDamaged});
+        EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "123456.rcv", "Item", nullptr, 0, 10); }));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{kDamaged});
+        EXPECT_EQ(DownloadFolder(), std::vector<std::string>{}) << "nothing of it stays";
+        EXPECT_EQ(cloud->GetState(), CCloud::stateOnline);
+    }
 }
 
 TEST_F(CloudRequestTest, HostileNamesAreRefusedBeforeAnyRequest)
