@@ -114,8 +114,9 @@ public:
     // The engine's status callback: records the report in the request's token.
     static void OnRequestStatus(CRequestNotification* pNotification, DWORD dwReserved);
     // Fetches the updates file under the stop window (one of its own when none is given). The
-    // reply lands as "online.tmp" and replaces "online.upd" (one rename) only when it verifies;
-    // a reply that does not is kept as "online.bad" and the old manifest stays. 1 when renewed.
+    // reply lands as "online.tmp" and replaces "online.upd" (one rename) only when it verifies,
+    // its message lines included (common/CheckedText.h); a reply that does not is kept as
+    // "online.bad" and the old manifest stays. 1 when renewed.
     int DownloadUpdates(CModalStopWnd* pStop);
     // Fetches one named file of the server into the download folder: as "<name>.part", renamed
     // to its name only once the transfer ended, its size is lExpectedSize (-1: unknown) and,
