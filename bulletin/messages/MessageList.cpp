@@ -1,6 +1,8 @@
 // The message list, its archive and the merge of a manifest's message lines.
 #include "messages/MessageList.h"
 
+#include "common/CheckedText.h"
+
 #include "resource.h"
 
 #include <afxwin.h>
@@ -315,6 +317,14 @@ BOOL CMessageList::Merge(const CMessageItem& item)
         AddTail(new CMessageItem(item));
         return TRUE;
     }
+    if (!IsSameMessage(*pKnown, item)) {
+        // The server changed the message (or an earlier copy of it was damaged): the new one
+        // takes its place, unread, and counts as new.
+        CMessageItem* pNew = new CMessageItem(item);
+        SetAt(CObList::Find(pKnown), pNew);
+        delete pKnown;
+        return TRUE;
+    }
     if (pKnown->IsDeleted()) {
         pKnown->MarkDeleted(FALSE);
         return TRUE;
@@ -322,20 +332,24 @@ BOOL CMessageList::Merge(const CMessageItem& item)
     return FALSE;
 }
 
+BOOL CMessageList::IsSameMessage(const CMessageItem& known, const CMessageItem& item)
+{
+    return known.GetMsgType() == item.GetMsgType() && known.GetMsgPriority() == item.GetMsgPriority() &&
+           known.GetMsgDate() == item.GetMsgDate() && known.GetMsgSubj() == item.GetMsgSubj() &&
+           known.GetMsgText() == item.GetMsgText();
+}
+
 int CMessageList::MergeUpdates(const CString& strUpdates)
 {
     try {
-        CStdioFile file(strUpdates, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText);
-        CString line;
-        BOOL bMessages = FALSE;
+        // Only lines that arrived whole: message lines cut or changed on the way are not used.
+        CStringArray lines;
+        if (ReadMessageLines(strUpdates, lines) == messageLinesDamaged)
+            TRACE("The message lines of %s do not verify: none of them is used.\n", static_cast<LPCSTR>(strUpdates));
         int nCount = 0;
-        while (file.ReadString(line)) {
-            if (!bMessages) {
-                bMessages = line.Find("CHECKSUM:") >= 0;
-                continue;
-            }
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
             CMessageItem item;
-            if (item.parseMsgLine(line) == 0 && Merge(item))
+            if (item.parseMsgLine(lines[i]) == 0 && Merge(item))
                 ++nCount;
         }
         return nCount;

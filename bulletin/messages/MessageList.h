@@ -46,16 +46,20 @@ public:
     BOOL ReadArchive(const CString& strUpdates);
     BOOL WriteArchive(const CString& strUpdates);
 
-    // Reads the manifest's message lines (after its first line holding "CHECKSUM:") and merges
-    // them: a new id is appended, a deleted one brought back. The number of messages added or
-    // brought back; -1 when the manifest could not be read (told in a message box).
+    // Reads the manifest's message lines (after its trailer, found as the manifest's check finds
+    // it; used only when their own closing trailer verifies them) and merges them: a new id is
+    // appended, a changed one replaced, a deleted one brought back. The number of messages added,
+    // replaced or brought back; -1 when the manifest could not be read (told in a message box).
     int MergeUpdates(const CString& strUpdates);
     // The whole parse: the archive read, the manifest merged, the archive written. The number of
     // messages added or brought back, or 0 when the manifest could not be read or the archive
     // not written (each told in its message box): no message counts as new unless it was kept.
     int UpdateArchive(const CString& strUpdates);
-    // Merges one parsed line: TRUE when it was added or brought back.
+    // Merges one parsed line: TRUE when it was added, replaced (a known id whose type, priority,
+    // date, subject or text differ: the new message, unread, in its place) or brought back.
     BOOL Merge(const CMessageItem& item);
+    // The same message as the line gives it: type, priority, date, subject and text alike.
+    static BOOL IsSameMessage(const CMessageItem& known, const CMessageItem& item);
 
     // The message with the same id (exactly), or null.
     CMessageItem* Find(const CMessageItem& item) const;

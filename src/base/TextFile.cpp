@@ -1,40 +1,14 @@
 #include "base/TextFile.h"
 
+#include "common/CheckedText.h"
+
 #include <cstring>
 #include <new>
 
 namespace {
 
-const char kChecksumTag[] = "checksum:";
-const UINT kChecksumTagLength = sizeof kChecksumTag - 1;
-
 // Bytes of a chunk left for the next read, so that a trailer across two chunks is found.
 const UINT kChunkOverlap = 8;
-
-BOOL StartsWithChecksumTag(const BYTE* p, const BYTE* pEnd)
-{
-    if (pEnd - p < static_cast<long>(kChecksumTagLength))
-        return FALSE;
-    for (UINT i = 0; i < kChecksumTagLength; ++i) {
-        BYTE ch = p[i];
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<BYTE>(ch - 'A' + 'a');
-        if (ch != static_cast<BYTE>(kChecksumTag[i]))
-            return FALSE;
-    }
-    return TRUE;
-}
-
-int HexDigitValue(BYTE ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return -1;
-}
 
 BYTE* AllocateBuffer()
 {
@@ -161,9 +135,7 @@ BOOL CTextFile::VerifyChecksum()
     CFile::Seek(0, begin);
     FillBuffer();
 
-    DWORD dwAccumulator = 0xFFFFFFFF;
-    DWORD dwGroup = 0;
-    DWORD nBytes = 0;
+    CTextChecksum sum;
     BOOL bTrailer = FALSE;
     UINT nCarried = 0;  // bytes of the buffer that were read again from the previous chunk
     while (m_nCount > 0) {
@@ -177,38 +149,17 @@ BOOL CTextFile::VerifyChecksum()
         const BYTE* pLimit = bLastChunk ? pEnd : pEnd - kChunkOverlap;
         const BYTE* p = m_pBuffer;
         for (; p < pLimit; ++p) {
-            if (*p == kChecksumTag[0] || *p == kChecksumTag[0] - 'a' + 'A') {
-                if (StartsWithChecksumTag(p, pEnd))
-                    break;
-            }
-            if (nBytes % 4 == 0) {
-                dwAccumulator ^= dwGroup;
-                dwGroup = 0;
-            }
-            dwGroup = (dwGroup << 8) | *p;
-            ++nBytes;
+            if ((*p == 'c' || *p == 'C') && StartsWithChecksumTag(p, pEnd))
+                break;
+            sum.Add(*p);
         }
         nCarried = static_cast<UINT>(pEnd - p);
         CFile::Seek(static_cast<LONG>(m_dwBufferPos + static_cast<DWORD>(p - m_pBuffer)), begin);
         FillBuffer();
     }
-    while (nBytes % 4 != 0) {
-        dwGroup <<= 8;
-        ++nBytes;
-    }
-    const DWORD dwChecksum = dwAccumulator ^ dwGroup;
 
-    BOOL bValid = FALSE;
-    if (bTrailer) {
-        DWORD dwValue = 0;
-        for (const BYTE* p = m_pBuffer + kChecksumTagLength; p < m_pBuffer + m_nCount; ++p) {
-            int nDigit = HexDigitValue(*p);
-            if (nDigit < 0)
-                break;
-            dwValue = (dwValue << 4) | static_cast<DWORD>(nDigit);
-        }
-        bValid = dwValue == dwChecksum;
-    }
+    const BOOL bValid =
+        bTrailer && ReadChecksumDigits(m_pBuffer + checksumTagLength, m_pBuffer + m_nCount) == sum.GetValue();
 
     CFile::Seek(0, begin);
     EmptyBuffer(0);

@@ -26,6 +26,18 @@ std::vector<CString> SplitFields(const CString& strLine)
     }
 }
 
+// The code reads as a RIN (bOnline: of an update article).
+BOOL IsCode(const CString& strCode, BOOL bOnline)
+{
+    try {
+        CRin rin(strCode, bOnline);
+        return TRUE;
+    } catch (CRinException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
 // A kept file: its base name (upper case) and its version.
 struct KeptFile {
     CString strBase;
@@ -124,18 +136,20 @@ void CArticleUpdateFiles::Load(LPCSTR lpszFolder)
     for (const KeptFile& keptFile : kept) {
         File file;
         file.strName = keptFile.strName;
-        ReadFile(strFolder + keptFile.strName, file);
+        // A file with a row the list cannot show is refused whole; the others still load.
+        if (!ReadFile(strFolder + keptFile.strName, file))
+            continue;
         Merge(file);
         m_files.push_back(std::move(file));
     }
 }
 
-void CArticleUpdateFiles::ReadFile(const CString& strPath, File& file)
+BOOL CArticleUpdateFiles::ReadFile(const CString& strPath, File& file)
 {
     CTextFile text;
     CFileException error;
     if (!text.Open(strPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error))
-        return;
+        return TRUE;
     try {
         CString strLine;
         BOOL bUpdates = FALSE;
@@ -157,9 +171,16 @@ void CArticleUpdateFiles::ReadFile(const CString& strPath, File& file)
                 ArticleLine article;
                 article.strTitle = fields[0];
                 article.strCode = fields[1];
+                BOOL bGood = IsCode(article.strCode, FALSE);
                 for (std::size_t i = 2; i < fields.size(); ++i) {
-                    if (!fields[i].IsEmpty())
+                    if (!fields[i].IsEmpty()) {
+                        bGood = bGood && IsCode(fields[i], TRUE);
                         article.updateCodes.push_back(fields[i]);
+                    }
+                }
+                if (!bGood) {
+                    text.Abort();
+                    return FALSE;
                 }
                 file.articles.push_back(std::move(article));
             } else {
@@ -176,6 +197,7 @@ void CArticleUpdateFiles::ReadFile(const CString& strPath, File& file)
         e->Delete();  // the rest of this file is lost; what was read stays
     }
     text.Abort();
+    return TRUE;
 }
 
 void CArticleUpdateFiles::Merge(const File& file)

@@ -12,6 +12,8 @@
 //
 // Which files are read: every file of those names whose checksum verifies; one that does not is
 // deleted, but only when the folder is one that may hold downloads (CCloud::IsDownloadDirUsable).
+// A file with an article line whose code is no content code, or whose update codes are no online
+// codes, is refused whole (it is not read; the other files are).
 // Of the files sharing a base name (the first 8 characters, case ignored) only the greatest version
 // (the extension, compared case-sensitively) is read, and the files are read in the order of their
 // base names, case ignored.
@@ -68,16 +70,16 @@ public:
 
     // The updates of one article (its number, not the online one), file by file in reading order:
     // of each file whose article section has a line whose code is that article's, the update lines
-    // whose codes that line (or those lines) list, in the order of the update section. Article
-    // lines whose code is no content code are passed over.
+    // whose codes that line (or those lines) list, in the order of the update section.
     std::vector<UpdateLine> GetUpdatesOf(DWORD dwArticleNumber) const;
 
     // TRUE when the line begins with "checksum" (any case): the end of a file's sections.
     static BOOL IsChecksumLine(const CString& strLine);
 
 private:
-    // Reads one file's sections into file; a file exception ends the file quietly.
-    static void ReadFile(const CString& strPath, File& file);
+    // Reads one file's sections into file; a file exception ends the file quietly. FALSE when an
+    // article line holds a code that is not one (the file is refused).
+    static BOOL ReadFile(const CString& strPath, File& file);
     void Merge(const File& file);
 
     std::vector<File> m_files;

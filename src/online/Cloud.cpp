@@ -5,6 +5,7 @@
 #include "base/OnlineReference.h"
 #include "base/TextFile.h"
 #include "base/Rin.h"
+#include "common/CheckedText.h"
 #include "online/ConnectionStatusText.h"
 #include "online/DeleteDownloadsDlg.h"
 #include "online/DownloadName.h"
@@ -704,6 +705,7 @@ const char kUpdatesFailed[] = "The Updates file download failed. %s: %s (%ld:%ld
 const char kFileFailed[] = "The %s file download failed. %s: %s (%ld:%ld).  Would you like to try again?";
 const char kDamagedManifest[] = "Invalid online.upd format.  The updates file is damaged.";
 const char kBadName[] = "The file name \"%s\" is not valid.  The file cannot be downloaded.";
+const char kDamagedFile[] = "The %s file arrived damaged and was not saved.";
 const char kBadAddress[] = "The web address is not valid and cannot be opened.";
 // How long a cancelled request may take to report its end.
 const DWORD kCancelLimit = 30000;
@@ -772,6 +774,21 @@ BOOL VerifiesChecksum(const CString& strPath)
     }
 }
 
+// The reply to the updates request is whole: its manifest verifies, and so do the message lines
+// after it when it has any.
+BOOL IsWholeUpdatesReply(const CString& strPath)
+{
+    if (!VerifiesChecksum(strPath))
+        return FALSE;
+    try {
+        CStringArray lines;
+        return ReadMessageLines(strPath, lines) != messageLinesDamaged;
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
 }  // namespace
 
 UINT CCloud::ArticleDownloadedMessage()
@@ -818,11 +835,21 @@ void CCloud::EnsureConnected()
     }
 }
 
-void CCloud::WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted,
-                             const CString& strCancelText, CUpdateProcessStatus* pProcess, BOOL bShowPercent)
+BOOL CCloud::WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted,
+                             const CString& strCancelText, CUpdateProcessStatus* pProcess, BOOL bShowPercent,
+                             long lLargest)
 {
     int nShown = -1;
+    BOOL bTooLarge = FALSE;
     while (token.IsActive() && !(bUntilStarted && token.HasStarted())) {
+        // More than the file can hold: nothing more of it is read.
+        if (lLargest >= 0 && !token.IsCancelSent() && (token.GetTotal() > lLargest || token.GetReceived() > lLargest)) {
+            bTooLarge = TRUE;
+            token.SetCancelSent(::GetTickCount());
+            ++m_nCancels;
+            if (m_pEngine != NULL)
+                m_pEngine->Cancel(token.GetRequest());
+        }
         // One cancel for the request, whichever phase of the wait sees the Stop.
         if (stop.CheckStop() && !token.IsCancelSent()) {
             token.SetCancelSent(::GetTickCount());
@@ -845,6 +872,7 @@ void CCloud::WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bU
             stop.SetPercent(nShown);
         }
     }
+    return bTooLarge;
 }
 
 BOOL CCloud::AskRetry(CDownloadToken& token, const CString& strFailedFormat, const CString& strTitle)
@@ -906,9 +934,9 @@ int CCloud::DownloadUpdates(CModalStopWnd* pStop)
         }
         m_bLastRequestEnded = token.HasEnded();
         if (token.HasEnded()) {
-            // Only a reply that verifies takes the manifest's place, in one rename; another is
-            // kept aside for a look and the old manifest stays.
-            if (!VerifiesChecksum(strReply)) {
+            // Only a reply that verifies, message lines included, takes the manifest's place, in
+            // one rename; another is kept aside for a look and the old manifest stays.
+            if (!IsWholeUpdatesReply(strReply)) {
                 m_bLastRequestEnded = FALSE;
                 ::MoveFileEx(strReply, strDir + "online.bad", MOVEFILE_REPLACE_EXISTING);
                 AfxMessageBox(kDamagedManifest);
@@ -985,6 +1013,7 @@ int CCloud::DownloadFile(CModalStopWnd* pStop, CString strObject, CString strTit
             GiveUp();
         }
         token.SetActive();
+        BOOL bTooLarge = FALSE;
         {
             CDownloadingScope downloading(*this);
             CString strCancel;
@@ -993,7 +1022,7 @@ int CCloud::DownloadFile(CModalStopWnd* pStop, CString strObject, CString strTit
                 text.Format("Requesting %s from Veltra Internet server.  Please stand by...", static_cast<LPCSTR>(strTitle));
                 (*stop).SetStatusText(text);
             }
-            WaitForTransfer(token, *stop, TRUE, strCancel, pProcess, FALSE);
+            bTooLarge = WaitForTransfer(token, *stop, TRUE, strCancel, pProcess, FALSE, lExpectedSize);
             if (pProcess == NULL)
                 (*stop).ClearStatus();
             if (token.IsActive()) {
@@ -1002,26 +1031,28 @@ int CCloud::DownloadFile(CModalStopWnd* pStop, CString strObject, CString strTit
                     (*stop).SetStatusText(text);
                     (*stop).SetPercent(token.GetPercentDone());
                 }
-                WaitForTransfer(token, *stop, FALSE, strCancel, pProcess, pProcess == NULL);
+                bTooLarge |= WaitForTransfer(token, *stop, FALSE, strCancel, pProcess, pProcess == NULL, lExpectedSize);
             }
         }
-        if (token.WasCancelled()) {
+        if (token.WasCancelled() && !bTooLarge) {
             ::DeleteFile(strPart);
             GiveUp();
         }
-        if (token.HasEnded()) {
+        if (token.HasEnded() || bTooLarge) {
             // The file takes its name only when it is whole: the size the caller expects and,
             // for a checked text, a checksum line that verifies.
-            const long lSize = FileSize(strPart);
+            const long lSize = bTooLarge ? -1 : FileSize(strPart);
             BOOL bWhole = lSize >= 0 && (lExpectedSize < 0 || lSize == lExpectedSize);
             if (bWhole && IsCheckedDownload(kind))
                 bWhole = VerifiesChecksum(strPart);
             if (bWhole && ::MoveFileEx(strPart, token.GetFinalFile(), MOVEFILE_REPLACE_EXISTING))
                 break;
             ::DeleteFile(strPart);
-            if (AfxMessageBox(g_szTransferInterrupted, MB_RETRYCANCEL) != IDRETRY)
-                GiveUp();
-            continue;
+            // The server's copy is not the file the manifest announced: fetching it again would
+            // bring the same.
+            text.Format(kDamagedFile, static_cast<LPCSTR>(strTitle.IsEmpty() ? strObject : strTitle));
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            GiveUp();
         }
         ::DeleteFile(strPart);
         if (!AskRetry(token, kFileFailed, strTitle.IsEmpty() ? strObject : strTitle))

@@ -114,13 +114,16 @@ public:
     // The engine's status callback: records the report in the request's token.
     static void OnRequestStatus(CRequestNotification* pNotification, DWORD dwReserved);
     // Fetches the updates file under the stop window (one of its own when none is given). The
-    // reply lands as "online.tmp" and replaces "online.upd" (one rename) only when it verifies;
-    // a reply that does not is kept as "online.bad" and the old manifest stays. 1 when renewed.
+    // reply lands as "online.tmp" and replaces "online.upd" (one rename) only when it verifies,
+    // its message lines included (common/CheckedText.h); a reply that does not is kept as
+    // "online.bad" and the old manifest stays. 1 when renewed.
     int DownloadUpdates(CModalStopWnd* pStop);
     // Fetches one named file of the server into the download folder: as "<name>.part", renamed
     // to its name only once the transfer ended, its size is lExpectedSize (-1: unknown) and,
-    // for a checked text file, its checksum line verifies; anything else removes it and counts
-    // as an interrupted transfer (Retry prompt). A name outside the download names is refused
+    // for a checked text file, its checksum line verifies; a file that arrived otherwise is
+    // removed and told as damaged (no retry: the server would send the same file), and a
+    // transfer is stopped as soon as the server declares or sends more than lExpectedSize
+    // bytes, which counts as damaged too. A name outside the download names is refused
     // before any request. With pProcess the status line and bar follow the update run and stay
     // for the next file. With bUpdatesFirst the updates file is fetched first when it was not
     // fetched since the program started. 1 when the file arrived.
@@ -142,9 +145,10 @@ public:
     // (bUntilStarted) or until it is no longer active. The first Stop sets the status text
     // strCancelText and cancels the request once; when the engine reports no end within 30
     // seconds of the cancel the wait ends as cancelled. With pProcess (or bShowPercent) the
-    // status line follows the transfer.
-    void WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted, const CString& strCancelText,
-                         CUpdateProcessStatus* pProcess, BOOL bShowPercent);
+    // status line follows the transfer. With lLargest (-1: no limit) the request is cancelled
+    // as soon as the server declares or sends more bytes than that: TRUE then.
+    BOOL WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted, const CString& strCancelText,
+                         CUpdateProcessStatus* pProcess, BOOL bShowPercent, long lLargest = -1);
     // Cancels sent to the engine since the program started.
     int GetCancelCount() const { return m_nCancels; }
 

@@ -1,6 +1,7 @@
 #include "online/UpdateManifest.h"
 
 #include "base/TextFile.h"
+#include "common/CheckedText.h"
 #include "online/DownloadName.h"
 #include "online/ModalStopWnd.h"
 
@@ -58,11 +59,6 @@ void SplitValues(const CString& strValues, CStringArray& values)
     }
 }
 
-BOOL IsChecksumLine(const CString& strLine)
-{
-    return strLine.GetLength() >= 8 && strLine.Left(8).CompareNoCase("Checksum") == 0;
-}
-
 }  // namespace
 
 CUpdateManifest::Result CUpdateManifest::Read(LPCSTR lpszPath, CString& strError, CModalStopWnd* pStop)
@@ -76,7 +72,7 @@ CUpdateManifest::Result CUpdateManifest::Read(LPCSTR lpszPath, CString& strError
         CTextFile file(lpszPath, CFile::modeRead | CFile::shareDenyWrite);
         CString strLine;
         while (file.ReadLine(strLine)) {
-            if (IsChecksumLine(strLine))
+            if (IsChecksumTrailer(strLine))
                 break;
             if (!ParseLine(strLine, strError))
                 return readFailed;

@@ -1,9 +1,9 @@
 // CUpdateManifest: the updates file "online.upd" that the Identify request brings into the
 // download folder, read and checked before anything it names is fetched.
 //
-// The file is a checked text: its lines up to the first one whose first eight characters are
-// "Checksum" (any case) are the manifest, protected by that line's checksum; the lines after it
-// belong to the message centre. A line beginning with ";" is a comment; any other line is a key,
+// The file is a checked text: its lines up to its trailer (the first line holding "checksum:" in
+// any case, found as the check finds it) are the manifest, protected by the trailer's checksum;
+// the lines after it belong to the message centre, which checks them on their own. A line beginning with ";" is a comment; any other line is a key,
 // a colon and values separated by "|" (empty values and values beginning with a blank are
 // skipped; keys are compared exactly, unknown keys are ignored):
 //   FL       the newest flag increment, "flg" and five digits

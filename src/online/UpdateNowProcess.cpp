@@ -24,7 +24,6 @@ const char kFlagDataFailed[] = "Unable to updata flag file data: database access
 const char kGoOn[] = "Continue with Update process?";
 const char kComplete[] = "Download complete.";
 const char kIncomplete[] = "Update incomplete.";
-const char kSavedManifest[] = "online.prv";
 const long kSleepSeconds = 30L * 24 * 60 * 60;
 
 // The page numbers of the online view.
@@ -163,19 +162,17 @@ BOOL CUpdateNowProcess::Run()
             m_pStop.reset();
         }
         m_pProgress.reset();
-        if (m_bComplete) {
-            if (!m_strSavedManifest.IsEmpty())
-                ::DeleteFile(m_strSavedManifest);
-        } else {
-            RestoreManifest();
-        }
         // What arrived is told even when the run ended early: its rows and files are in place.
         Notify();
-        if (bReachedEnd) {
+        if (bReachedEnd)
             CleanUp();
-            CCloud* pCloud = CCloud::GetInstance();
-            if (m_bManifestFetched && pCloud != NULL && pCloud->HasMessagesWaiting())
-                pCloud->RunMessageCenter();
+        // The manifest the run fetched stays whatever the run's outcome (only a reply that
+        // verified, message lines included, ever takes its place), and so its messages reach
+        // the message centre even when the run ended early.
+        CCloud* pCloud = CCloud::GetInstance();
+        if (m_bManifestFetched && pCloud != NULL && pCloud->HasMessagesWaiting())
+            pCloud->RunMessageCenter();
+        if (bReachedEnd) {
             CWnd* pTarget = m_pView != NULL && m_pView->GetSafeHwnd() != NULL ? m_pView : GetAppMainWnd();
             if (pTarget != NULL && pTarget->GetSafeHwnd() != NULL)
                 pTarget->PostMessage(LastUpdateMessage(), 0, 0);
@@ -204,7 +201,6 @@ void CUpdateNowProcess::RunSteps()
     m_strManifest = m_strDir + GetAppProfileString("Online", "online.upd", "online.upd");
 
     m_pStop = std::make_unique<CModalStopWnd>();
-    SaveManifest();
     pCloud->DownloadUpdates(m_pStop.get());
     m_bManifestFetched = TRUE;
     if (m_pStop->IsStopped())
@@ -463,25 +459,6 @@ void CUpdateNowProcess::CleanUp()
         ::SetFileAttributes(strPath, FILE_ATTRIBUTE_NORMAL);
         ::DeleteFile(strPath);
     }
-}
-
-void CUpdateNowProcess::SaveManifest()
-{
-    m_strSavedManifest.Empty();
-    if (FileSize(m_strManifest) < 0)
-        return;
-    const CString strSaved = m_strDir + kSavedManifest;
-    if (::CopyFile(m_strManifest, strSaved, FALSE))
-        m_strSavedManifest = strSaved;
-}
-
-void CUpdateNowProcess::RestoreManifest()
-{
-    if (m_strSavedManifest.IsEmpty())
-        return;
-    // The run did not complete: the manifest it came with goes, the one before stays.
-    if (!::MoveFileEx(m_strSavedManifest, m_strManifest, MOVEFILE_REPLACE_EXISTING))
-        ::DeleteFile(m_strSavedManifest);
 }
 
 void CUpdateNowProcess::PostStatusText(LPCSTR lpszText)

@@ -1,8 +1,8 @@
 // CUpdateNowProcess: one Update Now run, which brings the local copy up to date from the update
 // server under the progress and stop window:
 //   1. clean-up setting ([Online] "KillFiles", on unless "FALSE");
-//   2. the manifest fetched (CCloud::DownloadUpdates); the one before is kept aside and put back
-//      when the run does not complete;
+//   2. the manifest fetched (CCloud::DownloadUpdates: only a reply that verifies, its message
+//      lines included, takes the place of the one before);
 //   3-4. the manifest read and checked (CUpdateManifest);
 //   5. what is already in the download folder whole (its size, and its checksum for checked
 //      kinds) dropped from the lists;
@@ -16,7 +16,8 @@
 //   12-13. the stop window gone, the views told what changed;
 //   14. clean-up: the flag increment files and superseded monthly files, only names of the
 //      download forms and only in a usable download folder;
-//   15-16. the message centre when the manifest announced messages; "VL:UPDATE LASTUPDATE".
+//   15-16. the message centre when the manifest announced messages, also after a run that ended
+//      early; "VL:UPDATE LASTUPDATE".
 // Every ending is quiet after its text; one run at a time.
 #pragma once
 
@@ -70,8 +71,6 @@ private:
     void FetchAndApplyIncrements();
     void Notify();
     void CleanUp();
-    void SaveManifest();
-    void RestoreManifest();
     void PostStatusText(LPCSTR lpszText);
     CString ItemTitle(CUpdateManifest::Kind kind, const CString& strName) const;
     // Shows the text and ends the run.
@@ -87,7 +86,6 @@ private:
     CArray<long, long> m_incrementSizes;
     CString m_strDir;
     CString m_strManifest;
-    CString m_strSavedManifest;
     BOOL m_bCleanUp = TRUE;
     BOOL m_bManifestFetched = FALSE;
     BOOL m_bAllArrived = TRUE;

@@ -5,6 +5,8 @@
 #include "messages/MessageItem.h"
 #include "messages/MessageList.h"
 
+#include <ChecksumTextWriter.h>
+
 #include <afx.h>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,10 @@ TEST(MessageLineTest, TheWriterWritesWhatTheReaderReads)
                                    MessageLine{false, "id", 2, 0, "s", ""}, MessageLine{false, "id", 2, 0, "s", "a\nb"}})
         EXPECT_THROW(discbuilder::FormatMessageLine(bad), std::invalid_argument) << bad.id << " " << bad.subject;
     EXPECT_THROW(discbuilder::AppendMessageLines("LASTUPDATE:1\r\n", {written}), std::invalid_argument);
+    // Nor may a line hold the closing trailer's tag.
+    for (const MessageLine& bad : {MessageLine{false, "id", 2, 0, "Checksum: x", "t"},
+                                   MessageLine{false, "id", 2, 0, "s", "see CHECKSUM:0"}})
+        EXPECT_THROW(discbuilder::FormatMessageLine(bad), std::invalid_argument) << bad.subject;
 }
 
 class MessageListTest : public BulletinTest {
@@ -142,8 +148,10 @@ TEST_F(MessageListTest, MergeAddsNewIdsOnceAndBringsBackDeletedOnes)
 
     // Lines before the trailer are the manifest's own; a repeated line counts once; damaged lines
     // are passed over.
-    discbuilder::WriteManifestWithMessages(Host("online.upd"), {"MT|Z9|2|1|Looks like a message|x"}, {a, b, a});
-    Write("online.upd", discbuilder::AppendRawLines(Read("online.upd"), {"MT||2|1|s|t", "; comment", "", "XX|D4|2|1|s|t"}));
+    Write("online.upd", discbuilder::AppendRawLines(
+                            discbuilder::ManifestWithMessages({"MT|Z9|2|1|Looks like a message|x"}, {}),
+                            {discbuilder::FormatMessageLine(a), discbuilder::FormatMessageLine(b),
+                             discbuilder::FormatMessageLine(a), "MT||2|1|s|t", "; comment", "", "XX|D4|2|1|s|t"}));
     EXPECT_EQ(ParseUpdate(), 2);
     EXPECT_EQ(ArchiveIds(), "A1 B2 ");
 
@@ -177,6 +185,71 @@ TEST_F(MessageListTest, MergeAddsNewIdsOnceAndBringsBackDeletedOnes)
     CMessageItem key("MT|B2|2|1|s|t");
     ASSERT_NE(list.Find(key), nullptr);
     EXPECT_EQ(list.Find(key)->GetMsgStatus(), MessageStatUnRead) << "added again after it was dropped";
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAChangedMessageIsReplaced)
+{
+    const auto a = Text("A1", 2, 100, "First", "one");
+    const auto b = Text("B2", 3, 200, "Second", "The whole of the second message, long enough to be cut in two.");
+    Manifest({a, b});
+    const std::string whole = Read("online.upd");
+    const std::size_t closing = whole.rfind("CHECKSUM:");
+    ASSERT_NE(closing, std::string::npos);
+    std::string changed = whole;
+    changed[whole.find("second message")] = 'S';
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damaged[] = {
+        {"cut 50 bytes short", whole.substr(0, whole.size() - 50)},
+        {"cut at the closing trailer", whole.substr(0, closing)},
+        {"the closing trailer's digits cut", whole.substr(0, closing + 9 + 7)},
+        {"a message line changed", changed},
+        {"the closing trailer in the middle of a line", whole.substr(0, closing - 2) + whole.substr(closing)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        Write("online.upd", c.bytes);
+        EXPECT_EQ(ParseUpdate(), 0);
+        EXPECT_EQ(ArchiveIds(), "");
+    }
+
+    // The manifest's trailer in any case: found as the manifest's check finds it.
+    const std::string content = discbuilder::JoinTextLines({"LASTUPDATE:946684800"});
+    for (const std::string& trailer : {discbuilder::ChecksumTrailer(content), std::string("ChEcKsUm:") +
+                                                                              discbuilder::ChecksumTrailer(content).substr(9)}) {
+        SCOPED_TRACE(trailer);
+        std::filesystem::remove(Host("vlmc.maf"));
+        Write("online.upd", content + trailer + "\r\n" +
+                                discbuilder::MessageLinesSection(
+                                    {discbuilder::FormatMessageLine(a), discbuilder::FormatMessageLine(b)}));
+        EXPECT_EQ(ParseUpdate(), 2);
+        EXPECT_EQ(ArchiveIds(), "A1 B2 ");
+    }
+
+    // A message the server changed replaces the stored one, unread again, and counts as new; so
+    // does a deleted one, which comes back with the new text.
+    Change("A1", FALSE, MessageStatAcknowledged);
+    Change("B2", TRUE, MessageStatRead);
+    const auto a2 = Text("A1", 2, 100, "First", "one, corrected");
+    const auto b2 = Text("B2", 1, 300, "Second again", "two");
+    Manifest({a2, b2});
+    EXPECT_EQ(ParseUpdate(), 2);
+    EXPECT_EQ(ArchiveIds(), "A1 B2 ");
+    CMessageList list;
+    ASSERT_TRUE(list.ReadArchive(kUpdates));
+    for (const auto& expected : {a2, b2}) {
+        CMessageItem key(discbuilder::FormatMessageLine(expected).c_str());
+        const CMessageItem* item = list.Find(key);
+        ASSERT_NE(item, nullptr);
+        EXPECT_STREQ(item->GetMsgSubj(), expected.subject.c_str());
+        EXPECT_STREQ(item->GetMsgText(), expected.text.c_str());
+        EXPECT_EQ(item->GetMsgStatus(), MessageStatUnRead);
+        EXPECT_FALSE(item->IsDeleted());
+    }
+    // The same lines again: nothing new.
+    EXPECT_EQ(ParseUpdate(), 0);
     EXPECT_TRUE(Boxes().empty());
 }
 

@@ -184,13 +184,12 @@ TEST_F(ArticleUpdateFilesTest, SectionsAsTheLinesGive)
     Put("up199903.001", discbuilder::CheckedUpdateText(discbuilder::JoinTextLines(
                             {longTitle + "|001004|up000104", "", "up000104|" + longTitle + "|link"})));
     Put("up199904.001", discbuilder::CheckedUpdateText(discbuilder::JoinTextLines(
-                            {"Aviation|001001|up000107", "Bad|notacode|up000108", "", "up000107|July|l",
-                             "up000108|Bad|l", "up000101|Replaced again|third link"})));
+                            {"Aviation|001001|up000107", "", "up000107|July|l", "up000101|Replaced again|third link"})));
 
     CArticleUpdateFiles files;
     files.Load("T:\\dl");
-    EXPECT_EQ(Articles(files), (Rows{"Aviation|001001|up000101|up000199|up000107", "Bad|notacode|up000108",
-                                     longTitle + "|001004|up000104", "Volcano|001002|up000102"}));
+    EXPECT_EQ(Articles(files), (Rows{"Aviation|001001|up000101|up000199|up000107", longTitle + "|001004|up000104",
+                                     "Volcano|001002|up000102"}));
     CArticleUpdateFiles::UpdateLine update;
     ASSERT_TRUE(files.LookupUpdate("up000101", update));
     EXPECT_EQ(std::string(update.strTitle), "Replaced again");
@@ -199,11 +198,37 @@ TEST_F(ArticleUpdateFilesTest, SectionsAsTheLinesGive)
     ASSERT_TRUE(files.LookupUpdate("up000104", update));
     EXPECT_EQ(std::string(update.strTitle), longTitle);
     // One article's updates: each file's own lines in section order, only the codes its article
-    // line lists (the last file's "up000101" line is not among its Aviation codes); a line with a
-    // bad code is passed over.
+    // line lists (the last file's "up000101" line is not among its Aviation codes).
     EXPECT_EQ(UpdatesOf(files, "001001"),
               (Rows{"up000101|First title|first link", "up000101|Second title|second link", "up000107|July|l"}));
     EXPECT_EQ(UpdatesOf(files, "001002"), Rows{});
+}
+
+TEST_F(ArticleUpdateFilesTest, AFileWithACodeThatIsNoneIsRefusedWholeAndTheOthersRead)
+{
+    const std::string good = discbuilder::CheckedUpdateText(
+        discbuilder::JoinTextLines({"Aviation|001001|up000101", "", "up000101|Wings|l"}));
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"an article code that is none", "Bad|notacode|up000108"},
+        {"an update code that is none", "Volcano|001002|up000102|up0001x2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("up199901.001", good);
+        Put("up199902.001", discbuilder::CheckedUpdateText(discbuilder::JoinTextLines(
+                                {"Jazz|001004|up000104", c.line, "", "up000104|Swing|l", "up000101|Replaced|l"})));
+        CArticleUpdateFiles files;
+        files.Load("T:\\dl");
+        EXPECT_EQ(Names(files), Rows{"up199901.001"});
+        EXPECT_EQ(Articles(files), Rows{"Aviation|001001|up000101"});
+        CArticleUpdateFiles::UpdateLine update;
+        ASSERT_TRUE(files.LookupUpdate("up000101", update));
+        EXPECT_EQ(std::string(update.strTitle), "Wings");
+        EXPECT_TRUE(Exists("up199902.001")) << "refused, not removed: it verifies";
+    }
 }
 
 TEST_F(ArticleUpdateFilesTest, TruncatedAndDamagedCopiesAreRemovedOrReadWhole)

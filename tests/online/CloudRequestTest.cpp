@@ -17,6 +17,7 @@
 
 #include <Poller.h>
 #include <ChecksumTextWriter.h>
+#include <MessageLinesWriter.h>
 #include <UpdateServer.h>
 
 #include <functional>
@@ -40,10 +41,7 @@ std::string Manifest(const std::string& flag, const std::vector<std::string>& me
     std::string trailer = discbuilder::ChecksumTrailer(text);
     for (char& c : trailer)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    text += trailer + "\r\n";
-    for (const std::string& line : messages)
-        text += line + "\r\n";
-    return text;
+    return text + trailer + "\r\n" + discbuilder::MessageLinesSection(messages);
 }
 
 class CloudRequestTest : public CloudTest {
@@ -110,6 +108,7 @@ protected:
 };
 
 const std::string kInterrupted = g_szTransferInterrupted;
+const std::string kDamaged = "The Item file arrived damaged and was not saved.";
 
 TEST_F(CloudRequestTest, TheUpdatesFileIsRenewedOnlyByACompleteReplyThatVerifies)
 {
@@ -178,18 +177,33 @@ TEST_F(CloudRequestTest, TheUpdatesFileIsRenewedOnlyByACompleteReplyThatVerifies
 
 TEST_F(CloudRequestTest, ADamagedReplyIsKeptAsideAndTheOldManifestStays)
 {
-    OldManifest();
-    std::string damaged = Manifest("flg00005.inc");
-    damaged[3] = 'X';
-    set.Write("online.upd", damaged);
-    Expect({"Invalid online.upd format.  The updates file is damaged."});
-    EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid online.upd format.  The updates file is damaged."});
-    EXPECT_EQ(DownloadText("online.upd"), "old manifest");
-    EXPECT_EQ(DownloadText("online.bad"), damaged);
-    EXPECT_EQ(DownloadFolder(), (std::vector<std::string>{"online.bad", "online.upd"}));
-    EXPECT_FALSE(NewManifestPosted());
-    EXPECT_FALSE(cloud->HaveUpdatesBeenFetched());
+    const std::string withMessages =
+        Manifest("flg00005.inc", {"MT|AB012345|2|946684800|Welcome|The whole text of a message the server sends."});
+    std::string changed = Manifest("flg00005.inc");
+    changed[3] = 'X';
+    std::string changedMessage = withMessages;
+    changedMessage[withMessages.find("whole")] = 'W';
+    const struct {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"a manifest line changed", changed},
+        {"message lines cut 50 bytes short", withMessages.substr(0, withMessages.size() - 50)},
+        {"a message line changed", changedMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldManifest();
+        set.Write("online.upd", c.reply);
+        Expect({"Invalid online.upd format.  The updates file is damaged."});
+        EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid online.upd format.  The updates file is damaged."});
+        EXPECT_EQ(DownloadText("online.upd"), "old manifest");
+        EXPECT_EQ(DownloadText("online.bad"), c.reply);
+        EXPECT_EQ(DownloadFolder(), (std::vector<std::string>{"online.bad", "online.upd"}));
+        EXPECT_FALSE(NewManifestPosted());
+        EXPECT_FALSE(cloud->HaveUpdatesBeenFetched());
+    }
 }
 
 TEST_F(CloudRequestTest, StopMidTransferSendsOneCancelAndKeepsTheOldManifest)
@@ -262,24 +276,27 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
         EXPECT_EQ(cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size), 1);
         EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(DownloadText(c.name), c.body);
-        // Smaller than the manifest says: removed, told as an interrupted transfer.
-        fs::remove(Download(c.name));
-        host::AnswerMessageBox(kInterrupted, IDCANCEL);
-        EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size + 1); }));
-        EXPECT_EQ(Boxes(), std::vector<std::string>{kInterrupted});
-        EXPECT_FALSE(fs::exists(Download(c.name)));
-        // A checked text whose checksum fails: the same; Retry gets the mended file.
+        // Smaller or larger than the manifest says: removed, told as damaged (fetching it again
+        // would bring the same), fetched once.
+        for (const long expected : {size + 1, size - 1}) {
+            fs::remove(Download(c.name));
+            const size_t before = server->Requests().size();
+            Expect({kDamaged});
+            EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, expected); }));
+            EXPECT_EQ(Boxes(), std::vector<std::string>{kDamaged});
+            EXPECT_FALSE(fs::exists(Download(c.name)));
+            EXPECT_EQ(server->Requests().size(), before + 1);
+        }
+        // A checked text whose checksum fails: the same.
         if (c.checked) {
             std::string bad = c.body;
             bad[2] = '!';
             set.Write(c.name, bad);
-            host::AnswerMessageBoxWith(kInterrupted, [&](const host::MessageBoxRecord&) {
-                set.Write(c.name, c.body);
-                return IDRETRY;
-            });
-            EXPECT_EQ(cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size), 1);
-            EXPECT_EQ(Boxes(), std::vector<std::string>{kInterrupted});
-            EXPECT_EQ(DownloadText(c.name), c.body);
+            Expect({kDamaged});
+            EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, c.name, "Item", nullptr, 0, size); }));
+            EXPECT_EQ(Boxes(), std::vector<std::string>{kDamaged});
+            EXPECT_FALSE(fs::exists(Download(c.name)));
+            set.Write(c.name, c.body);
         }
         fs::remove(Download(c.name));
         EXPECT_EQ(DownloadFolder(), std::vector<std::string>{}) << "a partial file was left";
@@ -293,6 +310,31 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
                         "(16390:404).  Would you like to try again?");
     EXPECT_EQ(DownloadFolder(), std::vector<std::string>{});
     EXPECT_EQ(cloud->GetState(), CCloud::stateOnline);
+}
+
+TEST_F(CloudRequestTest, ATransferIsStoppedAsSoonAsItPassesTheSizeExpected)
+{
+    cloud->SetUpdatesFetched(TRUE);
+    set.Write("123456.rcv", std::string(200000, 'a'));
+    const struct {
+        const char* what;
+        Fault fault;
+    } cases[] = {
+        // The server declares its length and then sends nothing more for ten minutes: only a
+        // transfer stopped at its declaration ends before that.
+        {"declared larger", Fault::StallAfter(20, 600000)},
+        // No length declared: stopped once more than the file's size came.
+        {"undeclared, sent larger", Fault::Undeclared(1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->AddFault("nph-get_object/123456.rcv", c.fault, 1);
+        Expect({kDamaged});
+        EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "123456.rcv", "Item", nullptr, 0, 10); }));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{kDamaged});
+        EXPECT_EQ(DownloadFolder(), std::vector<std::string>{}) << "nothing of it stays";
+        EXPECT_EQ(cloud->GetState(), CCloud::stateOnline);
+    }
 }
 
 TEST_F(CloudRequestTest, HostileNamesAreRefusedBeforeAnyRequest)

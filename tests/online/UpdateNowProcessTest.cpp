@@ -2,7 +2,7 @@
 // the real engine and the scripted dialer, on the sample content database: a first run that
 // fetches and applies everything and a second that fetches nothing; the notice; a manifest that
 // fails its checks; and faults injected one at a time, after each of which nothing is lost (the
-// database as before or after its last committed increment, no ".part" file, the old manifest,
+// database as before or after its last committed increment, no ".part" file, the fetched manifest,
 // "Last Update" unchanged) and a clean run completes. Also the clean-up's choice of files.
 #include "CloudTestSupport.h"
 
@@ -40,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kOldManifest[] = "the manifest of an earlier run";
+// What the run's hand-over to a message centre library without its entry point shows.
+const std::string kHandOver = "Unable to locate vlMessageCenter function in Message Center library.";
 
 // Counts every message of one kind that reaches it (a child of the frame, as the views are).
 class CSpy : public CWnd {
@@ -216,7 +218,6 @@ TEST_F(UpdateNowProcessTest, AFirstRunBringsEverythingAndASecondFetchesNothing)
     // The set's manifest carries messages: the run ends by handing over to the message centre,
     // here a library without its export, which says so.
     Link("libptdtestnc.so", "libbulletin.so");
-    const std::string kHandOver = "Unable to locate vlMessageCenter function in Message Center library.";
     Expect({kHandOver});
     ASSERT_TRUE(Run());
     EXPECT_EQ(Boxes(), std::vector<std::string>{kHandOver});
@@ -290,9 +291,18 @@ TEST_F(UpdateNowProcessTest, TheNoticeShowsTheMonthsAndCancelEndsWithNothingWrit
             ::SendMessageA(h, WM_COMMAND, button, 0);
         });
     };
-    // Cancel with the box ticked: nothing fetched, nothing written.
+    // Cancel with the box ticked: nothing fetched, nothing written; the manifest fetched stays
+    // and its messages go to the message centre (here a library without its export, which says
+    // so), not those of the manifest before it.
+    fs::create_directories(Download());
+    dir.Write("t/prog/download/online.upd", kOldManifest);
+    Link("libptdtestnc.so", "libbulletin.so");
+    Expect({kHandOver});
     notice(IDCANCEL, false);
     EXPECT_FALSE(Run(TRUE));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kHandOver});
+    EXPECT_EQ(dir.Read("t/prog/download/online.upd"), set.Read("online.upd"));
+    fs::remove(dir.path() / "t" / "prog" / "libbulletin.so");
     EXPECT_EQ(shown, (std::vector<std::string>{"June 1999", "July 1999"}));
     EXPECT_TRUE(ObjectRequests().empty());
     EXPECT_EQ(Profile(VL_PRODUCT_SECTION, "Update Notice Sleep"), "");
@@ -334,7 +344,7 @@ TEST_F(UpdateNowProcessTest, AManifestThatFailsItsChecksFetchesNothing)
         EXPECT_FALSE(Run());
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
         EXPECT_TRUE(ObjectRequests().empty());
-        EXPECT_EQ(dir.Read("t/prog/download/online.upd"), kOldManifest);
+        EXPECT_EQ(dir.Read("t/prog/download/online.upd"), set.Read("online.upd")) << "the reply verified: it stays";
         EXPECT_EQ(LastUpdate(), "");
     }
 }
@@ -418,7 +428,7 @@ TEST_F(UpdateNowProcessTest, NothingIsLostWhenARunFails)
         EXPECT_EQ(State(), expected);
         for (const std::string& name : DownloadFolder())
             EXPECT_EQ(name.find(".part"), std::string::npos) << name;
-        EXPECT_EQ(dir.Read("t/prog/download/online.upd"), kOldManifest);
+        EXPECT_EQ(dir.Read("t/prog/download/online.upd"), set.Read("online.upd")) << "the reply verified: it stays";
         EXPECT_EQ(LastUpdate(), "");
         if (c.firstIncrementStays && std::string(c.what).rfind("Stop", 0) != 0 &&
             std::string(c.what).find("bad record") == std::string::npos) {

@@ -6,6 +6,7 @@
 #include "online/DownloadName.h"
 
 #include <OnlineItemWriter.h>
+#include <MessageLinesWriter.h>
 #include <UpdateSetWriter.h>
 
 #include <TempDir.h>
@@ -73,7 +74,9 @@ TEST_F(UpdateSetTest, TheManifestVerifiesWithMessageLinesAfterItsChecksumAndFail
     content.messageLines = {"MSG:AB012345|1|Welcome"};
     const std::string text = discbuilder::UpdateManifestText(content);
     EXPECT_NE(text.find("\r\nCHECKSUM:"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 24), "MSG:AB012345|1|Welcome\r\n");
+    // The message lines closed by their own trailer.
+    const std::string lines = "MSG:AB012345|1|Welcome\r\n";
+    EXPECT_EQ(text.substr(text.find("\r\nCHECKSUM:") + 21), lines + discbuilder::ManifestTrailer(lines) + "\r\n");
     out.Write("good.upd", text);
     EXPECT_TRUE(Verifies(out.path() / "good.upd"));
     // A changed byte, a lost line end or a cut before the checksum: refused.

@@ -182,11 +182,13 @@ TEST_F(WhatsOnlinePagesTest, ArticleUpdatesListsTheFilesArticlesWithTheirUpdates
          {Row("Aviation", aviation), Row("\tBalloon", u3)},
          nullptr},
         {"no update files: an empty list, no box", {}, {}, nullptr},
-        {"a bad code: the box, the rows before it stay",
-         {{"up199906.001",
-           ArticleUpdateText({{"Aviation", "001001", {"up000101"}}, {"Zebra", "bad code", {}}}, {{"up000101", "Wings", "l"}})}},
-         {Row("Aviation", aviation), Row("\tWings", u1)},
-         "Unable to load article updates data: an unexpected error occurred."},
+        {"a bad code refuses its file, the others load",
+         {{"up199906.001", ArticleUpdateText({{"Aviation", "001001", {"up000101"}}, {"Antelope", "bad code", {}}},
+                                             {{"up000101", "Wings", "l"}})},
+          {"up199905.002", ArticleUpdateText({{"Volcano", "001002", {"not an update"}}}, {})},
+          {"up199907.001", ArticleUpdateText({{"Aviation", "001001", {"up000103"}}}, {{"up000103", "Balloon", "l"}})}},
+         {Row("Aviation", aviation), Row("\tBalloon", u3)},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

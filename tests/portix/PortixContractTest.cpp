@@ -9,6 +9,9 @@
 #include <fstream>
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace portixtest;
 using updateserver::Fault;
 namespace fs = std::filesystem;
@@ -510,6 +513,53 @@ TEST_F(PortixContract, OutputFileRules)
         EXPECT_TRUE(m_out.Read("link.bin") == Pattern(kSmallSize, 2));
         EXPECT_EQ(m_out.Read("victim.txt"), "untouched");
     }
+}
+
+TEST_F(PortixContract, PartialFilesOfEndedProcessesGoWithTheNextRequestIntoTheirFolder)
+{
+    // A process that has ended (reaped, so that its pid names no process), and two that run.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child);
+    const std::string running = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+
+    const fs::path folder = m_out.path() / "dl";
+    fs::create_directories(folder);
+    const std::vector<std::string> leftovers = {"up199907.001.part.ptx" + ended + "-3", "online.tmp.ptx" + ended + "-1"};
+    const std::vector<std::string> kept = {
+        "online.tmp.ptx" + running + "-1",  // its process still runs
+        "online.tmp.ptx" + self + "-9999",  // this process's own
+        "notes.ptx" + ended,                // not the engine's form
+        "notes.ptx" + ended + "-",          "notes.ptx" + ended + "-0", "notes.ptx0" + ended + "-1",
+        "notes.ptx" + ended + "-1.txt",     "out.bin",
+    };
+    for (const std::string& name : leftovers)
+        m_out.Write("dl/" + name, "partial");
+    for (const std::string& name : kept)
+        m_out.Write("dl/" + name, "kept");
+    fs::create_directories(folder / ("folder.ptx" + ended + "-2"));
+    fs::create_symlink(folder / "out.bin", folder / ("link.ptx" + ended + "-2"));
+    // Another folder's leftovers are not this request's business.
+    m_out.Write("other.ptx" + ended + "-1", "elsewhere");
+
+    CPortix engine;
+    Recorder r(Url("nph-get_object/small.bin"), folder / "out.bin");
+    ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
+    ASSERT_TRUE(PumpUntil([&] { return r.Ended(); })) << r.Sequence();
+    EXPECT_EQ(r.Last().major, PTX_XFER_ENDED) << r.Sequence();
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("folder.ptx" + ended + "-2");
+    expected.push_back("link.ptx" + ended + "-2");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(folder), expected);
+    EXPECT_TRUE(fs::exists(Out("other.ptx" + ended + "-1")));
+    fs::remove(Out("other.ptx" + ended + "-1"));
+    fs::remove_all(folder);
 }
 
 TEST_F(PortixContract, RefusedConnectionIsARemoteFailure)

@@ -2,6 +2,7 @@
 
 #include "ChecksumTextWriter.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -13,18 +14,17 @@ bool IsIdCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 
 
 bool HoldsLineEnd(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The reader takes the first "checksum:" (in any case) for the trailer, as the check does.
 bool HasTrailer(const std::string& manifest)
 {
-    std::size_t start = 0;
-    while (start < manifest.size()) {
-        if (manifest.compare(start, 9, "CHECKSUM:") == 0)
-            return true;
-        const std::size_t end = manifest.find('\n', start);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return false;
+    return Lower(manifest).find("checksum:") != std::string::npos;
 }
 
 }  // namespace
@@ -50,6 +50,8 @@ std::string FormatMessageLine(const MessageLine& message)
         throw std::invalid_argument("a message's text is not empty");
     if (HoldsLineEnd(message.subject) || HoldsLineEnd(message.text))
         throw std::invalid_argument("a message line holds no line end");
+    if (Lower(message.subject + "|" + message.text).find("checksum:") != std::string::npos)
+        throw std::invalid_argument("a message line holds no \"checksum:\": it would end the lines early");
     return FormatMessageLineUnchecked(message);
 }
 
@@ -59,9 +61,17 @@ std::string AppendRawLines(std::string manifest, const std::vector<std::string>&
         throw std::invalid_argument("the manifest has no \"CHECKSUM:\" line to put messages after");
     if (!manifest.empty() && manifest.back() != '\n')
         manifest += "\r\n";
+    return manifest + MessageLinesSection(lines);
+}
+
+std::string MessageLinesSection(const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return "";
+    std::string section;
     for (const std::string& line : lines)
-        manifest += line + "\r\n";
-    return manifest;
+        section += line + "\r\n";
+    return section + ManifestTrailer(section) + "\r\n";
 }
 
 std::string AppendMessageLines(std::string manifest, const std::vector<MessageLine>& messages)

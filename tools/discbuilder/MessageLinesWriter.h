@@ -1,10 +1,13 @@
 // Writes the message lines of an update manifest: the lines after its "CHECKSUM:" trailer that
-// the message centre library merges into its archive.
+// the message centre library merges into its archive, closed by a trailer of their own (the
+// checked texts' "CHECKSUM:" line over the message lines' bytes, their CR LF included), without
+// which the readers use none of them. A manifest without message lines has no closing trailer.
 //
 // A line: TYPE|ID|PRIORITY|DATE|SUBJECT|TEXT, ended by CR LF. TYPE "MD" (a library message) or
 // "MT" (a text message); ID one to eight letters or digits; PRIORITY 1 low, 2 normal, 3 high;
 // DATE decimal seconds since 1 January 1970; SUBJECT not empty and free of '|'; TEXT the rest of
-// the line (it may hold '|'), not empty. None of the fields may hold a line end.
+// the line (it may hold '|'), not empty. None of the fields may hold a line end or "checksum:" (in
+// any case: the readers would take it for the closing trailer).
 #pragma once
 
 #include <cstdint>
@@ -29,12 +32,15 @@ struct MessageLine {
 std::string FormatMessageLine(const MessageLine& message);
 std::string FormatMessageLineUnchecked(const MessageLine& message);
 
-// The manifest with the lines appended (each ended by CR LF). The manifest must hold a line
-// starting with "CHECKSUM:" (std::invalid_argument otherwise); a last line without its end gets
-// one first.
+// The manifest with the lines appended (each ended by CR LF) and their closing trailer. The
+// manifest must hold its trailer, "checksum:" in any case (std::invalid_argument otherwise); a
+// last line without its end gets one first.
 std::string AppendMessageLines(std::string manifest, const std::vector<MessageLine>& messages);
 // The same with lines written as they are (damaged ones included).
 std::string AppendRawLines(std::string manifest, const std::vector<std::string>& lines);
+
+// The message lines, each ended by CR LF, and their closing trailer line; nothing for no lines.
+std::string MessageLinesSection(const std::vector<std::string>& lines);
 
 // "CHECKSUM:" and the eight upper-case hexadecimal digits of the content's checksum (the checked
 // text files' sum, TextChecksum), without a line end: the manifest's trailer.

@@ -2,6 +2,7 @@
 
 #include "ChecksumTextWriter.h"
 #include "IncrementWriter.h"
+#include "MessageLinesWriter.h"
 #include "MessageSigner.h"
 #include "MonthlyUpdateWriter.h"
 #include "OnlineItemWriter.h"
@@ -37,10 +38,7 @@ std::string UpdateManifestText(const UpdateSetContent& content)
     std::string trailer = ChecksumText(text).substr(text.size());
     for (std::size_t i = 0; i < 9 && i < trailer.size(); ++i)
         trailer[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(trailer[i])));
-    text += trailer;
-    for (const std::string& line : content.messageLines)
-        text += line + "\r\n";
-    return text;
+    return text + trailer + MessageLinesSection(content.messageLines);
 }
 
 UpdateSetReport WriteUpdateSet(const std::filesystem::path& sourceFolder, const std::filesystem::path& setFolder)

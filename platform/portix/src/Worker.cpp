@@ -4,6 +4,8 @@
 // only when the transfer is complete.
 #include "Worker.h"
 
+#include "PartialFiles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -324,9 +326,11 @@ void Worker::Start(const std::shared_ptr<Job>& job)
     t.lastActivity = Clock::now();
     m_transfers.push_back(std::move(owned));
 
-    // The body goes to a new file beside the output, never through an existing name or a link.
+    // The body goes to a new file beside the output, never through an existing name or a link;
+    // what processes that ended without cleaning up left there goes first.
+    RemoveLeftoverPartialFiles(job->outputPath);
     static std::atomic<unsigned> serial{0};
-    t.tempPath = job->outputPath + Format(".ptx%d-%u", static_cast<int>(::getpid()), ++serial);
+    t.tempPath = PartialFileName(job->outputPath, ++serial);
     t.fd = ::open(t.tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (t.fd < 0) {
         const int error = errno;

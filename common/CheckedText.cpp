@@ -1,0 +1,145 @@
+#include "common/CheckedText.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+const char kChecksumTag[] = "checksum:";
+const DWORD kLargestUpdatesFile = 16UL * 1024 * 1024;
+
+BOOL IsLineEnd(BYTE ch)
+{
+    return ch == '\r' || ch == '\n';
+}
+
+int HexDigitValue(BYTE ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    return -1;
+}
+
+// The byte after the line end that ends the line holding p (CR LF counts as one), or pEnd.
+const BYTE* AfterLine(const BYTE* p, const BYTE* pEnd)
+{
+    while (p < pEnd && !IsLineEnd(*p))
+        ++p;
+    if (p < pEnd && *p == '\r')
+        ++p;
+    else if (p < pEnd)
+        return p + 1;
+    if (p < pEnd && *p == '\n')
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+DWORD CTextChecksum::GetValue() const
+{
+    DWORD dwGroup = m_dwGroup;
+    for (DWORD n = m_nBytes; n % 4 != 0; ++n)
+        dwGroup <<= 8;
+    return m_dwAccumulator ^ dwGroup;
+}
+
+BOOL StartsWithChecksumTag(const BYTE* p, const BYTE* pEnd)
+{
+    if (pEnd - p < checksumTagLength)
+        return FALSE;
+    for (int i = 0; i < checksumTagLength; ++i) {
+        BYTE ch = p[i];
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<BYTE>(ch - 'A' + 'a');
+        if (ch != static_cast<BYTE>(kChecksumTag[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+const BYTE* FindChecksumTag(const BYTE* p, const BYTE* pEnd)
+{
+    for (; pEnd - p >= checksumTagLength; ++p)
+        if (StartsWithChecksumTag(p, pEnd))
+            return p;
+    return NULL;
+}
+
+DWORD ReadChecksumDigits(const BYTE* p, const BYTE* pEnd)
+{
+    DWORD dwValue = 0;
+    for (; p < pEnd; ++p) {
+        const int nDigit = HexDigitValue(*p);
+        if (nDigit < 0)
+            break;
+        dwValue = (dwValue << 4) | static_cast<DWORD>(nDigit);
+    }
+    return dwValue;
+}
+
+BOOL IsChecksumTrailer(const CString& strLine)
+{
+    const BYTE* p = reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(strLine));
+    return FindChecksumTag(p, p + strLine.GetLength()) != NULL;
+}
+
+MessageLinesState SplitMessageLines(const BYTE* p, const BYTE* pEnd, CStringArray& lines)
+{
+    lines.RemoveAll();
+    const BYTE* pTrailer = FindChecksumTag(p, pEnd);
+    if (pTrailer == NULL)
+        return messageLinesNone;
+    const BYTE* pStart = AfterLine(pTrailer, pEnd);
+    const BYTE* pClosing = FindChecksumTag(pStart, pEnd);
+    if (pClosing == NULL) {
+        for (const BYTE* q = pStart; q < pEnd; ++q)
+            if (!IsLineEnd(*q))
+                return messageLinesDamaged;
+        return messageLinesNone;
+    }
+    // The closing trailer begins a line and carries all eight digits.
+    if (pClosing > pStart && !IsLineEnd(pClosing[-1]))
+        return messageLinesDamaged;
+    const BYTE* pDigits = pClosing + checksumTagLength;
+    for (int i = 0; i < 8; ++i)
+        if (pDigits + i >= pEnd || HexDigitValue(pDigits[i]) < 0)
+            return messageLinesDamaged;
+    CTextChecksum sum;
+    sum.Add(pStart, pClosing);
+    if (sum.GetValue() != ReadChecksumDigits(pDigits, pDigits + 8))
+        return messageLinesDamaged;
+    for (const BYTE* q = pStart; q < pClosing;) {
+        const BYTE* pLineEnd = q;
+        while (pLineEnd < pClosing && !IsLineEnd(*pLineEnd))
+            ++pLineEnd;
+        lines.Add(CString(reinterpret_cast<LPCSTR>(q), static_cast<int>(pLineEnd - q)));
+        q = AfterLine(pLineEnd, pClosing);
+    }
+    return lines.GetSize() > 0 ? messageLinesVerified : messageLinesNone;
+}
+
+MessageLinesState ReadMessageLines(LPCSTR lpszPath, CStringArray& lines)
+{
+    lines.RemoveAll();
+    CFile file(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary);
+    const DWORD nBytes = file.GetLength();
+    if (nBytes > kLargestUpdatesFile)
+        return messageLinesDamaged;
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[nBytes + 1]);
+    if (!buffer)
+        AfxThrowMemoryException();
+    UINT nRead = 0;
+    while (nRead < nBytes) {
+        const UINT n = file.Read(buffer.get() + nRead, nBytes - nRead);
+        if (n == 0)
+            break;
+        nRead += n;
+    }
+    file.Close();
+    return SplitMessageLines(buffer.get(), buffer.get() + nRead, lines);
+}

@@ -1,0 +1,19 @@
+// The files in which the engine receives bodies: "<output>.ptx<pid>-<serial>" beside the output
+// file, made new for every transfer and renamed over the output only when the transfer is
+// complete. A process that ends by a signal (killed, or terminated) leaves its partial files
+// behind; the next request for a file of that folder removes them. Only names of that exact form,
+// only plain files of the output's own folder, and never the file of a process that still runs
+// (the pid in the name says whose it is).
+#pragma once
+
+#include <string>
+
+namespace portix {
+
+// The name of a new transfer's partial file beside `outputPath` (host path).
+std::string PartialFileName(const std::string& outputPath, unsigned serial);
+
+// Removes, in the folder of `outputPath`, the partial files whose process no longer runs.
+void RemoveLeftoverPartialFiles(const std::string& outputPath);
+
+}  // namespace portix
