@@ -9,8 +9,8 @@
 
 namespace {
 
-// The smallest record: five 32-bit values, three empty strings and the date.
-constexpr ULONGLONG kSmallestRecord = 5 * 4 + 3 * 1 + 4;
+// How many damaged archives are kept beside the archive.
+constexpr int kMaxDamagedCopies = 99;
 
 CString FolderOf(const CString& strPath)
 {
@@ -145,6 +145,8 @@ void CMessageList::CloseArchive()
     m_pArchive->Close();
     delete m_pArchive;
     m_pArchive = NULL;
+    if (bStoring)
+        m_pFile->Flush();  // on the disc before it takes the archive's place
     m_pFile->Close();
     delete m_pFile;
     m_pFile = NULL;
@@ -182,8 +184,10 @@ void CMessageList::Load(CArchive& ar)
 {
     CCheckedReader in(ar, ar.GetFile()->GetLength());
     const LONG nCount = in.Long();
-    if (nCount < 0 || static_cast<ULONGLONG>(nCount) > in.Left() / kSmallestRecord)
+    if (nCount < 0)
         in.Bad();
+    // A count past what the bytes can hold is found at the record where they run out: the
+    // records before it are kept.
     for (LONG i = 0; i < nCount; ++i) {
         auto* pItem = new CMessageItem;
         try {
@@ -253,19 +257,45 @@ BOOL CMessageList::ReadArchive(const CString& strUpdates)
         return TRUE;
     } catch (CException* e) {
         Abandon();
-        RemoveAllMessages();
-        if (bDamaged) {
-            const CString strBad = FolderOf(strUpdates) + "vlmc.bad";
-            if (!::MoveFileEx(m_strArchive, strBad, MOVEFILE_REPLACE_EXISTING))
-                m_bKeepArchive = TRUE;
-        } else {
-            // Neither read nor moved: left alone, and never written over.
-            m_bKeepArchive = TRUE;
-        }
-        e->ReportError(MB_ICONEXCLAMATION);
+        char reason[512] = {};
+        e->GetErrorMessage(reason, sizeof reason);
         e->Delete();
+        CString strText = reason;
+        CString strBad;
+        if (!bDamaged) {
+            // Neither read nor moved: left alone, and never written over.
+            RemoveAllMessages();
+            m_bKeepArchive = TRUE;
+        } else if (SetDamagedArchiveAside(strBad)) {
+            strText += "\nThe damaged file has been kept as " + strBad + ".";
+        } else {
+            m_bKeepArchive = TRUE;
+            strText += "\nThe damaged file could not be set aside: it is left as it is, and changes made now will "
+                       "not be saved into it.";
+        }
+        AfxMessageBox(strText, MB_ICONEXCLAMATION);
+        // The messages read before the damage are written back at once.
+        if (bDamaged && !m_bKeepArchive)
+            WriteArchive(strUpdates);
         return FALSE;
     }
+}
+
+BOOL CMessageList::SetDamagedArchiveAside(CString& strBad) const
+{
+    // Never over a copy kept before: "vlmc.bad", else the first of "vlmc.bad2", "vlmc.bad3" ...
+    for (int i = 1; i <= kMaxDamagedCopies; ++i) {
+        strBad = FolderOf(m_strArchive) + "vlmc.bad";
+        if (i > 1) {
+            CString strNumber;
+            strNumber.Format("%d", i);
+            strBad += strNumber;
+        }
+        if (::GetFileAttributes(strBad) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        return ::MoveFile(m_strArchive, strBad);
+    }
+    return FALSE;
 }
 
 BOOL CMessageList::WriteArchive(const CString& strUpdates)

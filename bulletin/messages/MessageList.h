@@ -10,8 +10,10 @@
 // A message that is deleted and acknowledged is no longer written. Every id is in it once.
 //
 // The archive is written to "vlmc.tmp" beside it and renamed over it. One that does not read
-// (cut, a count or a length past its end, a value out of range, an id twice) is moved aside as
-// "vlmc.bad", its error shown, and the list starts empty: the damaged file is never overwritten.
+// (cut, a count or a length past its end, a value out of range, an id twice) keeps the messages
+// read before the damage; the damaged file is moved aside under a name that no file has yet
+// ("vlmc.bad", else "vlmc.bad2", "vlmc.bad3" ...), said in the box with the error, and the
+// messages kept are written back at once. A damaged file is never overwritten.
 #pragma once
 
 #include "messages/MessageItem.h"
@@ -42,7 +44,7 @@ public:
     void Store(CArchive& ar);
 
     // Loading and saving with the failures handled: TRUE when done. A failure is shown with its
-    // standard error box; a damaged archive is moved aside first.
+    // standard error text; a damaged archive is moved aside first and the box names its copy.
     BOOL ReadArchive(const CString& strUpdates);
     BOOL WriteArchive(const CString& strUpdates);
 
@@ -73,6 +75,8 @@ public:
 
 private:
     void Abandon();
+    // Moves the damaged archive to the first free name of its kind; its name in strBad.
+    BOOL SetDamagedArchiveAside(CString& strBad) const;
 
     CFile* m_pFile = nullptr;
     CArchive* m_pArchive = nullptr;

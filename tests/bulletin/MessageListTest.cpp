@@ -313,7 +313,7 @@ TEST_F(MessageListTest, TheArchiveRoundTripsByteForByte)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(MessageListTest, ADamagedArchiveIsMovedAsideToldAndNeverOverwritten)
+TEST_F(MessageListTest, ADamagedArchiveKeepsWhatCameBeforeTheDamageAndIsSetAsideUnderAFreeName)
 {
     ArchiveBytes good;
     good.Long(1).Record(7, 2, 1, 0, "A1", 100, "Subject", "Text");
@@ -322,19 +322,25 @@ TEST_F(MessageListTest, ADamagedArchiveIsMovedAsideToldAndNeverOverwritten)
         change(b);
         return b.bytes;
     };
+    const std::string two = with([](ArchiveBytes& b) {
+        b.Long(3).Record(7, 2, 1, 0, "A1", 1, "s", "t").Record(6, 3, 2, 1, "B2", 2, "u", "v");
+        b.Record(7, 2, 1, 0, "C3", 3, "w", "x");
+    });
     struct Case {
         const char* what;
         std::string bytes;
         const char* error;
+        const char* kept;  // the ids read before the damage
     } const cases[] = {
-        {"cut inside the count", good.bytes.substr(0, 3), "past its end"},
-        {"cut inside a record", good.bytes.substr(0, good.bytes.size() - 3), "past its end"},
-        {"cut below the smallest record", good.bytes.substr(0, 30), "bad format"},
-        {"cut at the last byte", good.bytes.substr(0, good.bytes.size() - 1), "past its end"},
+        {"cut inside the count", good.bytes.substr(0, 3), "past its end", ""},
+        {"cut inside a record", good.bytes.substr(0, good.bytes.size() - 3), "past its end", ""},
+        {"cut below the smallest record", good.bytes.substr(0, 30), "past its end", ""},
+        {"cut at the last byte", good.bytes.substr(0, good.bytes.size() - 1), "past its end", ""},
+        {"cut in the third record", two.substr(0, two.size() - 4), "past its end", "A1 B2- "},
         {"a count of 2^31", with([](ArchiveBytes& b) { b.Long(0x80000000u).Record(7, 2, 1, 0, "A1", 1, "s", "t"); }),
-         "bad format"},
+         "bad format", ""},
         {"a count past the bytes", with([](ArchiveBytes& b) { b.Long(0x7FFFFFFFu).Record(7, 2, 1, 0, "A1", 1, "s", "t"); }),
-         "bad format"},
+         "past its end", "A1 "},
         {"a length past the end",
          with([](ArchiveBytes& b) {
              b.Long(1).Long(7).Long(2).Long(1).Long(1).Long(0).String("A1").Long(1);
@@ -342,43 +348,70 @@ TEST_F(MessageListTest, ADamagedArchiveIsMovedAsideToldAndNeverOverwritten)
              b.Long(0x7FFFFFF0u);
              b.bytes += "short";
          }),
-         "past its end"},
-        {"a bad status", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 9, 0, "A1", 1, "s", "t"); }), "bad format"},
-        {"a bad type", with([](ArchiveBytes& b) { b.Long(1).Record(0, 2, 1, 0, "A1", 1, "s", "t"); }), "bad format"},
-        {"a bad priority", with([](ArchiveBytes& b) { b.Long(1).Record(7, 0, 1, 0, "A1", 1, "s", "t"); }), "bad format"},
-        {"a bad deleted flag", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 2, "A1", 1, "s", "t"); }), "bad format"},
+         "past its end", ""},
+        {"a bad status", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 9, 0, "A1", 1, "s", "t"); }), "bad format", ""},
+        {"a bad type", with([](ArchiveBytes& b) { b.Long(1).Record(0, 2, 1, 0, "A1", 1, "s", "t"); }), "bad format", ""},
+        {"a bad priority", with([](ArchiveBytes& b) { b.Long(1).Record(7, 0, 1, 0, "A1", 1, "s", "t"); }), "bad format",
+         ""},
+        {"a bad deleted flag", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 2, "A1", 1, "s", "t"); }),
+         "bad format", ""},
         {"a bad download state", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 0, "A1", 1, "s", "t", 7); }),
-         "bad format"},
+         "bad format", ""},
         {"an id that is a path", with([](ArchiveBytes& b) { b.Long(1).Record(7, 2, 1, 0, "..\\x", 1, "s", "t"); }),
-         "bad format"},
-        {"bytes after the last record", good.bytes + "x", "bad format"},
+         "bad format", ""},
+        {"bytes after the last record", good.bytes + "x", "bad format", "A1 "},
         {"an id twice",
          with([](ArchiveBytes& b) { b.Long(2).Record(7, 2, 1, 0, "A1", 1, "s", "t").Record(6, 3, 2, 0, "A1", 2, "u", "v"); }),
-         "bad format"},
+         "bad format", "A1 "},
     };
     Manifest({Text("N1", 2, 5, "New", "text")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write("vlmc.maf", c.bytes);
         host::AnswerMessageBox("vlmc.maf", IDOK);
-        CMessageList list;
-        EXPECT_FALSE(list.ReadArchive(kUpdates));
-        EXPECT_EQ(list.GetNumMsgs(), 0);
-        const auto boxes = Boxes();
+        {
+            CMessageList list;
+            EXPECT_FALSE(list.ReadArchive(kUpdates));
+            EXPECT_EQ(Ids(list), c.kept);
+        }
+        auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(c.error), std::string::npos) << boxes[0];
-        EXPECT_FALSE(Exists("vlmc.maf"));
+        EXPECT_NE(boxes[0].find("The damaged file has been kept as T:\\dl\\vlmc.bad."), std::string::npos) << boxes[0];
         EXPECT_TRUE(Read("vlmc.bad") == c.bytes) << "the damaged copy kept as it was";
+        EXPECT_EQ(ArchiveIds(), c.kept) << "what was read is written back at once";
 
-        // The parse starts from an empty list and writes a new archive; the damaged copy stays.
+        // Damaged again: the parse merges into what still reads; the first copy stays, the
+        // second has a name of its own.
         Write("vlmc.maf", c.bytes);
         host::AnswerMessageBox("vlmc.maf", IDOK);
         EXPECT_EQ(ParseUpdate(), 1);
-        EXPECT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(ArchiveIds(), "N1 ");
+        boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("kept as T:\\dl\\vlmc.bad2."), std::string::npos) << boxes[0];
+        EXPECT_EQ(ArchiveIds(), std::string(c.kept) + "N1 ");
         EXPECT_TRUE(Read("vlmc.bad") == c.bytes);
-        std::filesystem::remove(Host("vlmc.maf"));
+        EXPECT_TRUE(Read("vlmc.bad2") == c.bytes);
+        for (const char* name : {"vlmc.maf", "vlmc.bad", "vlmc.bad2"})
+            std::filesystem::remove(Host(name));
     }
+}
+
+// A damaged archive that cannot be moved aside is left as it is and never written over.
+TEST_F(MessageListTest, ADamagedArchiveThatCannotBeSetAsideIsLeftAlone)
+{
+    const std::string cut = ArchiveBytes().Long(2).Record(7, 2, 1, 0, "A1", 1, "s", "t").bytes;
+    Write("vlmc.maf", cut);
+    for (int i = 1; i <= 99; ++i)
+        Write(i == 1 ? "vlmc.bad" : "vlmc.bad" + std::to_string(i), "earlier");
+    Manifest({Text("N1", 2, 5, "New", "text")});
+    host::AnswerMessageBox("vlmc.maf", IDOK);
+    EXPECT_EQ(ParseUpdate(), 0);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("could not be set aside"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(Read("vlmc.maf") == cut);
+    EXPECT_EQ(Read("vlmc.bad99"), "earlier");
 }
 
 TEST_F(MessageListTest, AWriteThatFailsLeavesTheArchiveAsItWas)

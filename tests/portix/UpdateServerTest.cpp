@@ -128,6 +128,21 @@ TEST_F(UpdateServerTest, ReachableOn127001Only)
     EXPECT_TRUE(listening);
 }
 
+// A second server on the port of a running one is refused: it never shares the requests.
+TEST_F(UpdateServerTest, APortInUseIsRefused)
+{
+    updateserver::Options options((m_root.path() / "set").string());
+    options.port = m_server->Port();
+    updateserver::UpdateServer second(options);
+    std::string error;
+    EXPECT_FALSE(second.Start(error));
+    EXPECT_NE(error.find("is taken"), std::string::npos) << error;
+    // Every request still reaches the first one.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Status("/online/nph-get_object/up000001.rcv"), 200);
+    EXPECT_EQ(m_server->Requests().size(), 8u);
+}
+
 TEST(UpdateServerFaults, ParsedFromTheProgramsOptions)
 {
     struct Parsed {

@@ -289,6 +289,13 @@ bool UpdateServer::Start(std::string& error)
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
     m_server->set_keep_alive_timeout(1);
+    // The port is this server's alone: the library's default (SO_REUSEPORT) would let a second
+    // server bind it too and take half of the requests. SO_REUSEADDR only lets a restart bind
+    // while connections of the last run linger.
+    m_server->set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // Only the loopback address: the server is never reachable from elsewhere.
     if (m_options.port == 0) {
         m_port = m_server->bind_to_any_port("127.0.0.1");

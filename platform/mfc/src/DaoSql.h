@@ -204,6 +204,8 @@ public:
     [[noreturn]] void Fail(int rc, const char* source, const std::string& statement = {});
 
 private:
+    void KeepLevelInStep();
+
     sqlite3* m_db = nullptr;
     std::string m_path;
     bool m_readOnly = false;

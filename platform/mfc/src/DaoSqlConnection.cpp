@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace daosql {
 
@@ -131,6 +132,11 @@ std::string After(const char* text, const char* prefix)
     return p ? std::string(p + std::strlen(prefix)) : std::string();
 }
 
+Error NotADatabase(const std::string& shown)
+{
+    return Error(kErrNotADatabase, "Unrecognized database format '" + shown + "'.", "DAO.Workspace");
+}
+
 }  // namespace
 
 Statement::~Statement()
@@ -183,6 +189,11 @@ Connection::Connection(const std::string& hostPath, const OpenOptions& options)
     : m_path(hostPath), m_readOnly(options.readOnly)
 {
     const std::string shown = options.displayName.empty() ? hostPath : options.displayName;
+    // A file of no bytes would open as an empty database and fail at its first query: it is a
+    // damaged database (a copy cut short), refused here.
+    struct stat st {};
+    if (!options.create && stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        throw NotADatabase(shown);
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly)
         flags |= SQLITE_OPEN_CREATE;
@@ -210,7 +221,7 @@ Connection::Connection(const std::string& hostPath, const OpenOptions& options)
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            throw Error(kErrNotADatabase, "Unrecognized database format '" + shown + "'.", "DAO.Workspace");
+            throw NotADatabase(shown);
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw Error(kErrFileInUse, "Couldn't use '" + shown + "'; file already in use.", "DAO.Workspace");
         throw Error(kErrFileNotFound, "Couldn't find file '" + shown + "'.", "DAO.Workspace");
@@ -360,8 +371,11 @@ void Connection::CommitTrans()
                     "DAO.Workspace");
     std::string sql = m_transactionLevel == 1 ? "COMMIT" : "RELEASE vl_" + std::to_string(m_transactionLevel - 1);
     int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        Fail(sqlite3_extended_errcode(m_db), "DAO.Workspace", sql);
+    if (rc != SQLITE_OK) {
+        const int error = sqlite3_extended_errcode(m_db);
+        KeepLevelInStep();
+        Fail(error, "DAO.Workspace", sql);
+    }
     --m_transactionLevel;
 }
 
@@ -371,13 +385,30 @@ void Connection::Rollback()
         throw Error(kErrNoTransaction,
                     "You tried to commit or rollback a transaction without first beginning a transaction.",
                     "DAO.Workspace");
+    // A full disc, an I/O error or a lack of memory may have made the engine roll the whole
+    // transaction back already: there is nothing left to undo, and that is no second error.
+    if (sqlite3_get_autocommit(m_db)) {
+        m_transactionLevel = 0;
+        return;
+    }
     std::string sql = m_transactionLevel == 1 ? std::string("ROLLBACK")
                                               : "ROLLBACK TO vl_" + std::to_string(m_transactionLevel - 1) +
                                                     "; RELEASE vl_" + std::to_string(m_transactionLevel - 1);
     int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        Fail(sqlite3_extended_errcode(m_db), "DAO.Workspace", sql);
+    // Rolled back or not, this level is over: the next Rollback is the outer level's.
     --m_transactionLevel;
+    if (rc != SQLITE_OK) {
+        const int error = sqlite3_extended_errcode(m_db);
+        KeepLevelInStep();
+        Fail(error, "DAO.Workspace", sql);
+    }
+}
+
+// After a failed statement: when the engine ended the whole transaction itself, no level is open.
+void Connection::KeepLevelInStep()
+{
+    if (sqlite3_get_autocommit(m_db))
+        m_transactionLevel = 0;
 }
 
 std::vector<std::string> Connection::TableNames()

@@ -4,13 +4,8 @@
 #include <ras.h>
 
 #include <host/RemoteAccess.h>
+#include <host/SharedFiles.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,26 +45,18 @@ bool Unhex(const std::string& hex, std::string& text)
 // The lock of the table for the life of the object (one process at a time reads and writes).
 class TableLock {
 public:
-    TableLock()
+    TableLock() : m_lock(Prepare(), true) {}
+
+private:
+    static std::string Prepare()
     {
         const std::string file = host::LiveConnectionFile();
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-        m_fd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        return file + ".lock";
     }
-    ~TableLock()
-    {
-        if (m_fd >= 0)
-            close(m_fd);  // releases the lock
-    }
-    TableLock(const TableLock&) = delete;
-    TableLock& operator=(const TableLock&) = delete;
 
-private:
-    int m_fd = -1;
+    host::HostFileLock m_lock;
 };
 
 // Lines that do not read are dropped (a damaged table loses only what it lost).
@@ -109,22 +96,13 @@ void Load(std::vector<ConnectionRecord>& records, DWORD& nextHandle)
 
 void Store(const std::vector<ConnectionRecord>& records, DWORD nextHandle)
 {
-    const std::string file = host::LiveConnectionFile();
-    const std::string temporary = file + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << "VLRAS 1\nnext " << nextHandle << "\n";
-        for (const ConnectionRecord& r : records)
-            out << "C " << r.handle << ' ' << r.dialled << ' ' << r.dropAfter << ' ' << r.failure << ' ' << Hex(r.entry)
-                << ' ' << Hex(r.user) << ' ' << Hex(r.deviceType) << ' ' << Hex(r.deviceName) << "\n";
-        if (!out)
-            return;
-    }
+    std::ostringstream out;
+    out << "VLRAS 1\nnext " << nextHandle << "\n";
+    for (const ConnectionRecord& r : records)
+        out << "C " << r.handle << ' ' << r.dialled << ' ' << r.dropAfter << ' ' << r.failure << ' ' << Hex(r.entry)
+            << ' ' << Hex(r.user) << ' ' << Hex(r.deviceType) << ' ' << Hex(r.deviceName) << "\n";
     // Private to the user, as the registry's files are: it names the accounts that dialled.
-    std::error_code ec;
-    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-    std::rename(temporary.c_str(), file.c_str());
+    host::ReplaceHostFile(host::LiveConnectionFile(), out.str(), 0600);
 }
 
 }  // namespace

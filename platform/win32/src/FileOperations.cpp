@@ -1,9 +1,13 @@
 // Names in folders: deleting, moving, copying, folders, attributes.
 #include "FileObject.h"
 
+#include <host/SharedFiles.h>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace host::detail;
@@ -114,6 +118,66 @@ BOOL WINAPI DeleteFile(LPCSTR lpFileName)
     if (st.st_nlink <= 1)
         ForgetAttributes(st);
     return TRUE;
+}
+
+namespace {
+
+// Removes the new files that writers of a host file killed half way left beside it
+// ("<name>.tmp<pid>"). Only under the lock of the file's writers: then none of them is writing.
+void RemoveLeftovers(const std::string& hostPath)
+{
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+    const std::string prefix = hostPath.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+            unlinkat(dirfd(dir), name.c_str(), 0);
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode)
+{
+    RemoveLeftovers(hostPath);
+    const std::string temporary = hostPath + ".tmp" + std::to_string(getpid());
+    struct stat old {};
+    if (!mode && stat(hostPath.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    ForgetParentEntries(hostPath);
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return ErrorFromErrno(errno, temporary);
+    DWORD error = mode && fchmod(fd, *mode) != 0 ? ErrorFromErrno(errno, temporary) : NO_ERROR;
+    // In pieces, as WriteFile would be called: each must have room on the drive.
+    constexpr std::size_t kPiece = 65536;
+    for (std::size_t done = 0; error == NO_ERROR && done < text.size();) {
+        const std::size_t piece = std::min(kPiece, text.size() - done);
+        if ((error = RoomForGrowth(temporary, piece)) != NO_ERROR)
+            break;
+        ssize_t wrote = write(fd, text.data() + done, piece);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            error = wrote < 0 ? ErrorFromErrno(errno, temporary) : ERROR_WRITE_FAULT;
+        else
+            done += static_cast<std::size_t>(wrote);
+    }
+    if (error == NO_ERROR && fsync(fd) != 0)
+        error = ErrorFromErrno(errno, temporary);
+    if (close(fd) != 0 && error == NO_ERROR)
+        error = ErrorFromErrno(errno, temporary);
+    if (error == NO_ERROR && rename(temporary.c_str(), hostPath.c_str()) != 0)
+        error = ErrorFromErrno(errno, hostPath);
+    if (error != NO_ERROR)
+        unlink(temporary.c_str());
+    return error;
 }
 
 BOOL WINAPI MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)

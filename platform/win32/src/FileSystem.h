@@ -84,6 +84,12 @@ inline BOOL Fail(DWORD error)
 }
 bool ReadOnlyDrive(const DriveInfo& drive);
 
+// Whether the drive of a host file has room to grow it by `growth` bytes: ERROR_DISK_FULL on a
+// drive whose free space the drive map sets (tests) when it has not, else ERROR_SUCCESS (the
+// host says so itself when it runs out).
+DWORD RoomForGrowth(const std::string& hostPath, std::uint64_t growth);
+
+
 // Attributes: read-only from the host's write permission, directory, hidden for a leading dot,
 // and the attributes SetFileAttributes keeps (hidden, system, archive).
 DWORD AttributesOf(const std::string& hostPath, const struct stat& st, const DriveInfo& drive);

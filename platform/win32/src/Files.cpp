@@ -316,6 +316,30 @@ using namespace host::detail;
 
 namespace {
 
+// The free-space figure the drive map gives the drive of a host file (tests), if any.
+std::optional<std::uint64_t> SetFreeSpace(const std::string& hostPath)
+{
+    std::optional<std::string> platformPath = host::FromHostPath(hostPath);
+    if (!platformPath || platformPath->size() < 2 || (*platformPath)[1] != ':')
+        return std::nullopt;
+    std::optional<host::DriveInfo> drive = host::FindDrive((*platformPath)[0]);
+    return drive ? drive->freeBytes : std::nullopt;
+}
+
+}  // namespace
+
+// A drive given a free-space figure refuses to grow a file by more than that figure; other
+// drives leave it to the host.
+DWORD host::detail::RoomForGrowth(const std::string& hostPath, std::uint64_t growth)
+{
+    if (growth == 0)
+        return ERROR_SUCCESS;
+    std::optional<std::uint64_t> free = SetFreeSpace(hostPath);
+    return free && growth > *free ? ERROR_DISK_FULL : ERROR_SUCCESS;
+}
+
+namespace {
+
 std::shared_ptr<FileObject> FileFromHandle(HANDLE handle)
 {
     auto file = host::FindKernelObject<FileObject>(handle);
@@ -331,18 +355,15 @@ DWORD RoomForWrite(FileObject& file, off_t at, DWORD bytes)
 {
     if (bytes == 0)
         return ERROR_SUCCESS;
-    std::optional<std::string> platformPath = host::FromHostPath(file.HostPath());
-    if (!platformPath || platformPath->size() < 2 || (*platformPath)[1] != ':')
-        return ERROR_SUCCESS;
-    std::optional<host::DriveInfo> drive = host::FindDrive((*platformPath)[0]);
+    std::optional<std::uint64_t> free = SetFreeSpace(file.HostPath());
     struct stat st {};
-    if (!drive || !drive->freeBytes || fstat(file.Descriptor(), &st) != 0)
+    if (!free || fstat(file.Descriptor(), &st) != 0)
         return ERROR_SUCCESS;
     if (at < 0)
         at = lseek(file.Descriptor(), 0, SEEK_CUR);
     const std::uint64_t end = static_cast<std::uint64_t>(std::max<off_t>(at, 0)) + bytes;
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-    return end > size && end - size > *drive->freeBytes ? ERROR_DISK_FULL : ERROR_SUCCESS;
+    return end > size && end - size > *free ? ERROR_DISK_FULL : ERROR_SUCCESS;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Profile files: parsing, look-up and in-place editing of "[section]" / "key=value" text files.
+// Profile files: parsing, look-up and editing of "[section]" / "key=value" text files.
 #include <windows.h>
 
 #include <host/Paths.h>
+#include <host/SharedFiles.h>
 
 #include "CodePage.h"
 #include "FileSystem.h"
@@ -215,9 +216,9 @@ public:
         m_lines.insert(m_lines.begin() + header + 1, body.begin(), body.end());
     }
 
-    // Writes the lines back with CR LF endings; sets the error and returns false on failure.
-    // The text written is left in `written`.
-    bool Save(std::string& written)
+    // The folder that holds the file (the Windows folder is made when missing). Nothing, with the
+    // error set, when there is no such folder.
+    std::optional<std::string> Folder() const
     {
         std::filesystem::path path(m_path);
         std::error_code ec;
@@ -225,20 +226,21 @@ public:
             std::filesystem::create_directories(path.parent_path(), ec);
         if (!std::filesystem::is_directory(path.parent_path(), ec)) {
             SetLastError(ERROR_PATH_NOT_FOUND);
-            return false;
+            return std::nullopt;
         }
+        return path.parent_path().string();
+    }
+
+    // Writes the lines back with CR LF endings, through a new file renamed over the old one; sets
+    // the error and returns false on failure (the file is then as it was). The text written is
+    // left in `written`.
+    bool Save(std::string& written)
+    {
         std::string data;
         for (const Line& l : m_lines)
             data += l.text + "\r\n";
-        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return false;
-        }
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            SetLastError(ERROR_WRITE_FAULT);
+        if (DWORD error = host::ReplaceHostFile(m_path, data); error != NO_ERROR) {
+            SetLastError(error);
             return false;
         }
         m_exists = true;
@@ -440,6 +442,34 @@ BOOL SaveProfile(ProfileFile& file)
     return TRUE;
 }
 
+// Changes a profile: its file read as it is now, changed and saved, all under the lock that the
+// user's processes take on the profile's folder, so that two processes changing different keys
+// at once both keep their lines.
+template <class Change>
+BOOL ChangeProfile(LPCSTR fileName, Change change)
+{
+    std::lock_guard<std::mutex> guard(ProfileLock());
+    ProfileFile* file = Profiles().Get(fileName);
+    if (!file) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    std::optional<std::string> folder = file->Folder();
+    if (!folder)
+        return FALSE;
+    host::HostFileLock lock(*folder, true);
+    if (!lock.Held()) {
+        SetLastError(lock.Error());
+        return FALSE;
+    }
+    file = Profiles().Get(fileName);  // what another process wrote before the lock was had
+    if (!file) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    return change(*file);
+}
+
 std::string Unquote(const std::string& value)
 {
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
@@ -579,23 +609,19 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(ProfileLock());
-    ProfileFile* file = Profiles().Get(lpFileName);
-    if (!file) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    if (!lpKeyName || !lpString) {
-        if (!file->Exists())
-            return TRUE;
-        if (!lpKeyName)
-            file->DeleteSection(lpAppName);
-        else
-            file->DeleteKey(lpAppName, lpKeyName);
-        return SaveProfile(*file);
-    }
-    file->SetValue(lpAppName, lpKeyName, lpString);
-    return SaveProfile(*file);
+    return ChangeProfile(lpFileName, [&](ProfileFile& file) {
+        if (!lpKeyName || !lpString) {
+            if (!file.Exists())
+                return TRUE;
+            if (!lpKeyName)
+                file.DeleteSection(lpAppName);
+            else
+                file.DeleteKey(lpAppName, lpKeyName);
+            return SaveProfile(file);
+        }
+        file.SetValue(lpAppName, lpKeyName, lpString);
+        return SaveProfile(file);
+    });
 }
 
 BOOL WINAPI WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName)
@@ -604,20 +630,16 @@ BOOL WINAPI WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCST
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(ProfileLock());
-    ProfileFile* file = Profiles().Get(lpFileName);
-    if (!file) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    if (!lpString) {
-        if (!file->Exists())
-            return TRUE;
-        file->DeleteSection(lpAppName);
-    } else {
-        file->ReplaceSection(lpAppName, SplitList(lpString));
-    }
-    return SaveProfile(*file);
+    return ChangeProfile(lpFileName, [&](ProfileFile& file) {
+        if (!lpString) {
+            if (!file.Exists())
+                return TRUE;
+            file.DeleteSection(lpAppName);
+        } else {
+            file.ReplaceSection(lpAppName, SplitList(lpString));
+        }
+        return SaveProfile(file);
+    });
 }
 
 DWORD WINAPI GetProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,

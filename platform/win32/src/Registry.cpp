@@ -4,6 +4,9 @@
 
 #include <host/Drives.h>
 #include <host/Registry.h>
+#include <host/SharedFiles.h>
+
+#include "FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +18,6 @@
 #include <optional>
 #include <pwd.h>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -144,38 +146,6 @@ bool MakeFolders(const std::string& folder)
     struct stat st {};
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-// Holds the lock file of a root for one call: shared for reading, exclusive for changing.
-class FileLock {
-public:
-    FileLock(const std::string& file, bool exclusive)
-    {
-        std::string folder = file.substr(0, file.find_last_of('/'));
-        if (!MakeFolders(folder))
-            return;
-        m_fd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0)
-            return;
-        while (flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-            if (errno != EINTR) {
-                close(m_fd);
-                m_fd = -1;
-                return;
-            }
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            close(m_fd);  // releases the lock
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool Held() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 bool SameSignature(const struct stat& a, const struct stat& b)
 {
@@ -334,26 +304,7 @@ void Refresh(Hive& hive)
 LSTATUS Save(Hive& hive)
 {
     std::string file = HiveFile(hive.root);
-    std::string temporary = file + ".tmp" + std::to_string(getpid());
-    std::string text = Serialise(hive);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    if (ok) {
-        fchmod(fd, 0600);
-        for (std::size_t done = 0; ok && done < text.size();) {
-            ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            ok = wrote > 0;
-            if (ok)
-                done += static_cast<std::size_t>(wrote);
-        }
-        ok = ok && fsync(fd) == 0;
-        ok = close(fd) == 0 && ok;
-    }
-    ok = ok && rename(temporary.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
+    if (host::ReplaceHostFile(file, Serialise(hive), 0600) != NO_ERROR) {
         hive.loaded = false;  // the next call reads the file as it is
         return ERROR_REGISTRY_IO_FAILED;
     }
@@ -458,8 +409,10 @@ public:
         OpenKey open{};
         if ((m_status = Lookup(hKey, open)) != ERROR_SUCCESS)
             return;
-        m_fileLock.emplace(HiveFile(open.root), write);
-        if (!m_fileLock->Held()) {
+        const std::string file = HiveFile(open.root);
+        if (MakeFolders(file.substr(0, file.find_last_of('/'))))
+            m_fileLock.emplace(file + ".lock", write);
+        if (!m_fileLock || !m_fileLock->Held()) {
             m_status = ERROR_REGISTRY_IO_FAILED;
             return;
         }
@@ -475,7 +428,7 @@ public:
 
 private:
     std::lock_guard<std::mutex> m_lock;
-    std::optional<FileLock> m_fileLock;
+    std::optional<host::HostFileLock> m_fileLock;
     Target m_target;
     LSTATUS m_status = ERROR_SUCCESS;
 };

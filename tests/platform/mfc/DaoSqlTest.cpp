@@ -50,6 +50,17 @@ protected:
             " ('100001', 'ws01');");
     }
 
+    // The error code a call throws, 0 for none.
+    static long Code(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const Error& e) {
+            return e.Code();
+        }
+        return 0;
+    }
+
     // The rows of a statement, each as its columns joined by '|'.
     std::vector<std::string> Rows(const std::string& jet, const Parameters& params = {})
     {
@@ -363,15 +374,6 @@ protected:
                                         Parameters{});
     }
     static std::string Title(const Cursor& c) { return ValueToText(c.Get(0)); }
-    static long Code(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const Error& e) {
-            return e.Code();
-        }
-        return 0;
-    }
 };
 
 TEST_F(DaoCursorFixture, EmptySet)
@@ -586,6 +588,27 @@ TEST_F(DaoSqlFixture, TransactionsCommitRollBackAndNest)
     }
 }
 
+// A full disc in a transaction: the engine rolls the whole of it back itself, and the Rollback
+// that follows ends it without a second error.
+TEST_F(DaoSqlFixture, RollbackAfterAFullDiscEndsTheTransactionQuietly)
+{
+    db->ExecuteNative("CREATE TABLE Big (Data BLOB)");
+    for (int nested : {1, 2}) {
+        SCOPED_TRACE(nested);
+        const std::string count = Rows("SELECT Count(*) FROM Items").front();
+        db->ExecuteNative("PRAGMA max_page_count = 1000000");
+        for (int i = 0; i < nested; ++i)
+            db->BeginTrans();
+        db->Execute("DELETE FROM Items WHERE Kind = 'Artcl'", true);
+        db->ExecuteNative("PRAGMA max_page_count = 1");  // no lower than the file's pages: full as it is
+        EXPECT_NE(Code([&] { db->Run("INSERT INTO Big VALUES (?1)", {std::string(200000, 'x')}, "test"); }), 0);
+        EXPECT_EQ(Code([&] { db->Rollback(); }), 0);
+        EXPECT_EQ(db->TransactionLevel(), 0);
+        EXPECT_EQ(Rows("SELECT Count(*) FROM Items").front(), count) << "the deletion undone";
+        EXPECT_EQ(Code([&] { db->Rollback(); }), kErrNoTransaction);
+    }
+}
+
 TEST_F(DaoSqlFixture, OpeningFiles)
 {
     auto code = [](const std::string& p, OpenOptions o) -> long {
@@ -598,6 +621,11 @@ TEST_F(DaoSqlFixture, OpeningFiles)
     };
     EXPECT_EQ(code(dir.str() + "/missing.mdb", {}), kErrFileNotFound);
     EXPECT_EQ(code(dir.Write("junk.mdb", std::string(4096, 'x')).string(), {}), kErrNotADatabase);
+    // A file of no bytes is no database, also for reading only; it stays as it was.
+    const std::string empty = dir.Write("empty.mdb", "").string();
+    EXPECT_EQ(code(empty, {}), kErrNotADatabase);
+    EXPECT_EQ(code(empty, {false, true, false}), kErrNotADatabase);
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u);
 
     // Read-only: reading works, writing is refused.
     Connection ro(path, {false, true, false});

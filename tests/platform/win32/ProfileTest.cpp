@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -284,4 +289,126 @@ TEST_F(Profile, FindsEveryKeyOfALongSection)
     for (int i : {0, 1, 1499, 2999})
         EXPECT_EQ(GetPrivateProfileInt("big", ("KEY" + std::to_string(i)).c_str(), -1, big.c_str()), UINT(i * 7));
     EXPECT_EQ(GetPrivateProfileInt("big", "key3000", -1, big.c_str()), UINT(-1));
+}
+
+// A profile that another process, a kill or a full disc may meet half-written.
+class ProfileUnderFaults : public Profile {
+protected:
+    void SetUp() override
+    {
+        Profile::SetUp();
+        std::string text = "[Keep]\r\n";
+        for (int i = 0; i < 100; ++i)
+            text += "line" + std::to_string(i) + "=the user's own setting number " + std::to_string(i) + "\r\n";
+        before = text;
+        drive.Write("vl.ini", before);
+        host::MapDrive('Q', drive.str(), DRIVE_FIXED, "DATA");
+    }
+    void TearDown() override
+    {
+        host::UnmapDrive('Q');
+        Profile::TearDown();
+    }
+    // The names in the drive's folder other than the profile.
+    std::vector<std::string> Others() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(drive.path()))
+            if (entry.path().filename() != "vl.ini")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+    // Runs `body` in a child process; its wait status.
+    template <class Body>
+    static int InChild(Body body)
+    {
+        pid_t child = fork();
+        if (child == 0)
+            _exit(body());
+        int status = 0;
+        waitpid(child, &status, 0);
+        return status;
+    }
+
+    TempDir drive;
+    std::string before;
+};
+
+TEST_F(ProfileUnderFaults, AFullDiscLeavesTheOldFileWholeAndTheWriteFails)
+{
+    host::SetDriveFreeSpace('Q', 1000, 100000000);
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileString("Keep", "added", "value", "Q:\\VL.INI"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(drive.Read("vl.ini"), before);
+    EXPECT_TRUE(Others().empty()) << Others().front();
+    // The value that was not written is not seen either.
+    char buffer[32];
+    EXPECT_EQ(GetPrivateProfileString("Keep", "added", "none", buffer, sizeof buffer, "Q:\\VL.INI"), 4u);
+
+    host::ClearDriveFreeSpace('Q');
+    EXPECT_TRUE(WritePrivateProfileString("Keep", "added", "value", "Q:\\VL.INI"));
+    EXPECT_EQ(drive.Read("vl.ini"), before + "added=value\r\n");
+}
+
+// Killed while it writes (its file-size limit reached half way through the file): the old file
+// stays whole.
+TEST_F(ProfileUnderFaults, AWriteCutHalfWayLeavesTheOldFile)
+{
+    const std::string longValue(before.size(), 'x');
+    int status = InChild([&] {
+        rlimit limit{before.size() / 2, before.size() / 2};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WritePrivateProfileString("Keep", "long", longValue.c_str(), "Q:\\VL.INI");
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    EXPECT_EQ(drive.Read("vl.ini"), before);
+    // The next write takes away what the killed one left.
+    EXPECT_TRUE(WritePrivateProfileString("Keep", "next", "1", "Q:\\VL.INI"));
+    EXPECT_EQ(drive.Read("vl.ini"), before + "next=1\r\n");
+    EXPECT_TRUE(Others().empty()) << Others().front();
+}
+
+// Two processes, each writing keys of its own into the one profile at the same time: every line
+// of both is there at the end.
+TEST_F(ProfileUnderFaults, TwoProcessesWritingAtOnceLoseNoLine)
+{
+    constexpr int kKeys = 200;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = fork();
+        if (children[p] == 0) {
+            close(go[1]);
+            char c;
+            if (read(go[0], &c, 1) != 0)  // both start when the pipe closes
+                _exit(3);
+            for (int i = 0; i < kKeys; ++i) {
+                std::string key = "p" + std::to_string(p) + "k" + std::to_string(i);
+                if (!WritePrivateProfileString(p ? "Second" : "First", key.c_str(), key.c_str(), "Q:\\VL.INI"))
+                    _exit(2);
+            }
+            _exit(0);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    int missing = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kKeys; ++i) {
+            std::string key = "p" + std::to_string(p) + "k" + std::to_string(i);
+            char buffer[32];
+            GetPrivateProfileString(p ? "Second" : "First", key.c_str(), "", buffer, sizeof buffer, "Q:\\VL.INI");
+            missing += key != buffer;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(drive.Read("vl.ini").substr(0, before.size()), before);
+    EXPECT_TRUE(Others().empty());
 }

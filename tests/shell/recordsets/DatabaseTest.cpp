@@ -57,11 +57,18 @@ TEST_F(DatabaseTest, AReadOnlyFileIsRefusedBeforeTheEngineSeesIt)
 
 TEST_F(DatabaseTest, ADamagedFileShowsTheEnginesErrorInTheStandardBox)
 {
-    dir.Write("t/vl00i1.mdb", std::string(4096, '\x5A'));
-    host::AnswerMessageBox("Unrecognized database format", IDOK);
-    EXPECT_FALSE(db.OpenDatabase("T:\\"));
-    EXPECT_FALSE(db.IsOpen());
-    EXPECT_EQ(OnlyBoxText(), "Unrecognized database format 'T:\\vl00i1.mdb'.");
+    // Bytes that are no database, and a file of no bytes (a copy cut short): refused at the open.
+    const std::string files[] = {std::string(4096, '\x5A'), std::string()};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i].size());
+        dir.Write("t/vl00i1.mdb", files[i]);
+        host::AnswerMessageBox("Unrecognized database format", IDOK);
+        EXPECT_FALSE(db.OpenDatabase("T:\\"));
+        EXPECT_FALSE(db.IsOpen());
+        const auto log = host::MessageBoxLog();
+        ASSERT_EQ(log.size(), i + 1);
+        EXPECT_EQ(log.back().text, "Unrecognized database format 'T:\\vl00i1.mdb'.");
+    }
 }
 
 TEST_F(DatabaseTest, TransactionsAnswerTrueOrFalseAndShowNothing)
