@@ -7,6 +7,7 @@
 #include "centre/MsgCtrRequestUrl.h"
 #include "messages/AckUrl.h"
 #include "messages/MessageSignature.h"
+#include "messages/ObjectUrl.h"
 #include "msghost/MsgHost.h"
 #include "resource.h"
 
@@ -57,10 +58,12 @@ BOOL IsConnected()
     return pPortix != nullptr && CBulletinApp::IsConnectedState(pPortix->IsConnected());
 }
 
-BOOL IsRead(const CMessageItem& item)
+// The icon a row starts with: read for a message read (its acknowledgement due) or acknowledged,
+// unread for any other status, an acknowledgement still unanswered included.
+int RowImage(const CMessageItem& item)
 {
-    // Read, its acknowledgement due, sent or answered.
-    return item.GetMsgStatus() >= MessageStatRead && item.GetMsgStatus() <= MessageStatAcknowledged;
+    const MessageStatus status = item.GetMsgStatus();
+    return status == MessageStatRead || status == MessageStatAcknowledged ? kReadImage : kUnreadImage;
 }
 
 }  // namespace
@@ -136,7 +139,7 @@ BOOL CMessageCentreDlg::InsertRow(CMessageItem* pItem)
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
     item.iItem = m_list.GetItemCount();
     item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(pItem->GetMsgSubj()));
-    item.iImage = IsRead(*pItem) ? kReadImage : kUnreadImage;
+    item.iImage = RowImage(*pItem);
     item.lParam = reinterpret_cast<LPARAM>(pItem);
     const int nRow = m_list.InsertItem(&item);
     if (nRow < 0)
@@ -272,6 +275,9 @@ void CMessageCentreDlg::MarkRead(CMessageItem* pItem)
 {
     if (pItem->GetMsgStatus() == MessageStatUnRead)
         pItem->SetMsgStatus(MessageStatRead);
+    const int nRow = pItem->GetCtlItem();
+    if (nRow >= 0 && m_list.GetSafeHwnd() != NULL)
+        m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, kReadImage, 0, 0, 0);
     RefreshRow(pItem);
 }
 
@@ -280,7 +286,6 @@ void CMessageCentreDlg::RefreshRow(CMessageItem* pItem)
     const int nRow = pItem->GetCtlItem();
     if (nRow < 0 || m_list.GetSafeHwnd() == NULL)
         return;
-    m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, IsRead(*pItem) ? kReadImage : kUnreadImage, 0, 0, 0);
     m_list.SetItemText(nRow, 3, pItem->GetMsgStatStr());
 }
 
@@ -541,7 +546,7 @@ int CMessageCentreDlg::RunInHelper(CMessageItem* pItem, const CString& strLibrar
     }
 
     CString strCommand;
-    strCommand.Format("\"%s\" \"%s\" %s \"%s\"", static_cast<LPCSTR>(strHelper), static_cast<LPCSTR>(strLibrary),
+    strCommand.Format("\"%s\" \"%s\" \"%s\" \"%s\"", static_cast<LPCSTR>(strHelper), static_cast<LPCSTR>(strLibrary),
                       static_cast<LPCSTR>(pItem->GetMsgID()), static_cast<LPCSTR>(strTextFile));
     STARTUPINFO startup{};
     startup.cb = sizeof startup;
@@ -628,7 +633,7 @@ BOOL CMessageCentreDlg::StartDownload(CMessageItem* pItem)
     }
     // The signature first; the library follows when it has arrived.
     const CString strFile = pItem->GetMsgID() + ".sig";
-    auto* pRequest = new (std::nothrow) CMsgCtrRequestUrl(CMsgCtrRequestUrl::KindSignature, m_strObjectUrl + strFile,
+    auto* pRequest = new (std::nothrow) CMsgCtrRequestUrl(CMsgCtrRequestUrl::KindSignature, ObjectUrl(m_strObjectUrl, strFile),
                                                           SignaturePath(*pItem), &DownloadCallback, this, pItem);
     if (pRequest == nullptr) {
         AfxMessageBox(Text(IDS_MEMORY_ERROR), MB_ICONEXCLAMATION);
@@ -685,7 +690,8 @@ void CMessageCentreDlg::OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* p
             // The signature is here: now the library.
             Release(pRequest);
             auto* pNext = new (std::nothrow)
-                CMsgCtrRequestUrl(CMsgCtrRequestUrl::KindLibrary, m_strObjectUrl + CMessageItem::LibraryName(pItem->GetMsgID()) + ".dll",
+                CMsgCtrRequestUrl(CMsgCtrRequestUrl::KindLibrary,
+                                  ObjectUrl(m_strObjectUrl, CMessageItem::LibraryName(pItem->GetMsgID()) + ".dll"),
                                   LibraryPath(*pItem), &DownloadCallback, this, pItem);
             if (pNext == nullptr || Submit(pNext) == nullptr) {
                 if (pNext == nullptr)

@@ -72,7 +72,7 @@ private:
     void SelectedMessages(CPtrArray& items) const;
     void ViewMessage(CMessageItem* pItem);
     void MarkRead(CMessageItem* pItem);
-    // The row's icon and status text after the message's status changed.
+    // The row's status text after the message's status changed (MarkRead sets the read icon).
     void RefreshRow(CMessageItem* pItem);
     BOOL DeleteMessage(CMessageItem* pItem);
     void Close();

@@ -1,6 +1,8 @@
 // A message record and the reading of a manifest's message line.
 #include "messages/MessageItem.h"
 
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CMessageItem, CObject)
 
 namespace {
@@ -33,6 +35,18 @@ BOOL ReadDecimal32(const CString& str, DWORD& value)
     return TRUE;
 }
 
+// The text with its control characters shown as '?', for the log.
+CString Printable(const CString& str)
+{
+    CString strOut = str;
+    for (int i = 0; i < strOut.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(strOut[i]);
+        if (c < 0x20 || c == 0x7F)
+            strOut.SetAt(i, '?');
+    }
+    return strOut;
+}
+
 }  // namespace
 
 CMessageItem& CMessageItem::operator=(const CMessageItem& other)
@@ -55,13 +69,24 @@ CMessageItem& CMessageItem::operator=(const CMessageItem& other)
 
 BOOL CMessageItem::IsValidId(const CString& strId)
 {
-    if (strId.IsEmpty() || strId.GetLength() > 8)
+    if (strId.IsEmpty() || strId.GetLength() > LongestId)
         return FALSE;
     for (int i = 0; i < strId.GetLength(); ++i) {
-        const char c = strId[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+        const unsigned char c = static_cast<unsigned char>(strId[i]);
+        if (c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr)
             return FALSE;
     }
+    // A device keeps its name whatever extension follows it.
+    CString strBase = strId.SpanExcluding(".");
+    strBase.TrimRight(' ');
+    strBase.MakeUpper();
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
+    for (const char* pszDevice : devices)
+        if (strBase == pszDevice)
+            return FALSE;
+    if (strBase.GetLength() == 4 && (strBase.Left(3) == "COM" || strBase.Left(3) == "LPT") && strBase[3] >= '1' &&
+        strBase[3] <= '9')
+        return FALSE;
     return TRUE;
 }
 
@@ -112,6 +137,9 @@ int CMessageItem::parseMsgLine(const CString& strLine)
 
     m_strId = fields[1];
     if (!IsValidId(m_strId)) {
+        if (!m_strId.IsEmpty())
+            AfxTrace("Message centre: a message line refused: its id \"%s\" cannot name a file.\n",
+                     static_cast<LPCSTR>(Printable(m_strId)));
         m_type = MessageTypeBadId;
         return kMessageLineInvalid;
     }

@@ -3,8 +3,8 @@
 //
 // A message line (every line of the manifest after its "CHECKSUM:" line):
 //     TYPE|ID|PRIORITY|DATE|SUBJECT|TEXT
-// TYPE "MD" (a library message) or "MT" (a text message); ID one to eight letters or digits;
-// PRIORITY 1 (low), 2 (normal) or 3 (high); DATE decimal seconds since 1 January 1970 (32 bits
+// TYPE "MD" (a library message) or "MT" (a text message); ID not empty, and able to name the
+// message's files (IsValidId); PRIORITY 1 (low), 2 (normal) or 3 (high); DATE decimal seconds since 1 January 1970 (32 bits
 // unsigned); SUBJECT not empty; TEXT the rest of the line, '|' included, not empty. An empty line
 // or one starting with ';' is no message.
 #pragma once
@@ -14,7 +14,7 @@
 enum MessageType {
     MessageTypeNone = 0,         // a blank or comment line
     MessageTypeUnknown = 1,      // a type word other than "MD" or "MT"
-    MessageTypeBadId = 2,        // an empty id, or one outside the grammar
+    MessageTypeBadId = 2,        // an empty id, or one that cannot name a file
     MessageTypeBadPriority = 3,  // a priority other than 1, 2 or 3
     MessageTypeLibrary = 6,      // "MD": a library that shows itself
     MessageTypeText = 7,         // "MT": a text shown by the viewer
@@ -61,12 +61,19 @@ public:
     // blank or comment line answers 0 with type 0: no message, no error).
     int parseMsgLine(const CString& strLine);
 
-    // Whether an id follows the grammar: one to eight letters or digits.
+    // The longest id: with an extension of four characters ("<id>.sig", "<id>.ack") the names of
+    // its files still fit a file system's 255 characters.
+    enum { LongestId = 251 };
+
+    // Whether an id can name the message's files ("<id>.sig", "<id>.ack", "<id>.txt", the
+    // library): not empty, at most LongestId characters, no control character and none of
+    // \ / : * ? " < > |, and not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, alone or
+    // before a dot, in any case). Anything else, blanks and dots included, is a valid id.
     static BOOL IsValidId(const CString& strId);
 
     // The file name (without ".dll") of a library message's library: the id, or for an id of
-    // eight characters whose third is '0' its first six followed by "00". Empty for an id
-    // outside the grammar, so that no other name ever reaches a path.
+    // eight characters whose third is '0' its first six followed by "00". Empty for an id that
+    // is not valid, so that no other name ever reaches a path.
     static CString LibraryName(const CString& strId);
 
     MessageType GetMsgType() const { return m_type; }

@@ -8,6 +8,7 @@
 #include "messages/MessageItem.h"
 #include "messages/MessageList.h"
 #include "messages/MessageSignature.h"
+#include "messages/ObjectUrl.h"
 
 #include <commctrl.h>
 #include <windows.h>
@@ -55,9 +56,11 @@ TEST(LibraryMessageNames, TheIdNamesTheLibraryAndNothingElseReachesAPath)
         {"AB112345", "AB112345"},
         {"AB01234", "AB01234"},    // seven characters keep their name
         {"vlm0703", "vlm0703"},
+        {"ABCDEFGHI", "ABCDEFGHI"},  // nine characters
+        {"AB0 2.x", "AB0 2.x"},
         {"../x", ""},
         {"a\\b", ""},
-        {"ABCDEFGHI", ""},  // nine characters
+        {"AUX", ""},
         {"", ""},
     };
     for (const auto& c : cases)
@@ -76,6 +79,21 @@ TEST(LibraryMessageAck, TheAddressDropsTheLastTwoSegments)
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(AckUrl(c.object)), c.ack) << c.object;
+}
+
+TEST(LibraryMessageUrl, TheFileNameIsEscapedInTheObjectAddress)
+{
+    const struct {
+        const char* file;
+        const char* url;
+    } cases[] = {
+        {"AB012345.sig", "http://127.0.0.1:8417/nph-get_object/AB012345.sig"},
+        {"MSG-2000.01_x~.dll", "http://127.0.0.1:8417/nph-get_object/MSG-2000.01_x~.dll"},
+        {"a b#c%d&e+f.sig", "http://127.0.0.1:8417/nph-get_object/a%20b%23c%25d%26e%2Bf.sig"},
+        {"\xe9t\xe9.dll", "http://127.0.0.1:8417/nph-get_object/%E9t%E9.dll"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(ObjectUrl("http://127.0.0.1:8417/nph-get_object/", c.file)), c.url) << c.file;
 }
 
 class LibraryMessageTest : public BulletinTest {
@@ -478,6 +496,37 @@ TEST_F(LibraryMessageOnlineTest, ALibraryMessageDownloadsVerifiesRunsAndIsAcknow
     EXPECT_EQ(server->Acknowledged(), std::vector<std::string>{"vlm0703"});
     EXPECT_EQ(Archive()["vlm0703"].GetMsgStatus(), MessageStatAcknowledged);
     EXPECT_EQ(Read("vlm0703.dll"), ReadHost(set.path() / "vlm0703.dll"));
+}
+
+// An id of any characters a file name takes (a blank, dots, more than eight characters) names the
+// files, travels escaped in the addresses and reaches the helper whole.
+TEST_F(LibraryMessageOnlineTest, AnIdThatCanNameAFileGoesTheWholeRoad)
+{
+    const std::string id = "Note 2000-01.x";
+    std::string error;
+    ASSERT_TRUE(discbuilder::WriteSampleMessageLibrary(set.path(), error)) << error;
+    fs::copy_file(set.path() / "vlm0703.dll", set.path() / (id + ".dll"));
+    ASSERT_TRUE(discbuilder::WriteMessageSignature(set.path() / (id + ".dll"), id, error)) << error;
+    Write("online.upd",
+          discbuilder::AppendRawLines(discbuilder::ManifestWithMessages({"LASTUPDATE:946684800"}, {}),
+                                      {discbuilder::FormatMessageLineUnchecked(
+                                          {true, id, 1, 100, "Odd id", "Shown by the helper"})}));
+    LoadCentre(true);
+    CMessageList list;
+    ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1004);
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return !server->Acknowledged().empty(); }));
+        PumpUntil(dlg, [&] { return Visible(dlg, IDOK); });
+        ui::dialog::Click(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Shown by the helper"});
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"nph-get_object/" + id + ".sig", "nph-get_object/" + id + ".dll",
+                                                   "nph-ack_message"}));
+    EXPECT_EQ(server->Acknowledged(), std::vector<std::string>{id});
+    EXPECT_EQ(Archive()[id].GetMsgStatus(), MessageStatAcknowledged);
 }
 
 TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturnsToIdle)

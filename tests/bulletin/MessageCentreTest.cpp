@@ -319,6 +319,27 @@ TEST_F(MessageCentreTest, ViewShowsOneMessageAndMarksItRead)
     EXPECT_EQ(archive.at("LIB1").first, MessageStatUnRead);
 }
 
+// A row starts with the read icon only for a message read (its acknowledgement due) or
+// acknowledged: one whose acknowledgement is still unanswered starts as unread.
+TEST_F(MessageCentreTest, ARowStartsReadOnlyWhenReadOrAcknowledged)
+{
+    Write("vlmc.maf", ArchiveBytes()
+                          .Long(4)
+                          .Record(7, 2, 1, 0, "S1", 100, "Unread", "t")
+                          .Record(7, 2, 2, 0, "S2", 200, "Read", "t")
+                          .Record(7, 2, 3, 0, "S3", 300, "Acknowledgement sent", "t")
+                          .Record(7, 2, 4, 0, "S4", 400, "Acknowledged", "t")
+                          .bytes);
+    ui::dialog::Drive([&](HWND dlg) {
+        EXPECT_EQ(Column(dlg, 0),
+                  (std::vector<std::string>{"Unread", "Read", "Acknowledgement sent", "Acknowledged"}));
+        EXPECT_EQ(Images(dlg), (std::vector<int>{0, 1, 0, 1}));
+        EXPECT_EQ(Column(dlg, 3), (std::vector<std::string>{"UnRead", "Read", "Read", "Read"}));
+        ui::dialog::Click(dlg, IDOK);
+    });
+    Show();
+}
+
 TEST_F(MessageCentreTest, DeleteAsksForTheCountAndForEachUnreadMessage)
 {
     Manifest({Text("A1", 2, 100, "Alpha", "a"), Text("B1", 2, 200, "Bravo", "b"), Text("C1", 2, 300, "Charlie", "c"),

@@ -36,11 +36,26 @@ TEST(MessageLineTest, ParsesTheFieldsAndRefusesWhatBreaksTheGrammar)
         // The type word.
         {"MX|42|2|946684800|Hello|text", 22, MessageTypeUnknown, MessagePriInvalid, "", "", ""},
         {"mt|42|2|946684800|Hello|text", 22, MessageTypeUnknown, MessagePriInvalid, "", "", ""},
-        // The id: not empty, at most eight letters or digits, never a path.
+        // The id: not empty, and able to name a file; never a path or a device.
         {"MT||2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
-        {"MT|123456789|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|123456789|2|946684800|Hello|text", 0, MessageTypeText, MessagePriNormal, "123456789", "Hello", "text"},
+        {"MT|a b|2|946684800|Hello|text", 0, MessageTypeText, MessagePriNormal, "a b", "Hello", "text"},
+        {"MD|MSG-2000.01_x~|2|946684800|Hello|text", 0, MessageTypeLibrary, MessagePriNormal, "MSG-2000.01_x~", "Hello",
+         "text"},
+        {"MT|COM0|2|946684800|Hello|text", 0, MessageTypeText, MessagePriNormal, "COM0", "Hello", "text"},
+        {"MT|console|2|946684800|Hello|text", 0, MessageTypeText, MessagePriNormal, "console", "Hello", "text"},
         {"MD|..\\evil|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
-        {"MT|a b|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MD|../evil|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|c:x|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|a*|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|a?|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|\"a\"|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|<a>|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|a\tb|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|a\x7f|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|CON|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|nul.txt|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
+        {"MT|Lpt9 .a|2|946684800|Hello|text", 22, MessageTypeBadId, MessagePriInvalid, "", "", ""},
         // Priorities 0 to 4: only 1 to 3 are priorities.
         {"MT|42|0|946684800|Hello|text", 22, MessageTypeBadPriority, MessagePriInvalid, "42", "", ""},
         {"MT|42|4|946684800|Hello|text", 22, MessageTypeBadPriority, MessagePriInvalid, "42", "", ""},
@@ -76,6 +91,36 @@ TEST(MessageLineTest, ParsesTheFieldsAndRefusesWhatBreaksTheGrammar)
     EXPECT_STREQ(dated.GetMsgPriStr(), "High");
     EXPECT_STREQ(dated.GetMsgStatStr(), "UnRead");
     EXPECT_EQ(dated.GetMsgDateStr(), CTime(946684800).Format("%m/%d/%Y"));
+}
+
+std::string g_traced;
+void Capture(LPCSTR text) { g_traced += text; }
+
+// Ids up to the longest a file name takes with its extension; a line refused for its id says so
+// in the log.
+TEST(MessageLineTest, AnIdThatCannotNameAFileIsRefusedAndLogged)
+{
+    const std::string longest(CMessageItem::LongestId, 'x');
+    CMessageItem item;
+    EXPECT_EQ(item.parseMsgLine(("MT|" + longest + "|2|1|s|t").c_str()), 0);
+    EXPECT_EQ(std::string(item.GetMsgID()), longest);
+
+    g_traced.clear();
+    AfxSetTraceSink(&Capture);
+    const int tooLong = item.parseMsgLine(("MT|" + longest + "y|2|1|s|t").c_str());
+    const std::string afterLong = g_traced;
+    g_traced.clear();
+    const int slash = item.parseMsgLine("MT|a/b\x01|2|1|s|t");
+    const std::string afterSlash = g_traced;
+    g_traced.clear();
+    item.parseMsgLine("MT||2|1|s|t");
+    item.parseMsgLine("MT|fine|2|1|s|t");
+    AfxSetTraceSink(nullptr);
+    EXPECT_EQ(tooLong, kMessageLineInvalid);
+    EXPECT_EQ(slash, kMessageLineInvalid);
+    EXPECT_NE(afterLong.find("cannot name a file"), std::string::npos) << afterLong;
+    EXPECT_EQ(afterSlash, "Message centre: a message line refused: its id \"a/b?\" cannot name a file.\n");
+    EXPECT_EQ(g_traced, "") << "an empty id breaks the line's grammar; a good id says nothing";
 }
 
 TEST(MessageLineTest, TheWriterWritesWhatTheReaderReads)

@@ -431,6 +431,64 @@ TEST_F(PortixContract, SetXferEndInAReportEndsTheRequestThere)
     EXPECT_EQ(final.GetMajorCode(), PTX_SERVER_ERROR);
 }
 
+// A caller may free a request in its callback once the engine is done with it and make the next
+// one at once; the allocator may give the next record the same address. The engine takes it as a
+// new request (the same record made again stands for a record at the same address).
+TEST_F(PortixContract, ACallbackMayRequestAgainWithTheRecordItIsDoneWith)
+{
+    struct Reuse {
+        const char* label;
+        std::string first;
+        long when;        // the report whose callback requests again
+        bool setXferEnd;  // the callback ends the first request itself
+    };
+    const std::vector<Reuse> cases = {
+        {"after the end", "nph-get_object/small.bin", PTX_XFER_ENDED, false},
+        {"after a failure", "nph-get_object/missing.bin", PTX_SERVER_ERROR, false},
+        {"after SetXferEnd", "nph-get_object/big.bin", PTX_XFER_BEGUN, true},
+    };
+    CPortix engine;
+    for (const Reuse& c : cases) {
+        SCOPED_TRACE(c.label);
+        s_server->AddFault("nph-get_object/big.bin", Fault::SlowChunks(4096, 40));
+        fs::remove(Out("first.bin"));
+        fs::remove(Out("second.bin"));
+        Recorder r(Url(c.first), Out("first.bin"));
+        int again = 0;
+        size_t firstCalls = 0;
+        r.onCall = [&](Recorder& self, CRequestNotification& n) {
+            if (again != 0 || n.m_pStatus->GetMajorCode() != c.when)
+                return;
+            if (c.setXferEnd)
+                n.m_pStatus->SetXferEnd();
+            firstCalls = self.calls.size();
+            self.url = Url("nph-get_object/small.bin").c_str();
+            self.output = ::host::FromHostPath(Out("second.bin").string()).value_or("").c_str();
+            again = engine.RequestUrl(&self);
+        };
+        ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
+        ASSERT_TRUE(PumpUntil([&] { return again != 0 && (again != PTX_SUCCESS || r.calls.size() > firstCalls) && r.Ended(); }))
+            << r.Sequence();
+        PumpFor(100);
+        ASSERT_EQ(again, PTX_SUCCESS) << "the record was refused: " << r.Sequence();
+
+        // The first request's reports end where the callback requested again.
+        ASSERT_GE(firstCalls, 1u);
+        EXPECT_EQ(r.calls[firstCalls - 1].major, c.when) << r.Sequence();
+        for (size_t i = 0; i + 1 < firstCalls; ++i)
+            EXPECT_FALSE(Recorder::IsFinal(r.calls[i].major)) << r.Sequence();
+        EXPECT_EQ(fs::exists(Out("first.bin")), c.when == PTX_XFER_ENDED);
+
+        // The second is a request of its own, with all its reports and its file.
+        Recorder second(Url("nph-get_object/small.bin"), Out("second.bin"));
+        second.calls.assign(r.calls.begin() + static_cast<std::ptrdiff_t>(firstCalls), r.calls.end());
+        CheckRules(second);
+        EXPECT_EQ(second.Last().major, PTX_XFER_ENDED) << r.Sequence();
+        EXPECT_TRUE(m_out.Read("second.bin") == Pattern(kSmallSize, 2));
+        s_server->ClearFaults();
+    }
+}
+
 TEST_F(PortixContract, IdentityGoesOnlyToItsHost)
 {
     CAuthorizationInfo none("id", "id", "Veltra_Token", "");

@@ -48,6 +48,26 @@ bool IsFinal(int major)
     return major < PTX_XFER_PENDING || major > PTX_XFER_IN_PROCESS;
 }
 
+// A report that is not final, in its callback on this thread (callbacks may nest when one pumps).
+struct Delivery {
+    Job* job;
+    CStatus* status;
+    Delivery* outer;
+};
+thread_local Delivery* t_delivery = nullptr;
+
+// Makes a delivery the innermost of its thread for a scope.
+class DeliveryScope {
+public:
+    DeliveryScope(Job* job, CStatus* status) : m_delivery{job, status, t_delivery} { t_delivery = &m_delivery; }
+    ~DeliveryScope() { t_delivery = m_delivery.outer; }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+private:
+    Delivery m_delivery;
+};
+
 }  // namespace
 
 int Core::CheckUrl(const std::string& url)
@@ -232,6 +252,11 @@ int Core::Submit(CRequestUrl* request, const CPortix* owner)
 {
     if (!request || !request->m_pUrl)
         return PTX_URL_PARSE_ERROR;
+    // A callback that has ended its request (SetXferEnd) may make a new one with the same record,
+    // or with a new record at the same address, before it returns.
+    for (Delivery* d = t_delivery; d != nullptr; d = d->outer)
+        if (d->job->request == request && d->status->GetMajorCode() == PTX_XFER_ENDED)
+            Release(d->job);
     if (!StartWorker())
         return PTX_LIBRARY_NOT_LOADED;
     auto job = std::make_shared<Job>();
@@ -445,23 +470,38 @@ void Core::Deliver(HWND window)
     status.SetMinor(report.minor, report.minorText.c_str());
     status.SetRawStatusCode(report.raw);
     CRequestNotification notification{job->request, &status, report.total};
-    const bool final = IsFinal(report.major);
-    if (job->callback)
-        job->callback(&notification, job->reserved);
-
-    if (final) {
-        std::lock_guard<std::mutex> g(m_lock);
-        Forget(job.get());
-    } else if (status.GetMajorCode() == PTX_XFER_ENDED) {
-        // SetXferEnd from the callback: the caller is finished with this request.
+    if (IsFinal(report.major)) {
+        // The last report hands the record back before its callback: the caller may free it
+        // there and make a new request, whatever address the new record gets.
         {
             std::lock_guard<std::mutex> g(m_lock);
-            job->released = true;
-            DropReports(*box, job.get());
             Forget(job.get());
         }
-        Wake();
+        if (job->callback)
+            job->callback(&notification, job->reserved);
+        return;
     }
+
+    if (job->callback) {
+        DeliveryScope scope(job.get(), &status);
+        job->callback(&notification, job->reserved);
+    }
+    if (status.GetMajorCode() == PTX_XFER_ENDED)
+        Release(job.get());
+}
+
+void Core::Release(Job* job)
+{
+    // SetXferEnd from the callback: the caller is finished with this request.
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (job->released)
+            return;
+        job->released = true;
+        DropReports(*job->mailbox, job);
+        Forget(job);
+    }
+    Wake();
 }
 
 void Core::WindowGone(HWND window)

@@ -113,6 +113,8 @@ private:
     void DropReports(Mailbox& box, Job* job);
     static void Discard(Report& report);
     void Forget(Job* job);
+    // The caller ended the job with SetXferEnd: nothing more of it is reported.
+    void Release(Job* job);
 
     std::mutex m_lock;
     CAuthorizationInfo m_identity;

@@ -6,7 +6,9 @@
 // the caller's callback only on the thread that made the request, while that thread pumps
 // messages (they travel as messages posted to a hidden window of the thread). Every accepted
 // request ends with exactly one final report: 16469 (the output file is complete), 16470
-// (cancelled) or a failure; the caller keeps the record alive until that report.
+// (cancelled) or a failure; the caller keeps the record alive until that report. Once the engine
+// calls the callback with the final report, the record is the caller's again: the callback may
+// free it, and may make a new request with it or with a new record at the same address.
 //
 // Reports, by major code: 16464 pending; 16467 begun (minor: the HTTP status, 200, or 250 when the
 // server has messages waiting; the notification's total: the declared length, -1 when none);
@@ -36,7 +38,8 @@ struct CRequestNotification {
 // The callback: (notification, the request's reserved word). It runs on the requesting thread,
 // inside that thread's message pump. Calling SetXferEnd on the status of a report that is not
 // final tells the engine that the caller is finished with the request: the transfer stops, its
-// partial file is removed and no further report comes for it.
+// partial file is removed and no further report comes for it; from then on the record is the
+// caller's, as after a final report.
 typedef void (*PORTIXCALLBACK)(CRequestNotification* pNotification, DWORD dwReserved);
 
 // One request. The engine reads the fields when the request is accepted and never writes them;
