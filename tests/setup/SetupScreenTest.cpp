@@ -221,29 +221,28 @@ TEST_F(SetupScreenTest, RegistrationProgramsShowTheirWindows)
 {
     Install();
     ScopedVariable display("DISPLAY", x.Name());
-    {
-        ScriptRun run({Script("start"), Build().string(), "--program", "vorbreg"}, Errors());
+    // The status tool, started alone and by the launcher: Exit's question waits for the user.
+    const struct {
+        std::vector<std::string> arguments;
+        const char* picture;
+    } tools[] = {
+        {{"--program", "vorbreg"}, "setup-vorbreg"},
+        {{"--program", "vorbexe", "-d", "C:\\vl00i1se"}, "setup-vorbexe"},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.picture);
+        std::vector<std::string> arguments{Script("start"), Build().string()};
+        arguments.insert(arguments.end(), t.arguments.begin(), t.arguments.end());
+        ScriptRun run(arguments, Errors());
         HWND tool = WaitForWindow(kRegistration);
         ASSERT_NE(tool, nullptr) << ErrorsText();
         EXPECT_TRUE(HostWindowShows("vorbreg"));
-        Screenshot("setup-vorbreg.png");
+        Screenshot(std::string(t.picture) + ".png");
         PostMessageA(tool, WM_COMMAND, 2090, 0);  // Exit asks first
         HWND question = WaitForWindow(kRegistration, tool);
         ASSERT_NE(question, nullptr);
-        Screenshot("setup-vorbreg-exit.png");
+        Screenshot(std::string(t.picture) + "-exit.png");
         EXPECT_EQ(run.Wait(1), -1) << "the question was answered for the user";
-        Press(question, IDYES);
-        EXPECT_EQ(run.Wait(), 0) << ErrorsText();
-    }
-    {
-        ScriptRun run({Script("start"), Build().string(), "--program", "vorbexe", "-d", "C:\\vl00i1se"}, Errors());
-        HWND tool = WaitForWindow(kRegistration);
-        ASSERT_NE(tool, nullptr) << ErrorsText();
-        EXPECT_TRUE(HostWindowShows("vorbreg"));
-        Screenshot("setup-vorbexe.png");
-        PostMessageA(tool, WM_COMMAND, 2090, 0);
-        HWND question = WaitForWindow(kRegistration, tool);
-        ASSERT_NE(question, nullptr);
         Press(question, IDYES);
         EXPECT_EQ(run.Wait(), 0) << ErrorsText();
     }
