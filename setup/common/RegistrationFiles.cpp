@@ -64,6 +64,11 @@ bool WriteProfileText(const std::string& file, const std::string& section, const
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != FALSE;
 }
 
+bool IsRegisteredStatus(const std::string& status, const std::string& regnum)
+{
+    return status == "5" || (status == "7" && !regnum.empty());
+}
+
 bool FileExists(const std::string& path)
 {
     DWORD attributes = GetFileAttributes(path.c_str());

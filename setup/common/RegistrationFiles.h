@@ -33,6 +33,11 @@ std::string ReadProfileText(const std::string& file, const std::string& section,
 bool WriteProfileText(const std::string& file, const std::string& section, const std::string& key,
                       const std::string& value);
 
+// Whether a product's record says that it is registered: status "5" (the registration wizard's
+// registration is done), or "7" (installed) with the registration number `regnum` that the wizard
+// leaves. A product that was only installed ("7" without a number) is not registered.
+bool IsRegisteredStatus(const std::string& status, const std::string& regnum);
+
 bool FileExists(const std::string& path);
 
 // The Windows folder, ending in "\" (empty when the platform gives none).

@@ -17,12 +17,12 @@ bool AllDigits(const std::string& text)
 
 }  // namespace
 
-UINT CProductStatusDialog::StatusTextId(const std::string& status)
+UINT CProductStatusDialog::StatusTextId(const std::string& status, const std::string& regnum)
 {
-    if (status == "4" || status == "6")
-        return IDS_VORBREG_NOT_REGISTERED;
-    if (status == "5" || status == "7")
+    if (IsRegisteredStatus(status, regnum))
         return IDS_VORBREG_REGISTERED;
+    if (status == "4" || status == "6" || status == "7")
+        return IDS_VORBREG_NOT_REGISTERED;
     if (status == "8")
         return IDS_VORBREG_PENDING;
     if (status == "9")
@@ -82,7 +82,7 @@ INT_PTR CALLBACK CProductStatusDialog::DialogProc(HWND dialog, UINT message, WPA
         std::string status = ReadProfileText(self->m_list, self->m_product, "STATUS");
         std::string date = ReadProfileText(self->m_list, self->m_product, "INSTALLDATE");
         std::string regnum = ReadProfileText(self->m_list, self->m_product, "REGNUM");
-        SetDlgItemTextA(dialog, IDC_VORBREG_STATUS_TEXT, self->Text(StatusTextId(status)).c_str());
+        SetDlgItemTextA(dialog, IDC_VORBREG_STATUS_TEXT, self->Text(StatusTextId(status, regnum)).c_str());
         SetDlgItemTextA(dialog, IDC_VORBREG_INSTALL_DATE,
                         date.empty() ? self->Text(IDS_VORBREG_NO_INSTALL_DATE).c_str() : InstallDateText(date).c_str());
         SetDlgItemTextA(dialog, IDC_VORBREG_REGNUM,

@@ -8,9 +8,10 @@
 
 class CProductStatusDialog {
 public:
-    // The string id of the status text for a status value: "4" and "6" not registered, "5" and
-    // "7" registered, "8" sent and not yet confirmed, "9" uninstalled, anything else unknown.
-    static UINT StatusTextId(const std::string& status);
+    // The string id of the status text for a status value and the registration number the list
+    // holds: registered as IsRegisteredStatus says, "4", "6" and "7" not registered otherwise, "8"
+    // sent and not yet confirmed, "9" uninstalled, anything else unknown.
+    static UINT StatusTextId(const std::string& status, const std::string& regnum);
     // "yyyymmdd" as the system's short date; the text as it stands when it is no such date.
     static std::string InstallDateText(const std::string& installDate);
 

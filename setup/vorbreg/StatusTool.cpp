@@ -90,7 +90,9 @@ bool CStatusTool::Open()
     if (!dialog || !IsWindow(dialog))
         return false;
     if (m_listed == 0) {
-        MessageBox(dialog, Text(IDS_VORBREG_NOTHING_TO_REGISTER).c_str(), m_title.c_str(), MB_OK | MB_ICONINFORMATION);
+        // Thanks for registering only where something was registered.
+        UINT text = m_registered > 0 ? IDS_VORBREG_NOTHING_TO_REGISTER : IDS_VORBREG_NOTHING_INSTALLED;
+        MessageBox(dialog, Text(text).c_str(), m_title.c_str(), MB_OK | MB_ICONINFORMATION);
         DestroyWindow(dialog);  // ends the message loop
         return true;
     }
@@ -237,13 +239,20 @@ void CStatusTool::FillList()
     const std::string& globalList = m_files.globalList;
     auto count = ParseSlotNumber(ReadProfileText(globalList, "PRODLIST", "NUMPROD"));
     m_listed = 0;
+    m_registered = 0;
     for (int slot = 1; count && slot <= *count; ++slot) {
         std::string name = ReadProfileText(globalList, "PRODLIST", SlotKey("PRODNAME", slot));
         if (name.empty())
             continue;  // a slot without a product has no status to show
+        // Uninstalled products are not offered, nor are the ones registered already; a product
+        // that was only installed is.
         std::string status = ReadProfileText(globalList, name, "STATUS");
-        if (!status.empty() && (status[0] == '7' || status[0] == '9'))
+        if (!status.empty() && status[0] == '9')
             continue;
+        if (IsRegisteredStatus(status, ReadProfileText(globalList, name, "REGNUM"))) {
+            ++m_registered;
+            continue;
+        }
         LRESULT index = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         if (index >= 0) {
             SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(index), slot);

@@ -70,6 +70,7 @@ private:
     HFONT m_font = nullptr;
     HBRUSH m_background = nullptr;
     int m_listed = 0;
+    int m_registered = 0;  // products the list records as registered (not listed)
     std::unique_ptr<CWizardLibrary> m_wizardLibrary;
     std::unique_ptr<CProductStatusDialog> m_status;
 };

@@ -110,6 +110,9 @@ protected:
         host::SetSystemRoot((dir.path() / "system").string());
         setenv("VL_SYSTEM_ROOT", (dir.path() / "system").c_str(), 1);
         setenv("VL_MESSAGEBOX_LOG", BoxLog().c_str(), 1);
+        // The reader's answer to the box a library message shows in the helper.
+        std::ofstream(dir.path() / "answers.txt") << "OK\tShown by the helper\nOK\tHello from the sample\n";
+        setenv("VL_MESSAGEBOX_SCRIPT", (dir.path() / "answers.txt").c_str(), 1);
         fs::create_directories(dir.path() / "t" / "prog");
         // The program (and so its profile) lives in the test's own folder: tests running side by
         // side must not share one profile next to the test binary.
@@ -126,6 +129,7 @@ protected:
         unsetenv("VL_SYSTEM_ROOT");
         host::SetSystemRoot("");
         unsetenv("VL_MESSAGEBOX_LOG");
+        unsetenv("VL_MESSAGEBOX_SCRIPT");
         BulletinTest::TearDown();
     }
     fs::path BoxLog() const { return dir.path() / "boxes.log"; }

@@ -2,7 +2,8 @@
 // CreateProcess under the test's drive map (C: and D:), system tree and sync namespace, against
 // the registration wizard's stand-in (which records its calls in the Windows folder's VORB.LOG).
 // Their windows are driven from here through the cross-process window calls; their message boxes
-// are read from the file VL_MESSAGEBOX_LOG names. Where a test needs to see exactly what the
+// are read from the file VL_MESSAGEBOX_LOG names, and answered from the one VL_MESSAGEBOX_SCRIPT
+// names. Where a test needs to see exactly what the
 // launcher starts, the peer program stands in for "vorbshow.exe" or "vorbreg.exe" and reports its
 // command line.
 #include <windows.h>
@@ -35,6 +36,7 @@ protected:
     fs::path D() const { return root.path() / "d"; }
     fs::path ReportFile() const { return root.path() / "report.txt"; }
     fs::path BoxFile() const { return root.path() / "boxes.log"; }
+    fs::path AnswerFile() const { return root.path() / "answers.txt"; }
 
     void SetUp() override
     {
@@ -44,13 +46,17 @@ protected:
         setenv("VL_DRIVES", drives.c_str(), 1);
         setenv("VL_SYSTEM_ROOT", (C() / "system").c_str(), 1);
         setenv("VL_MESSAGEBOX_LOG", BoxFile().c_str(), 1);
+        // The answers a user gives to the boxes these programs show (each program reads them all).
+        std::ofstream(AnswerFile()) << "OK\tCould not locate VORB.DLL\nOK\tFAILED\nOK\tCould not start\n"
+                                       "Yes\tDo you want to leave Product Registration?\n";
+        setenv("VL_MESSAGEBOX_SCRIPT", AnswerFile().c_str(), 1);
         setenv("VL_PEER_REPORT", ReportFile().c_str(), 1);
         host::ResetDrives();
         host::SetSystemRoot("");
     }
     void TearDown() override
     {
-        for (const char* name : {"VL_DRIVES", "VL_SYSTEM_ROOT", "VL_MESSAGEBOX_LOG", "VL_PEER_REPORT"})
+        for (const char* name : {"VL_DRIVES", "VL_SYSTEM_ROOT", "VL_MESSAGEBOX_LOG", "VL_MESSAGEBOX_SCRIPT", "VL_PEER_REPORT"})
             unsetenv(name);
         host::ResetDrives();
         host::SetSystemRoot("");
@@ -303,8 +309,8 @@ TEST_F(SetupProcessTest, LauncherUninstallStepAndItsFailures)
 
 // The launcher hands a folder with a registration record to the real status tool, which holds the
 // mutex that the wizard starter and a second status tool find; Register in it calls the folder's
-// wizard as the tool's owner (the local status "6" picks mode 2375), and Exit, answered Yes,
-// ends the tool and then the launcher.
+// wizard as the tool's owner (the local status "6" picks mode 2375), and Exit, answered Yes by the
+// script, ends the tool and then the launcher.
 TEST_F(SetupProcessTest, LauncherOpensTheStatusToolWhichRegistersThroughTheWizard)
 {
     InstallProduct(C() / "VL");
@@ -352,7 +358,7 @@ TEST_F(SetupProcessTest, LauncherOpensTheStatusToolWhichRegistersThroughTheWizar
     GetWindowsDirectory(windows, MAX_PATH);
     EXPECT_EQ(Status(std::string(windows) + "\\REG.REG"), "5");
 
-    PostMessageA(tool, WM_COMMAND, 2090, 0);  // Exit: the unanswered question takes its default, Yes
+    PostMessageA(tool, WM_COMMAND, 2090, 0);  // Exit: the question is answered Yes
     EXPECT_EQ(Finish(launcher), 0u);
     EXPECT_NE(Boxes().find("\tProduct Registration\tDo you want to leave Product Registration?\t"), std::string::npos)
         << Boxes();

@@ -103,18 +103,35 @@ protected:
     }
 };
 
+// Every product that is not registered and not uninstalled is listed: one that was only
+// installed (status 7 without a registration number) too.
 TEST_F(StatusToolTest, ListsTheProductsWhoseRegistrationIsOpen)
 {
-    const char* statuses[] = {"4", "5", "6", "7", "8", "9", "", "70"};
-    for (int i = 0; i < 8; ++i)
-        List(i + 1, std::string("Product ") + (statuses[i][0] ? statuses[i] : "without status"), statuses[i]);
+    const struct {
+        const char* name;
+        const char* status;
+        const char* regnum;
+    } products[] = {
+        {"Product 4", "4", ""},         {"Product 5", "5", "VJ2000-0001-20261230"},
+        {"Product 6", "6", ""},         {"Installed", "7", ""},
+        {"Registered", "7", "VJ2000-0002-20261230"},
+        {"Product 8", "8", "VJ2000-0003-20261230"},
+        {"Product 9", "9", ""},         {"Product without status", "", ""},
+        {"Product 70", "70", ""},
+    };
+    int slot = 0;
+    for (const auto& p : products) {
+        List(++slot, p.name, p.status);
+        Set(GlobalList(), p.name, "REGNUM", p.regnum);
+    }
     CStatusTool tool(GetModuleHandle(nullptr), "C:\\VL");
     ASSERT_TRUE(tool.Open());
     HWND main = tool.Main();
     ASSERT_TRUE(IsWindow(main));
     EXPECT_EQ(ui::dialog::Items(main, IDC_VORBREG_PRODUCTS),
-              (std::vector<std::string>{"Product 4", "Product 5", "Product 6", "Product 8", "Product without status"}));
-    EXPECT_EQ(ItemData(main), (std::vector<LPARAM>{1, 2, 3, 5, 7}));
+              (std::vector<std::string>{"Product 4", "Product 6", "Installed", "Product 8", "Product without status",
+                                        "Product 70"}));
+    EXPECT_EQ(ItemData(main), (std::vector<LPARAM>{1, 3, 4, 6, 8, 9}));
     EXPECT_EQ(ui::dialog::Selected(main, IDC_VORBREG_PRODUCTS), 0);
     char title[128] = "";
     GetWindowText(main, title, sizeof title);
@@ -122,21 +139,37 @@ TEST_F(StatusToolTest, ListsTheProductsWhoseRegistrationIsOpen)
     EXPECT_TRUE(host::MessageBoxLog().empty());
 }
 
+// Nothing to list: thanks for registering where a product was registered, and where none was,
+// only that there is nothing to register.
 TEST_F(StatusToolTest, NothingToRegisterSaysSoAndCloses)
 {
-    for (bool emptyList : {true, false}) {
-        SCOPED_TRACE(emptyList ? "no list" : "only installed and uninstalled products");
+    const struct {
+        const char* state;
+        std::vector<std::pair<const char*, const char*>> products;  // status, registration number
+        UINT text;
+    } cases[] = {
+        {"no list", {}, IDS_VORBREG_NOTHING_INSTALLED},
+        {"only an uninstalled product", {{"9", ""}}, IDS_VORBREG_NOTHING_INSTALLED},
+        {"registered and uninstalled products", {{"7", "VJ2000-0001-20261230"}, {"5", ""}, {"9", ""}},
+         IDS_VORBREG_NOTHING_TO_REGISTER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
         host::ResetUiScript();
-        if (!emptyList) {
-            List(1, "Installed", "7");
-            List(2, "Uninstalled", "9");
+        std::error_code ec;
+        fs::remove(GlobalList(), ec);
+        int slot = 0;
+        for (const auto& [status, regnum] : c.products) {
+            std::string name = "Product " + std::to_string(++slot);
+            List(slot, name, status);
+            Set(GlobalList(), name, "REGNUM", regnum);
         }
-        host::AnswerMessageBox("registered", IDOK);
+        host::AnswerMessageBox("", IDOK);
         CStatusTool tool(GetModuleHandle(nullptr), "");
         ASSERT_TRUE(tool.Open());
         auto boxes = host::MessageBoxLog();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, Resource(IDS_VORBREG_NOTHING_TO_REGISTER));
+        EXPECT_EQ(boxes[0].text, Resource(c.text));
         EXPECT_EQ(boxes[0].caption, "Product Registration");
         EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
         EXPECT_EQ(tool.Main(), nullptr);
@@ -236,15 +269,18 @@ TEST_F(StatusToolTest, StatusDialogShowsStatusDateAndNumber)
 {
     const struct {
         const char* status;
+        const char* regnum;
         UINT text;
     } statuses[] = {
-        {"4", IDS_VORBREG_NOT_REGISTERED}, {"6", IDS_VORBREG_NOT_REGISTERED}, {"5", IDS_VORBREG_REGISTERED},
-        {"7", IDS_VORBREG_REGISTERED},     {"8", IDS_VORBREG_PENDING},        {"9", IDS_VORBREG_UNINSTALLED},
-        {"3", IDS_VORBREG_UNKNOWN},        {"", IDS_VORBREG_UNKNOWN},         {"55", IDS_VORBREG_UNKNOWN},
+        {"4", "", IDS_VORBREG_NOT_REGISTERED},   {"6", "", IDS_VORBREG_NOT_REGISTERED},
+        {"5", "", IDS_VORBREG_REGISTERED},       {"7", "VJ2000-0001-20261230", IDS_VORBREG_REGISTERED},
+        {"7", "", IDS_VORBREG_NOT_REGISTERED},   {"8", "VJ2000-0001-20261230", IDS_VORBREG_PENDING},
+        {"9", "", IDS_VORBREG_UNINSTALLED},      {"3", "", IDS_VORBREG_UNKNOWN},
+        {"", "", IDS_VORBREG_UNKNOWN},           {"55", "", IDS_VORBREG_UNKNOWN},
     };
     for (const auto& s : statuses) {
-        SCOPED_TRACE(s.status);
-        EXPECT_EQ(CProductStatusDialog::StatusTextId(s.status), s.text);
+        SCOPED_TRACE(std::string(s.status) + " " + s.regnum);
+        EXPECT_EQ(CProductStatusDialog::StatusTextId(s.status, s.regnum), s.text);
     }
 
     List(1, "Veltra Jubilee 2000", "4");

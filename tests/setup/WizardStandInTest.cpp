@@ -145,7 +145,7 @@ TEST_F(WizardStandInTest, ResourceLibraryHoldsTheStatusToolsDialogsIconAndTexts)
     EXPECT_NE(FindResource(resources, MAKEINTRESOURCE(IDD_VORBREG_MAIN), RT_DIALOG), nullptr);
     EXPECT_NE(FindResource(resources, MAKEINTRESOURCE(IDD_VORBREG_STATUS), RT_DIALOG), nullptr);
     EXPECT_NE(LoadIcon(resources, MAKEINTRESOURCE(IDI_VORBREG)), nullptr);
-    for (UINT id : {1125u, 1126u, 1127u, 1211u, 1220u, 1221u, 1222u, 1223u, 1224u, 2135u, 2285u, 4000u, 4010u}) {
+    for (UINT id : {1125u, 1126u, 1127u, 1211u, 1220u, 1225u, 1221u, 1222u, 1223u, 1224u, 2135u, 2285u, 4000u, 4010u}) {
         char text[256] = "";
         EXPECT_GT(LoadString(resources, id, text, sizeof text), 0) << id;
     }

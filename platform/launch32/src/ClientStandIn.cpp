@@ -168,7 +168,7 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-int main()
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     char folder[MAX_PATH] = {};
     GetCurrentDirectory(MAX_PATH, folder);

@@ -239,15 +239,10 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
                 break;
             }
     }
-    // A test watching this process (it installed a failure handler) has the unanswered box fail
-    // and give up; a process with nobody watching (a program a test started, headless) takes the
-    // box's default button, as a user pressing Enter would.
-    bool watched = false;
-    {
-        std::lock_guard<std::mutex> g(Sc().lock);
-        watched = static_cast<bool>(Sc().failure);
-    }
-    int result = watched ? GiveUpAnswer(type) : buttons[static_cast<size_t>(defIndex)];
+    // A box that no script answers and no presenter shows is never answered for the user: the
+    // program is told the answer that gives up (its default button could delete or register
+    // something nobody agreed to), and the failure handler (a watching test, else stderr) says why.
+    int result = GiveUpAnswer(type);
     if (produce) {
         int answer = produce(box);
         bool valid = false;
@@ -261,13 +256,16 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
                                   " message box \"" + box.caption + "\": \"" + box.text + "\"");
         }
     } else if (!host::IsInteractive()) {
-        host::ReportUiFailure("Unanswered message box \"" + box.caption + "\": \"" + box.text + "\"");
+        host::ReportUiFailure("Unanswered message box \"" + box.caption + "\": \"" + box.text +
+                              "\" (no window shows it and no script answers it: the program gets the answer that"
+                              " gives up)");
     } else {
         // A user is at the screen: show the box and let them choose.
         MessageBeep(type & MB_ICONMASK);
         msgbox::BoxLayoutRequest request{box.text, box.caption, type, buttons, defIndex};
         int chosen = msgbox::ShowBoxWindow(root, request);
-        result = chosen > 0 ? chosen : buttons[static_cast<size_t>(defIndex)];
+        if (chosen > 0)
+            result = chosen;  // a box that could not be shown gives up as well
     }
     box.answer = result;
     {

@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "VirtualDisplay.h"  // after the test framework: X11's macros (None, Bool) would break it
 
 #include <chrono>
 #include <csignal>
@@ -23,81 +22,9 @@
 
 namespace {
 
-// An X server of its own on a free display, ended with the test.
-class VirtualDisplay {
-public:
-    ~VirtualDisplay()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // Starts Xvfb (from the search path); false when there is none or it does not come up.
-    bool Start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        m_name = ":" + number;
-        return true;
-    }
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
-
-// Sets an environment variable for the test's length (the peers inherit it).
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-// A window can go between two requests: X errors are not fatal here.
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
+using xtest::IgnoreXError;
+using xtest::ScopedVariable;
+using xtest::VirtualDisplay;
 
 // The name of the top-level window that holds the keyboard; "(none)" when no window does.
 std::string FocusedTitle(Display* display)

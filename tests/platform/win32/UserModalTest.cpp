@@ -6,6 +6,10 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 using namespace spy;
 
 namespace {
@@ -89,11 +93,63 @@ TEST_F(UserModalTest, AnUnansweredMessageBoxFailsTheTestAndGivesUpWhateverItsDef
                             "is no button of the Retry/Cancel message box");
     EXPECT_EQ(result, IDCANCEL) << "a wrong answer gives up as well";
 
-    // With no test watching (a program that a test started), the default button answers.
+    // With no test watching (a program started headless), the box is not answered by its default
+    // button either: it gives up, and stderr says why.
     host::SetUiFailureHandler(nullptr);
-    EXPECT_EQ(MessageBoxA(nullptr, "Disc not found", "Veltra", MB_RETRYCANCEL), IDRETRY);
-    EXPECT_EQ(MessageBoxA(nullptr, "Leave?", "Veltra", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "Remove every file?", "Veltra", MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "Disc not found", "Veltra", MB_RETRYCANCEL), IDCANCEL);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Unanswered message box \"Veltra\": \"Remove every file?\" (no window shows it and no "
+                        "script answers it"),
+              std::string::npos)
+        << said;
     host::SetUiFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
+}
+
+// A program started as a process of its own reads its answers from the file VL_MESSAGEBOX_SCRIPT
+// names: a button by name or number for a box matched by text or caption, or for the next box.
+TEST_F(UserModalTest, AScriptFileQueuesTheAnswersOfAProgramStartedAsAProcess)
+{
+    const std::string file = testing::TempDir() + "boxes-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    auto queue = [&](const std::string& text, std::string* error) {
+        FILE* out = std::fopen(file.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+        setenv("VL_MESSAGEBOX_SCRIPT", file.c_str(), 1);
+        bool ok = host::QueueMessageBoxAnswersFromFile(error);
+        unsetenv("VL_MESSAGEBOX_SCRIPT");
+        return ok;
+    };
+    std::string error;
+    ASSERT_TRUE(queue("# the uninstall\r\nyes\tAre you sure\r\n\r\n7\tLeave\nRETRY\n", &error)) << error;
+    EXPECT_EQ(host::PendingMessageBoxAnswers(), 3u);
+    EXPECT_EQ(MessageBoxA(nullptr, "Leave now?", "Veltra", MB_YESNO | MB_DEFBUTTON1), IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "Are you sure?", "Veltra", MB_YESNO | MB_DEFBUTTON2), IDYES);
+    EXPECT_EQ(MessageBoxA(nullptr, "Disc not found", "Veltra", MB_RETRYCANCEL | MB_DEFBUTTON2), IDRETRY);
+    EXPECT_TRUE(host::QueueMessageBoxAnswersFromFile(&error)) << "no file named: nothing to queue";
+
+    const struct {
+        const char* text;
+        const char* said;
+    } refused[] = {
+        {"Sure\tAre you sure\n", "line 1 of the message-box script"},
+        {"ok\n0\tLeave\n", "line 2 of the message-box script"},
+        {"\tAre you sure\n", "names no button"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        host::ResetUiScript();
+        error.clear();
+        EXPECT_FALSE(queue(r.text, &error));
+        EXPECT_NE(error.find(r.said), std::string::npos) << error;
+    }
+    std::remove(file.c_str());
+    setenv("VL_MESSAGEBOX_SCRIPT", file.c_str(), 1);
+    EXPECT_FALSE(host::QueueMessageBoxAnswersFromFile(&error));
+    unsetenv("VL_MESSAGEBOX_SCRIPT");
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    host::ResetUiScript();
 }
 
 TEST_F(UserModalTest, EveryButtonSetReturnsItsIds)

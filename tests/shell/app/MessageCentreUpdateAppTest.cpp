@@ -46,12 +46,16 @@ protected:
         setenv("VL_DRIVES", ("T=" + (dir.path() / "t").string() + ",fixed,TESTDRIVE").c_str(), 1);
         setenv("VL_SYSTEM_ROOT", (dir.path() / "system").c_str(), 1);
         setenv("VL_MESSAGEBOX_LOG", (dir.path() / "boxes.log").c_str(), 1);
+        // The reader's answer to the box the library message shows in the helper.
+        std::ofstream(dir.path() / "answers.txt") << "OK\tA library message\n";
+        setenv("VL_MESSAGEBOX_SCRIPT", (dir.path() / "answers.txt").c_str(), 1);
     }
     void TearDown() override
     {
         unsetenv("VL_DRIVES");
         unsetenv("VL_SYSTEM_ROOT");
         unsetenv("VL_MESSAGEBOX_LOG");
+        unsetenv("VL_MESSAGEBOX_SCRIPT");
         ScriptedOnlineAppTest::TearDown();
     }
 

@@ -32,6 +32,14 @@ void AnswerNextMessageBox(int answer);
 // Answers the next matching box (empty match: any box) with what the function returns; the
 // function runs while the box is up, so it may drive the UI itself.
 void AnswerMessageBoxWith(const std::string& match, std::function<int(const MessageBoxRecord&)> answer);
+// The answers of a program that a test starts as a process of its own: when the environment
+// variable VL_MESSAGEBOX_SCRIPT names a host file, each of its lines "ANSWER<tab>MATCH" is queued
+// as AnswerMessageBox(MATCH, ANSWER) (no tab or an empty MATCH: the next box, whatever it says).
+// ANSWER is a button's name (OK, Cancel, Abort, Retry, Ignore, Yes, No; any case) or its number;
+// empty lines and lines beginning with "#" are skipped. Each process that reads the file queues
+// the answers for itself. Every program's start-up code calls it (host/ProgramStart.h). False,
+// with the reason in `error`, when the file cannot be read or a line names no button.
+bool QueueMessageBoxAnswersFromFile(std::string* error = nullptr);
 // Every message box shown since the last reset, in order.
 std::vector<MessageBoxRecord> MessageBoxLog();
 // Every MessageBeep since the last reset (the uType values).
