@@ -474,8 +474,9 @@ protected:
 TEST_F(LibraryMessageOnlineTest, ALibraryMessageDownloadsVerifiesRunsAndIsAcknowledged)
 {
     SampleSet();
-    // The library comes slowly enough to be seen coming.
-    server->AddFault("nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(16384, 50));
+    // The library comes slowly enough to be seen coming (in several chunks even as the optimised
+    // build makes it, about 15 KB).
+    server->AddFault("nph-get_object/vlm0703.dll", updateserver::Fault::SlowChunks(2048, 30));
     ui::dialog::Drive([&](HWND dlg) {
         SelectFirst(dlg);
         ui::dialog::Click(dlg, 1004);

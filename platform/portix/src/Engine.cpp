@@ -190,12 +190,21 @@ Core::~Core()
     Worker* worker = m_workerObject.exchange(nullptr);
     delete worker;
     // Reports nobody pumped for hold their requests: let both go.
-    for (auto& [window, box] : m_mailboxes) {
-        for (auto& report : box->reports)
-            Discard(report);
-        box->reports.clear();
+    std::vector<HWND> windows;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        for (auto& [window, box] : m_mailboxes) {
+            for (auto& report : box->reports)
+                Discard(report);
+            box->reports.clear();
+            windows.push_back(window);
+        }
+        m_mailboxes.clear();
     }
-    m_mailboxes.clear();
+    // The engine's code goes with it (the library is unloaded): no window may keep its procedure.
+    for (HWND window : windows)
+        DestroyWindow(window);
+    UnregisterClassA(kReportWindowClass, nullptr);
     m_inFlight.clear();
     m_running.clear();
     m_fresh.clear();
