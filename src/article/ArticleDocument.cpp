@@ -355,8 +355,16 @@ BOOL CArticleDocument::SaveAsText(LPCSTR lpszFileName) const
 {
     if (!HasArticle())
         return 0;
+    // Written beside the file and renamed over it: a failed write (a full disk) leaves a file
+    // that was there as it was, and nothing cut short.
+    CString strSide;
+    for (int i = 1; i < 100 && strSide.IsEmpty(); ++i) {
+        strSide.Format("%s.~%d", lpszFileName, i);
+        if (::GetFileAttributes(strSide) != INVALID_FILE_ATTRIBUTES)
+            strSide.Empty();  // someone else's
+    }
     CFile file;
-    if (!file.Open(lpszFileName, CFile::modeCreate | CFile::modeWrite))
+    if (strSide.IsEmpty() || !file.Open(strSide, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
         return 0;
     BOOL bWritten = TRUE;
     TRY
@@ -371,6 +379,7 @@ BOOL CArticleDocument::SaveAsText(LPCSTR lpszFileName) const
                 file.Write("\r\n\r\n", 4);
             }
         }
+        file.Flush();
         file.Close();
     }
     CATCH(CFileException, e)
@@ -379,8 +388,8 @@ BOOL CArticleDocument::SaveAsText(LPCSTR lpszFileName) const
         bWritten = FALSE;
     }
     END_CATCH
-    // A file cut short by a failed write (a full disk) is not left behind.
+    bWritten = bWritten && ::MoveFileEx(strSide, lpszFileName, MOVEFILE_REPLACE_EXISTING);
     if (!bWritten)
-        ::DeleteFile(lpszFileName);
+        ::DeleteFile(strSide);
     return bWritten;
 }

@@ -349,15 +349,23 @@ TEST_F(ArticleViewTest, SaveAsTextAndCopy)
     view->SendMessage(VLM_SAVE_AS);
     EXPECT_EQ(0u, host::MessageBoxLog().size());
 
-    // A full disk: the message, and no file cut short left behind.
-    ASSERT_EQ(0, symlink("/dev/full", HostT("full.txt").c_str()));
+    // A full disk: the message; the file chosen keeps what it held, and nothing is left beside it.
+    dir.Write("t/full.txt", "the user's own text");
+    host::SetDriveFreeSpace('T', 10, 100000000);
     host::AnswerCommonDialog("save", "T:\\full.txt");
     host::AnswerMessageBox("already exists", IDYES);
     host::AnswerMessageBox("Error writing file.  File not saved.", IDOK);
     view->SendMessage(VLM_SAVE_AS);
+    host::ClearDriveFreeSpace('T');
     EXPECT_EQ(2, static_cast<int>(host::MessageBoxLog().size()));
     EXPECT_EQ("Error writing file.  File not saved.", host::MessageBoxLog().back().text);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HostT("full.txt"))));
+    EXPECT_EQ("the user's own text", dir.Read("t/full.txt"));
+    EXPECT_FALSE(std::filesystem::exists(HostT("full.txt.~1")));
+    // Saved over it when there is room.
+    host::AnswerCommonDialog("save", "T:\\full.txt");
+    host::AnswerMessageBox("already exists", IDYES);
+    view->SendMessage(VLM_SAVE_AS);
+    EXPECT_EQ(dir.Read("t/saved.txt"), dir.Read("t/full.txt"));
 
     // Copy: the page's selection as text, only while the page has the focus.
     view->SendMessage(VLM_SELECT_ALL);
