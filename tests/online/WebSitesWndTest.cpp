@@ -326,6 +326,27 @@ TEST_F(WebSitesTest, EnterInAWordBoxPressesGo)
     EXPECT_EQ(CString("jazz"), text);
 }
 
+// The pane is no dialog, yet Tab moves on from word box to word box as in one.
+TEST_F(WebSitesTest, TabMovesToTheNextWordBox)
+{
+    MakePane();
+    host::TypeText("jazz");
+    host::PressKey(VK_TAB);
+    host::TypeText("music");
+    PumpThroughPreTranslate();
+    CString first, second;
+    pane.GetWordBox(0).GetWindowText(first);
+    pane.GetWordBox(1).GetWindowText(second);
+    EXPECT_EQ(CString("jazz"), first);
+    EXPECT_EQ(CString("music"), second);
+    EXPECT_EQ(&pane.GetWordBox(1), CWnd::GetFocus());
+    host::KeyDown(VK_SHIFT);
+    host::PressKey(VK_TAB);
+    host::KeyUp(VK_SHIFT);
+    PumpThroughPreTranslate();
+    EXPECT_EQ(&pane.GetWordBox(0), CWnd::GetFocus());
+}
+
 TEST_F(WebSitesTest, ChosenSitesOpenThroughThePrompt)
 {
     MakePane();

@@ -125,9 +125,10 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentW
 
 INT_PTR CDialog::DoModal()
 {
-    HWND parent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : NULL;
-    if (parent == NULL && AfxGetThread() && AfxGetThread()->m_pMainWnd)
-        parent = AfxGetThread()->m_pMainWnd->GetSafeHwnd();
+    // Without a parent the dialog goes over whatever is modal over the main window already
+    // (another dialog), which it disables in turn.
+    CWnd* safeOwner = m_pParentWnd ? m_pParentWnd : CWnd::GetSafeOwner();
+    HWND parent = safeOwner ? safeOwner->GetSafeHwnd() : NULL;
     HWND owner = parent ? ::GetAncestor(parent, GA_ROOT) : NULL;
     BOOL enableOwner = owner && ::IsWindowEnabled(owner);
     if (enableOwner)

@@ -357,12 +357,10 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT)
         default: break;
         }
     }
-    HWND owner = NULL;
-    if (CWnd* main = AfxGetMainWnd()) {
-        owner = ::GetLastActivePopup(main->m_hWnd);
-        if (owner != NULL && !::IsWindowEnabled(owner))
-            owner = NULL;
-    }
+    CWnd* pOwner = CWnd::GetSafeOwner();
+    HWND owner = pOwner != NULL ? pOwner->GetSafeHwnd() : NULL;
+    if (owner != NULL && !::IsWindowEnabled(owner))
+        owner = NULL;
     int result = ::MessageBoxA(owner, lpszPrompt, m_pszAppName, nType);
     if (m_nWaitCursorCount > 0)
         DoWaitCursor(0);

@@ -986,6 +986,22 @@ CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER));
 void CWnd::SetOwner(CWnd* pOwnerWnd) { ::SetWindowLongPtrA(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>((pOwnerWnd ? pOwnerWnd->m_hWnd : NULL))); }
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
 
+CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
+{
+    HWND hWnd = pParent != NULL ? pParent->GetSafeHwnd() : NULL;
+    if (pParent == NULL) {
+        if (CWnd* pMain = AfxGetMainWnd())
+            hWnd = pMain->GetSafeHwnd();
+    }
+    while (hWnd != NULL && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
+    if (pWndTop != NULL)
+        *pWndTop = hWnd != NULL ? ::GetAncestor(hWnd, GA_ROOTOWNER) : NULL;
+    if (pParent == NULL && hWnd != NULL)
+        hWnd = ::GetLastActivePopup(hWnd);
+    return hWnd != NULL ? FromHandle(hWnd) : NULL;
+}
+
 CWnd* CWnd::GetParentFrame() const
 {
     for (CWnd* p = GetParent(); p != NULL; p = p->GetParent())

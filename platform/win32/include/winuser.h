@@ -842,6 +842,7 @@ typedef struct tagDELETEITEMSTRUCT {
 #define VK_OEM_5 0xDC
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
+#define VK_PACKET 0xE7
 
 #define MAPVK_VK_TO_VSC 0
 #define MAPVK_VSC_TO_VK 1

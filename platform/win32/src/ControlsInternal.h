@@ -22,6 +22,11 @@ void Notify(HWND hwnd, WORD code);
 HBRUSH ControlColor(HWND hwnd, HDC hdc, UINT msg);
 // The font set with WM_SETFONT (stored by the control), or the system font.
 HFONT FontOf(HFONT set);
+// What an edit or rich edit control answers WM_GETDLGCODE (`msg` its lParam, the message the
+// dialog asks about, or 0): characters, arrows and EM_SETSEL; a multi-line one all keys too,
+// except Escape, Enter unless it has ES_WANTRETURN, and Tab without Ctrl, which stay the dialog's
+// (its Cancel, its default button, its tab order). Ctrl+Tab types a tab there.
+LRESULT EditDialogCode(HWND hwnd, bool multiLine, LPARAM msg);
 
 // Each control keeps its state behind the pointer in its window extra bytes.
 template <class State>

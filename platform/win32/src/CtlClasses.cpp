@@ -83,6 +83,22 @@ HFONT FontOf(HFONT set)
     return set ? set : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
+LRESULT EditDialogCode(HWND hwnd, bool multiLine, LPARAM msg)
+{
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (!multiLine)
+        return code;
+    code |= DLGC_WANTALLKEYS;
+    const MSG* m = reinterpret_cast<const MSG*>(msg);
+    if (m && m->message == WM_KEYDOWN) {
+        const bool dialogs = (m->wParam == VK_RETURN && !(GetWindowLongA(hwnd, GWL_STYLE) & ES_WANTRETURN)) ||
+                             m->wParam == VK_ESCAPE || (m->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0);
+        if (dialogs)
+            code &= ~DLGC_WANTALLKEYS;
+    }
+    return code;
+}
+
 void TabStops::Set(int count, const INT* stops, int emptyUnits)
 {
     units.clear();

@@ -807,19 +807,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (Multi(hwnd)) {
-            code |= DLGC_WANTALLKEYS;
-            // Enter and Esc in a dialog still go to the dialog unless the edit asks for Enter.
-            if (lParam) {
-                const MSG* m = reinterpret_cast<const MSG*>(lParam);
-                if (m->message == WM_KEYDOWN && ((m->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN)) || m->wParam == VK_ESCAPE))
-                    code &= ~DLGC_WANTALLKEYS;
-            }
-        }
-        return code;
-    }
+    case WM_GETDLGCODE:
+        return EditDialogCode(hwnd, Multi(hwnd), lParam);
     case WM_SETTEXT:
         DefWindowProcA(hwnd, msg, wParam, lParam);
         SetText(hwnd, s, reinterpret_cast<const char*>(lParam));
@@ -915,7 +904,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_KEYDOWN:
-        KeyDown(hwnd, s, static_cast<UINT>(wParam));
+        // Ctrl+Tab types a tab: it brings no character, and Tab alone moves on in a dialog.
+        if (wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0)
+            Char(hwnd, s, '\t');
+        else
+            KeyDown(hwnd, s, static_cast<UINT>(wParam));
         return 0;
     case WM_CHAR:
         Char(hwnd, s, static_cast<char>(wParam));

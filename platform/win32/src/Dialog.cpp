@@ -146,7 +146,7 @@ HWND CheckedInGroup(HWND dlg, HWND control)
     return control;
 }
 
-void NextControl(HWND dlg, WPARAM wParam, LPARAM lParam)
+void MoveFocus(HWND dlg, WPARAM wParam, LPARAM lParam, bool isDialog)
 {
     HWND focus = GetFocus();
     HWND target;
@@ -161,7 +161,8 @@ void NextControl(HWND dlg, WPARAM wParam, LPARAM lParam)
     if (!target)
         return;
     FocusControl(dlg, target);
-    UpdateDefaultLook(dlg, target);
+    if (isDialog)
+        UpdateDefaultLook(dlg, target);
 }
 
 LRESULT DefaultDialogMessage(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -178,7 +179,7 @@ LRESULT DefaultDialogMessage(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         UpdateDefaultLook(dlg, focus && IsChild(dlg, focus) ? focus : nullptr);
         return TRUE;
     }
-    case WM_NEXTDLGCTL: NextControl(dlg, wParam, lParam); return 0;
+    case WM_NEXTDLGCTL: MoveFocus(dlg, wParam, lParam, true); return 0;
     case WM_GETFONT: {
         HFONT font = nullptr;
         WithState(dlg, [&](DialogState& s) { font = s.font; });
@@ -447,6 +448,19 @@ SIZE BaseUnits(HWND dlg)
     SIZE units{0, 0};
     WithState(dlg, [&](DialogState& s) { units = s.baseUnits; });
     return units;
+}
+
+bool IsDialog(HWND hwnd)
+{
+    return WithState(hwnd, [](DialogState&) {});
+}
+
+void NextControl(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (IsDialog(window))
+        SendMessageA(window, WM_NEXTDLGCTL, wParam, lParam);
+    else
+        MoveFocus(window, wParam, lParam, false);
 }
 
 }  // namespace dialog

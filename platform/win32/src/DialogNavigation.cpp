@@ -1,4 +1,5 @@
-// Keyboard navigation in dialogs: IsDialogMessage, the tab order and the groups.
+// Keyboard navigation in dialogs and in other windows that hold controls: IsDialogMessage, the
+// tab order and the groups.
 #include "DialogInternal.h"
 
 #include <cctype>
@@ -50,7 +51,7 @@ char Mnemonic(HWND w)
 
 void Press(HWND dlg, HWND control, LRESULT code)
 {
-    SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    dialog::NextControl(dlg, reinterpret_cast<WPARAM>(control), TRUE);
     if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON | DLGC_RADIOBUTTON))
         SendMessageA(control, BM_CLICK, 0, 0);
 }
@@ -80,7 +81,7 @@ bool DoMnemonic(HWND dlg, HWND focus, char ch)
             for (size_t m = 1; m < n; ++m) {
                 HWND next = list[(i + m) % n];
                 if (Usable(next) && !(DlgCode(next, nullptr) & DLGC_STATIC)) {
-                    SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+                    dialog::NextControl(dlg, reinterpret_cast<WPARAM>(next), TRUE);
                     return true;
                 }
             }
@@ -168,7 +169,7 @@ BOOL WINAPI IsDialogMessageA(HWND dlg, LPMSG msg)
         case VK_TAB:
             if (code & DLGC_WANTTAB)
                 break;
-            SendMessageA(dlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
+            dialog::NextControl(dlg, GetKeyState(VK_SHIFT) < 0, 0);
             return TRUE;
         case VK_LEFT:
         case VK_UP:
@@ -179,7 +180,7 @@ BOOL WINAPI IsDialogMessageA(HWND dlg, LPMSG msg)
             HWND next = GetNextDlgGroupItem(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
             if (next && next != DirectChild(dlg, focus)) {
                 LRESULT nextCode = DlgCode(next, nullptr);
-                SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+                dialog::NextControl(dlg, reinterpret_cast<WPARAM>(next), TRUE);
                 if ((nextCode & DLGC_RADIOBUTTON) && (Style(next) & 0x0F) == BS_AUTORADIOBUTTON)
                     SendMessageA(next, BM_CLICK, 0, 0);
             }

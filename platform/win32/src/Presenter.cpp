@@ -210,12 +210,18 @@ void Handle(Presenter& p, const Video& v, const SDL_Event& e)
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // The characters come from the host's text input (whatever the keyboard's layout), the
+        // keys themselves as virtual keys.
         if (UINT vk = VirtualKeyFromSdl(e.key.keysym.sym)) {
             if (e.type == SDL_KEYDOWN)
-                KeyDown(vk); // a held key repeats as another key-down
+                KeyDown(vk, KeyText::Host); // a held key repeats as another key-down
             else
                 KeyUp(vk);
         }
+        break;
+    case SDL_TEXTINPUT:
+        if (TextFromHostInput(GetAsyncKeyState(VK_CONTROL) < 0, GetAsyncKeyState(VK_MENU) < 0))
+            HostText(e.text.text);
         break;
     default: break;
     }
@@ -264,6 +270,7 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
         error = Sdl().SDL_GetError();
         return false;
     }
+    Sdl().SDL_StartTextInput();  // typed characters come as text events, in the host's layout
     return true;
 }
 

@@ -45,6 +45,11 @@ UINT VirtualKeyFromSdl(std::int32_t key)
     return 0;
 }
 
+bool TextFromHostInput(bool ctrlDown, bool altDown)
+{
+    return ctrlDown == altDown;
+}
+
 std::optional<MouseButton> MouseButtonFromSdl(int button)
 {
     switch (button) {

@@ -1160,18 +1160,8 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (Multi(hwnd)) {
-            code |= DLGC_WANTALLKEYS;
-            if (lParam) {
-                const MSG* m = reinterpret_cast<const MSG*>(lParam);
-                if (m->message == WM_KEYDOWN && ((m->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN)) || m->wParam == VK_ESCAPE))
-                    code &= ~DLGC_WANTALLKEYS;
-            }
-        }
-        return code;
-    }
+    case WM_GETDLGCODE:
+        return EditDialogCode(hwnd, Multi(hwnd), lParam);
     case WM_SETTEXT: {
         DefWindowProcA(hwnd, msg, wParam, lParam);
         std::string clean;
@@ -1266,7 +1256,11 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ScrollLines(hwnd, s, -3 * static_cast<short>(HIWORD(wParam)) / 120);  // 120: one notch of the wheel
         return 0;
     case WM_KEYDOWN:
-        KeyDown(hwnd, s, static_cast<UINT>(wParam));
+        // Ctrl+Tab types a tab: it brings no character, and Tab alone moves on in a dialog.
+        if (wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0)
+            Char(hwnd, s, '\t');
+        else
+            KeyDown(hwnd, s, static_cast<UINT>(wParam));
         return 0;
     case WM_CHAR:
         Char(hwnd, s, static_cast<char>(wParam));
@@ -1371,7 +1365,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_LIMITTEXT:
     case EM_EXLIMITTEXT: {
         size_t limit = msg == EM_LIMITTEXT ? static_cast<size_t>(wParam) : static_cast<size_t>(lParam);
-        s.limit = limit ? limit : 65535;
+        s.limit = limit ? limit : 65536;  // 0: the default, 64K characters
         return 0;
     }
     case EM_GETLIMITTEXT:

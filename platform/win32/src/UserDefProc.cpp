@@ -294,7 +294,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == VK_MENU || wParam == VK_F10) {
+        // F10, or Alt pressed and released on its own, enters menu mode; Alt released after a
+        // chord (Alt+F4, Alt+Down, Alt with a click) does not.
+        if ((wParam == VK_MENU && AltPressedAlone()) || wParam == VK_F10) {
             HWND top = GetAncestor(hwnd, GA_ROOT);
             SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

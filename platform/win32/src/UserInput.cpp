@@ -1,6 +1,7 @@
 // Focus, activation, capture and enabling; the input path from injected events to the messages a
 // window sees; keyboard state and layout; the cursor.
 #include "UserInternal.h"
+#include "FileSystem.h"
 #include "SystemIcons.h"
 #include "UserRemote.h"
 
@@ -39,6 +40,8 @@ struct InputState {
     POINT lastDownPt{};
     UINT doubleClickTime = 500;
     bool swapped = false;
+    // Alt went down (as of the messages handled) and nothing else was pressed since.
+    bool altAlone = false;
 };
 
 InputState& S()
@@ -310,6 +313,11 @@ void UpdateKeyStateForMessage(const MSG& msg)
     case WM_SYSKEYUP: {
         bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
         int vk = static_cast<int>(msg.wParam & 0xFF);
+        bool alt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
+        if (down && alt && !(k[VK_MENU] & 0x80))
+            S().altAlone = true;
+        else if (down && !alt)
+            S().altAlone = false;
         press(vk, down);
         if (vk == VK_LSHIFT || vk == VK_RSHIFT)
             press(VK_SHIFT, down);
@@ -327,6 +335,14 @@ void UpdateKeyStateForMessage(const MSG& msg)
     case WM_MBUTTONUP: case WM_NCMBUTTONUP: press(VK_MBUTTON, false); break;
     default: break;
     }
+    if ((k[VK_LBUTTON] | k[VK_RBUTTON] | k[VK_MBUTTON]) & 0x80)
+        S().altAlone = false;  // Alt with a click is no lone Alt either
+}
+
+bool AltPressedAlone()
+{
+    Guard g(Mutex());
+    return S().altAlone;
 }
 
 bool CookInput(RawInput& raw, MSG& msg, bool remove)
@@ -571,6 +587,18 @@ int CharForKey(UINT vk)
     return 0;
 }
 
+int CharForKeyMessage(const MSG& msg)
+{
+    const UINT vk = static_cast<UINT>(msg.wParam);
+    if (vk == VK_PACKET)
+        return static_cast<int>((static_cast<DWORD>(msg.lParam) >> 16) & 0xFF);
+    const int ch = CharForKey(vk);
+    const bool printable = ch >= 0x20 && ch != 0x7F;
+    if (printable && msg.message == WM_KEYDOWN && (msg.lParam & kHostTextKey))
+        return 0;
+    return ch;
+}
+
 }  // namespace user
 
 using namespace user;
@@ -727,7 +755,10 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
             Guard g(Mutex());
             w->style |= WS_DISABLED;
         }
-        if (InTree(hwnd, S().focus))
+        // A disabled window cannot have the focus; a control of a disabled window keeps it, so
+        // that a dialog that loses activation to a modal window over it still knows its focus
+        // control and gives it back when activated again.
+        if (S().focus == hwnd)
             SetFocus(nullptr);
         if (IsWindow(hwnd))
             Send(hwnd, WM_ENABLE, FALSE, 0);
@@ -1011,7 +1042,9 @@ int ButtonKey(host::MouseButton b)
     return b == host::MouseButton::Right ? VK_RBUTTON : b == host::MouseButton::Middle ? VK_MBUTTON : VK_LBUTTON;
 }
 
-void QueueKey(UINT vk, bool down)
+// `scan` 0: the key's own scan code; VK_PACKET strokes carry their character there. `extra`:
+// flags of the platform's own added to lParam (kHostTextKey).
+void QueueKey(UINT vk, bool down, DWORD scan = 0, LPARAM extra = 0)
 {
     RawInput in;
     LPARAM lParam;
@@ -1026,7 +1059,7 @@ void QueueKey(UINT vk, bool down)
             s.asyncKeys[vk & 0xFF] &= static_cast<BYTE>(~0x80);
         }
         bool alt = (s.asyncKeys[VK_MENU] & 0x80) != 0;
-        DWORD flags = 1u | (ScanCode(vk) << 16);
+        DWORD flags = 1u | ((scan ? scan & 0xFF : ScanCode(vk)) << 16);
         if (Extended(vk))
             flags |= 1u << 24;
         if (alt)
@@ -1035,7 +1068,7 @@ void QueueKey(UINT vk, bool down)
             flags |= 1u << 30;
         if (!down)
             flags |= 1u << 31;
-        lParam = static_cast<LPARAM>(flags);
+        lParam = static_cast<LPARAM>(flags) | extra;
         bool sys = (alt && !(s.asyncKeys[VK_CONTROL] & 0x80)) || vk == VK_F10 || vk == VK_MENU;
         in.msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys || (vk == VK_MENU) ? WM_SYSKEYUP : WM_KEYUP);
         in.hwnd = s.focus && Find(s.focus) ? s.focus : (s.active && Find(s.active) ? s.active : nullptr);
@@ -1135,9 +1168,9 @@ void MouseWheel(int delta)
     QueueMouse(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(0, static_cast<SHORT>(delta)))));
 }
 
-void KeyDown(UINT vk)
+void KeyDown(UINT vk, KeyText text)
 {
-    QueueKey(vk, true);
+    QueueKey(vk, true, 0, text == KeyText::Host ? kHostTextKey : 0);
 }
 
 void KeyUp(UINT vk)
@@ -1151,12 +1184,23 @@ void PressKey(UINT vk)
     QueueKey(vk, false);
 }
 
+void HostText(const char* utf8)
+{
+    for (char c : detail::Utf8ToCp1252(utf8 ? utf8 : "")) {
+        QueueKey(VK_PACKET, true, static_cast<unsigned char>(c));
+        QueueKey(VK_PACKET, false, static_cast<unsigned char>(c));
+    }
+}
+
 void TypeText(const char* text)
 {
     for (const char* p = text; p && *p; ++p) {
         SHORT scan = VkKeyScanA(*p);
-        if (scan == -1)
+        if (scan == -1) {
+            QueueKey(VK_PACKET, true, static_cast<unsigned char>(*p));
+            QueueKey(VK_PACKET, false, static_cast<unsigned char>(*p));
             continue;
+        }
         UINT vk = static_cast<UINT>(scan & 0xFF);
         bool shift = (scan & 0x100) != 0, ctrl = (scan & 0x200) != 0;
         if (shift)

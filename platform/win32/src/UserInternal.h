@@ -276,9 +276,18 @@ void KillThreadTimers(DWORD threadId);
 bool CookInput(RawInput& raw, MSG& msg, bool remove);
 bool FilterMatches(HWND filterHwnd, HWND hwnd);
 void UpdateKeyStateForMessage(const MSG& msg);
+// Whether the Alt key, as of the message being handled, went down and (if it is up again) came
+// up with no other key or mouse button pressed meanwhile: only such a lone Alt enters menu mode.
+bool AltPressedAlone();
 bool IsMouseMessage(UINT msg);
 // The character a key makes with the current shift state, 0 for none.
 int CharForKey(UINT vk);
+// A bit of a key message's lParam (among the reserved ones): the host's text input brings this
+// key's printable characters itself (host::KeyText::Host), so TranslateMessage leaves them out.
+constexpr LPARAM kHostTextKey = LPARAM(1) << 25;
+// The character a key message makes (TranslateMessage), 0 for none: a VK_PACKET stroke carries
+// its Windows-1252 byte in the scan code.
+int CharForKeyMessage(const MSG& msg);
 DWORD MessageTime();
 POINT CursorPosition();
 

@@ -717,13 +717,14 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
         return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
-    int ch = CharForKey(static_cast<UINT>(msg->wParam));
+    int ch = CharForKeyMessage(*msg);
     if (ch == 0)
         return TRUE;
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     ThreadQueue& q = CurrentQueue();
     MSG m = *msg;
     m.message = charMsg;
+    m.lParam &= ~kHostTextKey;
     m.wParam = static_cast<WPARAM>(static_cast<unsigned char>(ch));
     {
         std::lock_guard<std::mutex> g(q.lock);

@@ -1080,8 +1080,12 @@ HWND WINAPI GetLastActivePopup(HWND hwnd)
         return popup && remote::Describe(popup, info) ? popup : hwnd;
     }
     if (w->lastActivePopup) {
+        // A window the popups own counts too (a dialog over a dialog over the window).
         WindowPtr p = Find(w->lastActivePopup);
-        if (p && p->owner == hwnd && (p->style & WS_VISIBLE) && !(p->style & WS_DISABLED))
+        bool owned = false;
+        for (WindowPtr o = p ? Find(p->owner) : nullptr; o && !owned; o = Find(o->owner))
+            owned = o->hwnd == hwnd;
+        if (p && owned && (p->style & WS_VISIBLE) && !(p->style & WS_DISABLED))
             return p->hwnd;
     }
     return hwnd;

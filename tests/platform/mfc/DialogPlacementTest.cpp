@@ -123,4 +123,40 @@ TEST_F(DialogPlacementTest, UnplacedDialogsOpenCentredOverTheirOwnerOrTheScreen)
     }
 }
 
+// A dialog that names no owner opens over what is modal over the main window already (the
+// settings of a configuration dialog): that dialog is disabled under it, not the main window
+// alone, and when it ends that dialog is active again with its focused control and stays above
+// the main window, which stays disabled until its own dialog ends.
+TEST_F(DialogPlacementTest, ADialogWithoutOwnerGoesOverTheDialogAlreadyModal)
+{
+    CWinApp app("Placement");
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(40, 60, 440, 360), NULL, 0));
+    app.m_pMainWnd = &owner;
+    CPlacedDialog configure(&owner, std::nullopt);
+    bool innerRan = false;
+    host::RunInNextModalLoop([&](HWND configureWnd) {
+        HWND ok = ::GetDlgItem(configureWnd, IDOK);
+        EXPECT_EQ(::GetFocus(), ok);
+        CPlacedDialog settings(NULL, std::nullopt);
+        host::RunInNextModalLoop([&](HWND settingsWnd) {
+            innerRan = true;
+            EXPECT_EQ(::GetWindow(settingsWnd, GW_OWNER), configureWnd);
+            EXPECT_FALSE(::IsWindowEnabled(configureWnd));
+            EXPECT_FALSE(owner.IsWindowEnabled());
+            settings.EndDialog(IDCANCEL);
+        });
+        settings.DoModal();
+        EXPECT_TRUE(::IsWindowEnabled(configureWnd));
+        EXPECT_FALSE(owner.IsWindowEnabled()) << "still under its own modal dialog";
+        EXPECT_EQ(::GetActiveWindow(), configureWnd);
+        EXPECT_EQ(::GetFocus(), ok) << "the focused control has the focus again";
+        configure.EndDialog(IDOK);
+    });
+    EXPECT_EQ(configure.DoModal(), IDOK);
+    EXPECT_TRUE(innerRan);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    app.m_pMainWnd = NULL;
+}
+
 }  // namespace

@@ -57,6 +57,11 @@ TEST(PresenterInputTest, SdlKeysBecomeVirtualKeys)
     EXPECT_EQ(host::SdlSystemCursorFromId(0), SDL_SYSTEM_CURSOR_ARROW);
     EXPECT_EQ(host::WheelDeltaFromSdl(1), 120);
     EXPECT_EQ(host::WheelDeltaFromSdl(-2), -240);
+    // The host's text is typed unless Ctrl alone or Alt alone is held (AltGr is Ctrl+Alt).
+    EXPECT_TRUE(host::TextFromHostInput(false, false));
+    EXPECT_TRUE(host::TextFromHostInput(true, true));
+    EXPECT_FALSE(host::TextFromHostInput(true, false));
+    EXPECT_FALSE(host::TextFromHostInput(false, true));
 }
 
 bool Eventually(const std::function<bool()>& condition)
@@ -235,6 +240,62 @@ TEST_F(PresenterWindowTest, HostEventsBecomeInputAndTheResizedWindowShowsTheWhol
     e.type = SDL_QUIT;
     Push(e);
     EXPECT_TRUE(Eventually([&] { return closed == 1; }));
+}
+
+// Typing on a host keyboard of any layout: the keys come as virtual keys (those the platform
+// knows), the characters from the host's text events, into an edit as Windows-1252 bytes; the
+// keys that make control characters (Backspace) act through the key translation.
+TEST_F(PresenterWindowTest, TypedLettersComeFromTheHostsTextInputInWindows1252)
+{
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_POPUP | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 64, 20, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetActiveWindow(edit);
+    SetFocus(edit);
+    auto key = [](SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        Push(e);
+    };
+    auto text = [](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        Push(e);
+    };
+    // What a French or German keyboard sends: é and ß have keys of their own (no virtual key
+    // of the platform), ü comes from a dead key and u (the key, then the composed text).
+    struct Stroke {
+        SDL_Keycode sym;
+        const char* utf8;
+    } strokes[] = {
+        {SDLK_c, "c"}, {SDLK_a, "a"}, {SDLK_f, "f"}, {0xE9, "\xC3\xA9"}, {SDLK_SPACE, " "},
+        {SDLK_CARET, nullptr}, {SDLK_u, "\xC3\xBC"}, {SDLK_b, "b"}, {SDLK_e, "e"}, {SDLK_r, "r"}, {SDLK_SPACE, " "},
+        {SDLK_s, "s"}, {SDLK_t, "t"}, {SDLK_r, "r"}, {SDLK_a, "a"}, {0xDF, "\xC3\x9F"}, {SDLK_x, "x"},
+        {SDLK_BACKSPACE, nullptr}, {SDLK_e, "e"},
+    };
+    for (const Stroke& s : strokes) {
+        key(s.sym, true);
+        if (s.utf8)
+            text(s.utf8);
+        key(s.sym, false);
+    }
+    const std::string expected = "caf\xE9 \xFC" "ber stra\xDF" "e";
+    std::string typed;
+    EXPECT_TRUE(Eventually([&] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        char buffer[64] = {};
+        GetWindowTextA(edit, buffer, sizeof buffer);
+        typed = buffer;
+        return typed == expected;
+    })) << typed;
+    DestroyWindow(edit);
 }
 
 } // namespace

@@ -311,4 +311,28 @@ TEST_F(RichEditTest, TypingEditsUnlessReadOnly)
     EXPECT_EQ(Text(h), "ab\r\n");
 }
 
+// The typing limit starts at 32,767 characters; 0 asks for the default of 64K (65,536), for
+// EM_EXLIMITTEXT (the limit in lParam) and EM_LIMITTEXT (in wParam) alike.
+TEST_F(RichEditTest, TheTextLimitOfZeroIsTheDefault64K)
+{
+    HWND h = MakeRich(ES_MULTILINE);
+    EXPECT_EQ(SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 32767);
+    struct Case {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT limit;
+    } cases[] = {
+        {EM_EXLIMITTEXT, 0, 100, 100},
+        {EM_EXLIMITTEXT, 0, 0, 65536},
+        {EM_LIMITTEXT, 7, 0, 7},
+        {EM_LIMITTEXT, 0, 0, 65536},
+        {EM_EXLIMITTEXT, 0, 200000, 200000},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(h, c.msg, c.wParam, c.lParam);
+        EXPECT_EQ(SendMessageA(h, EM_GETLIMITTEXT, 0, 0), c.limit) << c.msg << " " << c.wParam << " " << c.lParam;
+    }
+}
+
 }  // namespace

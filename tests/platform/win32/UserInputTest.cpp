@@ -45,18 +45,27 @@ TEST_F(UserInputTest, FocusMovesWithKillAndSetFocus)
     // Hiding the focus window gives the focus to its parent.
     ShowWindow(b, SW_HIDE);
     EXPECT_EQ(GetFocus(), top);
-    // Disabling the focus window's parent takes the focus away.
+    // Disabling the focus window's parent leaves the focus where it is (a dialog under a modal
+    // window keeps its focus control that way); disabling the focus window takes it away.
     SetFocus(a);
     spy.Clear();
     EnableWindow(top, FALSE);
     EXPECT_TRUE(spy.Matches({
         {WM_CANCELMODE, Sent, 0, 0, top},
-        {WM_KILLFOCUS, Sent | WParam, 0, 0, a},
         {WM_ENABLE, Sent | WParam, FALSE, 0, top},
     }));
-    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(spy.Count(WM_KILLFOCUS), 0u);
+    EXPECT_EQ(GetFocus(), a);
     EXPECT_TRUE(EnableWindow(top, TRUE)) << "was disabled";
     EXPECT_FALSE(EnableWindow(top, TRUE));
+    spy.Clear();
+    EnableWindow(a, FALSE);
+    EXPECT_TRUE(spy.Matches({
+        {WM_CANCELMODE, Sent, 0, 0, a},
+        {WM_KILLFOCUS, Sent | WParam, 0, 0, a},
+        {WM_ENABLE, Sent | WParam, FALSE, 0, a},
+    }));
+    EXPECT_EQ(GetFocus(), nullptr);
 }
 
 TEST_F(UserInputTest, ActivationSwitchesBetweenTopLevelWindows)
@@ -283,6 +292,59 @@ TEST_F(UserInputTest, KeyStateFollowsRetrievedMessages)
     EXPECT_EQ(MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC), 0x1Cu);
     EXPECT_EQ(MapVirtualKeyA(0x1E, MAPVK_VSC_TO_VK), static_cast<UINT>('A'));
     EXPECT_EQ(MapVirtualKeyA('B', MAPVK_VK_TO_CHAR), static_cast<UINT>('B'));
+}
+
+// Text of the host's input (UTF-8) comes as VK_PACKET strokes that TranslateMessage turns into
+// WM_CHAR with the Windows-1252 byte; a key whose printable character the host's text brings
+// (KeyText::Host) makes none itself, but its control characters and Alt's system characters
+// still come from the translation.
+TEST_F(UserInputTest, HostTextBecomesWindows1252CharactersOnce)
+{
+    HWND top = Top(0, 0);
+    ui::PumpUntilIdle();
+    auto chars = [&](UINT message) {
+        std::string out;
+        for (const Recorded& r : spy.Messages(top))
+            if (r.message == message)
+                out += static_cast<char>(r.wParam);
+        return out;
+    };
+    spy.Clear();
+    host::HostText("caf\xC3\xA9 \xC3\xBC\xE2\x82\xAC\xCE\xA9");  // café ü€Ω
+    ui::PumpUntilIdle();
+    EXPECT_EQ(chars(WM_CHAR), "caf\xE9 \xFC\x80?") << "Omega has no Windows-1252 byte";
+    EXPECT_EQ(spy.Count(WM_KEYDOWN, top), 8u);
+    EXPECT_EQ(spy.Messages(top)[0].wParam, static_cast<WPARAM>(VK_PACKET));
+
+    // A key pressed on a host keyboard: the key itself, then its text from the host.
+    spy.Clear();
+    for (UINT vk : {UINT('S'), UINT(VK_SPACE), UINT(VK_RETURN), UINT(VK_BACK)}) {
+        host::KeyDown(vk, host::KeyText::Host);
+        host::KeyUp(vk);
+    }
+    host::HostText("s ");
+    host::KeyDown(VK_CONTROL);
+    host::KeyDown('C', host::KeyText::Host);
+    host::KeyUp('C');
+    host::KeyUp(VK_CONTROL);
+    host::KeyDown(VK_MENU);
+    host::KeyDown('F', host::KeyText::Host);
+    host::KeyUp('F');
+    host::KeyUp(VK_MENU);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(chars(WM_CHAR), "\r\bs \x03") << "control characters from the keys, text from the host";
+    EXPECT_EQ(chars(WM_SYSCHAR), "f");
+    for (const Recorded& r : spy.Messages(top)) {
+        if (r.message == WM_CHAR) {
+            EXPECT_EQ(r.lParam & (LPARAM(0xF) << 25), 0) << "no flag of the platform's own shows";
+        }
+    }
+
+    // The test typist: characters no US key makes come as VK_PACKET too.
+    spy.Clear();
+    host::TypeText("\xDF!");
+    ui::PumpUntilIdle();
+    EXPECT_EQ(chars(WM_CHAR), "\xDF!");
 }
 
 TEST_F(UserInputTest, SynthesisedInputTakesTheSamePath)

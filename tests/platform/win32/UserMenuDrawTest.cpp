@@ -330,3 +330,72 @@ TEST_F(UserMenuDrawTest, TheKeyboardMovesThroughTheMenus)
 }
 
 }  // namespace
+
+namespace {
+
+// Alt pressed and released on its own enters menu mode (the bar's first title lit, no drop-down
+// yet); Alt released after a chord does not, and Alt+F4 closes the window through the default
+// window procedure.
+TEST_F(UserMenuDrawTest, OnlyALoneAltEntersMenuModeAndAltF4Closes)
+{
+    SetActiveWindow(frame);
+    SetFocus(frame);
+    bool inMenuMode = false;
+    host::RunInNextModalLoop([&](HWND) {
+        inMenuMode = true;
+        EXPECT_TRUE(MenuWindows().empty()) << "the bar is lit, nothing dropped down";
+        host::PressKey(VK_ESCAPE);
+    });
+    host::KeyDown(VK_MENU);
+    host::KeyUp(VK_MENU);
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(inMenuMode);
+    EXPECT_EQ(host::PendingModalActions(), 0u);
+
+    // Chords: with a key that makes no character, with a click; a held Alt repeats.
+    struct Chord {
+        const char* name;
+        std::function<void()> keysWhileAltIsDown;
+    } chords[] = {
+        {"Alt+Down", [] { host::PressKey(VK_DOWN); }},
+        {"Alt+Left", [] { host::PressKey(VK_LEFT); }},
+        {"Alt+Shift", [] { host::PressKey(VK_SHIFT); }},
+        {"Alt held, then a click", [&] {
+             host::KeyDown(VK_MENU);
+             RECT client;
+             GetClientRect(frame, &client);
+             POINT p{client.right / 2, client.bottom / 2};
+             ClientToScreen(frame, &p);
+             host::Click(p.x, p.y);
+         }},
+    };
+    for (const Chord& c : chords) {
+        SCOPED_TRACE(c.name);
+        host::KeyDown(VK_MENU);
+        c.keysWhileAltIsDown();
+        host::KeyUp(VK_MENU);
+        ui::PumpUntilIdle();  // menu mode here would fail as an unanswered modal loop
+        EXPECT_TRUE(MenuWindows().empty());
+        EXPECT_EQ(GetFocus(), frame);
+    }
+    // A lone Alt after a chord still counts.
+    inMenuMode = false;
+    host::RunInNextModalLoop([&](HWND) {
+        inMenuMode = true;
+        host::PressKey(VK_ESCAPE);
+    });
+    host::PressKey(VK_MENU);
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(inMenuMode);
+
+    spy.Clear();
+    host::KeyDown(VK_MENU);
+    host::PressKey(VK_F4);
+    host::KeyUp(VK_MENU);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(spy.Count(WM_CLOSE, frame), 1u);
+    EXPECT_FALSE(IsWindow(frame)) << "closed by the default window procedure";
+    frame = nullptr;
+}
+
+}  // namespace

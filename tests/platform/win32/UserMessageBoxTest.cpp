@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +130,68 @@ TEST_F(UserMessageBoxTest, ScriptAnswersStillComeFirst)
     EXPECT_EQ(MessageBoxA(nullptr, "Replace?", "Save", MB_YESNO), IDNO);
     EXPECT_TRUE(host::MessageBoxLog().back().answered);
     EXPECT_EQ(host::PendingModalActions(), 0u);
+}
+
+// Whoever owns the box (nobody, a frame, a control of a frame, a disabled panel over a disabled
+// frame as a find window under its own modal box is), it has the keyboard: Enter takes the
+// default button, Escape Cancel, Space the focused button, letters and Alt+letters the access keys.
+TEST_F(UserMessageBoxTest, EveryOwnersBoxTakesItsKeys)
+{
+    HWND frame = CreateWindowExA(0, "Static", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 600, 400, nullptr,
+                                 nullptr, nullptr, nullptr);
+    HWND control = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 20, frame, nullptr,
+                                   nullptr, nullptr);
+    HWND panel = CreateWindowExA(0, "Static", "FIND", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 120, 280, 140, frame,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame && control && panel);
+    ui::PumpUntilIdle();
+    struct Owner {
+        const char* name;
+        HWND hwnd;
+        std::function<void()> prepare;
+    } owners[] = {
+        {"nobody", nullptr, [] {}},
+        {"a frame", frame, [&] { SetActiveWindow(frame); }},
+        {"a control", control, [&] { SetFocus(control); }},
+        {"a disabled panel over a disabled frame", panel, [&] {
+             SetActiveWindow(panel);
+             EnableWindow(frame, FALSE);
+             EnableWindow(panel, FALSE);
+         }},
+    };
+    struct Keys {
+        const char* name;
+        std::vector<std::pair<UINT, UINT>> strokes;  // modifier (0: none), key
+        int answer;
+    } keys[] = {
+        {"Enter", {{0, VK_RETURN}}, IDYES},
+        {"Escape", {{0, VK_ESCAPE}}, IDCANCEL},
+        {"Tab, Space", {{0, VK_TAB}, {0, VK_SPACE}}, IDNO},
+        {"N", {{0, 'N'}}, IDNO},
+        {"Alt+Y", {{VK_MENU, 'Y'}}, IDYES},
+    };
+    for (const Owner& o : owners) {
+        for (const Keys& k : keys) {
+            SCOPED_TRACE(std::string(o.name) + ", " + k.name);
+            o.prepare();
+            ui::PumpUntilIdle();
+            host::RunInNextModalLoop([&](HWND) {
+                for (auto [modifier, vk] : k.strokes) {
+                    if (modifier)
+                        host::KeyDown(modifier);
+                    host::PressKey(vk);
+                    if (modifier)
+                        host::KeyUp(modifier);
+                }
+            });
+            EXPECT_EQ(MessageBoxA(o.hwnd, "Text not found.", "FIND", MB_YESNOCANCEL), k.answer);
+            EXPECT_EQ(host::PendingModalActions(), 0u);
+        }
+        EnableWindow(panel, TRUE);
+        EnableWindow(frame, TRUE);
+    }
+    DestroyWindow(panel);
+    DestroyWindow(frame);
 }
 
 TEST_F(UserMessageBoxTest, TheBoxIsCentredOverItsDisabledOwnerWithCaptionIconTextAndBeep)

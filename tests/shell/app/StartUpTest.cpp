@@ -270,6 +270,35 @@ TEST_F(StartUpTest, TheFirstRunShowsTheNoticeAndTheLicenceOverTheMenu)
     EXPECT_EQ("1", Profile("Runtime", "Previous Run"));
 }
 
+// The licence's text box gives Tab to the dialog: Yes and No are reached from the keyboard.
+TEST_F(StartUpTest, TheLicencesYesAndNoAreReachedWithTab)
+{
+    app->agreements = nullptr;
+    host::RunInNextModalLoop([](HWND hNotice) { ::SendMessage(::GetDlgItem(hNotice, IDOK), BM_CLICK, 0, 0); });
+    std::vector<int> focused;
+    host::RunInNextModalLoop([&](HWND) {
+        focused.push_back(::GetDlgCtrlID(::GetFocus()));
+        host::PressKey(VK_TAB);
+        host::RunInNextModalLoop([&](HWND) {
+            focused.push_back(::GetDlgCtrlID(::GetFocus()));
+            host::PressKey(VK_TAB);
+            host::RunInNextModalLoop([&](HWND) {
+                focused.push_back(::GetDlgCtrlID(::GetFocus()));
+                host::KeyDown(VK_SHIFT);
+                host::PressKey(VK_TAB);
+                host::KeyUp(VK_SHIFT);
+                host::RunInNextModalLoop([&](HWND) {
+                    focused.push_back(::GetDlgCtrlID(::GetFocus()));
+                    host::PressKey(VK_RETURN);
+                });
+            });
+        });
+    });
+    EXPECT_FALSE(Start(kExitRow));
+    EXPECT_EQ((std::vector<int>{IDC_LICENSE_TEXT, IDOK, IDCANCEL, IDOK}), focused);
+    EXPECT_EQ("1", Profile("Runtime", "Previous Run")) << "Enter on Yes accepted";
+}
+
 // The sample disc's French licence: its accents shown, its paragraphs wrapped by the dialog's
 // box (no line of the text runs past the box, and a paragraph takes several of its lines).
 TEST_F(StartUpTest, TheFrenchLicenceKeepsItsAccentsAndTheDialogWrapsIt)

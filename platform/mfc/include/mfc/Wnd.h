@@ -146,6 +146,11 @@ public:
     CWnd* GetTopWindow() const;
     CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
     CWnd* GetLastActivePopup() const;
+    // The owner for a dialog or another modal window: the first window that is no child, from
+    // pParent up; without pParent, the window last active over the thread's main window (the
+    // main window itself, or a modal dialog already over it). pWndTop, when given, receives that
+    // window's top-level window.
+    static CWnd* PASCAL GetSafeOwner(CWnd* pParent = NULL, HWND* pWndTop = NULL);
     CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
     static CWnd* PASCAL GetDescendantWindow(HWND hWnd, int nID, BOOL bOnlyPerm);
     BOOL IsChild(const CWnd* pWnd) const;

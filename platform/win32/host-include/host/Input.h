@@ -18,12 +18,23 @@ void MouseUp(MouseButton button = MouseButton::Left);
 void Click(int x, int y, MouseButton button = MouseButton::Left);
 void MouseWheel(int delta);
 
+// Where the characters of a key press come from. Translate: the platform's key translation
+// (TranslateMessage, US layout) makes them. Host: the host's text input brings the printable
+// ones on their own (HostText), so that any keyboard layout types what it shows; the translation
+// still makes the control characters (Enter, Tab, Backspace, Escape, Ctrl+letter) and the system
+// characters of Alt chords.
+enum class KeyText { Translate, Host };
+
 // Virtual-key events; a held key repeats with KeyDown again (previous-state bit set).
-void KeyDown(UINT vk);
+void KeyDown(UINT vk, KeyText text = KeyText::Translate);
 void KeyUp(UINT vk);
 // Down and up.
 void PressKey(UINT vk);
-// Types Windows-1252 text as key strokes (shift as needed), US keyboard layout.
+// Characters of the host's text input (UTF-8; one with no Windows-1252 byte becomes '?'): each
+// comes as a VK_PACKET key stroke that TranslateMessage turns into WM_CHAR with its byte.
+void HostText(const char* utf8);
+// Types Windows-1252 text as key strokes (shift as needed), US keyboard layout; a character no
+// key of that layout makes comes as a VK_PACKET key stroke.
 void TypeText(const char* text);
 
 // The cursor currently set with SetCursor, and the IDC_ number of a system cursor (0 for others).

@@ -11,8 +11,10 @@
 // loops need no hook, and an idle program costs nothing.
 //   - Mouse motion, buttons and wheel go to host::MouseMove/MouseDown/MouseUp/MouseWheel
 //     (window coordinates are desktop coordinates); keys go to host::KeyDown/KeyUp as
-//     virtual-key codes (VirtualKeyFromSdl); characters come from the platform's own key
-//     translation (TranslateMessage, US layout).
+//     virtual-key codes (VirtualKeyFromSdl); the characters typed come from the host's text
+//     input (host::HostText, Windows-1252 as WM_CHAR delivers them, in whatever layout the
+//     host's keyboard has), control characters and Alt chords from the platform's own key
+//     translation (TranslateMessage).
 //   - Resizing the window scales the desktop into it, whole (letterboxed when the shapes
 //     differ); the desktop keeps its size, so no program window is cut off, and the pointer's
 //     positions are desktop coordinates still. The other way round, when the program changes the
@@ -86,6 +88,10 @@ void PresenterCursorChanged();
 // The translation of host input, as pure functions of SDL's codes (SDL_Keycode, SDL's mouse
 // button numbers). 0 / nothing for keys and buttons the platform has no code for.
 UINT VirtualKeyFromSdl(std::int32_t sdlKeycode);
+// Whether a text event of the host types its characters while these keys are held: not with Ctrl
+// alone or Alt alone (those chords are commands and system keys, whose characters the key
+// translation makes); Ctrl and Alt together are the AltGr of many layouts and type.
+bool TextFromHostInput(bool ctrlDown, bool altDown);
 std::optional<MouseButton> MouseButtonFromSdl(int sdlButton);
 // The SDL_SystemCursor that shows a system cursor of the platform (its IDC_ number; 0, a
 // cursor of the program's own, shows as the arrow).
