@@ -1176,6 +1176,10 @@ void CMediaResourceMainWin::UpdateCaption()
 {
     if (m_pCaptionPanel == NULL || m_pCaptionPanel->GetSafeHwnd() == NULL || m_pDocument == NULL)
         return;
+    // The line the previous item's caption was drawn on is painted again, with this one's.
+    const CRect oldLine = m_pCaptionPanel->GetLineRect();
+    if (!oldLine.IsRectEmpty())
+        InvalidateRect(&oldLine);
     m_pCaptionPanel->SetDocument(m_pDocument);
     const BOOL bHasCaption = m_pDocument->GetCaptionLength() > 0;
     m_pCaptionPanel->SetShown(m_bCaptionWanted && bHasCaption);
@@ -1184,6 +1188,7 @@ void CMediaResourceMainWin::UpdateCaption()
         m_pCaptionPanel->ShowWindow(SW_HIDE);
     } else {
         m_pCaptionPanel->Prepare(&line);
+        InvalidateRect(&line);
     }
     CRollOverButton* pButton = m_pButtons[btnCaption];
     if (!bHasCaption) {
@@ -1424,7 +1429,9 @@ void CMediaResourceMainWin::OnActivateMainWin(BOOL bActive)
         else if (m_pPictureWin != NULL && m_pPictureWin->GetSafeHwnd() != NULL)
             m_pPictureWin->ShowWindow(SW_SHOWNA);
         else if (m_pSimHolder != NULL) {
+            // A simulation made while the view was away was made off-screen: it takes its place.
             m_pSimHolder->Show();
+            Layout(-1, -1);
             m_bMoviePaused = FALSE;
         } else if (m_pMovieWin != NULL && m_pMovieWin->GetSafeHwnd() != NULL) {
             m_pMovieWin->ShowWindow(SW_SHOWNA);
