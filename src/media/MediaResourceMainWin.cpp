@@ -1176,10 +1176,6 @@ void CMediaResourceMainWin::UpdateCaption()
 {
     if (m_pCaptionPanel == NULL || m_pCaptionPanel->GetSafeHwnd() == NULL || m_pDocument == NULL)
         return;
-    // The line the previous item's caption was drawn on is painted again, with this one's.
-    const CRect oldLine = m_pCaptionPanel->GetLineRect();
-    if (!oldLine.IsRectEmpty())
-        InvalidateRect(&oldLine);
     m_pCaptionPanel->SetDocument(m_pDocument);
     const BOOL bHasCaption = m_pDocument->GetCaptionLength() > 0;
     m_pCaptionPanel->SetShown(m_bCaptionWanted && bHasCaption);
@@ -1188,7 +1184,6 @@ void CMediaResourceMainWin::UpdateCaption()
         m_pCaptionPanel->ShowWindow(SW_HIDE);
     } else {
         m_pCaptionPanel->Prepare(&line);
-        InvalidateRect(&line);
     }
     CRollOverButton* pButton = m_pButtons[btnCaption];
     if (!bHasCaption) {
