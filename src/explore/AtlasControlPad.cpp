@@ -284,6 +284,15 @@ void CAtlasControlPad::ToggleOverlayList()
     Invalidate();
 }
 
+void CAtlasControlPad::HideOverlayList()
+{
+    if (m_pOverlayList == NULL || !m_pOverlayList->IsWindowVisible())
+        return;
+    m_pOverlayList->ShowWindow(SW_HIDE);
+    m_bListShown = FALSE;
+    Invalidate();
+}
+
 void CAtlasControlPad::OnClosePad()
 {
     if (CWnd* pAtlas = GetParent(); pAtlas != NULL)

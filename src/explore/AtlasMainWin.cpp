@@ -833,7 +833,7 @@ BOOL CAtlasMainWin::PreTranslateMessage(MSG* pMsg)
     if ((pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN) && Exists(&m_wndPad) &&
         m_wndPad.IsListShown() && pMsg->hwnd != m_wndPad.GetSafeHwnd() &&
         !::IsChild(m_wndPad.GetSafeHwnd(), pMsg->hwnd))
-        m_wndPad.ToggleOverlayList();
+        m_wndPad.HideOverlayList();
     return CPaletteMainWin::PreTranslateMessage(pMsg);
 }
 

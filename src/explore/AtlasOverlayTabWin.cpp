@@ -31,6 +31,7 @@ CAtlasOverlayTabWin::CAtlasOverlayTabWin() = default;
 
 CAtlasOverlayTabWin::~CAtlasOverlayTabWin()
 {
+    m_bDestroying = TRUE;
     delete m_pList;
     m_pList = NULL;
     if (GetSafeHwnd() != NULL)
@@ -137,10 +138,10 @@ void CAtlasOverlayTabWin::OnDoubleClick(NMHDR*, LRESULT* pResult)
 
 void CAtlasOverlayTabWin::Close()
 {
-    if (!IsWindowVisible())
+    if (m_bDestroying || !IsWindowVisible())
         return;
-    if (auto* pPad = DYNAMIC_DOWNCAST(CAtlasControlPad, GetParent()); pPad != NULL && pPad->IsListShown())
-        pPad->ToggleOverlayList();
+    if (auto* pPad = DYNAMIC_DOWNCAST(CAtlasControlPad, GetParent()); pPad != NULL)
+        pPad->HideOverlayList();
     else
         ShowWindow(SW_HIDE);
 }

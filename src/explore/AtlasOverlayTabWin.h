@@ -53,4 +53,5 @@ private:
     CReferenceList* m_pReferences = NULL;
     HTREEITEM m_hInsertAfter = TVI_LAST;
     DWORD m_dwSerial = 0;  // of the shared overlay list filled in
+    BOOL m_bDestroying = FALSE;  // the focus leaving a list that goes away closes nothing
 };
