@@ -1612,7 +1612,9 @@ void CArticlePageWin::OnMouseMove(UINT nFlags, CPoint point)
         return;
     }
     const BOOL bDown = (nFlags & MK_LBUTTON) != 0;
-    if (bDown && !m_bSelecting && !m_bHighlighter && !m_bTextDrag && m_nDraggedNote < 0)
+    if (!bDown)
+        m_bTextPress = FALSE;
+    if (bDown && m_bTextPress && !m_bSelecting && !m_bHighlighter && !m_bTextDrag && m_nDraggedNote < 0)
         SelectWordAt(point.x, point.y);
     m_bMoved = TRUE;
     if (m_bClickLock)
@@ -1666,6 +1668,7 @@ void CArticlePageWin::OnMouseMove(UINT nFlags, CPoint point)
 void CArticlePageWin::OnLButtonDown(UINT, CPoint point)
 {
     m_bMoved = FALSE;
+    m_bTextPress = FALSE;
     TakeFocus();
     if (m_bClickLock)
         return;
@@ -1681,6 +1684,7 @@ void CArticlePageWin::OnLButtonDown(UINT, CPoint point)
         ::SetCursor(::LoadCursor(NULL, IDC_UPARROW));
         m_bTextDrag = FALSE;
         m_nDraggedNote = -1;
+        m_bTextPress = TRUE;
         return;
     }
     const int nLink = m_bHighlighter ? -1 : HitTestLink(point.x, point.y);
@@ -1743,6 +1747,7 @@ void CArticlePageWin::OnLButtonDown(UINT, CPoint point)
             OpenTimeline(nItem);
         return;
     }
+    m_bTextPress = TRUE;
     if (m_bHighlighter)
         BeginHighlight(point.x, point.y);
     TakeFocus();
@@ -1750,6 +1755,7 @@ void CArticlePageWin::OnLButtonDown(UINT, CPoint point)
 
 void CArticlePageWin::OnLButtonUp(UINT, CPoint point)
 {
+    m_bTextPress = FALSE;
     if (m_bClickLock)
         return;
     if (m_nDraggedNote >= 0) {

@@ -398,6 +398,9 @@ private:
     BOOL m_bMoved = FALSE;
     BOOL m_bTextDrag = FALSE;
     BOOL m_bClickLock = TRUE;
+    // The button went down on this page's text (not on a link, an icon or a note, and not before
+    // the page showed what it shows now): only such a press selects words as the mouse moves.
+    BOOL m_bTextPress = FALSE;
 
     CStickyNoteWnd* m_pStickyWnd = NULL;
     CHiliteRecordSet* m_pHiliteStore = NULL;

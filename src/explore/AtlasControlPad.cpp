@@ -4,6 +4,7 @@
 #include "base/PaletteSelector.h"
 #include "base/ReferenceList.h"
 #include "explore/AtlasOverlayTabWin.h"
+#include "widgets/VLListWindow.h"
 #include "explore/AtlasShared.h"
 #include "widgets/DibWin.h"
 
@@ -276,7 +277,19 @@ void CAtlasControlPad::ToggleOverlayList()
         LayOut();
         m_pOverlayList->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         m_bListShown = TRUE;
+        // The open list has the focus, so that a click anywhere else closes it.
+        if (m_pOverlayList->GetList() != NULL)
+            m_pOverlayList->GetList()->SetFocus();
     }
+    Invalidate();
+}
+
+void CAtlasControlPad::HideOverlayList()
+{
+    if (m_pOverlayList == NULL || !m_pOverlayList->IsWindowVisible())
+        return;
+    m_pOverlayList->ShowWindow(SW_HIDE);
+    m_bListShown = FALSE;
     Invalidate();
 }
 

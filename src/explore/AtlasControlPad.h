@@ -66,6 +66,8 @@ public:
     void GetNameLines(CString& strFirst, CString& strSecond);
     // Shows or hides the overlay list (what command 11049 does).
     void ToggleOverlayList();
+    // Hides the overlay list when it shows (a choice made, a press elsewhere); keeps the window.
+    void HideOverlayList();
     // Shows the legend at a position of a file (the data archive for an empty path); FALSE,
     // after the message, when it cannot.
     BOOL ShowLegend(LPCSTR lpszSource, LONG nPosition);

@@ -4,6 +4,7 @@
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
+#include "explore/AtlasControlPad.h"
 #include "explore/AtlasShared.h"
 #include "widgets/VLListWindow.h"
 
@@ -22,12 +23,15 @@ BEGIN_MESSAGE_MAP(CAtlasOverlayTabWin, CWnd)
     ON_WM_SIZE()
     ON_WM_PAINT()
     ON_NOTIFY(NM_DBLCLK, IDC_ATLAS_OVERLAY_LIST, OnDoubleClick)
+    ON_CONTROL(LBN_SELCHANGE, IDC_ATLAS_OVERLAY_LIST, OnPicked)
+    ON_CONTROL(LBN_KILLFOCUS, IDC_ATLAS_OVERLAY_LIST, OnListKillFocus)
 END_MESSAGE_MAP()
 
 CAtlasOverlayTabWin::CAtlasOverlayTabWin() = default;
 
 CAtlasOverlayTabWin::~CAtlasOverlayTabWin()
 {
+    m_bDestroying = TRUE;
     delete m_pList;
     m_pList = NULL;
     if (GetSafeHwnd() != NULL)
@@ -130,4 +134,26 @@ void CAtlasOverlayTabWin::OnDoubleClick(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
     ChooseCurrent();
+}
+
+void CAtlasOverlayTabWin::Close()
+{
+    if (m_bDestroying || !IsWindowVisible())
+        return;
+    if (auto* pPad = DYNAMIC_DOWNCAST(CAtlasControlPad, GetParent()); pPad != NULL)
+        pPad->HideOverlayList();
+    else
+        ShowWindow(SW_HIDE);
+}
+
+void CAtlasOverlayTabWin::OnPicked()
+{
+    // A row the reader picks is the overlay wanted: the list has done its work.
+    Close();
+    ChooseCurrent();
+}
+
+void CAtlasOverlayTabWin::OnListKillFocus()
+{
+    Close();
 }

@@ -2,7 +2,9 @@
 // of the shown map (the reference's title as text, the reference as the row's value) in a
 // CVLListWindow. A double click chooses the overlay: the shared overlay name becomes the row's
 // text and the shared overlay number 1, and the top-level window gets 0x401 for the atlas
-// (8003) with a clone of the row's reference.
+// (8003) with a clone of the row's reference. As a drop list, a row the reader picks (a click)
+// chooses it too and closes the list, and the list closes when it loses the focus (a click
+// elsewhere).
 //
 // The list window only borrows the CReferenceList it shows: CAtlasShared owns it.
 #pragma once
@@ -39,11 +41,17 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
     afx_msg void OnDoubleClick(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnPicked();
+    afx_msg void OnListKillFocus();
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Hides the list as the pad's drop-down button does.
+    void Close();
+
     CVLListWindow* m_pList = NULL;
     CReferenceList* m_pReferences = NULL;
     HTREEITEM m_hInsertAfter = TVI_LAST;
     DWORD m_dwSerial = 0;  // of the shared overlay list filled in
+    BOOL m_bDestroying = FALSE;  // the focus leaving a list that goes away closes nothing
 };

@@ -197,6 +197,8 @@ int CMediaCaptionWin::Display(CDC* pViewerDC)
     if (m_hWnd == NULL)
         return 0;
     Invalidate();
+    // A panel already up shows the new item's text: showing it again does not refill it.
+    FillTextWnd();
     ShowWindow(SW_SHOW);
     return 1;
 }

@@ -1465,7 +1465,9 @@ void CMediaResourceMainWin::OnActivateMainWin(BOOL bActive)
         else if (m_pPictureWin != NULL && m_pPictureWin->GetSafeHwnd() != NULL)
             m_pPictureWin->ShowWindow(SW_SHOWNA);
         else if (m_pSimHolder != NULL) {
+            // A simulation made while the view was away was made off-screen: it takes its place.
             m_pSimHolder->Show();
+            Layout(-1, -1);
             m_bMoviePaused = FALSE;
         } else if (m_pMovieWin != NULL && m_pMovieWin->GetSafeHwnd() != NULL) {
             m_pMovieWin->ShowWindow(SW_SHOWNA);

@@ -41,7 +41,7 @@ CDictionaryTabWin::~CDictionaryTabWin()
 
 BOOL CDictionaryTabWin::Create(POINT pt, CWnd* pParentWnd)
 {
-    return CGenericTabWin::Create(NULL, "dictionary", WS_BORDER, CRect(pt.x, pt.y, 220, 461), pParentWnd,
+    return CGenericTabWin::Create(NULL, "Dictionary", WS_BORDER, CRect(pt.x, pt.y, 220, 461), pParentWnd,
                                   IDW_DICTIONARYPANE);
 }
 

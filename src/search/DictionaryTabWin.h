@@ -30,7 +30,7 @@ public:
     // Closes the definitions file and deletes the document.
     ~CDictionaryTabWin() override;
 
-    // The panel "dictionary" from the point to (220, 461), id 8008.
+    // The panel "Dictionary" from the point to (220, 461), id 8008.
     virtual BOOL Create(POINT pt, CWnd* pParentWnd);
     COLORREF GetCaptionColor() override { return PALETTERGB(198, 198, 222); }
     COLORREF GetActiveTextColor() override { return PALETTERGB(255, 255, 255); }

@@ -19,6 +19,8 @@ struct Companion {
 };
 
 const char kWizardFailure[] = "Unable to start Wizard application.";
+const char kViewerFailure[] = "Unable to start Timeline Viewer application.";
+const char kViewerMissing[] = "The Timeline Viewer program is not installed on this computer.";
 
 const Companion kCompanions[CCompanionLauncher::ProgramCount] = {
     {VLM_COMPANION_FIRST, "vlwizrep.exe", DDT_WIZARDS, -1, FALSE, kWizardFailure},
@@ -27,7 +29,7 @@ const Companion kCompanions[CCompanionLauncher::ProgramCount] = {
     {VLM_COMPANION_FOURTH, "vl00web.exe", DDT_WIZARDS, -1, FALSE, kWizardFailure},
     {VLM_COMPANION_FIFTH, "vlwizquz.exe", DDT_WIZARDS, -1, FALSE, kWizardFailure},
     {VLM_JUBILEE, "vljub.exe", DDT_JUBILEE, DDT_SOUND, TRUE, "Unable to start Surf the Jubilee application."},
-    {VLM_TIMELINE_VIEWER, "vltlview.exe", DDT_WIZARDS, -1, FALSE, kWizardFailure},
+    {VLM_TIMELINE_VIEWER, "vltlview.exe", DDT_WIZARDS, -1, FALSE, kViewerFailure},
     {0, "notepad.exe", -1, -1, FALSE, NULL},
 };
 
@@ -255,7 +257,8 @@ LRESULT CCompanionLauncher::DriveTimelineViewer(TimelineRequest* pRequest)
     if (s_bViewerReady) {
         CString strFolder;
         if (ResolveFolder(strFolder, DDT_WIZARDS)) {
-            CString strCommandLine = strFolder + kCompanions[TimelineViewer].lpszFile;
+            const CString strProgram = strFolder + kCompanions[TimelineViewer].lpszFile;
+            CString strCommandLine = strProgram;
             BOOL bFits = TRUE;
             if (pRequest != NULL) {
                 CString strArguments;
@@ -267,7 +270,9 @@ LRESULT CCompanionLauncher::DriveTimelineViewer(TimelineRequest* pRequest)
             bFits = bFits && strCommandLine.GetLength() < kCommandLineBuffer;
             delete pRequest;
             pRequest = NULL;
-            if (!bFits || !StartProcess(strCommandLine, NULL, record)) {
+            if (::GetFileAttributes(strProgram) == INVALID_FILE_ATTRIBUTES) {
+                AfxMessageBox(kViewerMissing, MB_OK | MB_ICONINFORMATION);
+            } else if (!bFits || !StartProcess(strCommandLine, NULL, record)) {
                 AfxMessageBox(kCompanions[TimelineViewer].lpszFailure);
             } else {
                 // Until it runs; a viewer that has already ended is not waited for.

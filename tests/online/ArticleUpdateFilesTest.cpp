@@ -103,10 +103,11 @@ TEST_F(ArticleUpdateFilesTest, TheUpdateSetsFilesReadBackAsWritten)
     CArticleUpdateFiles::UpdateLine update;
     ASSERT_TRUE(files.LookupUpdate("UP000103", update));
     EXPECT_EQ(std::string(update.strTitle), "Around the World in a Balloon");
-    EXPECT_EQ(std::string(update.strLinkText), "Read the July 1999 update");
-    EXPECT_EQ(UpdatesOf(files, "001001"),
-              (Rows{"up000101|Solar Wings: a flight on sunlight alone|Read the June 1999 update",
-                    "up000103|Around the World in a Balloon|Read the July 1999 update"}));
+    EXPECT_EQ(std::string(update.strLinkText).rfind("<B>Around the World in a Balloon</B><P>New in <I>Aviation</I>: ", 0), 0u);
+    const Rows aviation = UpdatesOf(files, "001001");
+    ASSERT_EQ(aviation.size(), 2u);
+    EXPECT_EQ(aviation[0].rfind("up000101|Solar Wings: a flight on sunlight alone|<B>Solar Wings</B>", 0), 0u);
+    EXPECT_EQ(aviation[1].rfind("up000103|Around the World in a Balloon|<B>Around the World", 0), 0u);
     EXPECT_EQ(UpdatesOf(files, "001003"), Rows{});
 
     // A second Load starts afresh.

@@ -145,6 +145,11 @@ private:
                 related.link = f[1];
                 if (related.link.rfind("vl://", 0) == 0)
                     related.rin = static_cast<std::uint32_t>(std::atoi(related.link.c_str() + 5));
+                // A link after a heading belongs under it: the heading shows as the group's
+                // title with its links indented, not as a line of its own that opens nothing.
+                if (std::any_of(m_source.related.begin(), m_source.related.end(),
+                                [](const RecordRelated& r) { return r.link.empty(); }))
+                    related.flag = 1;
             }
             m_source.related.push_back(related);
         } else if (key == "extra") {

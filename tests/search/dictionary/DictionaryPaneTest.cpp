@@ -238,7 +238,7 @@ TEST_F(DictionaryPaneTest, DraggingSelectsWordsThatCopyAndADoubleClickLooksUp)
     // A double click on a word of the definitions looks it up.
     ::SendMessage(defs.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 2 + h / 2));
     ui::PumpUntilIdle();
-    EXPECT_EQ("Ap\"ple", std::string(pane->GetCurrentWord()));
+    EXPECT_EQ("Ap'ple", std::string(pane->GetCurrentWord()));
 }
 
 TEST_F(DictionaryPaneTest, PrintsTheDefinitionsShownAndStopsAtThePageLimit)

@@ -47,6 +47,19 @@ inline std::filesystem::path SampleDisc()
     return dir.path() / "disc";
 }
 
+// Dispatches as the program's message loop does: the application and the windows under the
+// message translate it first.
+inline void PumpAsTheProgram()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!AfxPreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+}
+
 inline int& AgreementCalls()
 {
     static int n = 0;

@@ -72,10 +72,17 @@ TEST_F(ArticleViewAppTest, MainMenuToAnArticleThroughALinkAndBack)
     CRect rect(page->GetHotSpotRect(spot));
     CPoint center = rect.CenterPoint();
     page->ClientToScreen(&center);
-    host::Click(center.x, center.y);
+    // The reader's hand moves a little before the button comes up, over the new article's text:
+    // that selects nothing there.
+    host::MouseMove(center.x, center.y);
+    host::MouseDown();
     ui::PumpUntilIdle();
     ASSERT_EQ(1007, view->GetArticleRin());
+    host::MouseMove(center.x + 3, center.y + 1);
+    host::MouseUp();
+    ui::PumpUntilIdle();
     EXPECT_STREQ("Broadcasting", view->GetDocument()->GetTitle());
+    EXPECT_FALSE(page->HasSelection()) << "the link's press is not a selection in the next article";
 
     // Back: the jazz article again, from the history.
     Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);

@@ -240,5 +240,78 @@ TEST_F(AtlasAppTest, TheDistanceCalculatorFromViennaToBuenosAiresAndViennasMap)
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-distance-show-on-map-running.png");
 }
 
+
+// The pad's MAP THEME list as a reader uses it with the mouse: a click on the name opens it, a
+// click on a theme switches to that theme's twin map and closes the list, a click elsewhere
+// closes it, and the Overlays button goes dark when the pad goes away.
+TEST_F(AtlasAppTest, TheMapThemeListChoosesWithAClickAndClosesWithAClickElsewhere)
+{
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceAtlas, 0);
+    ui::PumpUntilIdle();
+    CAtlasMainWin* atlas = Atlas();
+    ASSERT_NE(nullptr, atlas);
+    const atlas::Region& europe = Europe();
+    auto* map = new CReference(LONG(europe.political), "");
+    Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(map));
+    ui::PumpUntilIdle();
+    ASSERT_EQ(LONG(europe.political), atlas->GetMapNumber());
+
+    ClickWindow(atlas->GetButton(CAtlasMainWin::btnOverlays));
+    CAtlasControlPad& pad = atlas->GetControlPad();
+    ASSERT_TRUE(pad.IsWindowVisible());
+    EXPECT_TRUE(atlas->GetButton(CAtlasMainWin::btnOverlays)->IsAlternate()) << "lit while its pad shows";
+    auto openList = [&] {
+        CRect name = pad.GetNameBox();
+        pad.ClientToScreen(&name);
+        ui::AdvanceClock(1000);
+        host::Click(name.CenterPoint().x, name.CenterPoint().y);
+        ui::PumpUntilIdle();
+        return pad.GetOverlayList() != nullptr && pad.GetOverlayList()->IsWindowVisible();
+    };
+    ASSERT_TRUE(openList());
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-list-open.png");
+
+    // A click elsewhere in the atlas closes the list and leaves the map.
+    CRect atlasRect;
+    atlas->GetWindowRect(&atlasRect);
+    ui::AdvanceClock(1000);
+    host::Click(atlasRect.right - 40, atlasRect.bottom - 40);
+    PumpAsTheProgram();
+    ui::PumpUntilIdle();
+    EXPECT_FALSE(pad.GetOverlayList()->IsWindowVisible()) << "a click elsewhere closes the list";
+    EXPECT_EQ(LONG(europe.political), atlas->GetMapNumber());
+
+    // A click on "Terrain": the terrain twin of the map, the list closed.
+    ASSERT_TRUE(openList());
+    CVLListWindow* list = pad.GetOverlayList()->GetList();
+    int terrainRow = -1;
+    for (int i = 0; i <= list->GetCount(); ++i)
+        if (HTREEITEM item = list->GetItemIdAt(i); item != NULL && list->GetItemText(item) == "Terrain")
+            terrainRow = list->FindRow(item);
+    ASSERT_GE(terrainRow, 0);
+    CRect row;
+    list->GetItemRect(terrainRow, &row);
+    list->ClientToScreen(&row);
+    ui::AdvanceClock(1000);
+    host::Click(row.left + 30, row.CenterPoint().y);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(LONG(europe.terrain), atlas->GetMapNumber()) << "the theme's twin map";
+    EXPECT_STREQ("Terrain", CAtlasShared::GetOverlayName());
+    ASSERT_NE(nullptr, pad.GetOverlayList());
+    EXPECT_FALSE(pad.GetOverlayList()->IsWindowVisible()) << "the list closes with the choice";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-terrain-chosen.png");
+
+    // The pad's close button: the pad goes, and so does the button's light.
+    ui::AdvanceClock(1000);
+    ASSERT_TRUE(pad.IsWindowVisible());
+    CWnd* close = pad.GetDlgItem(11051);
+    ASSERT_NE(nullptr, close);
+    ClickWindow(close);
+    EXPECT_FALSE(pad.IsWindowVisible());
+    EXPECT_FALSE(atlas->GetButton(CAtlasMainWin::btnOverlays)->IsAlternate()) << "dark once its pad is hidden";
+}
+
 }  // namespace
 }  // namespace apptest

@@ -5,6 +5,7 @@
 // the time machine, a result grid with the status strip, Era mode with its list open.
 #include "AppTestSupport.h"
 
+
 #include "article/ArticleMainWin.h"
 #include "article/ArticlePageWin.h"
 #include "base/Reference.h"
@@ -13,10 +14,14 @@
 #include "explore/TimeFrameMainWin.h"
 #include "explore/TimeMachineWnd.h"
 #include "explore/TimeStatWnd.h"
+#include "media/EmbeddedSimHolder.h"
+#include "media/GrfDocument.h"
+#include "media/MediaResourceMainWin.h"
 #include "widgets/Thumbnail.h"
 
 #include <DialogDriver.h>
 
+#include <host/Clock.h>
 #include <host/Desktop.h>
 #include <host/Input.h>
 
@@ -168,6 +173,54 @@ TEST_F(DidoDovovAppTest, MainMenuCenturyFilteredByCategoryAndAnEra)
     CReferenceList expected;
     machine->GetEras().AppendEraItems(1, &expected);
     EXPECT_EQ(static_cast<size_t>(expected.GetCount()), Shown().size());
+}
+
+// An item opened from Era mode opens as it does from Browse Media: the era's simulation runs in
+// the media view's frame.
+TEST_F(DidoDovovAppTest, AnErasSimulationRunsInTheMediaView)
+{
+    for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
+        std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name);
+    ASSERT_TRUE(Start(kDidoDovovRow));
+    ui::PumpUntilIdle();
+    CTimeFrameMainWin* view = View();
+    ASSERT_NE(nullptr, view);
+    CTimeMachineWnd* machine = view->GetTimeMachine();
+    ClickCentre(machine->GetButton(TM_ID_ERA));
+    ClickCentre(&machine->GetEraFace());
+    ASSERT_TRUE(machine->IsEraListOpen());
+    CVLListWindow& eras = machine->GetEraList();
+    CRect row;
+    eras.GetItemRect(1, &row);
+    Click(&eras, row.CenterPoint());
+    ClickCentre(machine->GetButton(TM_ID_SEARCH));
+    CThumbnail* glider = nullptr;
+    for (const CThumbView::Cell& cell : view->GetThumbView()->GetMediaCells())
+        if (cell.pReference->GetNumber() == 4030001)
+            glider = cell.pThumb;
+    ASSERT_NE(nullptr, glider) << "the era shows Build a glider";
+    ClickCentre(glider);
+    for (int i = 0; i < 3; ++i) {
+        ui::PumpUntilIdle();
+        for (LONG count = 0; count < 4; ++count)
+            app->OnIdle(count);
+        host::StepClock(500);
+    }
+    ui::PumpUntilIdle();
+    auto* media = DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA));
+    ASSERT_NE(nullptr, media);
+    EXPECT_EQ(static_cast<CWnd*>(media), Frame()->GetCurrentMainWin());
+    ASSERT_NE(nullptr, media->GetDocument());
+    EXPECT_EQ(4030001, media->GetDocument()->GetReference()->GetNumber());
+    EXPECT_EQ(mediaSimulation, media->GetDisplayKind());
+    ASSERT_NE(nullptr, media->GetSimHolder());
+    ASSERT_NE(nullptr, media->GetSimHolder()->GetSimWnd());
+    EXPECT_TRUE(media->GetSimHolder()->GetSimWnd()->IsWindowVisible());
+    CRect sim;
+    media->GetSimHolder()->GetSimWnd()->GetWindowRect(&sim);
+    media->ScreenToClient(&sim);
+    EXPECT_EQ(media->GetMediaRect(), sim) << "in the media frame";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-era-simulation.png");
 }
 
 TEST_F(DidoDovovAppTest, TheViewAtEveryScreenClass)

@@ -17,6 +17,7 @@
 #include "media/PhotoWin.h"
 #include "media/QTAudioWin.h"
 #include "shell/Toolkit.h"
+#include "widgets/MiniArtThumb.h"
 #include "widgets/RollOverButton.h"
 #include "widgets/VLVListWnd.h"
 #include "widgets/BaseListData.h"
@@ -177,6 +178,7 @@ TEST_F(MediaViewAppTest, EveryKindOfTheDiscsMediaShowsInTheView)
     } const cases[] = {
         {"How a wing lifts", 4010001, mediaMovie, "media-view-animation-running.png"},
         {"First flights", 4020001, mediaMovie, "media-view-video-running.png"},
+        {"A Trumpet Solo", 6000001, mediaSound, "media-view-sound-after-video.png"},  // the caption changes too
         {"Cockpit tour", 4040001, mediaMovie, "media-view-panorama-running.png"},
         {"Build a glider", 4030001, mediaSimulation, "media-view-simulation-running.png"},
         {"Harbour at Dusk", 4050001, mediaBubble, "media-view-bubble-running.png"},
@@ -238,6 +240,12 @@ TEST_F(MediaViewAppTest, EveryKindOfTheDiscsMediaShowsInTheView)
             break;
         default:
             break;
+        }
+        // The CAPTION panel, when up, shows this item's caption.
+        if (media->GetCaptionPanel()->IsWindowVisible()) {
+            EXPECT_EQ(std::string(media->GetCaptionPanel()->GetMarkup()),
+                      std::string(media->GetCaptionPanel()->GetTextWnd()->GetText()))
+                << "the panel shows the item's own caption";
         }
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), c.screenshot);
     }

@@ -131,7 +131,7 @@ TEST_F(MessageCentreUpdateAppTest, UpdateNowEndsWithTheNewMessagesAndTheMenuOpen
         // The welcome read in the viewer.
         Select(dlg, 1);
         ui::dialog::Drive([&](HWND viewer) {
-            EXPECT_EQ(ui::dialog::Text(viewer, 1000).rfind("This month brings three article updates", 0), 0u);
+            EXPECT_EQ(ui::dialog::Text(viewer, 1000).rfind("Five article updates wait in Article Updates", 0), 0u);
             ui::dialog::Click(viewer, IDOK);
         });
         ui::dialog::Click(dlg, kView);

@@ -108,7 +108,8 @@ TEST_F(OnlineExtrasAppTest, AfterUpdateNowAnArticlesPaneListsWhatTheUpdatesBroug
     host::Click(row.left + 40, row.CenterPoint().y);
     ui::PumpUntilIdle();
     ASSERT_NE(Article()->GetUpdatePopup(), nullptr);
-    EXPECT_EQ("Read the July 1999 update", UpdateShown());
+    // The update's own notice: what it added to the article.
+    EXPECT_EQ(UpdateShown().rfind("<B>Around the World in a Balloon</B><P>New in <I>Aviation</I>: ", 0), 0u) << UpdateShown();
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "article-online-extras-update.png");
 
     // Another article without any: the button goes off and the pane closes with the change.
@@ -122,7 +123,8 @@ TEST_F(OnlineExtrasAppTest, AfterUpdateNowAnArticlesPaneListsWhatTheUpdatesBroug
     ASSERT_EQ(1001, Article()->GetArticleRin());
     EXPECT_EQ(ARTICLE_PANE_ONLINE, Article()->GetOpenPane());
     EXPECT_TRUE(Pane()->IsWindowVisible());
-    EXPECT_EQ("Read the June 1999 update", UpdateShown());
+    EXPECT_EQ(UpdateShown().rfind("<B>Solar Wings</B><P>New in <I>Aviation</I>: ", 0), 0u) << UpdateShown();
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "article-opened-at-update.png");
 }
 
 }  // namespace

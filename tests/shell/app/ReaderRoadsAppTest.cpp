@@ -389,6 +389,15 @@ TEST_F(ReaderRoadsAppTest, TheOutlineAndRelatedButtonsOpenTheirPanes)
         EXPECT_FALSE(press.hidden->IsWindowVisible());
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), press.screenshot);
     }
+    // Volcano's related list: "Earth science" is the heading of the links under it (a line of
+    // its own would look like an entry and open nothing), and each link opens its article.
+    const std::vector<RelatedLine>& lines = article->GetRelatedPane()->GetLines();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("Earth science", std::string(lines[0].strText));
+    EXPECT_EQ(0u, lines[0].nLevel);
+    EXPECT_EQ(1u, lines[1].nLevel) << std::string(lines[1].strText);
+    EXPECT_EQ(1u, lines[2].nLevel) << std::string(lines[2].strText);
+
     article->SendMessage(WM_COMMAND, ID_TOGGLE_RELATED);
     ui::PumpUntilIdle();
     EXPECT_FALSE(article->GetRelatedPane()->IsWindowVisible()) << "the second press closes it";

@@ -266,7 +266,7 @@ TEST_F(StartUpTest, TheFirstRunShowsTheNoticeAndTheLicenceOverTheMenu)
             ::SendMessage(::GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         });
     EXPECT_FALSE(Start(kExitRow));
-    EXPECT_EQ((std::vector<std::string>{"Proof of Entitlement", "License Agreement"}), shown);
+    EXPECT_EQ((std::vector<std::string>{"Proof of Entitlement", "Licence Agreement"}), shown) << "the title spells licence as the text does";
     EXPECT_EQ("1", Profile("Runtime", "Previous Run"));
 }
 

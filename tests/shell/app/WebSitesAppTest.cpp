@@ -36,19 +36,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWhatsOnlineRow = 7;
 
-// Dispatches as the program's message loop does: the application and the windows under the
-// message translate it first.
-void PumpAsTheProgram()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
-}
-
 class WebSitesAppTest : public ScriptedOnlineAppTest {
 protected:
     WebSitesAppTest() : ScriptedOnlineAppTest(OnlineAt::byCase) {}

@@ -87,6 +87,19 @@ TEST_F(MainMenuTest, WindowTakesTheBackgroundsSizeAndHoldsTheHiddenButtons)
     EXPECT_FALSE(Menu()->IsFadedOut());
 }
 
+// The Search buttons stand in one column at every screen class, as do the Browse buttons (the
+// menu's pictures are drawn for straight columns: a staircase leaves labels off their faces).
+TEST_F(MainMenuTest, EachGroupsButtonsStandInOneColumnAtEveryClass)
+{
+    const std::vector<std::vector<int>> groups = {{0, 1, 2}, {3, 4, 5, 6, 7}};
+    for (int nClass = 0; nClass < 3; ++nClass)
+        for (const std::vector<int>& group : groups)
+            for (int row : group) {
+                SCOPED_TRACE("class " + std::to_string(nClass) + ", row " + std::to_string(row));
+                EXPECT_EQ(MainMenuRows()[group[0]].ptLayout[nClass].x, MainMenuRows()[row].ptLayout[nClass].x);
+            }
+}
+
 // Without a splash the first fade-in takes the constructed 30 steps; the caller's 15 count
 // from then on.
 TEST_F(MainMenuTest, FirstFadeInTakes30StepsAndTheStoredCountAfterwards)
