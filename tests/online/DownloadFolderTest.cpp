@@ -196,9 +196,20 @@ TEST_F(DownloadFolderTest, TheConfigureButtonRunsTheProvidersConfigurationWhenIt
     ui::dialog::Drive([&](HWND dlg) {
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 183)));
         ui::dialog::Screenshot(dlg, "online-configure-175.png");
-        // Off line: the engine's own dialog (left unchanged), then the view is told.
-        ui::dialog::Drive([](HWND engineDlg) { SendMessageA(engineDlg, WM_COMMAND, IDCANCEL, 0); });
-        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(183, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, 183)));
+        // Off line: the engine's own dialog (left unchanged) over this one, then the view is told;
+        // this dialog is active again with its button focused and shown.
+        HWND configure = GetDlgItem(dlg, 183);
+        SetFocus(configure);
+        ui::dialog::Drive([dlg](HWND engineDlg) {
+            EXPECT_EQ(GetWindow(engineDlg, GW_OWNER), dlg);
+            EXPECT_FALSE(IsWindowEnabled(dlg));
+            SendMessageA(engineDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(183, BN_CLICKED), reinterpret_cast<LPARAM>(configure));
+        EXPECT_TRUE(IsWindowEnabled(dlg));
+        EXPECT_EQ(GetActiveWindow(), dlg);
+        EXPECT_EQ(GetFocus(), configure);
+        EXPECT_TRUE(IsWindowVisible(configure));
         MSG msg;
         EXPECT_TRUE(PeekMessageA(&msg, onlineView.GetSafeHwnd(), lastUpdate, lastUpdate, PM_REMOVE));
         // Connected by this program: not while it is up.

@@ -294,9 +294,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSKEYUP:
-        // F10, or Alt pressed and released on its own, enters menu mode; Alt released after a
-        // chord (Alt+F4, Alt+Down, Alt with a click) does not.
-        if ((wParam == VK_MENU && AltPressedAlone()) || wParam == VK_F10) {
+        // Alt or F10 pressed and released on its own enters menu mode; released after a chord
+        // (Alt+F4, Alt+Down, Alt with a click) or after it closed a menu, it does not.
+        if ((wParam == VK_MENU || wParam == VK_F10) && MenuKeyPressedAlone(static_cast<UINT>(wParam))) {
             HWND top = GetAncestor(hwnd, GA_ROOT);
             SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

@@ -40,8 +40,9 @@ struct InputState {
     POINT lastDownPt{};
     UINT doubleClickTime = 500;
     bool swapped = false;
-    // Alt went down (as of the messages handled) and nothing else was pressed since.
-    bool altAlone = false;
+    // Alt or F10 (its virtual key) went down, as of the messages handled, and nothing else was
+    // pressed since; 0 otherwise.
+    UINT loneMenuKey = 0;
 };
 
 InputState& S()
@@ -313,11 +314,11 @@ void UpdateKeyStateForMessage(const MSG& msg)
     case WM_SYSKEYUP: {
         bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
         int vk = static_cast<int>(msg.wParam & 0xFF);
-        bool alt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
-        if (down && alt && !(k[VK_MENU] & 0x80))
-            S().altAlone = true;
-        else if (down && !alt)
-            S().altAlone = false;
+        const UINT menuKey = (vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU) ? VK_MENU : vk == VK_F10 ? VK_F10 : 0;
+        if (down && menuKey && !(k[menuKey] & 0x80))
+            S().loneMenuKey = menuKey;
+        else if (down && menuKey != S().loneMenuKey)
+            S().loneMenuKey = 0;
         press(vk, down);
         if (vk == VK_LSHIFT || vk == VK_RSHIFT)
             press(VK_SHIFT, down);
@@ -336,13 +337,19 @@ void UpdateKeyStateForMessage(const MSG& msg)
     default: break;
     }
     if ((k[VK_LBUTTON] | k[VK_RBUTTON] | k[VK_MBUTTON]) & 0x80)
-        S().altAlone = false;  // Alt with a click is no lone Alt either
+        S().loneMenuKey = 0;  // Alt with a click is no lone Alt either
 }
 
-bool AltPressedAlone()
+bool MenuKeyPressedAlone(UINT vk)
 {
     Guard g(Mutex());
-    return S().altAlone;
+    return S().loneMenuKey == vk;
+}
+
+void MenuKeyPressUsed()
+{
+    Guard g(Mutex());
+    S().loneMenuKey = 0;
 }
 
 bool CookInput(RawInput& raw, MSG& msg, bool remove)

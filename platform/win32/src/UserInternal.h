@@ -276,9 +276,12 @@ void KillThreadTimers(DWORD threadId);
 bool CookInput(RawInput& raw, MSG& msg, bool remove);
 bool FilterMatches(HWND filterHwnd, HWND hwnd);
 void UpdateKeyStateForMessage(const MSG& msg);
-// Whether the Alt key, as of the message being handled, went down and (if it is up again) came
-// up with no other key or mouse button pressed meanwhile: only such a lone Alt enters menu mode.
-bool AltPressedAlone();
+// Whether the key (VK_MENU or VK_F10), as of the message being handled, went down and (if it is
+// up again) came up with no other key or mouse button pressed meanwhile: only such a lone Alt or
+// F10 enters menu mode.
+bool MenuKeyPressedAlone(UINT vk);
+// The Alt or F10 press under way did something already (it closed a menu): it is no lone one.
+void MenuKeyPressUsed();
 bool IsMouseMessage(UINT msg);
 // The character a key makes with the current shift state, 0 for none.
 int CharForKey(UINT vk);

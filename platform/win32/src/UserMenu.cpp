@@ -662,9 +662,10 @@ void HandleMessage(Tracking& t, const MSG& msg)
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (msg.wParam == VK_ESCAPE || msg.wParam == VK_MENU || msg.wParam == VK_F10)
+        if (msg.wParam == VK_ESCAPE || msg.wParam == VK_MENU || msg.wParam == VK_F10) {
             t.ended = true;
-        else
+            MenuKeyPressUsed();  // the release of Alt or F10 must not enter menu mode again
+        } else
             HandleKey(t, static_cast<UINT>(msg.wParam));
         return;
     case WM_KEYUP:

@@ -4,6 +4,8 @@
 // modal window over its window ends.
 #include "ControlTestSupport.h"
 
+#include <DialogDriver.h>
+
 #include <host/DialogTemplateBuilder.h>
 
 #include <richedit.h>
@@ -32,33 +34,8 @@ INT_PTR CALLBACK EndingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
 
 class KeyboardNavigationTest : public ctl::ControlTest {
 protected:
-    HMODULE richLibrary = nullptr;
-
-    void SetUp() override
-    {
-        ctl::ControlTest::SetUp();
-        richLibrary = LoadLibrary("RICHED32.DLL");
-        ASSERT_NE(richLibrary, nullptr);
-    }
-    void TearDown() override
-    {
-        if (parent)
-            DestroyWindow(parent);
-        parent = nullptr;
-        FreeLibrary(richLibrary);
-        ctl::ControlTest::TearDown();
-    }
-
     // Delivers the queued input the way an application's loop does for a window with controls.
-    static void Pump(HWND window)
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (!IsDialogMessageA(window, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-    }
+    static void Pump(HWND window) { ui::dialog::Pump(window); }
     static void Press(HWND window, UINT vk, UINT modifier = 0)
     {
         if (modifier)
@@ -88,6 +65,8 @@ protected:
 
 TEST_F(KeyboardNavigationTest, TabLeavesAMultiLineEditOfADialogAndCtrlTabTypesATab)
 {
+    HMODULE richLibrary = LoadLibrary("RICHED32.DLL");
+    ASSERT_NE(richLibrary, nullptr);
     struct Case {
         const char* editClass;
         DWORD style;
@@ -114,6 +93,7 @@ TEST_F(KeyboardNavigationTest, TabLeavesAMultiLineEditOfADialogAndCtrlTabTypesAT
         EXPECT_EQ(Text(text), c.style & ES_READONLY ? "" : "ab\t\r\n") << "no tab typed by Tab";
         DestroyWindow(dlg);
     }
+    FreeLibrary(richLibrary);
 }
 
 // A plain window (no dialog) whose loop calls IsDialogMessage: Tab and Shift+Tab move between

@@ -351,6 +351,19 @@ TEST_F(UserMenuDrawTest, OnlyALoneAltEntersMenuModeAndAltF4Closes)
     ui::PumpUntilIdle();
     EXPECT_TRUE(inMenuMode);
     EXPECT_EQ(host::PendingModalActions(), 0u);
+    // Alt or F10 pressed in menu mode leaves it; the release does not enter it again.
+    for (UINT vk : {UINT(VK_MENU), UINT(VK_F10)}) {
+        inMenuMode = false;
+        host::RunInNextModalLoop([&inMenuMode, vk](HWND) {
+            inMenuMode = true;
+            host::PressKey(vk);
+        });
+        host::PressKey(vk);
+        ui::PumpUntilIdle();
+        EXPECT_TRUE(inMenuMode) << vk;
+        EXPECT_EQ(host::PendingModalActions(), 0u);
+        EXPECT_TRUE(MenuWindows().empty());
+    }
 
     // Chords: with a key that makes no character, with a click; a held Alt repeats.
     struct Chord {
