@@ -171,9 +171,12 @@ bool ForEachUnknownWord(LPCSTR pszText, Fn& fn, bool bForQuery = false)
 
 bool CSpellCheckDlg::HasUnknownWord(LPCSTR pszText)
 {
+    // A query of operators only is turned down by the parser: no word of it is looked up.
+    if (pszText == NULL || IsOperatorOnlyQuery(pszText))
+        return false;
     auto stop = [](const std::string&, const std::string&) { return false; };
     // The query runs next: the words found are kept for its own look-ups.
-    return !ForEachUnknownWord(pszText != NULL ? pszText : "", stop, true);
+    return !ForEachUnknownWord(pszText, stop, true);
 }
 
 void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
@@ -192,7 +195,8 @@ void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
             m_misspelt.push_back(std::move(misspelt));
         return true;
     };
-    ForEachUnknownWord(pszText, collect);
+    if (pszText != NULL && !IsOperatorOnlyQuery(pszText))
+        ForEachUnknownWord(pszText, collect);
 }
 
 std::vector<int> CSpellCheckDlg::FindWholeWord(const CString& strUpperQuery, const std::string& word)

@@ -499,6 +499,18 @@ TEST_F(SearchPaneTest, ABadQueryShowsTheParsersMessageAndNoSecondBox)
     }
 }
 
+TEST_F(SearchPaneTest, AQueryOfOperatorsTypedWithKeysGetsTheParsersMessageNotTheSpellingPopup)
+{
+    ToWordMode();
+    const std::vector<std::string> boxes = BoxesOf([&] {
+        const std::vector<Popup> popups = PopupsOf([&] { TypeAndEnter(pane->GetWordField(0), "and or not"); }, 0);
+        EXPECT_TRUE(popups.empty());
+    });
+    EXPECT_EQ((std::vector<std::string>{QUERY_MSG_NO_WORDS}), boxes);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(0, OpenedArticle());
+}
+
 TEST_F(SearchPaneTest, TheSpellingPopupAndTheWordListOpenOverTheResults)
 {
     ToWordMode();
