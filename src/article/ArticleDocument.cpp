@@ -9,6 +9,7 @@
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 
+#include <algorithm>
 #include <memory>
 
 CArticleDocument::CArticleDocument()
@@ -101,6 +102,54 @@ void CArticleDocument::SetReference(CReference* pReference)
         delete m_pReference;
     m_pReference = pReference;
     TakeHitList();
+}
+
+namespace {
+
+char FoldCase(char ch)
+{
+    const auto b = static_cast<unsigned char>(ch);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+        return static_cast<char>(b - 0x20);
+    return ch;
+}
+
+bool IsWordChar(unsigned char b)
+{
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= 0xC0 && b != 0xD7 && b != 0xF7);
+}
+
+}  // namespace
+
+CHitList* CArticleDocument::FindText(LPCSTR lpszText) const
+{
+    if (!HasArticle() || lpszText == NULL)
+        return NULL;
+    CString strWord(lpszText);
+    strWord.Trim();
+    const int nWord = strWord.GetLength();
+    if (nWord == 0)
+        return NULL;
+    auto pHits = std::make_unique<CHitList>();
+    for (int s = 0; s < GetSectionCount(); ++s) {
+        std::unique_ptr<CArticleSection> pSection(GetSection(s));
+        if (!pSection || pSection->GetText() == NULL)
+            continue;
+        const auto* pText = reinterpret_cast<const char*>(pSection->GetText());
+        const int nText = static_cast<int>(std::min<DWORD>(pSection->GetTextLength(), CHitPosition::offsetMask));
+        for (int i = 0; i + nWord <= nText; ++i) {
+            if (i > 0 && IsWordChar(static_cast<unsigned char>(pText[i - 1])))
+                continue;
+            int n = 0;
+            while (n < nWord && FoldCase(pText[i + n]) == FoldCase(strWord[n]))
+                ++n;
+            if (n < nWord || (i + nWord < nText && IsWordChar(static_cast<unsigned char>(pText[i + nWord]))))
+                continue;
+            pHits->AddHit(CHitPosition(static_cast<UINT>(s), static_cast<UINT>(i), static_cast<UINT>(nWord)));
+            i += nWord - 1;
+        }
+    }
+    return pHits->GetCount() > 0 ? pHits.release() : NULL;
 }
 
 int CArticleDocument::MediaItemCount() const

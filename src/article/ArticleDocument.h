@@ -76,6 +76,9 @@ public:
     LPBYTE GetPictureArea() const;
     int GetLeadLineCount() const;
     BOOL SaveAsText(LPCSTR lpszFileName) const;
+    // The places of the text in the article's sections, as whole words in any case: a new hit
+    // list (the caller's), or NULL when the text is not there. For articles the word index lacks.
+    CHitList* FindText(LPCSTR lpszText) const;
 
 private:
     BOOL HasArticle() const { return m_hView != NULL; }

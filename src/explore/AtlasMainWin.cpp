@@ -624,6 +624,8 @@ void CAtlasMainWin::ShowMode(int nMode)
         m_pDistCalc->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         m_pDistCalc->ShowWindow(SW_SHOW);
         m_pDistCalc->StartSpinning();
+        // The first place is typed at once.
+        m_pDistCalc->GetEdit(1).SetFocus();
         if (m_pButtons[btnDistance] != NULL)
             m_pButtons[btnDistance]->SetDib(TRUE);
     } else if (nMode == kShowMapSearch && Exists(m_pMapSearch)) {

@@ -618,6 +618,12 @@ void CJustLookingMainWin::OnSearchUpdate()
 
 void CJustLookingMainWin::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // The keys of the search edit only, while it is up: the lists hand their keys up here too.
+    if (m_pSearchEdit == NULL || m_pSearchEdit->GetSafeHwnd() == NULL || !m_pSearchEdit->IsWindowVisible() ||
+        ::GetFocus() != m_pSearchEdit->GetSafeHwnd()) {
+        CVLMainWin::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
     if (nChar != VK_RETURN) {
         // Typing restarts the wait; the list moves when the reader pauses.
         SetTimer(IDT_JL_TYPEAHEAD, JL_TYPEAHEAD_DELAY, NULL);

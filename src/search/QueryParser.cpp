@@ -10,6 +10,7 @@
 
 #include "base/ShowMessage.h"
 
+#include <cctype>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -559,6 +560,69 @@ BOOL SplitAtSymbolOperator(LPCSTR pszText, int& nCode, int& nNumber, CString& st
     return SplitAtOperator(pszText, MatchSymbol, nCode, nNumber, strLeft, strRight);
 }
 
+namespace {
+
+char UpperAscii(char ch)
+{
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+// The length of the operator word (with its digits) that the token begins with, 0 when none does.
+// A word ending in a letter must end the token or meet an operator character: "andrew" is a word.
+int OperatorWordLength(LPCSTR psz, int nLength)
+{
+    for (const QUERY_OPERATOR_WORD& op : g_aQueryOperatorWords) {
+        const int nWord = static_cast<int>(std::strlen(op.pszWord));
+        if (nWord > nLength)
+            continue;
+        int i = 0;
+        while (i < nWord && UpperAscii(psz[i]) == UpperAscii(op.pszWord[i]))
+            ++i;
+        if (i < nWord)
+            continue;
+        if (op.nCode == QUERY_SWITCH)
+            return nLength;  // a switch and its letter: nothing to search for
+        while (i < nLength && IsDigit(psz[i]))
+            ++i;
+        const bool bLetterEnd = std::isalpha(static_cast<unsigned char>(op.pszWord[nWord - 1])) != 0;
+        if (bLetterEnd && i < nLength && !IsOperatorChar(psz[i]) && psz[i] != '/')
+            continue;
+        return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+BOOL IsOperatorOnlyQuery(LPCSTR pszText)
+{
+    if (pszText == NULL)
+        return FALSE;
+    const int nLength = static_cast<int>(std::strlen(pszText));
+    bool bOperator = false;
+    int pos = 0;
+    while (pos < nLength) {
+        const char ch = pszText[pos];
+        if (ch == ' ' || ch == '(' || ch == ')') {
+            ++pos;
+            continue;
+        }
+        if (ch == '"')
+            return FALSE;  // a phrase is searched as it stands
+        int nEnd = pos;
+        while (nEnd < nLength && std::strchr(" ()\"", pszText[nEnd]) == NULL)
+            ++nEnd;
+        while (pos < nEnd) {
+            const int nOperator = OperatorWordLength(pszText + pos, nEnd - pos);
+            if (nOperator == 0)
+                return FALSE;
+            pos += nOperator;
+            bOperator = true;
+        }
+    }
+    return bOperator ? TRUE : FALSE;
+}
+
 void ReportQueryError(LPCSTR pszText)
 {
     if (!g_bQueryStop)
@@ -698,6 +762,10 @@ BOOL RewriteQuery(LPCSTR pszQuery, CString& strOut)
     CString strQuery(pszQuery);
     if (strQuery.GetLength() > QUERY_MAX_FORM_LENGTH) {
         ReportQueryError(QUERY_MSG_TOO_LONG);
+        return FALSE;
+    }
+    if (IsOperatorOnlyQuery(strQuery)) {
+        ReportQueryError(QUERY_MSG_NO_WORDS);
         return FALSE;
     }
     strQuery.MakeUpper();

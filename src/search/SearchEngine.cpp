@@ -129,6 +129,13 @@ CKWReference* CSearchEngine::FindInArticle(const CString& strText, LONG nRin)
     return pFound;
 }
 
+BOOL CSearchEngine::IndexesArticle(LONG nRin)
+{
+    if (!m_bInitialised && !Init())
+        return FALSE;
+    return m_pWordEngine->IndexesArticle(nRin);
+}
+
 CSearchEngine* GetAppSearchEngine()
 {
     return dynamic_cast<CSearchEngine*>(AppServices().owned.pSearchEngine);

@@ -40,6 +40,8 @@ public:
     // The hits of a text in one article: a keyword reference owned by the caller, or NULL when the
     // text has no hit there.
     CKWReference* FindInArticle(const CString& strText, LONG nRin);
+    // Whether the word index holds the article of the RIN (FindInArticle can find its words).
+    BOOL IndexesArticle(LONG nRin);
     // Each topic reference of the list followed by its sub-entries (the list is consumed and
     // deleted); a new list.
     CReferenceList* FlattenTopicResults(CReferenceList* pTopics);

@@ -60,7 +60,7 @@ char ToLower(char ch)
 // A picture button sized to its normal picture.
 BOOL MakeButton(CDibButton& button, CWnd* pParent, LPCSTR pszText, UINT nID, UINT nNormal, UINT nPressed)
 {
-    if (!button.Create(pszText, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), pParent, nID))
+    if (!button.Create(pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 10, 10), pParent, nID))
         return FALSE;
     if (!button.LoadStateBitmaps(nNormal, nPressed))
         return FALSE;
@@ -171,9 +171,12 @@ bool ForEachUnknownWord(LPCSTR pszText, Fn& fn, bool bForQuery = false)
 
 bool CSpellCheckDlg::HasUnknownWord(LPCSTR pszText)
 {
+    // A query of operators only is turned down by the parser: no word of it is looked up.
+    if (pszText == NULL || IsOperatorOnlyQuery(pszText))
+        return false;
     auto stop = [](const std::string&, const std::string&) { return false; };
     // The query runs next: the words found are kept for its own look-ups.
-    return !ForEachUnknownWord(pszText != NULL ? pszText : "", stop, true);
+    return !ForEachUnknownWord(pszText, stop, true);
 }
 
 void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
@@ -192,7 +195,8 @@ void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
             m_misspelt.push_back(std::move(misspelt));
         return true;
     };
-    ForEachUnknownWord(pszText, collect);
+    if (pszText != NULL && !IsOperatorOnlyQuery(pszText))
+        ForEachUnknownWord(pszText, collect);
 }
 
 std::vector<int> CSpellCheckDlg::FindWholeWord(const CString& strUpperQuery, const std::string& word)
@@ -264,20 +268,27 @@ BOOL CSpellCheckDlg::CreateControls()
     const int cy = 138 * HIWORD(nUnits) / 8;
     SetWindowPos(NULL, m_rectResultList.left, m_rectResultList.top, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
     m_labelFont.CreatePointFont(80, "MS Sans Serif");
-    MakeButton(m_btnGo, this, "Go", IDOK, 0x201, 0x200);
-    MakeButton(m_btnCancel, this, "Cancel", IDCANCEL, 0x1FF, 0x1FE);
-    m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, IDC_SPELL_EDIT);
+    // In the order of the tab stops: the field, the list, Go, Cancel.
+    m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this,
+                  IDC_SPELL_EDIT);
     m_edit.LimitText(SPELL_MAX_REPLACEMENT);
     if (m_labelFont.GetSafeHandle() != NULL)
         m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_labelFont.GetSafeHandle()), FALSE);
-    m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(0, 0, 10, 10), this,
-                  IDC_SPELL_LIST);
+    m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, CRect(0, 0, 10, 10),
+                  this, IDC_SPELL_LIST);
     if (m_labelFont.GetSafeHandle() != NULL)
         m_list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_labelFont.GetSafeHandle()), FALSE);
+    MakeButton(m_btnGo, this, "Go", IDOK, 0x201, 0x200);
+    MakeButton(m_btnCancel, this, "Cancel", IDCANCEL, 0x1FF, 0x1FE);
     CRect client;
     GetClientRect(&client);
     LayOut(client.Width(), client.Height());
     ShowCurrentWord();
+    // The keys go to the field: typing replaces the word offered, the arrows pick another.
+    if (m_edit.GetSafeHwnd() != NULL) {
+        m_edit.SetFocus();
+        m_edit.SetSel(0, -1);
+    }
     return TRUE;
 }
 
@@ -351,6 +362,28 @@ void CSpellCheckDlg::OnGo()
 void CSpellCheckDlg::OnCancel()
 {
     EndTabDialog(IDCANCEL);
+}
+
+BOOL CSpellCheckDlg::PreTranslateMessage(MSG* pMsg)
+{
+    // The arrows and paging keys in the field move in the list of words, as in a combo box; the
+    // word picked is in the field, selected, for typing over.
+    if (pMsg->message == WM_KEYDOWN && m_edit.GetSafeHwnd() != NULL && pMsg->hwnd == m_edit.GetSafeHwnd() &&
+        m_list.GetSafeHwnd() != NULL) {
+        switch (pMsg->wParam) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+            m_list.SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+            OnListSelChange();
+            m_edit.SetSel(0, -1);
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CGenericTabWinDialog::PreTranslateMessage(pMsg);
 }
 
 void CSpellCheckDlg::OnListSelChange()

@@ -63,6 +63,7 @@ public:
     static CString MatchCase(const CString& strReplacement, const CString& strOccurrence);
 
     BOOL CreateControls() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     CListBox& GetList() { return m_list; }
     CEdit& GetEdit() { return m_edit; }

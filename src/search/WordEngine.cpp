@@ -342,6 +342,30 @@ void CWordEngine::MakeReferences(std::vector<RankedEntry>& entries, CReferenceLi
     ::GlobalUnlock(hTable);
 }
 
+BOOL CWordEngine::IndexesArticle(LONG nRin)
+{
+    if (!Open() || m_pTitleLink == NULL)
+        return FALSE;
+    if (!m_bIndexedRinsRead) {
+        m_bIndexedRinsRead = TRUE;
+        try {
+            const ULONGLONG nLength = m_pTitleLink->GetLength();
+            for (ULONGLONG nAt = 0; nAt + 4 <= nLength; nAt += kTitleLinkStride) {
+                BYTE ab[4] = {};
+                if (ReadTitleBytes(static_cast<DWORD>(nAt), ab, sizeof ab) < sizeof ab)
+                    break;
+                const DWORD dwValue = static_cast<DWORD>(ab[0]) | static_cast<DWORD>(ab[1]) << 8 |
+                                      static_cast<DWORD>(ab[2]) << 16;
+                if (dwValue != 0)
+                    m_indexedRins.insert(static_cast<LONG>(dwValue));
+            }
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
+    return m_indexedRins.count(nRin & 0xFFFFFF) != 0 ? TRUE : FALSE;
+}
+
 CKWReference* CWordEngine::FindInArticle(LPCSTR lpszText, LONG nRin)
 {
     if (!Open())

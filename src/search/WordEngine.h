@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CHitList;
@@ -66,6 +67,9 @@ public:
     // The hits of the text in the article of the RIN: a new keyword reference owned by the
     // caller, or NULL when the text has no hit in its main text.
     CKWReference* FindInArticle(LPCSTR lpszText, LONG nRin);
+    // Whether TITLELNK.DAT lists the RIN's article, that is whether the index holds its words
+    // (an article downloaded after the disc was made is not there). The RINs are read once.
+    BOOL IndexesArticle(LONG nRin);
 
     // Groups, ranks and turns into references the occurrences of a query result.
     void CollectHits(const OccurrenceSource& records, CReferenceList* pResults);
@@ -98,6 +102,8 @@ private:
     BOOL m_bOpened;
     CFile* m_pTitleLink;
     std::map<DWORD, std::vector<BYTE>> m_titleBlocks;
+    std::set<LONG> m_indexedRins;
+    BOOL m_bIndexedRinsRead = FALSE;
     std::vector<RankedEntry> m_ranking;
     std::vector<RankedEntry> m_overflow;
     LONG m_nArticlesSeen;

@@ -1,6 +1,7 @@
 #include "shell/BaseWindow.h"
 #include "shell/CreditsWin.h"
 
+#include "article/ArticleDocument.h"
 #include "article/ArticleMainWin.h"
 #include "article/ClearWin.h"
 #include "base/AppHost.h"
@@ -13,6 +14,7 @@
 #include "explore/TimeFrameMainWin.h"
 #include "media/MediaResourceMainWin.h"
 #include "media/StickyNoteWnd.h"
+#include "base/HitList.h"
 #include "base/Reference.h"
 #include "search/KWReference.h"
 #include "search/SearchEngine.h"
@@ -23,6 +25,7 @@
 #include "shell/WizardSelectWnd.h"
 
 #include <cstdlib>
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -1548,9 +1551,21 @@ void CBaseWindow::OnFindInArticle()
         return;
     CFindWin find;
     find.SetArticle(m_pArticleView->GetArticleRin());
-    find.SetFinder([](const CString& strWord, LONG nArticle) -> CReference* {
+    CArticleDocument* pDocument = m_pArticleView->GetDocument();
+    find.SetFinder([pDocument](const CString& strWord, LONG nArticle) -> CReference* {
         CSearchEngine* pEngine = GetAppSearchEngine();
-        return pEngine != NULL ? pEngine->FindInArticle(strWord, nArticle) : NULL;
+        if (pEngine != NULL && pEngine->IndexesArticle(nArticle))
+            return pEngine->FindInArticle(strWord, nArticle);
+        // An article the index lacks (one downloaded since): its own text is searched.
+        if (pDocument == NULL || !pDocument->IsLoaded() || pDocument->GetReference() == NULL)
+            return NULL;
+        std::unique_ptr<CHitList> pHits(pDocument->FindText(strWord));
+        if (!pHits)
+            return NULL;
+        CReference* pFound = pDocument->GetReference()->Clone();
+        if (pFound != NULL)
+            pFound->SetData(pHits.release());
+        return pFound;
     });
     if (find.RunTabDialog() == IDCANCEL)
         return;

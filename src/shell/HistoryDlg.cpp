@@ -90,7 +90,8 @@ BOOL CHistoryDlg::CreateControls()
         }
     }
     CRect list(kMargin, kMargin, client.right - kMargin, nButtonsTop - kMargin);
-    if (m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, list, this, IDC_HISTORY_LIST))
+    if (m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, list, this,
+                      IDC_HISTORY_LIST))
         FillList();
     return TRUE;
 }

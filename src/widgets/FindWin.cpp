@@ -14,7 +14,7 @@ const int kWidth = 277;
 const int kHeight = 135;
 const UINT kCancelPicture = 486, kCancelPressedPicture = 485;
 const UINT kFindPicture = 592, kFindPressedPicture = 593;
-const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
+const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_OWNERDRAW;
 
 }  // namespace
 
@@ -49,7 +49,8 @@ BOOL CFindWin::CreateControls()
     if (m_btnFind.Create("Find", kButtonStyle, CRect(0, 0, 10, 10), this, IDOK) &&
         m_btnFind.LoadStateBitmaps(kFindPicture, kFindPressedPicture))
         m_btnFind.SizeToBitmap();
-    m_editWord.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 30, 100, 50), this, 100);
+    m_editWord.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, CRect(10, 30, 100, 50), this,
+                      100);
 
     CClientDC dc(this);
     m_font.CreateFont(-::MulDiv(10, dc.GetDeviceCaps(LOGPIXELSY), 72), 0, 0, 0, 600, FALSE, FALSE, FALSE,

@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CGenericTabWin, CWnd)
     ON_WM_NCCREATE()
     ON_WM_NCCALCSIZE()
     ON_WM_NCPAINT()
+    ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
     ON_WM_NCHITTEST()
     ON_WM_NCLBUTTONDOWN()
     ON_WM_NCLBUTTONUP()
@@ -100,6 +101,12 @@ BOOL CGenericTabWin::HasFocusInside() const
 {
     HWND hwndFocus = ::GetFocus();
     return hwndFocus != NULL && (hwndFocus == m_hWnd || ::IsChild(m_hWnd, hwndFocus));
+}
+
+LRESULT CGenericTabWin::OnNcActivate(WPARAM, LPARAM)
+{
+    RedrawCaption();
+    return TRUE;
 }
 
 void CGenericTabWin::RedrawCaption()
@@ -318,6 +325,7 @@ IMPLEMENT_DYNAMIC(CGenericTabWinDialog, CGenericTabWin)
 
 BEGIN_MESSAGE_MAP(CGenericTabWinDialog, CGenericTabWin)
     ON_WM_CREATE()
+    ON_MESSAGE(WM_NEXTDLGCTL, OnNextDlgCtl)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_WM_CLOSE()
@@ -382,9 +390,17 @@ int CGenericTabWinDialog::OnCreate(LPCREATESTRUCT lpCreateStruct)
 int CGenericTabWinDialog::RunTabDialog()
 {
     m_nModalResult = IDCANCEL;
+    // Where the keys went before: they go there again afterwards.
+    const HWND hwndFocus = ::GetFocus();
     if (!Create(NULL, m_strTitle, 0, CRect(0, 0, 100, 150), NULL, 500) || GetSafeHwnd() == NULL)
         return IDCANCEL;
     ShowWindow(SW_SHOW);
+    // As in a dialog, the keys come here: to the control that has them already, else to the first
+    // tab stop, else to the window itself.
+    if (const HWND hwndNow = ::GetFocus(); hwndNow == NULL || !::IsChild(m_hWnd, hwndNow)) {
+        const HWND hwndFirst = ::GetNextDlgTabItem(m_hWnd, NULL, FALSE);
+        ::SetFocus(hwndFirst != NULL ? hwndFirst : m_hWnd);
+    }
     int nCode = RunModalLoop(MLF_SHOWONIDLE);
     if (GetSafeHwnd() != NULL)
         ShowWindow(SW_HIDE);
@@ -394,7 +410,33 @@ int CGenericTabWinDialog::RunTabDialog()
     }
     if (GetSafeHwnd() != NULL)
         DestroyWindow();
+    if (hwndFocus != NULL && ::IsWindow(hwndFocus) && ::IsWindowVisible(hwndFocus) && ::IsWindowEnabled(hwndFocus) &&
+        ::GetActiveWindow() == ::GetAncestor(hwndFocus, GA_ROOT))
+        ::SetFocus(hwndFocus);
     return nCode;
+}
+
+BOOL CGenericTabWinDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && GetSafeHwnd() != NULL &&
+        (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+        return ::IsDialogMessageA(m_hWnd, pMsg);
+    return CGenericTabWin::PreTranslateMessage(pMsg);
+}
+
+LRESULT CGenericTabWinDialog::OnNextDlgCtl(WPARAM wParam, LPARAM lParam)
+{
+    HWND hwndNext = NULL;
+    if (LOWORD(lParam))
+        hwndNext = reinterpret_cast<HWND>(wParam);
+    else
+        hwndNext = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), wParam != 0);
+    if (hwndNext == NULL || !::IsChild(m_hWnd, hwndNext))
+        return 0;
+    ::SetFocus(hwndNext);
+    if (::SendMessageA(hwndNext, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageA(hwndNext, EM_SETSEL, 0, -1);
+    return 0;
 }
 
 void CGenericTabWinDialog::EndTabDialog(int nCode)

@@ -60,6 +60,9 @@ protected:
     afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     afx_msg void OnNcPaint();
+    // The caption band is the panel's own: a change of activation repaints it, never the
+    // system's caption.
+    afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
     // The whole caption band moves the panel (the close box acts on its own press).
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
@@ -107,11 +110,19 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     CWnd* GetOwnerWnd() const { return m_pOwnerWnd; }
 
+    // The keyboard of the dialog, as the dialog manager gives it: Enter is the default command
+    // (IDOK, or the focused push button), Escape IDCANCEL, Tab and Shift+Tab move the focus among
+    // the controls with WS_TABSTOP, the arrows within a group; controls that want a key keep it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     // Puts the owner just behind the dialog in z-order.
     void KeepOwnerBehind();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // Moves the focus: to the control in wParam (lParam TRUE), else to the next (wParam 0) or the
+    // previous tab stop; an edit it reaches has its text selected.
+    afx_msg LRESULT OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
     afx_msg void OnOK();
     afx_msg void OnCancel();
     afx_msg void OnClose();

@@ -395,5 +395,40 @@ TEST_F(MessageCentreTest, DeleteAsksForTheCountAndForEachUnreadMessage)
     EXPECT_EQ(parse(kUpdates), 3);
 }
 
+TEST_F(MessageCentreTest, WithNoMessagesDeleteAndMarkAsReadTakeTheirKeysAndDoNothing)
+{
+    Manifest({Text("A1", 2, 100, "Alpha", "a")});
+    ASSERT_EQ(parse(kUpdates), 1);
+    ui::dialog::Drive([&](HWND dlg) {
+        Select(dlg, {"Alpha"});
+        ui::dialog::Click(dlg, 1003);
+        host::AnswerMessageBox("You are about to delete 1 message.", IDYES);
+        ui::dialog::Click(dlg, 1008);
+        ui::dialog::Click(dlg, IDOK);
+    });
+    Show();
+    // The list is empty now. The idle buttons: View greyed with no message, Mark as Read and
+    // Delete enabled; pressed from the keyboard with nothing selected they ask and change nothing.
+    const size_t boxes = host::MessageBoxLog().size();
+    ui::dialog::Drive([&](HWND dlg) {
+        EXPECT_EQ(Rows(dlg), 0);
+        EXPECT_FALSE(Enabled(dlg, 1004));
+        EXPECT_TRUE(Enabled(dlg, 1003) && Enabled(dlg, 1008));
+        for (int id : {1003, 1008}) {
+            ui::dialog::FocusOn(dlg, id);
+            ui::dialog::Key(dlg, VK_SPACE);
+            ui::dialog::Key(dlg, VK_RETURN);
+            EXPECT_TRUE(IsWindow(dlg)) << id;
+            EXPECT_EQ(GetFocus(), GetDlgItem(dlg, id)) << id;
+        }
+        EXPECT_EQ(Rows(dlg), 0);
+        EXPECT_FALSE(Enabled(dlg, 1004));
+        ui::dialog::Key(dlg, VK_ESCAPE);
+    });
+    Show();
+    EXPECT_EQ(host::MessageBoxLog().size(), boxes);
+    EXPECT_EQ(Archive().at("A1"), std::make_pair(2, 1));
+}
+
 }  // namespace
 }  // namespace bulletintest

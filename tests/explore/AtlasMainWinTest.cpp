@@ -399,6 +399,13 @@ TEST_F(AtlasMainWinTest, TheDistanceCalculatorButtonShowsAndHidesItNeverBesideMa
     const CRect rect = Rect(pCalc);
     EXPECT_EQ(CPoint(client.right - 10, client.bottom - 5), rect.BottomRight());
     EXPECT_EQ(CAtlasDistanceCalculator::PanelSize(1), rect.Size());
+    // It opens with the focus in the first place's box: a key typed at once goes there.
+    EXPECT_EQ(::GetFocus(), pCalc->GetEdit(1).GetSafeHwnd());
+    host::PressKey('V');
+    ui::PumpUntilIdle();
+    CString strTyped;
+    pCalc->GetEdit(1).GetWindowText(strTyped);
+    EXPECT_EQ(CString("v"), strTyped.Left(1).MakeLower());
 
     Click(IDC_ATLAS_DISTANCE);
     EXPECT_FALSE(pCalc->IsWindowVisible());

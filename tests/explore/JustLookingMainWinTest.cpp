@@ -15,6 +15,7 @@
 #include "base/VLMessages.h"
 #include "explore/JustLookingChoiceWnd.h"
 #include "explore/JustLookingEditListSearch.h"
+#include "explore/JustLookingListContainer.h"
 #include "explore/JustLookingListWin.h"
 #include "explore/JustLookingMainWin.h"
 #include "explore/JustLookingShowListBox.h"
@@ -674,6 +675,39 @@ TEST_F(JustLookingMainWinTest, TheSampleDiscsGeographyOpensByKindAndFollowsResiz
     EXPECT_EQ(1002, view->GetThumbnail(0)->GetReference()->GetNumber());
     EXPECT_TRUE(NewBoxes().empty());
     TakePosted();
+}
+
+// Enter goes to the FIND list only from its search edit: with the category list open (the edit
+// hidden, the focus elsewhere) Enter picks nothing again.
+TEST_F(JustLookingMainWinTest, EnterOutsideTheSearchEditReopensNoFindResult)
+{
+    UseSampleDisc();
+    MakeView(800, 600);
+    view->OpenFindPanel();
+    ui::PumpUntilIdle();
+    ASSERT_EQ(::GetFocus(), view->GetSearchEdit()->GetSafeHwnd());
+    host::TypeText("Vol");
+    ui::AdvanceClock(1000);
+    host::PressKey(VK_RETURN);
+    ui::PumpUntilIdle();
+    ASSERT_EQ(1, view->GetResults().GetSize());
+    EXPECT_EQ("Volcano", std::string(view->GetResults()[0].m_strTitle));
+
+    // The category choice opens its list and hides the FIND panel.
+    CRect choice;
+    view->GetCategoryChoice()->GetWindowRect(&choice);
+    host::Click(choice.CenterPoint().x, choice.CenterPoint().y);
+    ui::PumpUntilIdle();
+    ASSERT_TRUE(view->GetCategoryList()->IsWindowVisible());
+    ASSERT_FALSE(view->GetSearchEdit()->IsWindowVisible());
+    // Where the keys go now, Enter reaches the view's key handling (the lists and the view
+    // itself hand it on) but is no key of the search edit.
+    ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+    ui::PumpUntilIdle();
+    host::PressKey(VK_RETURN);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(1, view->GetResults().GetSize()) << "no second card of the last FIND result";
+    EXPECT_EQ(1, view->GetNextSlot());
 }
 
 }  // namespace

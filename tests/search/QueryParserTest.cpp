@@ -139,6 +139,8 @@ TEST_F(QueryParserTest, RewritesQueriesIntoTheOperatorForm)
         {"NOT cat", "NOT CAT"},
         {"!cat", "!CAT"},
         {"cat and", "CAT AND"},
+        {"and or notice", "AND|(NOTICE)"},
+        {"andor", "ANDOR"},
         {"cat &", "CAT&s0()"},
         // Distribution over or, and negation of groups (De Morgan).
         {"a and (b or c)", "A&s0(B)|(A&s0(C))"},
@@ -224,6 +226,14 @@ TEST_F(QueryParserTest, MalformedQueriesShowOneMessageAndGiveNoForm)
         {"a) or b) and c", "Missing left parenthesis"},
         {"\"(cat", "Missing right parenthesis"},
         {"cat /t and \"dog", "Missing quotation mark"},
+        // Operators with no word to search for.
+        {"and or not", "Missing search word"},
+        {"NOT", "Missing search word"},
+        {"& | !", "Missing search word"},
+        {"near5 or andw3", "Missing search word"},
+        {"(and) or (without)", "Missing search word"},
+        {"and&or", "Missing search word"},
+        {"/t", "Missing search word"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.pszMessage, Rejection(c.pszQuery)) << "query: " << c.pszQuery;

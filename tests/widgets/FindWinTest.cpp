@@ -149,4 +149,46 @@ TEST_F(FindWinTest, AWordWithoutHitsSaysSoBesideTheWindowAndKeepsItOpen)
     EXPECT_EQ(nullptr, find.GetHitReference());
 }
 
+// From the keyboard: Enter finds, Enter closes "Text not found.", and the window then still takes
+// Tab (to Cancel) and Escape; its own caption band stays as it was, close box and all.
+TEST_F(FindWinTest, AfterTextNotFoundTheKeyboardStillWorksAndTheCaptionStaysItsOwn)
+{
+    CFindWin find;
+    find.SetArticle(12);
+    find.SetFinder(Finder());
+    std::vector<COLORREF> before;
+    auto captionPixels = [&find]() {
+        CRect rect;
+        find.GetWindowRect(&rect);
+        const CRect close = find.GetCloseBoxRect();
+        std::vector<COLORREF> pixels;
+        for (int x = rect.left + 8; x < rect.right - 8; x += 7)
+            pixels.push_back(host::DesktopPixel(x, rect.top + 25));
+        pixels.push_back(host::DesktopPixel(rect.left + close.CenterPoint().x, rect.top + close.CenterPoint().y));
+        return pixels;
+    };
+    host::RunInNextModalLoop([&](HWND) {
+        before = captionPixels();
+        Type("magma");
+        host::PressKey(VK_RETURN);
+    });
+    host::RunInNextModalLoop([&](HWND box) {
+        EXPECT_NE(nullptr, dynamic_cast<CPopupMessageBox*>(CWnd::FromHandlePermanent(box)));
+        host::PressKey(VK_RETURN);
+    });
+    host::RunInNextModalLoop([&](HWND window) {
+        EXPECT_TRUE(::IsWindowEnabled(window));
+        EXPECT_EQ(find.GetWordField().GetSafeHwnd(), ::GetFocus());
+        ui::dialog::Screenshot(window, "find-window-after-not-found.png");
+        EXPECT_EQ(before, captionPixels()) << "the panel's caption band, not the system's";
+        host::PressKey(VK_TAB);
+    });
+    host::RunInNextModalLoop([&](HWND) {
+        EXPECT_EQ(find.GetCancelButton().GetSafeHwnd(), ::GetFocus()) << "Tab reaches Cancel";
+        host::PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, find.RunTabDialog());
+    EXPECT_EQ((std::vector<std::pair<std::string, LONG>>{{"magma", 12}}), asked);
+}
+
 }  // namespace

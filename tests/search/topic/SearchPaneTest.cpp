@@ -499,6 +499,18 @@ TEST_F(SearchPaneTest, ABadQueryShowsTheParsersMessageAndNoSecondBox)
     }
 }
 
+TEST_F(SearchPaneTest, AQueryOfOperatorsTypedWithKeysGetsTheParsersMessageNotTheSpellingPopup)
+{
+    ToWordMode();
+    const std::vector<std::string> boxes = BoxesOf([&] {
+        const std::vector<Popup> popups = PopupsOf([&] { TypeAndEnter(pane->GetWordField(0), "and or not"); }, 0);
+        EXPECT_TRUE(popups.empty());
+    });
+    EXPECT_EQ((std::vector<std::string>{QUERY_MSG_NO_WORDS}), boxes);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(0, OpenedArticle());
+}
+
 TEST_F(SearchPaneTest, TheSpellingPopupAndTheWordListOpenOverTheResults)
 {
     ToWordMode();
@@ -538,6 +550,70 @@ TEST_F(SearchPaneTest, TheSpellingPopupAndTheWordListOpenOverTheResults)
     EXPECT_EQ(0u, host::PendingModalActions());
     EXPECT_FALSE(Rows().empty());
     EXPECT_EQ(1002, OpenedArticle());
+}
+
+// The spelling pop-up from the keyboard: the field has the keys, Down picks the next word, Escape
+// cancels, Enter takes Go; afterwards the keys go to the search field again.
+TEST_F(SearchPaneTest, TheSpellingPopupTakesItsKeysAndGivesThemBack)
+{
+    ToWordMode();
+    CEdit& field = pane->GetWordField(0);
+    std::string second;
+    host::RunInNextModalLoop([&](HWND dlg) {
+        auto* spell = dynamic_cast<CSpellCheckDlg*>(CWnd::FromHandlePermanent(dlg));
+        ASSERT_NE(nullptr, spell);
+        EXPECT_EQ(spell->GetEdit().GetSafeHwnd(), ::GetFocus());
+        // A second word to move to, whatever the index offers.
+        if (spell->GetList().GetCount() < 2)
+            spell->GetList().AddString("VULCAN");
+        CString text;
+        spell->GetList().GetText(1, text);
+        second = static_cast<LPCSTR>(text);
+        host::PressKey(VK_DOWN);
+    });
+    host::RunInNextModalLoop([&](HWND dlg) {
+        auto* spell = dynamic_cast<CSpellCheckDlg*>(CWnd::FromHandlePermanent(dlg));
+        ASSERT_NE(nullptr, spell);
+        EXPECT_EQ(1, spell->GetList().GetCurSel()) << "Down moves in the list";
+        CString text;
+        spell->GetEdit().GetWindowText(text);
+        EXPECT_EQ(second, std::string(text));
+        host::PressKey(VK_ESCAPE);
+    });
+    // The word as typed finds nothing: its box closes with Enter.
+    host::RunInNextModalLoop([&](HWND box) {
+        auto* popup = dynamic_cast<CPopupMessageBox*>(CWnd::FromHandlePermanent(box));
+        ASSERT_NE(nullptr, popup);
+        EXPECT_EQ(std::string(SEARCH_MSG_NO_MATCHES), std::string(popup->GetText()));
+        host::PressKey(VK_RETURN);
+    });
+    TypeAndEnter(field, "vulcano");
+    EXPECT_EQ(0u, host::PendingModalActions());
+    EXPECT_EQ(CString("vulcano"), pane->GetLastQuery(TRUE)) << "Escape leaves the query as typed";
+    EXPECT_EQ(field.GetSafeHwnd(), ::GetFocus()) << "the keys go back to the field";
+    host::TypeText("s");
+    ui::PumpUntilIdle();
+    CString typed;
+    field.GetWindowText(typed);
+    EXPECT_EQ(CString("s"), typed.Right(1)) << "the key typed reached the field";
+    OpenedArticle();
+
+    // Enter takes Go with the word the field offers.
+    std::string first;
+    host::RunInNextModalLoop([&](HWND dlg) {
+        auto* spell = dynamic_cast<CSpellCheckDlg*>(CWnd::FromHandlePermanent(dlg));
+        ASSERT_NE(nullptr, spell);
+        CString text;
+        spell->GetEdit().GetWindowText(text);
+        first = static_cast<LPCSTR>(text);
+        host::PressKey(VK_RETURN);
+    });
+    TypeAndEnter(field, "vulcano");
+    EXPECT_EQ(0u, host::PendingModalActions());
+    CString lower(first.c_str());
+    lower.MakeLower();
+    EXPECT_EQ(lower, pane->GetLastQuery(TRUE)) << "the corrected query runs";
+    OpenedArticle();
 }
 
 TEST_F(SearchPaneTest, SwitchingModesRunsTheOtherQueryCutAtItsOperator)

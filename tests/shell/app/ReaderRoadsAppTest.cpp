@@ -5,10 +5,12 @@
 
 #include "article/ArticleDocument.h"
 #include "article/ArticleMainWin.h"
+#include "article/ArticleSection.h"
 #include "article/ArticlePageLayout.h"
 #include "article/ArticlePageWin.h"
 #include "article/TableMainWin.h"
 #include "article/TableTextWin.h"
+#include "base/HitList.h"
 #include "base/Reference.h"
 #include "base/VLStateObj.h"
 #include "explore/AtlasMainWin.h"
@@ -288,6 +290,50 @@ TEST_F(ReaderRoadsAppTest, MainMenuMonthlySpotlightOpensTheSpotlightArticle)
     EXPECT_STREQ("Spotlight: Comets", article->GetDocument()->GetTitle());
     EXPECT_FALSE(Frame()->GetToolbar().IsButtonDown(CVLToolbar::btnAtlas));
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-main-menu-monthly-spotlight.png");
+}
+
+// Edit > Find over the spotlight article, which the disc's word index does not hold: its own text
+// is searched, so a word on screen is found (typed and entered from the keyboard) and marked.
+TEST_F(ReaderRoadsAppTest, FindInTheSpotlightArticleSearchesItsOwnText)
+{
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const CString name = CArticleMainWin::UpdateArticleName(now);
+    std::filesystem::create_directories(Prog() / "download");
+    std::filesystem::copy_file(SampleDisc() / "Update" / "spotlight.rcv",
+                               Prog() / "download" / (std::string(static_cast<LPCSTR>(name)) + ".rcv"));
+    ASSERT_TRUE(Start(kSpotlightRow));
+    Settle();
+    CArticleMainWin* article = Article();
+    ASSERT_NE(nullptr, article);
+    ASSERT_STREQ("Spotlight: Comets", article->GetDocument()->GetTitle());
+    const LONG rin = article->GetArticleRin();
+
+    bool ran = false;
+    host::RunInNextModalLoop([&](HWND) {
+        ran = true;
+        // The find window's own loop takes the keys: no "Text not found." box comes up.
+        host::TypeText("comet");
+        host::PressKey(VK_RETURN);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FIND_IN_ARTICLE);
+    ui::PumpUntilIdle();
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(rin, article->GetArticleRin()) << "the same article, now with the word's hits";
+    CHitList* hits = article->GetDocument()->GetHitList();
+    ASSERT_NE(nullptr, hits);
+    ASSERT_GE(hits->GetCount(), 1);
+    // Each hit is the word, whole, in its section's text.
+    for (int i = 0; i < hits->GetCount(); ++i) {
+        CHitPosition* hit = hits->GetAt(static_cast<UINT>(i));
+        std::unique_ptr<CArticleSection> section(article->GetDocument()->GetSection(static_cast<int>(hit->GetSection())));
+        ASSERT_TRUE(section);
+        const std::string word(reinterpret_cast<const char*>(section->GetText()) + hit->GetOffset(), hit->GetLength());
+        CString lower(word.c_str());
+        lower.MakeLower();
+        EXPECT_EQ(CString("comet"), lower) << i;
+    }
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "spotlight-find-comet.png");
 }
 
 // The same three choices made in the menu that the toolbar's Home button brings back over the

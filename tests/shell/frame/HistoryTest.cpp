@@ -275,6 +275,28 @@ TEST_F(HistoryDialogTest, ADoubleClickedEntryIsRestoredAndStaysInTheHistory)
     EXPECT_EQ(Names({"Bison   ", "Camel", "Bison   ", "", "Aardvark"}), Back());
 }
 
+// From the keyboard: the list has the keys, the arrows move in it, Enter is OK and Escape Cancel.
+TEST_F(HistoryDialogTest, TheKeysPickAnEntryOrCancel)
+{
+    Show("Aardvark");
+    Show("Bison");
+    RunHistory([&](HWND dlg) {
+        EXPECT_EQ(GetDlgItem(dlg, 103), GetFocus());
+        ui::dialog::Key(dlg, VK_DOWN);
+        ui::dialog::Key(dlg, VK_ESCAPE);
+    });
+    EXPECT_TRUE(view.restored.empty());
+    EXPECT_TRUE(frame->IsWindowEnabled());
+
+    RunHistory([&](HWND dlg) {
+        ui::dialog::Key(dlg, VK_DOWN);
+        ui::dialog::Key(dlg, VK_DOWN);
+        EXPECT_EQ(1, SendDlgItemMessageA(dlg, 103, LB_GETCURSEL, 0, 0));
+        ui::dialog::Key(dlg, VK_RETURN);
+    });
+    EXPECT_EQ(Names{"Aardvark"}, view.restored);
+}
+
 TEST_F(HistoryDialogTest, OKTakesTheSelectedEntryAndCancelNothing)
 {
     Show("Aardvark");
