@@ -405,7 +405,9 @@ TEST_F(AtlasMainWinTest, TheDistanceCalculatorButtonShowsAndHidesItNeverBesideMa
     ui::PumpUntilIdle();
     CString strTyped;
     pCalc->GetEdit(1).GetWindowText(strTyped);
-    EXPECT_EQ(CString("v"), strTyped.Left(1).MakeLower());
+    CString strFirst = strTyped.Left(1);
+    strFirst.MakeLower();
+    EXPECT_EQ(CString("v"), strFirst);
 
     Click(IDC_ATLAS_DISTANCE);
     EXPECT_FALSE(pCalc->IsWindowVisible());

@@ -332,12 +332,11 @@ TEST_F(ArticleViewAppTest, FilePrintAsksWhatToPrintAndPrintsTheCurrentSection)
         ASSERT_NE(nullptr, select);
         shown = true;
         EXPECT_TRUE(select->IsWindowVisible());
-        // Nothing is selected on the page; the online extras print from their own pane; the
-        // dictionary through the frame's dictionary pane.
-        for (UINT id : {PRINTSEL_SELECTED_PARAGRAPHS, PRINTSEL_RELATED_ONLINE})
-            EXPECT_FALSE(select->GetOption(id)->IsWindowEnabled()) << id;
+        // Nothing is selected on the page; the online extras print while the online button is
+        // enabled, the dictionary through the frame's dictionary pane.
+        EXPECT_FALSE(select->GetOption(PRINTSEL_SELECTED_PARAGRAPHS)->IsWindowEnabled());
         for (UINT id : {PRINTSEL_ENTIRE_ARTICLE, PRINTSEL_CURRENT_SECTION, PRINTSEL_CURRENT_PAGE, PRINTSEL_OUTLINE,
-                        PRINTSEL_DICTIONARY})
+                        PRINTSEL_DICTIONARY, PRINTSEL_RELATED_ONLINE})
             EXPECT_TRUE(select->GetOption(id)->IsWindowEnabled()) << id;
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "article-view-print-selection.png");
         for (CWnd* button : {static_cast<CWnd*>(select->GetOption(PRINTSEL_CURRENT_SECTION)),
