@@ -3,24 +3,21 @@
 // first use) at its right edge. The choices derive from it and paint their own text.
 #pragma once
 
-#include <afxwin.h>
+#include "widgets/ResourcePicture.h"
 
-class CDib;
+#include <afxwin.h>
 
 class CChoiceFaceWnd : public CWnd {
     DECLARE_DYNAMIC(CChoiceFaceWnd)
 protected:
     explicit CChoiceFaceWnd(UINT nPictureId);
-    ~CChoiceFaceWnd() override;
 
     // A visible child (clipping siblings) of the class lpszClassName: DefWindowProc's, with the
     // arrow cursor.
     BOOL CreateFace(LPCSTR lpszClassName, LPCSTR lpszWindowName, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // The picture; NULL when the resource cannot be made into one.
-    CDib* Picture();
+    CDib* Picture() { return m_picture.Get(); }
 
 private:
-    UINT m_nPictureId;
-    CDib* m_pPicture;
-    BOOL m_bPictureLooked;
+    CResourcePicture m_picture;
 };
