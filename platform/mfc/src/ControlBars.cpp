@@ -450,6 +450,12 @@ public:
     void SetText(LPCSTR lpszText) override { bar->SetPaneText(static_cast<int>(m_nIndex), lpszText); }
 };
 
+// The pane that holds the status bar window's text: the message pane, else the first.
+int TextPane(const CStatusBar& bar)
+{
+    return std::max(0, bar.CommandToIndex(ID_SEPARATOR));
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
@@ -614,16 +620,6 @@ void CStatusBar::OnPaint()
     ::SelectObject(hdc, oldFont);
     ::EndPaint(m_hWnd, &ps);
 }
-
-namespace {
-
-// The pane that holds the status bar window's text: the message pane, else the first.
-int TextPane(const CStatusBar& bar)
-{
-    return std::max(0, bar.CommandToIndex(ID_SEPARATOR));
-}
-
-}  // namespace
 
 LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
 {
