@@ -1,5 +1,6 @@
 #include "dialers/BrowserFields.h"
 
+#include "dialers/Secret.h"
 #include "portixcmn/PortixCmn.h"
 
 #include <afxdlgs.h>
@@ -10,6 +11,29 @@ void EnableOwnBrowserFields(CWnd* pDialog, const BrowserFieldIds& ids)
     for (int id : {ids.program, ids.browse, ids.parameters, ids.oneBrowser})
         if (CWnd* item = pDialog->GetDlgItem(id))
             item->EnableWindow(own);
+}
+
+void LoadBrowserFields(CWnd* pDialog, const BrowserFieldIds& ids, LPCSTR pszConnection, BOOL bUnsavedUsesDefault)
+{
+    const HWND dialog = pDialog->GetSafeHwnd();
+    ::SetDlgItemText(dialog, ids.program, dlrGetBrowser(pszConnection));
+    ::SetDlgItemText(dialog, ids.parameters, dlrGetBrowserParams(pszConnection));
+    ::CheckDlgButton(dialog, ids.oneBrowser, dlrGetBrowserInstanceFlag(pszConnection) == 1 ? BST_CHECKED : BST_UNCHECKED);
+    const BOOL useDefault = (bUnsavedUsesDefault && dlrGetDialerDll(pszConnection).IsEmpty()) ||
+                            dlrGetUseDefaultBrowser(pszConnection) != 0;
+    ::CheckDlgButton(dialog, ids.useDefault, useDefault ? BST_CHECKED : BST_UNCHECKED);
+    EnableOwnBrowserFields(pDialog, ids);
+}
+
+void SaveBrowserFields(CWnd* pDialog, const BrowserFieldIds& ids, LPCSTR pszConnection, const CString& program,
+                       BOOL bStoreOneBrowser)
+{
+    const HWND dialog = pDialog->GetSafeHwnd();
+    dlrSetBrowser(pszConnection, program);
+    dlrSetBrowserParams(pszConnection, SecretItemText(dialog, ids.parameters));
+    dlrSetUseDefaultBrowser(pszConnection, ::IsDlgButtonChecked(dialog, ids.useDefault) == BST_CHECKED ? 1 : 0);
+    if (bStoreOneBrowser)
+        dlrSetBrowserInstanceFlag(pszConnection, ::IsDlgButtonChecked(dialog, ids.oneBrowser) == BST_CHECKED ? 1 : 0);
 }
 
 void BrowseForBrowserProgram(CWnd* pDialog, int nProgramId)

@@ -16,6 +16,16 @@ struct BrowserFieldIds {
 // Enables the own-browser fields unless the default browser is chosen.
 void EnableOwnBrowserFields(CWnd* pDialog, const BrowserFieldIds& ids);
 
+// Shows the connection's stored browser settings and enables the fields to match. With
+// bUnsavedUsesDefault a connection never saved (no dialer library stored) shows the default
+// browser chosen.
+void LoadBrowserFields(CWnd* pDialog, const BrowserFieldIds& ids, LPCSTR pszConnection, BOOL bUnsavedUsesDefault);
+
+// Stores the fields as the connection's browser settings: the program (already checked), its
+// parameters, the default-browser box and, with bStoreOneBrowser, the one-browser box.
+void SaveBrowserFields(CWnd* pDialog, const BrowserFieldIds& ids, LPCSTR pszConnection, const CString& program,
+                       BOOL bStoreOneBrowser);
+
 // Lets the reader pick the browser program into the program field.
 void BrowseForBrowserProgram(CWnd* pDialog, int nProgramId);
 

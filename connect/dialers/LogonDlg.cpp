@@ -17,15 +17,6 @@ CLogonDlg::CLogonDlg(UINT nTemplate, LPCSTR pszUser, LPCSTR pszPassword, CWnd* p
 
 CLogonDlg::~CLogonDlg() { WipeSecret(m_strPassword); }
 
-CString CLogonDlg::ItemText(int nID) const
-{
-    char text[PWLEN + 2] = {};
-    ::GetDlgItemText(m_hWnd, nID, text, sizeof text);
-    CString value(text);
-    WipeSecret(text, sizeof text);
-    return value;
-}
-
 BOOL CLogonDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -49,8 +40,8 @@ void CLogonDlg::OnEditChange()
 
 void CLogonDlg::OnOK()
 {
-    m_strUser = ItemText(IDC_USER);
-    m_strPassword = ItemText(IDC_PASSWORD);
+    m_strUser = SecretItemText(m_hWnd, IDC_USER, PWLEN + 2);
+    m_strPassword = SecretItemText(m_hWnd, IDC_PASSWORD, PWLEN + 2);
     if (m_strUser.IsEmpty() || m_strPassword.IsEmpty())
         return;
     EndDialog(IDOK);

@@ -22,8 +22,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CString ItemText(int nID) const;
-
     CString m_strUser;
     CString m_strPassword;
 };

@@ -3,39 +3,27 @@
 #include "base/PaletteSelector.h"
 #include "widgets/Dib.h"
 
-IMPLEMENT_DYNAMIC(CJustLookingChoiceWnd, CWnd)
+IMPLEMENT_DYNAMIC(CJustLookingChoiceWnd, CChoiceFaceWnd)
 
-BEGIN_MESSAGE_MAP(CJustLookingChoiceWnd, CWnd)
+BEGIN_MESSAGE_MAP(CJustLookingChoiceWnd, CChoiceFaceWnd)
 ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 const char CJustLookingChoiceWnd::s_szClassName[] = "CJustLookingChoiceWnd";
 
-CJustLookingChoiceWnd::CJustLookingChoiceWnd() : m_pArrow(NULL), m_bArrowLooked(FALSE) {}
+CJustLookingChoiceWnd::CJustLookingChoiceWnd() : CChoiceFaceWnd(kArrowBitmap) {}
 
 CJustLookingChoiceWnd::~CJustLookingChoiceWnd()
 {
     if (GetSafeHwnd() != NULL)
         DestroyWindow();
-    delete m_pArrow;
 }
 
 BOOL CJustLookingChoiceWnd::Create(LPCSTR lpszCaption, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    WNDCLASSA wc = {};
-    HINSTANCE hInstance = AfxGetInstanceHandle();
-    if (!::GetClassInfoA(hInstance, s_szClassName, &wc)) {
-        wc = {};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = hInstance;
-        wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
-        wc.lpszClassName = s_szClassName;
-        if (!::RegisterClassA(&wc))
-            return FALSE;
-    }
     m_strCaption = lpszCaption != NULL ? lpszCaption : "";
-    return CWnd::Create(s_szClassName, m_strCaption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, pParentWnd, nID);
+    return CreateFace(s_szClassName, m_strCaption, rect, pParentWnd, nID);
 }
 
 void CJustLookingChoiceWnd::SetCaption(LPCSTR lpszCaption)
@@ -47,23 +35,6 @@ void CJustLookingChoiceWnd::SetCaption(LPCSTR lpszCaption)
     }
 }
 
-CDib* CJustLookingChoiceWnd::Arrow()
-{
-    if (!m_bArrowLooked) {
-        m_bArrowLooked = TRUE;
-        TRY
-        {
-            m_pArrow = new CDib(kArrowBitmap);
-        }
-        CATCH_ALL(e)
-        {
-            m_pArrow = NULL;
-        }
-        END_CATCH_ALL
-    }
-    return m_pArrow;
-}
-
 void CJustLookingChoiceWnd::OnPaint()
 {
     CPaintDC dc(this);
@@ -72,7 +43,7 @@ void CJustLookingChoiceWnd::OnPaint()
     GetClientRect(&client);
     dc.FillSolidRect(&client, PALETTERGB(255, 255, 255));
     CRect text(client);
-    if (CDib* pArrow = Arrow()) {
+    if (CDib* pArrow = Picture()) {
         const int x = client.right - static_cast<int>(pArrow->GetWidth());
         const int y = client.top + (client.Height() - static_cast<int>(pArrow->GetHeight())) / 2;
         pArrow->Draw(&dc, x, y);

@@ -3,11 +3,9 @@
 // its right edge. A left click posts WM_COMMAND with its control id to the parent.
 #pragma once
 
-#include <afxwin.h>
+#include "explore/ChoiceFaceWnd.h"
 
-class CDib;
-
-class CJustLookingChoiceWnd : public CWnd {
+class CJustLookingChoiceWnd : public CChoiceFaceWnd {
     DECLARE_DYNAMIC(CJustLookingChoiceWnd)
 public:
     enum { kArrowBitmap = 440 };
@@ -29,9 +27,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CDib* Arrow();
-
     CString m_strCaption;
-    CDib* m_pArrow;
-    BOOL m_bArrowLooked;
 };

@@ -3,9 +3,9 @@
 #include "base/PaletteSelector.h"
 #include "widgets/Dib.h"
 
-IMPLEMENT_DYNAMIC(CTimeFrameChoiceWnd, CWnd)
+IMPLEMENT_DYNAMIC(CTimeFrameChoiceWnd, CChoiceFaceWnd)
 
-BEGIN_MESSAGE_MAP(CTimeFrameChoiceWnd, CWnd)
+BEGIN_MESSAGE_MAP(CTimeFrameChoiceWnd, CChoiceFaceWnd)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
@@ -14,29 +14,17 @@ END_MESSAGE_MAP()
 
 const char CTimeFrameChoiceWnd::s_szClassName[] = "CTimeFrameChoiceWnd";
 
-CTimeFrameChoiceWnd::CTimeFrameChoiceWnd() : m_pPicture(NULL), m_bPictureLooked(FALSE), m_bPressed(FALSE) {}
+CTimeFrameChoiceWnd::CTimeFrameChoiceWnd() : CChoiceFaceWnd(TIMEFRAME_CHOICE_PICTURE), m_bPressed(FALSE) {}
 
 CTimeFrameChoiceWnd::~CTimeFrameChoiceWnd()
 {
     if (GetSafeHwnd() != NULL)
         DestroyWindow();
-    delete m_pPicture;
 }
 
 BOOL CTimeFrameChoiceWnd::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    WNDCLASSA wc = {};
-    HINSTANCE hInstance = AfxGetInstanceHandle();
-    if (!::GetClassInfoA(hInstance, s_szClassName, &wc)) {
-        wc = {};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = hInstance;
-        wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
-        wc.lpszClassName = s_szClassName;
-        if (!::RegisterClassA(&wc))
-            return FALSE;
-    }
-    return CWnd::Create(s_szClassName, s_szClassName, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, pParentWnd, nID);
+    return CreateFace(s_szClassName, s_szClassName, rect, pParentWnd, nID);
 }
 
 void CTimeFrameChoiceWnd::SetText(LPCSTR lpszText)
@@ -44,23 +32,6 @@ void CTimeFrameChoiceWnd::SetText(LPCSTR lpszText)
     m_strText = lpszText != NULL ? lpszText : "";
     if (GetSafeHwnd() != NULL)
         Invalidate(TRUE);
-}
-
-CDib* CTimeFrameChoiceWnd::Picture()
-{
-    if (!m_bPictureLooked) {
-        m_bPictureLooked = TRUE;
-        TRY
-        {
-            m_pPicture = new CDib(TIMEFRAME_CHOICE_PICTURE);
-        }
-        CATCH_ALL(e)
-        {
-            m_pPicture = NULL;
-        }
-        END_CATCH_ALL
-    }
-    return m_pPicture;
 }
 
 BOOL CTimeFrameChoiceWnd::OnEraseBkgnd(CDC*)

@@ -4,13 +4,11 @@
 // the face) is sent to the parent as WM_COMMAND with the control's id.
 #pragma once
 
-#include <afxwin.h>
-
-class CDib;
+#include "explore/ChoiceFaceWnd.h"
 
 #define TIMEFRAME_CHOICE_PICTURE 313
 
-class CTimeFrameChoiceWnd : public CWnd {
+class CTimeFrameChoiceWnd : public CChoiceFaceWnd {
     DECLARE_DYNAMIC(CTimeFrameChoiceWnd)
 public:
     CTimeFrameChoiceWnd();
@@ -33,10 +31,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CDib* Picture();
-
     CString m_strText;
-    CDib* m_pPicture;
-    BOOL m_bPictureLooked;
     BOOL m_bPressed;
 };

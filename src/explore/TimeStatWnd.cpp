@@ -26,30 +26,12 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CTimeStatField::CTimeStatField(UINT nLabelBitmap, CPoint ptOffset) : m_nLabelBitmap(nLabelBitmap), m_ptOffset(ptOffset) {}
+CTimeStatField::CTimeStatField(UINT nLabelBitmap, CPoint ptOffset) : m_label(nLabelBitmap), m_ptOffset(ptOffset) {}
 
 CTimeStatField::~CTimeStatField()
 {
     if (GetSafeHwnd() != NULL)
         DestroyWindow();
-    delete m_pLabel;
-}
-
-CDib* CTimeStatField::Label()
-{
-    if (!m_bLabelLooked) {
-        m_bLabelLooked = TRUE;
-        TRY
-        {
-            m_pLabel = new CDib(m_nLabelBitmap);
-        }
-        CATCH_ALL(e)
-        {
-            m_pLabel = NULL;
-        }
-        END_CATCH_ALL
-    }
-    return m_pLabel;
 }
 
 CSize CTimeStatField::GetLabelSize()

@@ -8,6 +8,7 @@
 #include <afxwin.h>
 
 #include "widgets/DibButton.h"
+#include "widgets/ResourcePicture.h"
 
 class CDib;
 
@@ -36,13 +37,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CDib* Label();
+    CDib* Label() { return m_label.Get(); }
 
-    UINT m_nLabelBitmap;
+    CResourcePicture m_label;
     CPoint m_ptOffset;
     CString m_strText;
-    CDib* m_pLabel = NULL;
-    BOOL m_bLabelLooked = FALSE;
 };
 
 class CTimeStatWnd : public CWnd {

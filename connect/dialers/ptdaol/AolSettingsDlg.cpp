@@ -12,6 +12,10 @@
 
 #include <afxdlgs.h>
 
+namespace {
+const BrowserFieldIds kBrowserFields = {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER};
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CAolSettingsDlg, CDialog)
     ON_BN_CLICKED(IDC_USE_DEFAULT_BROWSER, OnUseDefaultBrowser)
     ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
@@ -27,15 +31,6 @@ CAolSettingsDlg::CAolSettingsDlg(const CONNECTIONTYPE& type, CWnd* pParent)
 {
 }
 
-CString CAolSettingsDlg::ItemText(int nID) const
-{
-    char text[MAX_PATH + 1] = {};
-    ::GetDlgItemText(m_hWnd, nID, text, sizeof text);
-    CString value(text);
-    WipeSecret(text, sizeof text);
-    return value;
-}
-
 BOOL CAolSettingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -43,25 +38,20 @@ BOOL CAolSettingsDlg::OnInitDialog()
     for (int id : {IDC_WINSOCK_GROUP, IDC_WINSOCK_DLL, IDC_WINSOCK_BROWSE})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(bridge);
-    ::SetDlgItemText(m_hWnd, IDC_PROGRAM, dlrGetBrowser(m_strConnection));
-    ::SetDlgItemText(m_hWnd, IDC_PARAMETERS, dlrGetBrowserParams(m_strConnection));
-    ::CheckDlgButton(m_hWnd, IDC_ONE_BROWSER, dlrGetBrowserInstanceFlag(m_strConnection) == 1 ? BST_CHECKED : BST_UNCHECKED);
+    LoadBrowserFields(this, kBrowserFields, m_strConnection, FALSE);
     if (bridge)
         ::SetDlgItemText(m_hWnd, IDC_WINSOCK_DLL, dlrGetWinSockDLL(m_strConnection));
     ::SetDlgItemText(m_hWnd, IDC_AOL_PATH, dlrGetPath2AOL(m_strConnection));
     LookUpFolder();
     ::SendDlgItemMessage(m_hWnd, IDC_PASSWORD, EM_LIMITTEXT, PORTIX_PASSWORD_MAX, 0);
-    FillScreenNames(ItemText(IDC_AOL_PATH));
+    FillScreenNames(SecretItemText(m_hWnd, IDC_AOL_PATH));
     LoadPassword();
-    ::CheckDlgButton(m_hWnd, IDC_USE_DEFAULT_BROWSER,
-                     dlrGetUseDefaultBrowser(m_strConnection) != 0 ? BST_CHECKED : BST_UNCHECKED);
-    ApplyDefaultBrowser();
     return TRUE;
 }
 
 void CAolSettingsDlg::LookUpFolder()
 {
-    if (ItemText(IDC_AOL_PATH).IsEmpty())
+    if (SecretItemText(m_hWnd, IDC_AOL_PATH).IsEmpty())
         ::SetDlgItemText(m_hWnd, IDC_AOL_PATH, InstalledClientFolder(m_dwFlags));
 }
 
@@ -113,7 +103,7 @@ void CAolSettingsDlg::OnScreenNameChange() { LoadPassword(); }
 
 void CAolSettingsDlg::ApplyDefaultBrowser()
 {
-    EnableOwnBrowserFields(this, {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER});
+    EnableOwnBrowserFields(this, kBrowserFields);
 }
 
 void CAolSettingsDlg::OnUseDefaultBrowser() { ApplyDefaultBrowser(); }
@@ -122,7 +112,7 @@ void CAolSettingsDlg::OnBrowse() { BrowseForBrowserProgram(this, IDC_PROGRAM); }
 
 void CAolSettingsDlg::OnBrowseFolder()
 {
-    CString folder = ItemText(IDC_AOL_PATH);
+    CString folder = SecretItemText(m_hWnd, IDC_AOL_PATH);
     if (PickFolder(this, folder))
         ::SetDlgItemText(m_hWnd, IDC_AOL_PATH, folder);
 }
@@ -147,7 +137,7 @@ void CAolSettingsDlg::OnAutoConfigure()
     wait.ShowWindow(SW_SHOW);
     wait.UpdateWindow();
     char* winsock = NULL;
-    const CString folder = ItemText(IDC_AOL_PATH);
+    const CString folder = SecretItemText(m_hWnd, IDC_AOL_PATH);
     if ((m_dwFlags & kAolUsesBridge) && !folder.IsEmpty())
         winsock = dlrSearchForFile("winsock.dll", folder, NULL);
     wait.DestroyWindow();
@@ -164,29 +154,26 @@ void CAolSettingsDlg::OnAutoConfigure()
 void CAolSettingsDlg::OnOK()
 {
     const BOOL useDefault = ::IsDlgButtonChecked(m_hWnd, IDC_USE_DEFAULT_BROWSER) == BST_CHECKED;
-    const CString program = ItemText(IDC_PROGRAM);
+    const CString program = SecretItemText(m_hWnd, IDC_PROGRAM);
     if (!useDefault && !CheckBrowserProgram(this, IDC_PROGRAM, program, IDS_NO_BROWSER, IDS_INVALID_BROWSER))
         return;
-    const CString winsock = ItemText(IDC_WINSOCK_DLL);
+    const CString winsock = SecretItemText(m_hWnd, IDC_WINSOCK_DLL);
     if ((m_dwFlags & kAolUsesBridge) && (winsock.IsEmpty() || !dlrFileExist(winsock))) {
         AfxMessageBox(IDS_INVALID_WINSOCK, MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(IDC_WINSOCK_BROWSE));
         return;
     }
     dlrSetWinSockDLL(m_strConnection, winsock);
-    dlrSetBrowser(m_strConnection, program);
-    dlrSetBrowserParams(m_strConnection, ItemText(IDC_PARAMETERS));
+    SaveBrowserFields(this, kBrowserFields, m_strConnection, program, TRUE);
     // Without the client's names (only the error entry) the stored account stays as it was.
     const CString screenName = ChosenScreenName();
     if (!screenName.IsEmpty()) {
         dlrSetScreenName(m_strConnection, screenName);
-        CString password = ItemText(IDC_PASSWORD);
+        CString password = SecretItemText(m_hWnd, IDC_PASSWORD);
         dlrSetPassword(m_strConnection, password, screenName);
         WipeSecret(password);
     }
-    dlrSetPath2AOL(m_strConnection, ItemText(IDC_AOL_PATH));
-    dlrSetUseDefaultBrowser(m_strConnection, useDefault ? 1 : 0);
-    dlrSetBrowserInstanceFlag(m_strConnection, ::IsDlgButtonChecked(m_hWnd, IDC_ONE_BROWSER) == BST_CHECKED ? 1 : 0);
+    dlrSetPath2AOL(m_strConnection, SecretItemText(m_hWnd, IDC_AOL_PATH));
     dlrSetSupportDll(m_strConnection, m_strSupportDll);
     dlrSetDialerDll(m_strConnection, m_strDialerDll);
     EndDialog(IDOK);

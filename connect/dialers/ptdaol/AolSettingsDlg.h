@@ -34,7 +34,6 @@ private:
     void LoadPassword();
     // An empty folder field gets the installed client's folder.
     void LookUpFolder();
-    CString ItemText(int nID) const;
 
     CString m_strConnection;
     CString m_strSupportDll;

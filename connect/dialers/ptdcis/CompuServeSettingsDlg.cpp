@@ -4,9 +4,14 @@
 #include "dialers/ptdcis/CompuServeApp.h"
 #include "dialers/ptdcis/resource.h"
 #include "dialers/BrowserFields.h"
+#include "dialers/Secret.h"
 #include "portixcmn/PortixCmn.h"
 
 #include <portix/Status.h>
+
+namespace {
+const BrowserFieldIds kBrowserFields = {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER};
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CCompuServeSettingsDlg, CDialog)
     ON_BN_CLICKED(IDC_USE_DEFAULT_BROWSER, OnUseDefaultBrowser)
@@ -20,15 +25,6 @@ CCompuServeSettingsDlg::CCompuServeSettingsDlg(LPCSTR pszConnection, LPCSTR pszS
     : CDialog(IDD_COMPUSERVE_SETTINGS, pParent), m_strConnection(pszConnection), m_strSupportDll(pszSupportDll),
       m_strDialerDll(pszDialerDll)
 {
-}
-
-CString CCompuServeSettingsDlg::ItemText(int nID) const
-{
-    char text[MAX_PATH + 1] = {};
-    ::GetDlgItemText(m_hWnd, nID, text, sizeof text);
-    CString value(text);
-    WipeSecret(text, sizeof text);
-    return value;
 }
 
 CString CCompuServeSettingsDlg::ChosenEntry() const
@@ -58,12 +54,7 @@ BOOL CCompuServeSettingsDlg::OnInitDialog()
     }
     ::SendDlgItemMessage(m_hWnd, IDC_PASSWORD, EM_LIMITTEXT, PORTIX_PASSWORD_MAX, 0);
     LoadAccount();
-    ::SetDlgItemText(m_hWnd, IDC_PROGRAM, dlrGetBrowser(m_strConnection));
-    ::SetDlgItemText(m_hWnd, IDC_PARAMETERS, dlrGetBrowserParams(m_strConnection));
-    ::CheckDlgButton(m_hWnd, IDC_ONE_BROWSER, dlrGetBrowserInstanceFlag(m_strConnection) == 1 ? BST_CHECKED : BST_UNCHECKED);
-    ::CheckDlgButton(m_hWnd, IDC_USE_DEFAULT_BROWSER,
-                     dlrGetUseDefaultBrowser(m_strConnection) != 0 ? BST_CHECKED : BST_UNCHECKED);
-    ApplyDefaultBrowser();
+    LoadBrowserFields(this, kBrowserFields, m_strConnection, FALSE);
     return TRUE;
 }
 
@@ -92,7 +83,7 @@ void CCompuServeSettingsDlg::OnSessionChange() { LoadAccount(); }
 
 void CCompuServeSettingsDlg::ApplyDefaultBrowser()
 {
-    EnableOwnBrowserFields(this, {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER});
+    EnableOwnBrowserFields(this, kBrowserFields);
 }
 
 void CCompuServeSettingsDlg::OnUseDefaultBrowser() { ApplyDefaultBrowser(); }
@@ -133,18 +124,17 @@ void CCompuServeSettingsDlg::OnOK()
         return;
     // A browser program is wanted even while CompuServe's own is chosen: it is the one used when
     // the check box is cleared later.
-    const CString program = ItemText(IDC_PROGRAM);
+    const CString program = SecretItemText(m_hWnd, IDC_PROGRAM);
     if (!CheckBrowserProgram(this, IDC_PROGRAM, program, IDS_NO_BROWSER, IDS_INVALID_BROWSER))
         return;
     SetEntryNameOf(m_strConnection, entry);
-    CString password = ItemText(IDC_PASSWORD);
+    CString password = SecretItemText(m_hWnd, IDC_PASSWORD);
     dlrSetPassword(m_strConnection, password, entry);
     WipeSecret(password);
-    dlrSetUsername(m_strConnection, ItemText(IDC_USER_NAME), entry);
-    dlrSetBrowser(m_strConnection, program);
-    dlrSetBrowserParams(m_strConnection, ItemText(IDC_PARAMETERS));
+    dlrSetUsername(m_strConnection, SecretItemText(m_hWnd, IDC_USER_NAME), entry);
+    // The one-browser box is shown but not stored here.
+    SaveBrowserFields(this, kBrowserFields, m_strConnection, program, FALSE);
     dlrSetSupportDll(m_strConnection, m_strSupportDll);
     dlrSetDialerDll(m_strConnection, m_strDialerDll);
-    dlrSetUseDefaultBrowser(m_strConnection, ::IsDlgButtonChecked(m_hWnd, IDC_USE_DEFAULT_BROWSER) == BST_CHECKED ? 1 : 0);
     EndDialog(IDOK);
 }

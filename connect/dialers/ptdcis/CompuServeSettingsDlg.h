@@ -26,7 +26,6 @@ private:
     // The account of the chosen entry: the connection's stored one, an empty part filled from
     // the phonebook's saved account.
     void LoadAccount();
-    CString ItemText(int nID) const;
 
     CString m_strConnection;
     CString m_strSupportDll;

@@ -3,7 +3,12 @@
 
 #include "dialers/ptdgenrc/resource.h"
 #include "dialers/BrowserFields.h"
+#include "dialers/Secret.h"
 #include "portixcmn/PortixCmn.h"
+
+namespace {
+const BrowserFieldIds kBrowserFields = {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER};
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CGenericSettingsDlg, CDialog)
     ON_BN_CLICKED(IDC_USE_DEFAULT_BROWSER, OnUseDefaultBrowser)
@@ -18,13 +23,6 @@ CGenericSettingsDlg::CGenericSettingsDlg(LPCSTR pszConnection, LPCSTR pszSupport
 {
 }
 
-CString CGenericSettingsDlg::ItemText(int nID) const
-{
-    char text[MAX_PATH + 1] = {};
-    ::GetDlgItemText(m_hWnd, nID, text, sizeof text);
-    return CString(text);
-}
-
 void CGenericSettingsDlg::SetItem(int nID, LPCSTR pszText)
 {
     ::SetDlgItemText(m_hWnd, nID, pszText);
@@ -33,20 +31,14 @@ void CGenericSettingsDlg::SetItem(int nID, LPCSTR pszText)
 BOOL CGenericSettingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetItem(IDC_PROGRAM, dlrGetBrowser(m_strConnection));
-    SetItem(IDC_PARAMETERS, dlrGetBrowserParams(m_strConnection));
-    ::CheckDlgButton(m_hWnd, IDC_ONE_BROWSER, dlrGetBrowserInstanceFlag(m_strConnection) == 1 ? BST_CHECKED : BST_UNCHECKED);
     // A connection never saved uses the default browser.
-    const BOOL useDefault =
-        dlrGetDialerDll(m_strConnection).IsEmpty() || dlrGetUseDefaultBrowser(m_strConnection) != 0;
-    ::CheckDlgButton(m_hWnd, IDC_USE_DEFAULT_BROWSER, useDefault ? BST_CHECKED : BST_UNCHECKED);
-    ApplyDefaultBrowser();
+    LoadBrowserFields(this, kBrowserFields, m_strConnection, TRUE);
     return TRUE;
 }
 
 void CGenericSettingsDlg::ApplyDefaultBrowser()
 {
-    EnableOwnBrowserFields(this, {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER});
+    EnableOwnBrowserFields(this, kBrowserFields);
 }
 
 void CGenericSettingsDlg::OnUseDefaultBrowser() { ApplyDefaultBrowser(); }
@@ -79,16 +71,13 @@ void CGenericSettingsDlg::OnAutoConfigure()
 void CGenericSettingsDlg::OnOK()
 {
     const BOOL useDefault = ::IsDlgButtonChecked(m_hWnd, IDC_USE_DEFAULT_BROWSER) == BST_CHECKED;
-    const CString program = ItemText(IDC_PROGRAM);
+    const CString program = SecretItemText(m_hWnd, IDC_PROGRAM);
     if (!useDefault) {
         if (!CheckBrowserProgram(this, IDC_PROGRAM, program, IDS_NO_BROWSER, IDS_INVALID_BROWSER))
             return;
     }
-    dlrSetBrowser(m_strConnection, program);
-    dlrSetBrowserParams(m_strConnection, ItemText(IDC_PARAMETERS));
+    SaveBrowserFields(this, kBrowserFields, m_strConnection, program, TRUE);
     dlrSetSupportDll(m_strConnection, m_strSupportDll);
     dlrSetDialerDll(m_strConnection, m_strDialerDll);
-    dlrSetUseDefaultBrowser(m_strConnection, useDefault ? 1 : 0);
-    dlrSetBrowserInstanceFlag(m_strConnection, ::IsDlgButtonChecked(m_hWnd, IDC_ONE_BROWSER) == BST_CHECKED ? 1 : 0);
     EndDialog(IDOK);
 }

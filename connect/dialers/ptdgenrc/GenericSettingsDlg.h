@@ -20,7 +20,6 @@ protected:
 private:
     // Enables the browser fields unless the default browser is used.
     void ApplyDefaultBrowser();
-    CString ItemText(int nID) const;
     void SetItem(int nID, LPCSTR pszText);
 
     CString m_strConnection;

@@ -4,9 +4,14 @@
 #include "dialers/ptdw95/resource.h"
 #include "dialers/ptdw95/DialUpApp.h"
 #include "dialers/BrowserFields.h"
+#include "dialers/Secret.h"
 #include "portixcmn/PortixCmn.h"
 
 #include <portix/Status.h>
+
+namespace {
+const BrowserFieldIds kBrowserFields = {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER};
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CDialUpSettingsDlg, CDialog)
     ON_BN_CLICKED(IDC_USE_DEFAULT_BROWSER, OnUseDefaultBrowser)
@@ -17,15 +22,6 @@ END_MESSAGE_MAP()
 CDialUpSettingsDlg::CDialUpSettingsDlg(LPCSTR pszEntry, CWnd* pParent)
     : CDialog(IDD_DIALUP_SETTINGS, pParent), m_strEntry(pszEntry)
 {
-}
-
-CString CDialUpSettingsDlg::ItemText(int nID) const
-{
-    char text[MAX_PATH + 1] = {};
-    ::GetDlgItemText(m_hWnd, nID, text, sizeof text);
-    CString value(text);
-    WipeSecret(text, sizeof text);
-    return value;
 }
 
 BOOL CDialUpSettingsDlg::OnInitDialog()
@@ -57,19 +53,14 @@ BOOL CDialUpSettingsDlg::OnInitDialog()
         WipeSecret(password);
         WipeSecret(savedPassword);
     }
-    ::SetDlgItemText(m_hWnd, IDC_PROGRAM, dlrGetBrowser(m_strEntry));
-    ::SetDlgItemText(m_hWnd, IDC_PARAMETERS, dlrGetBrowserParams(m_strEntry));
-    ::CheckDlgButton(m_hWnd, IDC_ONE_BROWSER, dlrGetBrowserInstanceFlag(m_strEntry) == 1 ? BST_CHECKED : BST_UNCHECKED);
     // An entry never saved uses the default browser.
-    const BOOL useDefault = dlrGetDialerDll(m_strEntry).IsEmpty() || dlrGetUseDefaultBrowser(m_strEntry) != 0;
-    ::CheckDlgButton(m_hWnd, IDC_USE_DEFAULT_BROWSER, useDefault ? BST_CHECKED : BST_UNCHECKED);
-    ApplyDefaultBrowser();
+    LoadBrowserFields(this, kBrowserFields, m_strEntry, TRUE);
     return TRUE;
 }
 
 void CDialUpSettingsDlg::ApplyDefaultBrowser()
 {
-    EnableOwnBrowserFields(this, {IDC_PROGRAM, IDC_BROWSE, IDC_PARAMETERS, IDC_ONE_BROWSER, IDC_USE_DEFAULT_BROWSER});
+    EnableOwnBrowserFields(this, kBrowserFields);
 }
 
 void CDialUpSettingsDlg::OnUseDefaultBrowser() { ApplyDefaultBrowser(); }
@@ -114,21 +105,18 @@ void CDialUpSettingsDlg::OnOK()
     if (m_phonebook.Find(m_strEntry) < 0)
         return;
     const BOOL useDefault = ::IsDlgButtonChecked(m_hWnd, IDC_USE_DEFAULT_BROWSER) == BST_CHECKED;
-    const CString program = ItemText(IDC_PROGRAM);
+    const CString program = SecretItemText(m_hWnd, IDC_PROGRAM);
     if (!useDefault) {
         if (!CheckBrowserProgram(this, IDC_PROGRAM, program, IDS_NO_BROWSER, IDS_INVALID_BROWSER))
             return;
     }
     SetEntryNameOf(kDialUpNetworking, m_strEntry);
-    CString password = ItemText(IDC_PASSWORD);
+    CString password = SecretItemText(m_hWnd, IDC_PASSWORD);
     dlrSetPassword(m_strEntry, password, m_strEntry);
     WipeSecret(password);
-    dlrSetUsername(m_strEntry, ItemText(IDC_USER_NAME), m_strEntry);
-    dlrSetBrowser(m_strEntry, program);
-    dlrSetBrowserParams(m_strEntry, ItemText(IDC_PARAMETERS));
+    dlrSetUsername(m_strEntry, SecretItemText(m_hWnd, IDC_USER_NAME), m_strEntry);
+    SaveBrowserFields(this, kBrowserFields, m_strEntry, program, TRUE);
     dlrSetSupportDll(m_strEntry, "ISPWSOCK.DLL");
     dlrSetDialerDll(m_strEntry, "PTDW95.DLL");
-    dlrSetUseDefaultBrowser(m_strEntry, useDefault ? 1 : 0);
-    dlrSetBrowserInstanceFlag(m_strEntry, ::IsDlgButtonChecked(m_hWnd, IDC_ONE_BROWSER) == BST_CHECKED ? 1 : 0);
     EndDialog(IDOK);
 }

@@ -20,7 +20,6 @@ protected:
 
 private:
     void ApplyDefaultBrowser();
-    CString ItemText(int nID) const;
 
     CString m_strEntry;
     CPhonebook m_phonebook;

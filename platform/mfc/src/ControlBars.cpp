@@ -58,6 +58,60 @@ void SetItemStyle(Bar& bar, Items& items, int nIndex, UINT nStyle)
     InvalidateItem(bar, nIndex);
 }
 
+// The command id of a bar's item; ID_SEPARATOR for an index out of range.
+template <class Items>
+UINT ItemId(const Items& items, int nIndex)
+{
+    return nIndex >= 0 && static_cast<size_t>(nIndex) < items.size() ? items[static_cast<size_t>(nIndex)].id : ID_SEPARATOR;
+}
+
+// The index of the first item with this command id that counts (counts(item)); -1 when none.
+template <class Items, class Counts>
+int ItemIndex(const Items& items, UINT nIDFind, Counts counts)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].id == nIDFind && counts(items[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Has the frame's update handlers set the state of each of a bar's items but those skipped
+// (skip(item)), through a CCmdUI of the bar's own kind.
+template <class CmdUI, class Bar, class Items, class Skip>
+void UpdateItems(Bar& bar, const Items& items, CFrameWnd* pTarget, BOOL bDisableIfNoHndler, Skip skip)
+{
+    CmdUI state;
+    state.bar = &bar;
+    state.m_pOther = &bar;
+    state.m_nIndexMax = static_cast<UINT>(items.size());
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+        if (skip(items[state.m_nIndex]))
+            continue;
+        state.m_nID = items[state.m_nIndex].id;
+        state.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}
+
+// Runs measure(hdc) on a bar's device context with the bar's font selected.
+template <class Measure>
+void MeasureWithFont(HWND hWnd, HFONT hFont, Measure measure)
+{
+    HDC hdc = ::GetDC(hWnd);
+    HGDIOBJ old = ::SelectObject(hdc, hFont);
+    measure(hdc);
+    ::SelectObject(hdc, old);
+    ::ReleaseDC(hWnd, hdc);
+}
+
+// Paints a bar's background and hands back its client rectangle.
+CRect FillBarFace(CWnd& bar, HDC hdc)
+{
+    CRect client;
+    bar.GetClientRect(&client);
+    ::FillRect(hdc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    return client;
+}
+
 }  // namespace
 
 // ---- CControlBar --------------------------------------------------------------------------------
@@ -114,9 +168,7 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 
 BOOL CControlBar::OnEraseBkgnd(CDC* pDC)
 {
-    CRect client;
-    GetClientRect(&client);
-    ::FillRect(pDC->GetSafeHdc(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    FillBarFace(*this, pDC->GetSafeHdc());
     return TRUE;
 }
 
@@ -219,15 +271,12 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
 
 int CToolBar::CommandToIndex(UINT nIDFind) const
 {
-    for (size_t i = 0; i < m_buttons.size(); ++i)
-        if (m_buttons[i].id == nIDFind && m_buttons[i].style != TBBS_SEPARATOR)
-            return static_cast<int>(i);
-    return -1;
+    return ItemIndex(m_buttons, nIDFind, [](const Button& button) { return button.style != TBBS_SEPARATOR; });
 }
 
 UINT CToolBar::GetItemID(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < GetCount() ? m_buttons[static_cast<size_t>(nIndex)].id : ID_SEPARATOR;
+    return ItemId(m_buttons, nIndex);
 }
 
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
@@ -262,17 +311,8 @@ CSize CToolBar::CalcFixedLayout(BOOL, BOOL)
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
-    CToolCmdUI state;
-    state.bar = this;
-    state.m_pOther = this;
-    state.m_nIndexMax = static_cast<UINT>(GetCount());
-    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
-        const Button& button = m_buttons[state.m_nIndex];
-        if (button.style & TBBS_SEPARATOR)
-            continue;
-        state.m_nID = button.id;
-        state.DoUpdate(pTarget, bDisableIfNoHndler);
-    }
+    UpdateItems<CToolCmdUI>(*this, m_buttons, pTarget, bDisableIfNoHndler,
+                            [](const Button& button) { return (button.style & TBBS_SEPARATOR) != 0; });
 }
 
 int CToolBar::HitTest(CPoint point) const
@@ -292,9 +332,7 @@ void CToolBar::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    CRect client;
-    GetClientRect(&client);
-    ::FillRect(hdc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    const CRect client = FillBarFace(*this, hdc);
     // A line sets the bar off from the menu above it.
     RECT line = {client.left, client.top, client.right, client.top + 1};
     ::FillRect(hdc, &line, ::GetSysColorBrush(COLOR_BTNHIGHLIGHT));
@@ -341,9 +379,7 @@ void CToolBar::OnLButtonDown(UINT, CPoint point)
     m_nPressed = hit;
     m_bPressedInside = TRUE;
     SetCapture();
-    CRect rect;
-    GetItemRect(hit, &rect);
-    InvalidateRect(&rect);
+    InvalidateItem(*this, hit);
     UpdateWindow();
 }
 
@@ -354,9 +390,7 @@ void CToolBar::OnMouseMove(UINT, CPoint point)
     BOOL inside = HitTest(point) == m_nPressed;
     if (inside != m_bPressedInside) {
         m_bPressedInside = inside;
-        CRect rect;
-        GetItemRect(m_nPressed, &rect);
-        InvalidateRect(&rect);
+        InvalidateItem(*this, m_nPressed);
     }
 }
 
@@ -369,9 +403,7 @@ void CToolBar::OnLButtonUp(UINT, CPoint point)
     m_nPressed = -1;
     m_bPressedInside = FALSE;
     ::ReleaseCapture();
-    CRect rect;
-    GetItemRect(pressed, &rect);
-    InvalidateRect(&rect);
+    InvalidateItem(*this, pressed);
     if (!inside)
         return;
     UINT id = m_buttons[static_cast<size_t>(pressed)].id;
@@ -418,6 +450,12 @@ public:
     void SetText(LPCSTR lpszText) override { bar->SetPaneText(static_cast<int>(m_nIndex), lpszText); }
 };
 
+// The pane that holds the status bar window's text: the message pane, else the first.
+int TextPane(const CStatusBar& bar)
+{
+    return std::max(0, bar.CommandToIndex(ID_SEPARATOR));
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
@@ -445,23 +483,21 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
     m_panes.clear();
     BOOL ok = TRUE;
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, m_hFont);
-    for (int i = 0; i < nIDCount; ++i) {
-        Pane pane{lpIDArray != NULL ? lpIDArray[i] : ID_SEPARATOR, SBPS_NORMAL, 0, CString()};
-        if (pane.id == ID_SEPARATOR) {
-            pane.style = SBPS_STRETCH | SBPS_NOBORDERS;
-        } else {
-            if (!AfxLoadString(pane.id, pane.text))
-                ok = FALSE;
-            SIZE extent = {0, 0};
-            ::GetTextExtentPoint32A(hdc, pane.text, pane.text.GetLength(), &extent);
-            pane.width = extent.cx + 8;
+    MeasureWithFont(m_hWnd, m_hFont, [&](HDC hdc) {
+        for (int i = 0; i < nIDCount; ++i) {
+            Pane pane{lpIDArray != NULL ? lpIDArray[i] : ID_SEPARATOR, SBPS_NORMAL, 0, CString()};
+            if (pane.id == ID_SEPARATOR) {
+                pane.style = SBPS_STRETCH | SBPS_NOBORDERS;
+            } else {
+                if (!AfxLoadString(pane.id, pane.text))
+                    ok = FALSE;
+                SIZE extent = {0, 0};
+                ::GetTextExtentPoint32A(hdc, pane.text, pane.text.GetLength(), &extent);
+                pane.width = extent.cx + 8;
+            }
+            m_panes.push_back(pane);
         }
-        m_panes.push_back(pane);
-    }
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(m_hWnd, hdc);
+    });
     Layout();
     Invalidate();
     return ok;
@@ -469,15 +505,12 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 
 int CStatusBar::CommandToIndex(UINT nIDFind) const
 {
-    for (size_t i = 0; i < m_panes.size(); ++i)
-        if (m_panes[i].id == nIDFind)
-            return static_cast<int>(i);
-    return -1;
+    return ItemIndex(m_panes, nIDFind, [](const Pane&) { return true; });
 }
 
 UINT CStatusBar::GetItemID(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<size_t>(nIndex)].id : ID_SEPARATOR;
+    return ItemId(m_panes, nIndex);
 }
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
@@ -527,11 +560,7 @@ CString CStatusBar::GetShownText(int nIndex) const
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL)
 {
     TEXTMETRICA tm = {};
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, m_hFont);
-    ::GetTextMetricsA(hdc, &tm);
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(m_hWnd, hdc);
+    MeasureWithFont(m_hWnd, m_hFont, [&](HDC hdc) { ::GetTextMetricsA(hdc, &tm); });
     return CSize(32767, static_cast<int>(tm.tmHeight) + 2 * kBarBorder + 4);
 }
 
@@ -564,26 +593,16 @@ void CStatusBar::OnSize(UINT nType, int cx, int cy)
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
-    CStatusCmdUI state;
-    state.bar = this;
-    state.m_pOther = this;
-    state.m_nIndexMax = static_cast<UINT>(GetCount());
-    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
-        state.m_nID = m_panes[state.m_nIndex].id;
-        // The message pane is the frame's to set.
-        if (state.m_nID == ID_SEPARATOR)
-            continue;
-        state.DoUpdate(pTarget, bDisableIfNoHndler);
-    }
+    // The message pane is the frame's to set.
+    UpdateItems<CStatusCmdUI>(*this, m_panes, pTarget, bDisableIfNoHndler,
+                              [](const Pane& pane) { return pane.id == ID_SEPARATOR; });
 }
 
 void CStatusBar::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    CRect client;
-    GetClientRect(&client);
-    ::FillRect(hdc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    FillBarFace(*this, hdc);
     HGDIOBJ oldFont = ::SelectObject(hdc, m_hFont);
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, ::GetSysColor(COLOR_BTNTEXT));
@@ -604,16 +623,13 @@ void CStatusBar::OnPaint()
 
 LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
 {
-    // The window's text is its first pane's.
-    int index = CommandToIndex(ID_SEPARATOR);
-    SetPaneText(index < 0 ? 0 : index, reinterpret_cast<LPCSTR>(lParam));
+    SetPaneText(TextPane(*this), reinterpret_cast<LPCSTR>(lParam));
     return TRUE;
 }
 
 LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam)
 {
-    int index = CommandToIndex(ID_SEPARATOR);
-    CString text = GetPaneText(index < 0 ? 0 : index);
+    CString text = GetPaneText(TextPane(*this));
     auto* buffer = reinterpret_cast<LPSTR>(lParam);
     if (buffer == NULL || wParam == 0)
         return 0;
@@ -625,6 +641,5 @@ LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam)
 
 LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM)
 {
-    int index = CommandToIndex(ID_SEPARATOR);
-    return GetPaneText(index < 0 ? 0 : index).GetLength();
+    return GetPaneText(TextPane(*this)).GetLength();
 }

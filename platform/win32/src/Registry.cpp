@@ -66,6 +66,12 @@ bool SameName(const std::string& a, const std::string& b) { return a.size() == b
 
 bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
+// A key's value of this name (names compare without regard to case), or end() when it has none.
+std::vector<Value>::iterator FindValue(KeyData& key, const std::string& name)
+{
+    return std::find_if(key.values.begin(), key.values.end(), [&](const Value& v) { return SameName(v.name, name); });
+}
+
 std::string Hex(const std::string& bytes)
 {
     static const char digits[] = "0123456789abcdef";
@@ -205,9 +211,7 @@ void Parse(const std::string& text, Hive& hive)
                 value.data += '\0';
             if (value.type == REG_DWORD && value.data.size() != 4)
                 continue;
-            auto same = std::find_if(current->values.begin(), current->values.end(),
-                                     [&](const Value& v) { return SameName(v.name, value.name); });
-            if (same == current->values.end())
+            if (FindValue(*current, value.name) == current->values.end())
                 current->values.push_back(std::move(value));
         }
     }
@@ -374,7 +378,14 @@ LSTATUS SplitPath(LPCSTR subKey, std::vector<std::string>& names)
     return ERROR_SUCCESS;
 }
 
-std::string Join(const std::string& base, const std::string& name) { return base.empty() ? name : base + "\\" + name; }
+// The path of each key from base down through names: base first, the key named last.
+std::vector<std::string> PathsBelow(const std::string& base, const std::vector<std::string>& names)
+{
+    std::vector<std::string> paths{base};
+    for (const std::string& name : names)
+        paths.push_back(paths.back().empty() ? name : paths.back() + "\\" + name);
+    return paths;
+}
 
 // The hive and key of an open handle, with the access it needs; the hive is refreshed.
 struct Target {
@@ -383,11 +394,9 @@ struct Target {
     OpenKey open{};
 };
 
-LSTATUS Reach(HKEY hKey, REGSAM needed, Target& target)
+LSTATUS Reach(const OpenKey& open, REGSAM needed, Target& target)
 {
-    LSTATUS status = Lookup(hKey, target.open);
-    if (status != ERROR_SUCCESS)
-        return status;
+    target.open = open;
     target.hive = &HiveOf(target.open.root);
     Refresh(*target.hive);
     auto it = target.hive->keys.find(target.open.folded);
@@ -416,7 +425,7 @@ public:
             m_status = ERROR_REGISTRY_IO_FAILED;
             return;
         }
-        m_status = Reach(hKey, needed, m_target);
+        m_status = Reach(open, needed, m_target);
     }
     KeyAccess(const KeyAccess&) = delete;
     KeyAccess& operator=(const KeyAccess&) = delete;
@@ -494,13 +503,12 @@ LSTATUS OpenOrCreate(HKEY hKey, LPCSTR lpSubKey, REGSAM samDesired, bool create,
         return access.Status();
     const OpenKey& open = access.Open();
     Hive& hive = access.HiveHeld();
-    std::string path = access.Key().path;
+    const std::vector<std::string> paths = PathsBelow(access.Key().path, names);
+    const std::string& path = paths.back();
     std::vector<std::string> missing;
-    for (const std::string& name : names) {
-        path = Join(path, name);
-        if (!missing.empty() || !hive.keys.count(Folded(path)))
-            missing.push_back(path);
-    }
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        if (!missing.empty() || !hive.keys.count(Folded(paths[i])))
+            missing.push_back(paths[i]);
     if (!missing.empty()) {
         if (!create)
             return ERROR_FILE_NOT_FOUND;
@@ -601,13 +609,12 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType
     KeyAccess access(hKey, KEY_SET_VALUE, true);
     if (access.Status() != ERROR_SUCCESS)
         return access.Status();
-    auto& values = access.Key().values;
-    auto same = std::find_if(values.begin(), values.end(), [&](const Value& v) { return SameName(v.name, value.name); });
-    if (same != values.end()) {
+    KeyData& key = access.Key();
+    if (auto same = FindValue(key, value.name); same != key.values.end()) {
         same->type = value.type;
         same->data = std::move(value.data);
     } else {
-        values.push_back(std::move(value));
+        key.values.push_back(std::move(value));
     }
     access.Key().written = Now();
     return Save(access.HiveHeld());
@@ -622,9 +629,8 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD 
     KeyAccess access(hKey, KEY_QUERY_VALUE, false);
     if (access.Status() != ERROR_SUCCESS)
         return access.Status();
-    const auto& values = access.Key().values;
-    auto found = std::find_if(values.begin(), values.end(), [&](const Value& v) { return SameName(v.name, name); });
-    if (found == values.end())
+    auto found = FindValue(access.Key(), name);
+    if (found == access.Key().values.end())
         return ERROR_FILE_NOT_FOUND;
     if (lpType)
         *lpType = found->type;
@@ -679,9 +685,7 @@ LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey)
     KeyAccess access(hKey, 0, true);
     if (access.Status() != ERROR_SUCCESS)
         return access.Status();
-    std::string path = access.Key().path;
-    for (const std::string& name : names)
-        path = Join(path, name);
+    const std::string path = PathsBelow(access.Key().path, names).back();
     std::string folded = Folded(path);
     if (folded.empty())
         return ERROR_ACCESS_DENIED;  // a root cannot go
@@ -704,11 +708,10 @@ LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName)
     KeyAccess access(hKey, KEY_SET_VALUE, true);
     if (access.Status() != ERROR_SUCCESS)
         return access.Status();
-    auto& values = access.Key().values;
-    auto found = std::find_if(values.begin(), values.end(), [&](const Value& v) { return SameName(v.name, name); });
-    if (found == values.end())
+    auto found = FindValue(access.Key(), name);
+    if (found == access.Key().values.end())
         return ERROR_FILE_NOT_FOUND;
-    values.erase(found);
+    access.Key().values.erase(found);
     access.Key().written = Now();
     return Save(access.HiveHeld());
 }
