@@ -193,6 +193,13 @@ void Handle(Presenter& p, const Video& v, const SDL_Event& e)
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // A click on a window without the keyboard brings it forward with the keyboard, as a
+        // window manager would: on a bare X server, after another program's window has gone, the
+        // keyboard is nobody's until then.
+        if (e.type == SDL_MOUSEBUTTONDOWN && Sdl().SDL_GetKeyboardFocus() != v.window) {
+            Sdl().SDL_RaiseWindow(v.window);
+            Sdl().SDL_SetWindowInputFocus(v.window);
+        }
         if (auto button = MouseButtonFromSdl(e.button.button)) {
             POINT at = ToDesktop(v, e.button.x, e.button.y);
             MouseMove(at.x, at.y);

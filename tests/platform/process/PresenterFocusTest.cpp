@@ -52,6 +52,47 @@ std::string FocusedTitle(Display* display)
     return "(none)";
 }
 
+// The top-level window of the screen named `title`; None when there is none.
+Window TopLevelNamed(Display* display, const std::string& title)
+{
+    Window found = None, root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return None;
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name != nullptr) {
+            if (title == name)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// A press and release of the first button at (x, y) of `window`, as the server delivers a click.
+void ClickAt(Display* display, Window window, int x, int y)
+{
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.subwindow = None;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = event.xbutton.x_root = x;
+        event.xbutton.y = event.xbutton.y_root = y;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
 TEST(PresenterFocusTest, ASecondStartLeavesTheKeyboardWithTheWindowItBroughtForward)
 {
     VirtualDisplay x;
@@ -90,6 +131,51 @@ TEST(PresenterFocusTest, ASecondStartLeavesTheKeyboardWithTheWindowItBroughtForw
     EXPECT_EQ(title, FocusedTitle(server)) << "and stays there";
 
     PostMessageA(running, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
+    XCloseDisplay(server);
+}
+
+TEST(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowHasGone)
+{
+    VirtualDisplay x;
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
+    ScopedVariable display("DISPLAY", x.Name());
+    ScopedVariable presenter("VL_PRESENTER", "sdl");
+    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    ScopedVariable leaks("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
+    XSetErrorHandler(IgnoreXError);
+    Display* server = XOpenDisplay(x.Name().c_str());
+    ASSERT_NE(nullptr, server) << x.Name();
+
+    // Two programs on one screen; the second one's window is closed, and with no window manager
+    // the keyboard then belongs to nobody.
+    const std::string stay = "Staying " + std::to_string(GetCurrentProcessId());
+    const std::string leave = "Leaving " + std::to_string(GetCurrentProcessId());
+    Started first, second;
+    Start(first, "\"" + PeerStem() + "\" window \"" + stay + "\" 0");
+    ASSERT_TRUE(first.ok);
+    HWND staying = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (staying = FindWindowA("VLPeerWindow", stay.c_str())) != nullptr; }));
+    ASSERT_TRUE(Eventually([&] { return FocusedTitle(server) == stay; })) << FocusedTitle(server);
+    Start(second, "\"" + PeerStem() + "\" window \"" + leave + "\" 0");
+    ASSERT_TRUE(second.ok);
+    HWND leaving = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (leaving = FindWindowA("VLPeerWindow", leave.c_str())) != nullptr; }));
+    ASSERT_TRUE(Eventually([&] { return FocusedTitle(server) == leave; })) << FocusedTitle(server);
+    PostMessageA(leaving, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Eventually([&] { return WaitForSingleObject(second.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
+    ASSERT_TRUE(Eventually([&] { return FocusedTitle(server) != leave; })) << FocusedTitle(server);
+
+    // The reader clicks the program that stayed: its window takes the keyboard.
+    const Window shown = TopLevelNamed(server, stay);
+    ASSERT_NE(static_cast<Window>(None), shown);
+    ClickAt(server, shown, 400, 580);
+    EXPECT_TRUE(Eventually([&] { return FocusedTitle(server) == stay; }, 5)) << "the keyboard is with "
+                                                                              << FocusedTitle(server);
+
+    PostMessageA(staying, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
     XCloseDisplay(server);
 }
