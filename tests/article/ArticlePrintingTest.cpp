@@ -35,7 +35,7 @@ using namespace discbuilder;
 // A word of the article that can be found again: "w" and four digits.
 std::string Word(int n)
 {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "w%04d", n);
     return buf;
 }

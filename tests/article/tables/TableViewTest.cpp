@@ -741,7 +741,7 @@ protected:
     }
     static std::string Row(int n)
     {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "r%03d", n);
         return buf;
     }
