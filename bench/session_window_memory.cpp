@@ -25,6 +25,10 @@
 // with, and the whole session stays under 100 MB resident with the window. --headless runs the
 // same road without the presenter (to tell the window's share). --stop-at-end ends the process at
 // once at the end (for heaptrack: what is allocated then shows as leaked).
+//
+// The figures are this process's: beside the program it holds the test support, the disc builder,
+// the update server and the libraries they link, some 15-20 MB that the program run by itself
+// (scripts/start) does not have.
 
 #include "../tests/shell/app/ScriptedOnlineAppTest.h"
 #include "MemoryComposition.h"
