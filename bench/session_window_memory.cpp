@@ -419,11 +419,14 @@ TEST_F(SessionWindowMemory, TwoRoundsOfTheSameRoad)
     // The display of a reader's X server: true colour (the fixture's 8-bit palette is the tests'
     // quickest fade).
     host::SetDisplayMode(host::DisplayMode::TrueColor);
+    Record("before start-up");
     if (g_window) {
         std::string error;
         ASSERT_TRUE(host::StartPresenter("vl00i1se", &error)) << error;
         // The benchmark answers the boxes and dialogs itself, as the tests do.
         host::SetInteractive(false);
+        host::WaitForPresenterFrame();
+        Record("the window open");
     }
     ASSERT_TRUE(Start(apptest::kSearchTopicsRow));
     Settle();
@@ -441,7 +444,7 @@ TEST_F(SessionWindowMemory, TwoRoundsOfTheSameRoad)
         _exit(0);
     }
 
-    const Figure& start = g_figures.front();
+    const Figure& start = g_figures[g_window ? 2 : 1];  // the frame with the search pane
     std::printf("\n%s\n", g_window ? "With the window (presenter on Xvfb)" : "Headless");
     std::printf("round 1: resident %.1f -> %.1f MB, heap in use %.1f -> %.1f MB\n", start.resident, end1.resident,
                 start.heap, end1.heap);
