@@ -20,7 +20,13 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <memory>
 #include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gdi {
 
@@ -244,10 +250,66 @@ Match FindFont(const std::string& family, bool bold, bool italic)
     return m;
 }
 
+// A font file mapped once for all the faces opened from it: every size and style of a family
+// realised is a face of its own, and each face FreeType opened by the file's name mapped the
+// whole file again (a session's twenty sizes of the sans face were twenty mappings of it in the
+// resident memory). Unmapped with the last face of it.
+class FontFile {
+public:
+    static std::shared_ptr<const FontFile> Open(const std::string& path)
+    {
+        // One entry for each font file of the system that a face was opened from; those no face
+        // uses any more go whenever a file is opened.
+        static std::unordered_map<std::string, std::weak_ptr<const FontFile>> open;
+        if (auto it = open.find(path); it != open.end())
+            if (auto file = it->second.lock())
+                return file;
+        std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
+        auto file = std::make_shared<FontFile>();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0)
+            return nullptr;
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                file->m_bytes = static_cast<const FT_Byte*>(map);
+                file->m_size = size_t(st.st_size);
+            }
+        }
+        close(fd);
+        if (!file->m_bytes)
+            return nullptr;
+        open[path] = file;
+        return file;
+    }
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile()
+    {
+        if (m_bytes)
+            munmap(const_cast<FT_Byte*>(m_bytes), m_size);
+    }
+    // Face `index` of the file (nullptr when FreeType cannot read it); the file must outlive it.
+    FT_Face NewFace(FT_Library library, int index) const
+    {
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library, m_bytes, FT_Long(m_size), index, &face) != 0)
+            return nullptr;
+        return face;
+    }
+
+private:
+    const FT_Byte* m_bytes = nullptr;
+    size_t m_size = 0;
+};
+
 } // namespace
 
 struct RealFont {
     FT_Face face = nullptr;
+    std::shared_ptr<const FontFile> file;  // the face's bytes, released after the face
     int ppem = 0;
     int ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
     int aveCharWidth = 0, maxCharWidth = 0, weight = FW_NORMAL;
@@ -428,10 +490,11 @@ std::shared_ptr<RealFont> Realize(const LOGFONTA& lf)
     auto f = std::make_shared<RealFont>();
     f->reported = req.reported;
     f->codes = req.codes;
-    if (m.file.empty() || FT_New_Face(Library(), m.file.c_str(), m.index, &f->face) != 0) {
-        f->face = nullptr;
+    if (!m.file.empty())
+        f->file = FontFile::Open(m.file);
+    f->face = f->file ? f->file->NewFace(Library(), m.index) : nullptr;
+    if (!f->face)
         return f;
-    }
     FT_Face face = f->face;
     f->synthBold = wantBold && !m.bold;
     f->synthItalic = wantItalic && !m.italic;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,45 @@ TEST(Fonts, FaceNamesMapToTheirFreeCounterparts)
     EXPECT_FALSE(EqualRect(&pi, &latin)); // a descender on Latin p, none on pi
     SelectObject(cv.dc, GetStockObject(SYSTEM_FONT));
     for (HFONT f : {regular, bold, boldW, mono, unknown, sym})
+        DeleteObject(f);
+}
+
+// The mappings of font files in this process's address space, by file.
+std::map<std::string, int> FontFileMappings()
+{
+    std::map<std::string, int> mappings;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        for (const char* ext : {".ttf", ".otf", ".pfb", ".ttc"})
+            if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0)
+                ++mappings[path];
+    }
+    return mappings;
+}
+
+// Every size and style realised from a font file maps the file once for all of them (each face
+// mapping it again counted the file in the resident memory once for each size a session used).
+TEST(Fonts, EveryFaceOfAFontFileSharesOneMappingOfIt)
+{
+    Canvas cv;
+    std::vector<HFONT> fonts;
+    for (const char* face : {"Arial", "Times New Roman"})
+        for (int height = -9; height >= -40; height -= 3)
+            for (int weight : {FW_NORMAL, FW_BOLD}) {
+                fonts.push_back(Font(face, height, weight));
+                SelectObject(cv.dc, fonts.back());
+                TextOut(cv.dc, 0, 0, "Encyclopedia", 12);
+            }
+    SelectObject(cv.dc, GetStockObject(SYSTEM_FONT));
+    const auto mapped = FontFileMappings();
+    EXPECT_GE(mapped.size(), 4u) << "the regular and bold of two families";
+    for (const auto& [path, count] : mapped)
+        EXPECT_EQ(count, 1) << path;
+    for (HFONT f : fonts)
         DeleteObject(f);
 }
 
