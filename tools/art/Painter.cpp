@@ -1467,28 +1467,21 @@ void OnlineCorner(HDC dc, int width, int height)
     Disc(dc, sx, sy, 4, 4, RGB(165, 165, 198));
 }
 
-// A What's Online page's ground at its top left: a column fading from slate blue into the page's
-// ground, the page's sign large in a white disc near its top, and a gold rule at its right.
+// A What's Online page's ground at its top left: plain decoration (the page takes no click on
+// it), a column fading smoothly from slate blue into the page's ground, with no edge or caption
+// that could pass for a button, the page's sign large in a white disc near its top, and a gold
+// rule at its right that fades with the column.
 void PageGround(HDC dc, int width, int height, const char* label)
 {
-    // The views' palette ramp from slate blue to the ground, one band a colour, so that a
-    // 256-colour screen shows the same bands.
-    static const COLORREF kRamp[] = {RGB(96, 95, 172),   RGB(115, 115, 165), RGB(132, 132, 173),
-                                     RGB(148, 148, 189), RGB(165, 165, 198), RGB(181, 181, 214),
-                                     RGB(198, 198, 222)};
-    const int bands = static_cast<int>(sizeof kRamp / sizeof kRamp[0]), fade = height * 2 / 3;
-    for (int i = 0; i < bands; ++i)
-        FillBox(dc, 0, fade * i / bands, width, fade * (i + 1) / bands, kRamp[i]);
-    FillBox(dc, 0, fade, width, height, kOnlineGround);
-    FillBox(dc, width - 4, 0, width - 2, height * 2 / 3, kOnlineGold);
+    const int fade = height * 2 / 3;
+    FillBox(dc, 0, 0, width, height, kOnlineGround);
+    // A step of at most two pixels: neighbouring rows differ by a shade or two, never by an edge.
+    Gradient(dc, 0, 0, width, fade, RGB(96, 95, 172), kOnlineGround, std::max(1, fade / 2));
+    Gradient(dc, width - 4, 0, width - 2, fade, kOnlineGold, kOnlineGround, std::max(1, fade / 2));
     const int r = std::min(width / 3, 48), cx = (width - 4) / 2, cy = 16 + r;
     Disc(dc, cx + 2, cy + 3, r, r, RGB(49, 49, 115));
     Disc(dc, cx, cy, r, r, kLight);
     EntrySign(dc, cx, cy, r, label[0], kOnlineNavy);
-    RECT box{4, cy + r + 8, width - 8, cy + r + 30};
-    const char* caption = std::strlen(label) > 2 ? label + 2 : label;
-    Text(dc, box, "WHAT'S ONLINE", LabelHeight(dc, "WHAT'S ONLINE", 13, box.right - box.left), kLight, DT_CENTER);
-    (void)caption;
 }
 
 // A page's title: its name in serif capitals, navy on the page's ground, over a gold rule.

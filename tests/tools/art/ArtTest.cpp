@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -118,5 +119,31 @@ TEST(Art, ALongToolbarLabelIsNoSmallerThanItsNeighbours)
         for (const char* label : {"Back", "Home", "Article", "Atlas", "Stop"})
             shortest = std::min(shortest, inkHeight(art::Paint(art::Look::ToolButton, size.width, size.height, label)));
         EXPECT_GE(inkHeight(art::Paint(art::Look::ToolButton, size.width, size.height, "Forward")), shortest);
+    }
+}
+
+// A What's Online page's ground is decoration the page takes no click on: below its sign the
+// column fades without an edge that could pass for a button, and carries no caption.
+TEST(Art, AWhatsOnlinePageGroundHasNoButtonLikeBandsOrCaption)
+{
+    const int width = 136, height = 560;
+    for (const char* label : {"A|ARTICLE UPDATES", "M|THE MONTH IN BRIEF", "S|SPECIAL REPORTS"}) {
+        SCOPED_TRACE(label);
+        const art::Picture p = art::Paint(art::Look::PageGround, width, height, label);
+        const int belowSign = 16 + 2 * std::min(width / 3, 48) + 6;
+        int edges = 0, white = 0;
+        for (int y = belowSign; y < height - 1; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t a = Pixel(p, x, y), b = Pixel(p, x, y + 1);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8)
+                        ++edges;
+                white += a == 0xFFFFFFu ? 1 : 0;
+            }
+        EXPECT_EQ(edges, 0) << "a band edge across the column";
+        EXPECT_EQ(white, 0) << "a caption's white ink below the sign";
+        // The column does fade: slate blue at the top, the page's ground at the bottom.
+        EXPECT_NE(Pixel(p, 4, belowSign), Pixel(p, 4, height - 1));
+        EXPECT_EQ(Pixel(p, 4, height - 1), 0xCECEE7u);
     }
 }
