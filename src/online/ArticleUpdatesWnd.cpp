@@ -15,6 +15,8 @@
 namespace {
 
 const CString s_strIntro("Monthly Article Updates, current information of encyclopedic quality.  The following articles have been updated on your CD-ROM.  Make a selection to view an article update.");
+// What the list says while no article update has been downloaded.
+const CString s_strNoUpdates("No article updates have been downloaded yet.  Use Veltra's Update Now feature on the What's Online screen to get the latest ones.");
 const COLORREF kBandColour = PALETTERGB(96, 95, 172);
 
 }  // namespace
@@ -75,6 +77,7 @@ LRESULT ArticleUpdatesWnd::OnLoadData(WPARAM, LPARAM)
 
 void ArticleUpdatesWnd::LoadList()
 {
+    m_list.SetEmptyText("");
     m_list.ResetContent();
     LPCSTR lpszFailure = NULL;
     try {
@@ -107,6 +110,8 @@ void ArticleUpdatesWnd::LoadList()
     }
     if (lpszFailure != NULL)
         AfxMessageBox(lpszFailure);
+    else
+        m_list.SetEmptyText(s_strNoUpdates);
 }
 
 void ArticleUpdatesWnd::OnListDoubleClick()

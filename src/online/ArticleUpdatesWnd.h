@@ -34,7 +34,8 @@ public:
 
     CPlusListBox& GetList() { return m_list; }
     // Fills the list from the article update files of the download folder; a failure is told in
-    // a box (the rows added before it stay).
+    // a box (the rows added before it stay). A list left empty says that no update has been
+    // downloaded yet and how to get one.
     void LoadList();
     // Opens the selected row (nothing without a selection).
     void OpenSelected();

@@ -21,7 +21,8 @@ constexpr LPARAM kUpdateNowWithNotice = 2;
 const COLORREF kLinkColor = RGB(0, 0, 255);
 const COLORREF kPressedColor = RGB(255, 0, 0);
 
-// Lays words out from a running position, wrapping at blanks; each word drawn is reported.
+// Lays words out from a running position, wrapping at blanks; each word drawn is reported, with
+// the blank drawn before it on its line.
 class CWordLayout {
 public:
     CWordLayout(CDC* pDC, const CRect& area) : m_pDC(pDC), m_area(area), m_x(area.left), m_y(area.top) {}
@@ -42,16 +43,20 @@ public:
                 ++j;
             const CString strWord = strText.Mid(i, j - i);
             const CSize size = m_pDC->GetTextExtent(strWord);
+            int nLeft = m_x;
             if (m_x > m_area.left && m_x + size.cx > m_area.right) {
                 m_x = m_area.left;
+                nLeft = m_x;
                 m_y += tm.tmHeight + tm.tmExternalLeading;
             } else if (i > 0 && m_x > m_area.left) {
                 // The blank between two words of one text on one line takes the text's look
-                // (an underlined link stays one line).
-                m_pDC->TextOut(m_x - nBlank, m_y, " ", 1);
+                // (an underlined link stays one line) and is drawn with the word after it, so a
+                // click on it is a click on the text.
+                nLeft = m_x - nBlank;
+                m_pDC->TextOut(nLeft, m_y, " ", 1);
             }
             m_pDC->TextOut(m_x, m_y, strWord);
-            drawn(CRect(m_x, m_y, m_x + size.cx, m_y + tm.tmHeight));
+            drawn(CRect(nLeft, m_y, m_x + size.cx, m_y + tm.tmHeight));
             m_x += size.cx + nBlank;
             i = j;
         }

@@ -18,7 +18,8 @@ public:
     // visible, on a white ground); non-zero on success.
     virtual BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    // Where the link was drawn at the last painting (one rectangle a word).
+    // Where the link was drawn at the last painting: one rectangle a word, with the underlined
+    // blank before it on its line, so that the rectangles of a line leave no gap.
     const CArray<CRect>& GetLinkRects() const { return m_linkRects; }
     BOOL IsLinkPressed() const { return m_bLinkPressed; }
     // The link's text.

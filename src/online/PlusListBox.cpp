@@ -10,6 +10,10 @@ constexpr int kRowPointSize = 120;
 
 IMPLEMENT_DYNAMIC(CPlusListBox, CListBox)
 
+BEGIN_MESSAGE_MAP(CPlusListBox, CListBox)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 CPlusListBox::CPlusListBox() = default;
 
 CPlusListBox::~CPlusListBox() = default;
@@ -37,6 +41,38 @@ int CPlusListBox::GetLineHeight()
     const CSize size = dc.GetTextExtent("Hello, World!");
     dc.SelectObject(pOld);
     return size.cy;
+}
+
+void CPlusListBox::SetEmptyText(const CString& strText)
+{
+    m_strEmptyText = strText;
+    if (GetSafeHwnd() != NULL && GetCount() == 0)
+        Invalidate();
+}
+
+void CPlusListBox::OnPaint()
+{
+    if (GetCount() > 0 || m_strEmptyText.IsEmpty()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, RGB(255, 255, 255));
+    CFont font;
+    if (!font.CreatePointFont(kRowPointSize, g_strPlusPlainFace))
+        return;
+    CFont* pOld = dc.SelectObject(&font);
+    // Where a first row's text would stand, a blank line down.
+    CRect text = TextRect(client, m_strEmptyText);
+    text.top += GetLineHeight();
+    const int nOldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF crOld = dc.SetTextColor(RGB(0, 0, 0));
+    dc.DrawText(m_strEmptyText, &text, DT_WORDBREAK);
+    dc.SetTextColor(crOld);
+    dc.SetBkMode(nOldMode);
+    dc.SelectObject(pOld);
 }
 
 CRect CPlusListBox::TextRect(const CRect& row, LPCSTR lpszRow, CString* pText, BOOL* pSubEntry)

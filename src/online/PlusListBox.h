@@ -1,7 +1,8 @@
 // CPlusListBox: the owner-drawn list of the What's Online pages. Its rows are strings drawn
 // word-wrapped in "Arial" 12 point, each as high as its text; a row whose text begins with a tab
 // is a sub-entry, drawn indented after a small bullet (the tab itself is never drawn). The
-// selected row shows white on black.
+// selected row shows white on black. A list given an empty-list text shows it, word-wrapped in the
+// rows' font, for as long as it holds no row.
 #pragma once
 
 #include <afxwin.h>
@@ -21,6 +22,9 @@ public:
     BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
     // The height of one line of "Hello, World!" in the rows' font; 0 when it cannot be measured.
     int GetLineHeight();
+    // The text the list shows while it holds no row (none by default).
+    void SetEmptyText(const CString& strText);
+    const CString& GetEmptyText() const { return m_strEmptyText; }
 
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
@@ -33,9 +37,15 @@ public:
     // sub-entry (its leading tab left out of *pText).
     static CRect TextRect(const CRect& row, LPCSTR lpszRow, CString* pText = NULL, BOOL* pSubEntry = NULL);
 
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
 private:
     // The wrapped height of a row's text in a row of that rectangle, on pDC with the rows' font.
     static int WrappedHeight(CDC* pDC, const CRect& row, LPCSTR lpszRow);
     // Sets the row's height anew when its wrapped text is not as high as the row.
     void CorrectHeight(CDC* pDC, int nIndex, const CRect& row);
+
+    CString m_strEmptyText;
 };

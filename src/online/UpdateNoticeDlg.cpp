@@ -43,6 +43,9 @@ BOOL CUpdateNoticeDlg::CreateControls()
     SetWindowPos(NULL, over.left + (over.Width() - width) / 2, over.top + (over.Height() - height) / 2, width,
                  height, SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // The ground is painted round the controls: a button that took the keys, and so was drawn,
+    // before the notice's first painting keeps its face.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     m_textFont.CreatePointFont(90, "Arial");
     m_smallFont.CreatePointFont(85, "Arial");
     m_updateNow.Create("Update Now", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kUpdateNowRect, this, IDOK);

@@ -162,6 +162,44 @@ TEST_F(ChronologyPromptWndTest, TheReminderSentenceComesBeforeTheLink)
     EXPECT_GT(lines, 1);
 }
 
+// Wherever the link is underlined on screen, the blanks between its words too, a click starts
+// Update Now.
+TEST_F(ChronologyPromptWndTest, EveryUnderlinedPixelOfTheLinkTakesTheClick)
+{
+    Show(700, 120);
+    ASSERT_EQ(prompt.GetLinkRects().GetSize(), 5);
+    ASSERT_EQ(prompt.GetLinkRects()[4].top, prompt.GetLinkRects()[0].top) << "on one line";
+    const CRect first = prompt.GetLinkRects()[0];
+    const auto blue = [&](int x, int y) {
+        CPoint p(x, y);
+        prompt.ClientToScreen(&p);
+        return host::DesktopPixel(p.x, p.y) == RGB(0, 0, 255);
+    };
+    // The underline: the row of the link's line with the most of its colour.
+    int underline = -1, most = 0;
+    for (int y = first.top; y < first.bottom + 3; ++y) {
+        int n = 0;
+        for (int x = first.left; x < 700; ++x)
+            n += blue(x, y) ? 1 : 0;
+        if (n > most) {
+            most = n;
+            underline = y;
+        }
+    }
+    ASSERT_GT(most, 100) << "one underline under the whole link";
+    int underlined = 0;
+    for (int x = 0; x < 700; ++x) {
+        if (!blue(x, underline))
+            continue;
+        ++underlined;
+        const LPARAM at = MAKELPARAM(x, first.CenterPoint().y);
+        prompt.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        prompt.SendMessage(WM_LBUTTONUP, 0, at);
+        ASSERT_EQ(main.choices.size(), static_cast<size_t>(underlined)) << "no Update Now from x " << x;
+    }
+    EXPECT_EQ(underlined, most);
+}
+
 TEST_F(ChronologyPromptWndTest, TheLinkAsksForUpdateNowWithTheNotice)
 {
     Show(400, 120);

@@ -50,16 +50,8 @@ protected:
     {
         CloudTest::SetUp();
         set.Write("online.upd", Manifest("flg00002.inc"));
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
-        Provider();
-        CCloud& manager = NewCloud();
-        ASSERT_EQ(manager.Initialize(), 1);
-        Answer("isconnected", PTX_ESTABLISHED);
-        manager.RefreshState();
-        ASSERT_EQ(manager.GetState(), CCloud::stateOnline);
+        ASSERT_NO_FATAL_FAILURE(ServeAndConnect(set.str()));
+        ASSERT_EQ(cloud->GetState(), CCloud::stateOnline);
         // The frame the stop windows cover.
         ASSERT_TRUE(frame.CreateEx(0, nullptr, "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 400, nullptr, nullptr));
         app.m_pMainWnd = &frame;
@@ -103,7 +95,6 @@ protected:
     }
 
     TempDir set;
-    std::unique_ptr<updateserver::UpdateServer> server;
     CWnd frame;
 };
 

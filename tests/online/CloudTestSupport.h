@@ -1,7 +1,8 @@
 // The online manager's fixture: drive T: with the program "T:\prog\vl00i1se.exe" beside the
 // connection settings library, the scripted test dialer and (when a case asks) the message-centre
 // library; an application object whose profile is "T:\vl00i1se.ini"; the
-// connection settings in the emulated system's registry; every message box recorded.
+// connection settings in the emulated system's registry; every message box recorded. A case that
+// goes online serves an update set on the loopback update server (ServeAndConnect).
 #pragma once
 
 #include "base/AppServices.h"
@@ -19,6 +20,7 @@
 #include <DialogDriver.h>
 #include <TempDir.h>
 #include <UiTest.h>
+#include <UpdateServer.h>
 
 #include <filesystem>
 #include <memory>
@@ -50,6 +52,7 @@ protected:
     void TearDown() override
     {
         cloud.reset();
+        server.reset();
         // The engine's connection is the process's: leave it without a provider.
         dlrSetDefaultConnection();
         CPortix().Initialize();
@@ -116,6 +119,20 @@ protected:
         AppServices().owned.pCloud = cloud.get();
         return *cloud;
     }
+    // The loopback update server serving that folder, named as the profile's update site, and a
+    // new online manager over the scripted provider, connected.
+    void ServeAndConnect(const std::string& folder)
+    {
+        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(folder));
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
+        SetProfile("Online", "Site", server->BaseUrl().c_str());
+        Provider();
+        CCloud& manager = NewCloud();
+        ASSERT_EQ(manager.Initialize(), 1);
+        Answer("isconnected", PTX_ESTABLISHED);
+        manager.RefreshState();
+    }
     // Ends the manager (the program's end) with the provider reporting no connection.
     void EndCloud()
     {
@@ -160,6 +177,7 @@ protected:
     TempDir dir;
     CWinApp app{"vl00i1se"};
     std::unique_ptr<CCloud> cloud;
+    std::unique_ptr<updateserver::UpdateServer> server;
 
 private:
     size_t m_seenBoxes = 0;

@@ -102,7 +102,7 @@ TEST_F(MonthInBriefWndTest, LoadingShowsTheNewestMonthWithItsPicture)
     PutMonth("mb199907.001", "brief199907.gif", {{1, "The first file of July."}});
     PutMonth("mb199907.002", "brief199907.gif",
              {{3, "Rain."}, {3, "More rain."}, {4, "Fireworks over the harbour."}});
-    Put("brief199907.gif", discbuilder::MonthPictureGif(1999, 7));
+    Put("brief199907.gif", discbuilder::MonthPictureGif("PhotoMonoplane", 144, 108));
     MonthInBriefWnd& wnd = Open();
 
     EXPECT_EQ(wnd.GetShownMonth(), 7u + 1999u * 65536u);
@@ -114,7 +114,7 @@ TEST_F(MonthInBriefWndTest, LoadingShowsTheNewestMonthWithItsPicture)
     EXPECT_TRUE(wnd.GetTextCtrl().IsWindowVisible());
     EXPECT_FALSE(wnd.GetPrompt().IsWindowVisible());
     ASSERT_NE(wnd.GetPicture(), nullptr);
-    EXPECT_EQ(wnd.GetPicture()->GetWidth(), 96);
+    EXPECT_EQ(wnd.GetPicture()->GetWidth(), 144);
     // The formatting rectangle: 5 pixels in from either side.
     CRect client, format;
     wnd.GetTextCtrl().GetClientRect(&client);
@@ -128,8 +128,14 @@ TEST_F(MonthInBriefWndTest, LoadingShowsTheNewestMonthWithItsPicture)
     CRect calendar, text;
     wnd.GetCalendar().GetWindowRect(&calendar);
     wnd.GetTextCtrl().GetWindowRect(&text);
-    // The picture's top-left pixel is the band colour of the month picture, the frame is black.
-    EXPECT_EQ(host::DesktopPixel(calendar.right + 20 + 1, text.top - 10 - 64 + 1), RGB(0, 0, 128));
+    // The picture's corners lie there on the page's ground; the text's frame is black.
+    const COLORREF ground = RGB(206, 206, 231);
+    const CPoint topLeft(calendar.right + 20, text.top - 10 - 108);
+    EXPECT_NE(host::DesktopPixel(topLeft.x, topLeft.y), ground);
+    EXPECT_NE(host::DesktopPixel(topLeft.x + 143, topLeft.y + 107), ground);
+    EXPECT_EQ(host::DesktopPixel(topLeft.x - 1, topLeft.y), ground);
+    EXPECT_EQ(host::DesktopPixel(topLeft.x, topLeft.y - 1), ground);
+    EXPECT_EQ(host::DesktopPixel(topLeft.x + 144, topLeft.y + 107), ground);
     EXPECT_EQ(host::DesktopPixel(text.left - 1, text.top + 20), RGB(0, 0, 0));
     EXPECT_EQ(host::DesktopPixel(text.left + 20, text.bottom), RGB(0, 0, 0));
 
@@ -197,7 +203,7 @@ TEST_F(MonthInBriefWndTest, ADamagedFileIsRemovedAndTheCorruptionTextShown)
     std::string damaged = discbuilder::MonthInBriefText("brief199907.gif", {{4, "Fireworks."}});
     damaged[damaged.find("Fireworks")] = 'f';
     Put("mb199907.001", damaged);
-    Put("brief199907.gif", discbuilder::MonthPictureGif(1999, 7));
+    Put("brief199907.gif", discbuilder::MonthPictureGif("PhotoMonoplane", 144, 108));
     PutMonth("mb199906.001", "", {{1, "June."}});
     MonthInBriefWnd& wnd = Open();
     EXPECT_FALSE(wnd.HasEntry());

@@ -5,6 +5,8 @@
 #include "online/UpdateManifest.h"
 
 #include "base/TextFile.h"
+#include "online/MonthBriefFile.h"
+#include "widgets/Dib.h"
 
 #include <MonthlyUpdateWriter.h>
 #include <UpdateSetWriter.h>
@@ -61,6 +63,40 @@ TEST(MonthlyUpdateSetTest, TheManifestListsEveryUpdateFileOfTheSampleSet)
     host::ResetDrives();
 }
 
+// Each month of the set names its picture, and the set carries it: a picture the program reads,
+// of the size the page gives it, with the many colours of a drawing rather than a pattern's few.
+TEST(MonthlyUpdateSetTest, EachMonthCarriesAPictureThePageShows)
+{
+    TempDir out;
+    discbuilder::WriteUpdateSet(fs::path(VL_SAMPLE_DIR) / "updates", out.path());
+    host::MapDrive('T', out.str(), DRIVE_FIXED, "TESTDRIVE");
+    int months = 0;
+    for (const auto& entry : fs::directory_iterator(out.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("mb", 0) != 0)
+            continue;
+        SCOPED_TRACE(name);
+        ++months;
+        int year = 0, month = 0;
+        ASSERT_TRUE(CMonthBriefFile::ParseMonthFileName(name.c_str(), year, month));
+        CMonthBriefFile file;
+        ASSERT_EQ(file.Read(CString("T:\\") + name.c_str(), month, year), CMonthBriefFile::readOk);
+        EXPECT_GT(file.GetEntries().GetSize(), 0);
+        const std::string picture = static_cast<LPCSTR>(file.GetPictureName());
+        ASSERT_FALSE(picture.empty());
+        ASSERT_TRUE(fs::exists(out.path() / picture));
+        CDib dib(("T:\\" + picture).c_str(), 0);
+        ASSERT_FALSE(dib.IsEmpty());
+        EXPECT_GE(dib.GetWidth(), 120);
+        EXPECT_LE(dib.GetWidth(), discbuilder::kMonthPictureWidth);
+        EXPECT_GE(dib.GetHeight(), 90);
+        EXPECT_LE(dib.GetHeight(), discbuilder::kMonthPictureHeight);
+        EXPECT_GT(dib.GetColorCount(), 32u);
+    }
+    EXPECT_EQ(months, 2);
+    host::ResetDrives();
+}
+
 TEST(MonthlyUpdateSetTest, WritersRefuseFieldsThatWouldReadBackOtherwise)
 {
     using discbuilder::ArticleUpdateText;
@@ -73,6 +109,10 @@ TEST(MonthlyUpdateSetTest, WritersRefuseFieldsThatWouldReadBackOtherwise)
     EXPECT_THROW(MonthInBriefText("a.gif", {{32, "x"}}), std::invalid_argument);
     EXPECT_THROW(MonthInBriefText("a.gif", {{3, "a|b"}}), std::invalid_argument);
     EXPECT_NO_THROW(MonthInBriefText("", {{31, "x"}}));
+    // A month's picture: a look the art generator knows, no larger than the page's room for it.
+    EXPECT_THROW(discbuilder::MonthPictureGif("PhotoMonoplane", 400, 300), std::invalid_argument);
+    EXPECT_THROW(discbuilder::MonthPictureGif("NoSuchLook", 144, 108), std::runtime_error);
+    EXPECT_EQ(discbuilder::MonthPictureGif("PhotoBand", 144, 108).substr(0, 6), "GIF89a");
 }
 
 }  // namespace

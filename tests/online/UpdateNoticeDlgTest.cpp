@@ -9,6 +9,7 @@
 #include <DialogDriver.h>
 #include <UiTest.h>
 
+#include <host/Display.h>
 #include <host/Input.h>
 #include <host/Paths.h>
 #include <host/UiScript.h>
@@ -103,6 +104,19 @@ TEST_F(UpdateNoticeDlgTest, SixMonthsShowWithoutABarAndUpdateNowKeepsTheTickedBo
         EXPECT_EQ(ui::dialog::Text(h, IDOK), "Update Now");
         EXPECT_EQ(ui::dialog::Text(h, IDCANCEL), "Cancel");
         EXPECT_EQ(static_cast<CUpdateNoticeDlg*>(CWnd::FromHandlePermanent(h))->GetScrollBar(), nullptr);
+        // Both buttons show on the notice's ground: the one that took the keys first as well.
+        CPoint ground(8, 150);
+        ::ClientToScreen(h, &ground);
+        const COLORREF crGround = host::DesktopPixel(ground.x, ground.y);
+        for (int id : {IDOK, IDCANCEL}) {
+            CRect button;
+            ::GetWindowRect(::GetDlgItem(h, id), &button);
+            int drawn = 0;
+            for (int y = button.top; y < button.bottom; ++y)
+                for (int x = button.left; x < button.right; ++x)
+                    drawn += host::DesktopPixel(x, y) != crGround ? 1 : 0;
+            EXPECT_GT(drawn, button.Width() * button.Height() / 4) << "button " << id << " is not drawn";
+        }
         ui::dialog::Screenshot(h, "online-update-notice-6.png");
         ui::dialog::Click(h, IDOK);
     });

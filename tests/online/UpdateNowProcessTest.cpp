@@ -96,15 +96,7 @@ protected:
         discbuilder::WriteContentDatabase(fs::path(VL_SAMPLE_DIR) / "database", Host("vl00i1.mdb"));
         ASSERT_TRUE(db.OpenDatabase("T:\\"));
         SetAppDatabase(&db);
-        server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
-        Provider();
-        CCloud& manager = NewCloud();
-        ASSERT_EQ(manager.Initialize(), 1);
-        Answer("isconnected", PTX_ESTABLISHED);
-        manager.RefreshState();
+        ASSERT_NO_FATAL_FAILURE(ServeAndConnect(set.str()));
         ASSERT_TRUE(frame.CreateEx(0, nullptr, "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 400, nullptr, nullptr));
         ASSERT_TRUE(spy.CreateEx(0, nullptr, "Spy", WS_CHILD, 0, 0, 1, 1, frame.GetSafeHwnd(), nullptr));
         app.m_pMainWnd = &frame;
@@ -202,7 +194,6 @@ protected:
 
     TempDir set;
     CVLDatabase db;
-    std::unique_ptr<updateserver::UpdateServer> server;
     CFrame frame;
     CSpy spy;
     size_t m_nRequestBase = 0;

@@ -280,6 +280,45 @@ TEST_F(WhatsOnlinePagesTest, TheUpdateListFollowsThePageSizeInItsCaptionedFrame)
     }
 }
 
+// Before any update the list says so in words, and drops them once rows come.
+TEST_F(WhatsOnlinePagesTest, AnEmptyUpdateListSaysThatNoUpdateHasComeYet)
+{
+    auto* page = MakePage<ArticleUpdatesWnd>(9);
+    CPlusListBox& list = page->GetList();
+    ASSERT_EQ(list.GetCount(), 0);
+    EXPECT_TRUE(list.IsWindowVisible());
+    const auto darkPixels = [&] {
+        list.UpdateWindow();
+        CRect client;
+        list.GetClientRect(&client);
+        int n = 0;
+        for (int y = 0; y < 4 * list.GetLineHeight(); ++y)
+            for (int x = 0; x < client.right; x += 2)
+                n += At(list, x, y) == RGB(0, 0, 0) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(darkPixels(), 20) << "the empty list shows its words";
+    EXPECT_NE(std::string(list.GetEmptyText()).find("Update Now"), std::string::npos);
+    ui::dialog::Screenshot(page->GetSafeHwnd(), "whats-online-article-updates-empty.png");
+
+    // The update run's load message brings rows: the words go.
+    Put("up199906.001", ArticleUpdateText({{"Aviation", "001001", {"up000101"}}}, {{"up000101", "Solar Wings", "l"}}));
+    page->SendMessage(g_nArticleUpdatesLoadData);
+    ASSERT_EQ(list.GetCount(), 2);
+    list.SetCurSel(-1);
+    list.Invalidate();
+    CRect rows;
+    list.GetItemRect(1, &rows);
+    CRect below;
+    list.GetClientRect(&below);
+    below.top = rows.bottom;
+    list.UpdateWindow();
+    for (int y = below.top; y < below.bottom; y += 3)
+        for (int x = 0; x < below.right; x += 3)
+            ASSERT_EQ(At(list, x, y), RGB(255, 255, 255)) << x << "," << y;
+    page->DestroyWindow();
+}
+
 // ---- the online article list ----
 
 class ArticleListTest : public WhatsOnlinePagesTest {

@@ -1467,28 +1467,30 @@ void OnlineCorner(HDC dc, int width, int height)
     Disc(dc, sx, sy, 4, 4, RGB(165, 165, 198));
 }
 
-// A What's Online page's ground at its top left: a column fading from slate blue into the page's
-// ground, the page's sign large in a white disc near its top, and a gold rule at its right.
+// A What's Online page's ground at its top left: plain decoration (the page takes no click on
+// it), a column fading from slate blue into the page's ground with no edge or caption that could
+// pass for a button, the page's sign large in a white disc near its top, and a gold rule at its
+// right. The fade mixes neighbouring colours of the views' palette ramp in an ordered pattern, so
+// that a 256-colour screen shows the same smooth fade and no bands.
 void PageGround(HDC dc, int width, int height, const char* label)
 {
-    // The views' palette ramp from slate blue to the ground, one band a colour, so that a
-    // 256-colour screen shows the same bands.
     static const COLORREF kRamp[] = {RGB(96, 95, 172),   RGB(115, 115, 165), RGB(132, 132, 173),
                                      RGB(148, 148, 189), RGB(165, 165, 198), RGB(181, 181, 214),
-                                     RGB(198, 198, 222)};
-    const int bands = static_cast<int>(sizeof kRamp / sizeof kRamp[0]), fade = height * 2 / 3;
-    for (int i = 0; i < bands; ++i)
-        FillBox(dc, 0, fade * i / bands, width, fade * (i + 1) / bands, kRamp[i]);
-    FillBox(dc, 0, fade, width, height, kOnlineGround);
-    FillBox(dc, width - 4, 0, width - 2, height * 2 / 3, kOnlineGold);
+                                     RGB(198, 198, 222), kOnlineGround};
+    static const int kOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int steps = static_cast<int>(sizeof kRamp / sizeof kRamp[0]) - 1, fade = std::max(1, height * 2 / 3);
+    FillBox(dc, 0, 0, width, height, kOnlineGround);
+    for (int y = 0; y < fade; ++y) {
+        // Where the row lies along the ramp, in sixteenths of a step.
+        const int at = y * steps * 16 / fade, step = at / 16, part = at % 16;
+        for (int x = 0; x < width; ++x)
+            SetPixel(dc, x, y, kRamp[part > kOrder[y % 4][x % 4] ? step + 1 : step]);
+    }
+    FillBox(dc, width - 4, 0, width - 2, fade, kOnlineGold);
     const int r = std::min(width / 3, 48), cx = (width - 4) / 2, cy = 16 + r;
     Disc(dc, cx + 2, cy + 3, r, r, RGB(49, 49, 115));
     Disc(dc, cx, cy, r, r, kLight);
     EntrySign(dc, cx, cy, r, label[0], kOnlineNavy);
-    RECT box{4, cy + r + 8, width - 8, cy + r + 30};
-    const char* caption = std::strlen(label) > 2 ? label + 2 : label;
-    Text(dc, box, "WHAT'S ONLINE", LabelHeight(dc, "WHAT'S ONLINE", 13, box.right - box.left), kLight, DT_CENTER);
-    (void)caption;
 }
 
 // A page's title: its name in serif capitals, navy on the page's ground, over a gold rule.

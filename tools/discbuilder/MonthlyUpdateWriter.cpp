@@ -6,6 +6,7 @@
 #include "GifWriter.h"
 #include "IncrementWriter.h"
 #include "OnlineItemWriter.h"
+#include "PictureItemSource.h"
 
 #include <algorithm>
 #include <fstream>
@@ -133,35 +134,12 @@ std::string MonthInBriefText(const std::string& pictureName, const std::vector<M
     return CheckedUpdateText(JoinTextLines(lines));
 }
 
-std::string MonthPictureGif(int year, int month)
+std::string MonthPictureGif(const std::string& look, int width, int height)
 {
-    const int width = 96;
-    const int height = 64;
-    const std::vector<PictureColor> colors = {
-        {255, 255, 255}, {0, 0, 128}, {static_cast<std::uint8_t>(40 + 15 * month), 120, static_cast<std::uint8_t>(220 - 12 * month)},
-        {255, 255, 0}, {160, 160, 164}, {0, 0, 0}};
-    GifImage image;
-    image.width = width;
-    image.height = height;
-    image.indices.assign(static_cast<std::size_t>(width * height), 0);
-    const int firstDay = (year + month) % 7;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t index = 0;
-            if (y < 14) {
-                index = 1;  // the band
-                if (x >= 4 && x < 4 + 2 * month && y >= 5 && y < 9)
-                    index = 3;  // a mark a month
-            } else if (x % 13 == 12 || (y - 14) % 10 == 9) {
-                index = 4;  // the grid
-            } else {
-                const int cell = ((y - 14) / 10) * 7 + x / 13 - firstDay;
-                index = cell >= 0 && cell < 31 && cell % 3 == 0 ? 2 : 0;
-            }
-            image.indices[static_cast<std::size_t>(y * width + x)] = index;
-        }
-    }
-    return GifFile(image, colors);
+    if (width < 1 || width > kMonthPictureWidth || height < 1 || height > kMonthPictureHeight)
+        throw std::invalid_argument("a month's picture is at most " + std::to_string(kMonthPictureWidth) + " x " +
+                                    std::to_string(kMonthPictureHeight) + " pixels");
+    return GifOf(DrawArt(look, width, height));
 }
 
 void AddArticleUpdates(const fs::path& sourceFolder, UpdateSetContent& content)
@@ -201,9 +179,12 @@ void AddMonthsInBrief(const fs::path& sourceFolder, UpdateSetContent& content)
         const std::string stem = file.stem().string();  // mbYYYYMM
         if (stem.size() != 8 || !StartsWith(stem, "mb"))
             throw std::runtime_error(file.string() + ": a month source is named mbYYYYMM.txt");
-        const int year = std::stoi(stem.substr(2, 4));
-        const int month = std::stoi(stem.substr(6, 2));
+        if (stem.find_first_not_of("0123456789", 2) != std::string::npos || std::stoi(stem.substr(6, 2)) < 1 ||
+            std::stoi(stem.substr(6, 2)) > 12)
+            throw std::runtime_error(file.string() + ": a month source is named mbYYYYMM.txt");
         std::string picture;
+        std::string look;
+        int width = 0, height = 0;
         std::vector<MonthEntry> entries;
         for (const std::string& line : SourceLines(file)) {
             if (line.empty())
@@ -213,14 +194,23 @@ void AddMonthsInBrief(const fs::path& sourceFolder, UpdateSetContent& content)
                 picture.erase(0, picture.find_first_not_of(' '));
                 continue;
             }
+            if (StartsWith(line, "art:")) {
+                std::istringstream fields(line.substr(4));
+                if (!(fields >> look >> width >> height))
+                    throw std::runtime_error(file.string() + ": the art line is \"art: LOOK WIDTH HEIGHT\": " + line);
+                continue;
+            }
             const auto bar = line.find('|');
             if (bar == std::string::npos)
                 throw std::runtime_error(file.string() + ": an entry is \"day|text\": " + line);
             entries.push_back({std::stoi(line.substr(0, bar)), line.substr(bar + 1)});
         }
         content.files[VersionedName(file)] = MonthInBriefText(picture, entries);
-        if (!picture.empty())
-            content.files[picture] = MonthPictureGif(year, month);
+        if (!picture.empty()) {
+            if (look.empty())
+                throw std::runtime_error(file.string() + ": the picture " + picture + " needs its art line");
+            content.files[picture] = MonthPictureGif(look, width, height);
+        }
     }
 }
 

@@ -56,8 +56,12 @@ struct MonthEntry {
 // read), so a "|" in a text throws too.
 std::string MonthInBriefText(const std::string& pictureName, const std::vector<MonthEntry>& entries);
 
-// A small picture for a month: a band of the month's colour under a grid of day squares.
-std::string MonthPictureGif(int year, int month);
+// The room the Month In Brief page gives a month's picture beside its calendar.
+constexpr int kMonthPictureWidth = 155;
+constexpr int kMonthPictureHeight = 120;
+// A month's picture: the art generator's look (PictureItemSource.h DrawArt) at that size, as a
+// GIF. A size beyond the page's room throws std::invalid_argument.
+std::string MonthPictureGif(const std::string& look, int width, int height);
 
 // Text with its trailer "CHECKSUM:%08X" and CR LF (the text ends with CR LF).
 std::string CheckedUpdateText(const std::string& content);

@@ -108,7 +108,9 @@ art::Picture BubbleStill(std::string scene, int width, int height)
     return picture;
 }
 
-art::Picture Draw(const std::string& look, int width, int height)
+}  // namespace
+
+art::Picture DrawArt(const std::string& look, int width, int height)
 {
     if (look.rfind("Bubble", 0) == 0)
         return BubbleStill(look.substr(6), width, height);
@@ -120,8 +122,6 @@ art::Picture Draw(const std::string& look, int width, int height)
         throw std::runtime_error("the art generator could not draw \"" + look + "\"");
     return picture;
 }
-
-}  // namespace
 
 // The picture reduced to an average of each w x h block (for the small images).
 art::Picture Reduce(const art::Picture& from, int width, int height)
@@ -341,11 +341,11 @@ PictureItemSource ParsePictureItemSource(const std::string& text, const std::str
 
 void DrawPictureItem(PictureItemSource& item)
 {
-    const art::Picture full = Draw(item.art, item.width, item.height);
+    const art::Picture full = DrawArt(item.art, item.width, item.height);
     if (item.legendArt.empty()) {
         SetRecordPictures(item.record, full, nullptr);
     } else {
-        const art::Picture legend = Draw(item.legendArt, item.legendWidth, item.legendHeight);
+        const art::Picture legend = DrawArt(item.legendArt, item.legendWidth, item.legendHeight);
         SetRecordPictures(item.record, full, &legend);
     }
 }

@@ -56,6 +56,10 @@ PictureItemSource ParsePictureItemSource(const std::string& text, const std::str
 // record. Throws std::runtime_error for a look the art generator does not know.
 void DrawPictureItem(PictureItemSource& item);
 
+// A picture of the art generator's look ("PhotoMonoplane", ...) or of a bubble scene's opening
+// view ("Bubble" + the scene). Throws std::runtime_error for a look it does not know.
+art::Picture DrawArt(const std::string& look, int width, int height);
+
 // The full picture, the preview and the second image of a record from one drawn picture, and
 // its legend picture when one is given.
 void SetRecordPictures(GrfRecordSource& record, const art::Picture& full, const art::Picture* legend);

@@ -3,15 +3,11 @@
 // saves it in the dialer's own settings dialog; Connect asks for the entry's password in the
 // logon dialog, dials through the platform's remote-access stand-in and plays the connected
 // strip on the toolbar's VL Plus button; Disconnect hangs the line up.
-#include "AppTestSupport.h"
+#include "ScriptedOnlineAppTest.h"
 
 #include "online/Cloud.h"
 #include "online/VLPlusButton.h"
 #include "shell/VLToolbar.h"
-
-#include <portix/Portix.h>
-#include <portix/Status.h>
-#include <portixcmn/PortixCmn.h>
 
 #include <DialogDriver.h>
 
@@ -24,28 +20,21 @@
 namespace apptest {
 namespace {
 
-class DialUpAppTest : public AppTest {
+class DialUpAppTest : public ScriptedOnlineAppTest {
 protected:
+    DialUpAppTest() : ScriptedOnlineAppTest(OnlineAt::byCase) {}
     void SetUp() override
     {
-        AppTest::SetUp();
-        const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", "libptdw95.so", "libptdgenrc.so"})
-            std::filesystem::create_symlink(bin / library, Prog() / library);
-        std::filesystem::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
+        ScriptedOnlineAppTest::SetUp();
+        UseConnectionLibraries({"libptdw95.so", "libptdgenrc.so"});
         host::SetReportedSystem(host::ReportedSystem::WindowsNT);
         ASSERT_EQ(dlrSetDefaultConnection(), 0);
-        SetProfile("Online", "Disable", "0");
-        SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", "http://127.0.0.1:8417/");
+        UseUpdateSite("http://127.0.0.1:8417/");
         PutMonthlyUpdateArticle();
     }
     void TearDown() override
     {
-        AppTest::TearDown();
-        dlrSetDefaultConnection();
-        CPortix().Initialize();
+        ScriptedOnlineAppTest::TearDown();
         host::ResetReportedSystem();
         host::SetSystemRoot("");
     }

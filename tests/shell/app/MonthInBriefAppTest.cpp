@@ -3,7 +3,8 @@
 // the clock in July 1999): the page opens on the newest month with its picture, the Edit menu
 // selects and copies its text, a day chosen on
 // the calendar scrolls its heading to the top, the arrows step to the month before and to a
-// month without a file, where the prompt offers Update Now, and its link runs Update Now again.
+// month without a file, where the prompt offers Update Now, and its link (even the blank between
+// two of its words) runs Update Now again.
 // Screenshots at 800 and 1024 pixels.
 #include "ScriptedOnlineAppTest.h"
 
@@ -140,10 +141,13 @@ protected:
         Frame()->UpdateWindow();
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "month-in-brief-prompt-running-" + size + ".png");
 
-        // The link: Update Now again, which asks the server for its manifest.
-        ASSERT_GT(page->GetPrompt().GetLinkRects().GetSize(), 0);
+        // The link, clicked on the underlined blank after its third word: Update Now again,
+        // which asks the server for its manifest.
+        const CArray<CRect>& link = page->GetPrompt().GetLinkRects();
+        ASSERT_EQ(link.GetSize(), 5) << "Click here to update now.";
+        ASSERT_EQ(link[3].top, link[2].top) << "\"to update\" on one line";
         const size_t requests = server->Requests().size();
-        ClickAt(&page->GetPrompt(), page->GetPrompt().GetLinkRects()[0].CenterPoint());
+        ClickAt(&page->GetPrompt(), CPoint(link[2].right, link[2].CenterPoint().y));
         ui::PumpUntilIdle();
         EXPECT_FALSE(CUpdateNowProcess::IsRunning());
         ASSERT_GT(server->Requests().size(), requests);

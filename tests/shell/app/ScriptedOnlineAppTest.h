@@ -2,7 +2,9 @@
 // set, reached over the real connection engine and a dialer. By default, set up before each case:
 // the scripted test dialer, the sample update set and the clock in July 1999 (the set's newest
 // month). A fixture made with OnlineAt::byCase leaves the services off until its case chooses a
-// dialer and an update set with UseOnline (and can drop them again with LeaveOnline).
+// dialer and an update set with UseOnline (and can drop them again with LeaveOnline), or only
+// puts the connection libraries in place with UseConnectionLibraries, for a case that configures
+// its connection itself.
 #pragma once
 
 #include "AppTestSupport.h"
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -73,11 +76,7 @@ protected:
     void UseOnline(const OnlineDialer& dialer, OnlineUpdates updates)
     {
         namespace fs = std::filesystem;
-        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const char* library : {"libportixcmn.so", dialer.library})
-            fs::create_symlink(bin / library, Prog() / library);
-        fs::create_directories(dir.path() / "system");
-        host::SetSystemRoot((dir.path() / "system").string());
+        UseConnectionLibraries({dialer.library});
         ASSERT_EQ(dlrSetConfiguredIsp(dialer.provider), 0);
         ASSERT_EQ(dlrSetSupportDll(dialer.provider, "ISPWSOCK.DLL"), 0);
         ASSERT_EQ(dlrSetDialerDll(dialer.provider, dialer.dll), 0);
@@ -89,10 +88,27 @@ protected:
         server = std::make_unique<updateserver::UpdateServer>(updateserver::Options(set.str()));
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
+        UseUpdateSite(server->BaseUrl());
+        dialerLibrary = dialer.library;
+    }
+    // The connection engine's settings library and these dialer libraries beside the program,
+    // and a system folder of the case's own where the engine keeps its settings.
+    void UseConnectionLibraries(std::initializer_list<const char*> dialers)
+    {
+        namespace fs = std::filesystem;
+        const auto bin = fs::read_symlink("/proc/self/exe").parent_path();
+        fs::create_symlink(bin / "libportixcmn.so", Prog() / "libportixcmn.so");
+        for (const char* library : dialers)
+            fs::create_symlink(bin / library, Prog() / library);
+        fs::create_directories(dir.path() / "system");
+        host::SetSystemRoot((dir.path() / "system").string());
+    }
+    // The online services on, reaching the update service at that address on the loopback host.
+    void UseUpdateSite(const std::string& site)
+    {
         SetProfile("Online", "Disable", "0");
         SetProfile("Online", "Host", "127.0.0.1");
-        SetProfile("Online", "Site", server->BaseUrl().c_str());
-        dialerLibrary = dialer.library;
+        SetProfile("Online", "Site", site.c_str());
     }
     // Undoes UseOnline after the program's exit, for a case that goes online again.
     void LeaveOnline()

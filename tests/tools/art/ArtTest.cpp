@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -118,5 +119,43 @@ TEST(Art, ALongToolbarLabelIsNoSmallerThanItsNeighbours)
         for (const char* label : {"Back", "Home", "Article", "Atlas", "Stop"})
             shortest = std::min(shortest, inkHeight(art::Paint(art::Look::ToolButton, size.width, size.height, label)));
         EXPECT_GE(inkHeight(art::Paint(art::Look::ToolButton, size.width, size.height, "Forward")), shortest);
+    }
+}
+
+// A What's Online page's ground is decoration the page takes no click on: below its sign the
+// column fades without an edge that could pass for a button, on a 256-colour screen too (only
+// colours of the views' palette ramp, mixed), and carries no caption.
+TEST(Art, AWhatsOnlinePageGroundHasNoButtonLikeBandsOrCaption)
+{
+    const int width = 136, height = 560;
+    const std::set<std::uint32_t> ramp = {0x605FACu, 0x7373A5u, 0x8484ADu, 0x9494BDu, 0xA5A5C6u,
+                                          0xB5B5D6u, 0xC6C6DEu, 0xCECEE7u};
+    for (const char* label : {"A|ARTICLE UPDATES", "M|THE MONTH IN BRIEF", "S|SPECIAL REPORTS"}) {
+        SCOPED_TRACE(label);
+        const art::Picture p = art::Paint(art::Look::PageGround, width, height, label);
+        const int belowSign = 16 + 2 * std::min(width / 3, 48) + 6;
+        // The mean of each channel over a block of four rows of the column (the gold rule left out).
+        const auto block = [&](int top, int shift) {
+            int sum = 0;
+            for (int y = top; y < top + 4; ++y)
+                for (int x = 0; x < width - 4; ++x)
+                    sum += static_cast<int>((Pixel(p, x, y) >> shift) & 0xFF);
+            return sum / (4 * (width - 4));
+        };
+        int edges = 0, white = 0, offRamp = 0;
+        for (int top = belowSign; top + 8 <= height; top += 4)
+            for (int shift : {0, 8, 16})
+                edges += std::abs(block(top, shift) - block(top + 4, shift)) > 6 ? 1 : 0;
+        for (int y = belowSign; y < height; ++y)
+            for (int x = 0; x < width - 4; ++x) {
+                white += Pixel(p, x, y) == 0xFFFFFFu ? 1 : 0;
+                offRamp += ramp.count(Pixel(p, x, y)) == 0 ? 1 : 0;
+            }
+        EXPECT_EQ(edges, 0) << "a band edge across the column";
+        EXPECT_EQ(white, 0) << "a caption's white ink below the sign";
+        EXPECT_EQ(offRamp, 0) << "colours a 256-colour screen would band";
+        // The column does fade: slate blue at the top, the page's ground at the bottom.
+        EXPECT_LT(block(belowSign, 16), 0xB0);
+        EXPECT_EQ(Pixel(p, 4, height - 1), 0xCECEE7u);
     }
 }
