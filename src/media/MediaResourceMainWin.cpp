@@ -13,6 +13,7 @@
 #include "media/GrfPictureWin.h"
 #include "media/GrfQTWin.h"
 #include "media/InstructionWnd.h"
+#include "media/LogicalPalette.h"
 #include "base/ResourceLibrary.h"
 #include "media/MediaCaptionWin.h"
 #include "media/MediaDisplayRef.h"
@@ -551,7 +552,7 @@ void CMediaResourceMainWin::OnPaint()
     dc.GetClipBox(&clip);
     if (clip.IsRectEmpty())
         return;
-    // The view's own palette brings the picture's or the bubble's colours in (RealizeOwnPalette);
+    // The view's own palette brings the colours of what is shown in (RealizeOwnPalette);
     // its ground and texts are the application's colours, as the panels draw them.
     if (m_nDisplay == mediaBubble)
         BuildPaletteFromBubble();
@@ -1086,6 +1087,7 @@ BOOL CMediaResourceMainWin::DisplayReference(CReference* pReference)
             }
             if (m_pSimHolder != NULL) {
                 // The simulation was made off-screen: it comes back there, then takes its place.
+                RealizeOwnPalette(NULL, FALSE, FALSE);
                 m_pSimHolder->Show();
                 Layout(-1, -1);
             }
@@ -1155,14 +1157,12 @@ void CMediaResourceMainWin::BuildPaletteFromShown()
         BuildPaletteFromMovie();
         return;
     }
-    if (m_pPictureWin == NULL)
+    if (m_nDisplay == mediaSimulation) {
+        BuildPaletteFromSimulation();
         return;
-    HPALETTE hPalette = m_pPictureWin->CreatePicturePalette();
-    if (hPalette == NULL)
-        return;
-    CPalette picture;
-    picture.Attach(hPalette);
-    BuildPalette(&picture, NULL, NULL, FALSE);
+    }
+    if (m_pPictureWin != NULL)
+        BuildPaletteOf(m_pPictureWin->CreatePicturePalette());
 }
 
 BOOL CMediaResourceMainWin::BuildPaletteFromMovie()
@@ -1171,20 +1171,28 @@ BOOL CMediaResourceMainWin::BuildPaletteFromMovie()
     if (GetMovieColorTable(m_pMovieWin->GetMovie(), &table) != noErr || table == NULL || *table == NULL)
         return FALSE;  // a sound, or no colours to take
     const int nColours = std::min((*table)->ctSize + 1, 256);
-    std::vector<BYTE> block(sizeof(LOGPALETTE) + static_cast<size_t>(nColours) * sizeof(PALETTEENTRY), 0);
-    auto* pLog = reinterpret_cast<LOGPALETTE*>(block.data());
-    pLog->palVersion = 0x300;
-    pLog->palNumEntries = static_cast<WORD>(nColours);
+    std::vector<PALETTEENTRY> colours(static_cast<size_t>(std::max(nColours, 0)));
     for (int i = 0; i < nColours; ++i) {
         const RGBColor& rgb = (*table)->ctTable[i].rgb;
-        pLog->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(rgb.red >> 8), static_cast<BYTE>(rgb.green >> 8),
-                                            static_cast<BYTE>(rgb.blue >> 8), 0};
+        colours[static_cast<size_t>(i)] = PALETTEENTRY{static_cast<BYTE>(rgb.red >> 8), static_cast<BYTE>(rgb.green >> 8),
+                                                       static_cast<BYTE>(rgb.blue >> 8), 0};
     }
     DisposeCTable(table);
-    CPalette movie;
-    if (!movie.CreatePalette(pLog))
+    return BuildPaletteOf(CreateLogicalPalette(colours.data(), static_cast<UINT>(colours.size())));
+}
+
+BOOL CMediaResourceMainWin::BuildPaletteFromSimulation()
+{
+    return m_pSimHolder != NULL && BuildPaletteOf(m_pSimHolder->CreateSimPalette());
+}
+
+BOOL CMediaResourceMainWin::BuildPaletteOf(HPALETTE hPalette)
+{
+    if (hPalette == NULL)
         return FALSE;
-    return BuildPalette(&movie, NULL, NULL, FALSE);
+    CPalette palette;
+    palette.Attach(hPalette);
+    return BuildPalette(&palette, NULL, NULL, FALSE);
 }
 
 BOOL CMediaResourceMainWin::BuildPaletteFromBubble()

@@ -185,6 +185,10 @@ private:
     BOOL BuildPaletteFromBubble();
     // The view's palette from the shown movie's colours; FALSE for a sound or a movie without.
     BOOL BuildPaletteFromMovie();
+    // The view's palette from the colours the shown simulation draws with; FALSE when it names none.
+    BOOL BuildPaletteFromSimulation();
+    // The view's palette from hPalette, which it deletes; FALSE when hPalette is NULL.
+    BOOL BuildPaletteOf(HPALETTE hPalette);
     void PushHistory(CMediaDisplayRef* pState, BOOL bRestored);
     void PaintWelcome(CDC* pDC, const CRect& rect);
     CRect PanelRect() const;

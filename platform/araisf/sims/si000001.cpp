@@ -245,4 +245,13 @@ SIM_EXPORT BOOL WINAPI AraSimTick(void* pInstance)
     return TRUE;
 }
 
-ARASIM_PLUGIN(Glider, "Build a Glider", 320, 240, kTickMs)
+// The colours the glider draws with: the sky's eight bands, the ground, the hill, the buttons,
+// the glider and its trail.
+const COLORREF kColours[] = {
+    RGB(120, 170, 235), RGB(132, 179, 235), RGB(144, 188, 235), RGB(156, 197, 235), RGB(168, 206, 235),
+    RGB(180, 215, 235), RGB(192, 224, 235), RGB(204, 233, 235), RGB(90, 160, 70),   RGB(150, 120, 80),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(250, 210, 80),  RGB(235, 235, 235), RGB(30, 30, 90),
+    RGB(200, 40, 40),   RGB(40, 120, 200),  RGB(20, 30, 80),
+};
+
+ARASIM_PLUGIN(Glider, "Build a Glider", 320, 240, kTickMs, kColours)

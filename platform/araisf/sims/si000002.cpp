@@ -69,6 +69,19 @@ COLORREF LeafColour(double health)
     return RGB(static_cast<int>(150 - 110 * h), static_cast<int>(110 + 60 * h), static_cast<int>(40 + 10 * h));
 }
 
+// The window behind the plant, brighter with more light, and the sun in it.
+COLORREF WindowColour(double light)
+{
+    return RGB(static_cast<int>(60 + 150 * light), static_cast<int>(70 + 150 * light), static_cast<int>(110 + 130 * light));
+}
+COLORREF SunColour(double light) { return RGB(255, static_cast<int>(170 + 80 * light), static_cast<int>(60 + 100 * light)); }
+
+// The soil on the pot, darker when wet.
+COLORREF SoilColour(double wet)
+{
+    return RGB(static_cast<int>(120 - 70 * wet), static_cast<int>(90 - 55 * wet), static_cast<int>(60 - 35 * wet));
+}
+
 }  // namespace
 
 SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient)
@@ -80,9 +93,8 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     const double light = p.level[0] / 100.0;
 
     // The window behind the plant: brighter with more light, with the sun in it.
-    Fill(hdc, RECT{0, 0, sceneRight, p.cy},
-         RGB(static_cast<int>(60 + 150 * light), static_cast<int>(70 + 150 * light), static_cast<int>(110 + 130 * light)));
-    HBRUSH sun = CreateSolidBrush(RGB(255, static_cast<int>(170 + 80 * light), static_cast<int>(60 + 100 * light)));
+    Fill(hdc, RECT{0, 0, sceneRight, p.cy}, WindowColour(light));
+    HBRUSH sun = CreateSolidBrush(SunColour(light));
     HGDIOBJ oldBrush = SelectObject(hdc, sun);
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
     const int r = 6 + p.level[0] / 6;
@@ -108,8 +120,7 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     SelectObject(hdc, oldBrush);
     DeleteObject(clay);
     const double wet = p.level[1] / 100.0;
-    Fill(hdc, RECT{mid - 42, potTop, mid + 42, potTop + 8},
-         RGB(static_cast<int>(120 - 70 * wet), static_cast<int>(90 - 55 * wet), static_cast<int>(60 - 35 * wet)));
+    Fill(hdc, RECT{mid - 42, potTop, mid + 42, potTop + 8}, SoilColour(wet));
 
     // The stem and a pair of leaves every 22 pixels of it.
     const int top = potTop - static_cast<int>(p.height);
@@ -209,4 +220,15 @@ SIM_EXPORT BOOL WINAPI AraSimTick(void* pInstance)
     return TRUE;
 }
 
-ARASIM_PLUGIN(Plant, "Grow a Plant", 320, 240, kTickMs)
+// The colours the plant draws with: the panel, sliders and texts, then each shade that follows
+// light, water or health in five steps from none to full.
+const COLORREF kColours[] = {
+    RGB(236, 232, 220), RGB(200, 196, 186), RGB(240, 190, 40), RGB(60, 120, 220),  RGB(150, 200, 230),
+    RGB(235, 245, 255), RGB(190, 100, 60),  RGB(40, 40, 40),   RGB(20, 30, 60),
+    WindowColour(0),    WindowColour(0.25), WindowColour(0.5), WindowColour(0.75), WindowColour(1),
+    SunColour(0),       SunColour(0.25),    SunColour(0.5),    SunColour(0.75),    SunColour(1),
+    SoilColour(0),      SoilColour(0.25),   SoilColour(0.5),   SoilColour(0.75),   SoilColour(1),
+    LeafColour(0),      LeafColour(0.25),   LeafColour(0.5),   LeafColour(0.75),   LeafColour(1),
+};
+
+ARASIM_PLUGIN(Plant, "Grow a Plant", 320, 240, kTickMs, kColours)

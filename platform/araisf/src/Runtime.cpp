@@ -5,6 +5,7 @@
 
 #include <host/Exports.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@ struct Simulation {
     PFN_ARASIM_PAINT pfnPaint = nullptr;
     PFN_ARASIM_INPUT pfnInput = nullptr;
     PFN_ARASIM_TICK pfnTick = nullptr;
+    PFN_ARASIM_COLORS pfnColors = nullptr;  // optional
     void* pInstance = nullptr;
     DWORD* pContext = nullptr;
     bool bCaptured = false;
@@ -211,6 +213,7 @@ ARA_EXPORT HWND WINAPI AraCreateSimulation(LPCSTR pszFolder, LPCSTR pszFile, DWO
         return nullptr;
     }
     sim->info.szTitle[sizeof sim->info.szTitle - 1] = '\0';
+    Bind(sim->hLibrary, 7, sim->pfnColors);
     if (!RegisterSimClass()) {
         FreeLibrary(sim->hLibrary);
         delete sim;
@@ -264,10 +267,22 @@ ARA_EXPORT void WINAPI AraNotifySimulation(HWND hwnd)
     }
 }
 
+ARA_EXPORT UINT WINAPI AraGetSimulationColors(HWND hwnd, PALETTEENTRY* pEntries, UINT nEntries)
+{
+    Simulation* sim = IsSimulationWindow(hwnd) ? SimulationOf(hwnd) : nullptr;
+    if (!sim || !sim->pfnColors)
+        return 0;
+    const UINT have = sim->pfnColors(nullptr, 0);
+    if (!pEntries)
+        return have;
+    return sim->pfnColors(pEntries, std::min(have, nEntries)) > 0 ? std::min(have, nEntries) : 0;
+}
+
 VL_EXPORT_TABLE = {
     {2, "AraCreateSimulation"},
     {3, "AraDestroySimulation"},
     {5, "AraGetPreferredRect"},
     {7, "AraNotifySimulation"},
+    {8, "AraGetSimulationColors"},
     {0, nullptr},
 };
