@@ -637,6 +637,8 @@ bool EditText::OwnControlCharacter(HWND hwnd, EditState&, unsigned char ch)
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     EditState& s = S(hwnd);
+    if (LRESULT result = 0; Text::Message(hwnd, s, msg, wParam, lParam, result))
+        return result;
     switch (msg) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -710,28 +712,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_LBUTTONDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-    case WM_LBUTTONDBLCLK:
-        Text::Mouse(hwnd, s, msg, wParam, lParam);
-        return 0;
-    case WM_KEYDOWN:
-        Text::KeyDown(hwnd, s, static_cast<UINT>(wParam));
-        return 0;
-    case WM_CHAR:
-        Text::Char(hwnd, s, static_cast<char>(wParam));
-        return 0;
-    case WM_COPY:
-        EditText::CopyToClipboard(hwnd, s);
-        return 0;
-    case WM_CUT:
-        Text::Cut(hwnd, s);
-        return 0;
-    case WM_CLEAR:
-        Text::Clear(hwnd, s);
-        return 0;
     case WM_PASTE:
         s.typing = false;
         Paste(hwnd, s);
@@ -749,8 +729,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!Multi(hwnd))
             return FALSE;
         return ScrollRequest(hwnd, s, msg, wParam);
-    case EM_GETSEL:
-        return GetSelection(s, wParam, lParam);
     case EM_SETSEL: {
         int a = static_cast<int>(wParam), b = static_cast<int>(lParam);
         if (a < 0) {  // no selection: the caret stays where it is

@@ -968,6 +968,8 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s.typingFormat = s.defaultFormat;
         s.formatOf.clear();
     }
+    if (LRESULT result = 0; Text::Message(hwnd, s, msg, wParam, lParam, result))
+        return result;
     switch (msg) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -1046,30 +1048,8 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_LBUTTONDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-    case WM_LBUTTONDBLCLK:
-        Text::Mouse(hwnd, s, msg, wParam, lParam);
-        return 0;
     case WM_MOUSEWHEEL:
         ScrollLines(hwnd, s, WheelLines(wParam));
-        return 0;
-    case WM_KEYDOWN:
-        Text::KeyDown(hwnd, s, static_cast<UINT>(wParam));
-        return 0;
-    case WM_CHAR:
-        Text::Char(hwnd, s, static_cast<char>(wParam));
-        return 0;
-    case WM_COPY:
-        RichText::CopyToClipboard(hwnd, s);
-        return 0;
-    case WM_CUT:
-        Text::Cut(hwnd, s);
-        return 0;
-    case WM_CLEAR:
-        Text::Clear(hwnd, s);
         return 0;
     case WM_PASTE:
         Paste(hwnd, s);
@@ -1078,8 +1058,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return ScrollRequest(hwnd, s, msg, wParam);
     case EM_SCROLL:
         return ScrollRequest(hwnd, s, msg, wParam);
-    case EM_GETSEL:
-        return GetSelection(s, wParam, lParam);
     case EM_EXGETSEL:
         if (lParam)
             *reinterpret_cast<CHARRANGE*>(lParam) = CHARRANGE{static_cast<LONG>(SelStart(s)), static_cast<LONG>(SelEnd(s))};

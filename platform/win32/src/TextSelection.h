@@ -102,6 +102,35 @@ struct TextSelection {
     // The selection removed as the user (no-op when it is empty).
     static void DeleteSelection(HWND hwnd, State& s) { Control::ReplaceSelection(hwnd, s, std::string(), false); }
 
+    // The messages both controls answer alike: the mouse, the keys and characters, WM_COPY,
+    // WM_CUT, WM_CLEAR and EM_GETSEL. False for any other message; else the answer is in result.
+    static bool Message(HWND hwnd, State& s, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+    {
+        result = 0;
+        switch (msg) {
+        case WM_KEYDOWN:
+            KeyDown(hwnd, s, static_cast<UINT>(wParam));
+            return true;
+        case WM_CHAR:
+            Char(hwnd, s, static_cast<char>(wParam));
+            return true;
+        case WM_COPY:
+            Control::CopyToClipboard(hwnd, s);
+            return true;
+        case WM_CUT:
+            Cut(hwnd, s);
+            return true;
+        case WM_CLEAR:
+            Clear(hwnd, s);
+            return true;
+        case EM_GETSEL:
+            result = GetSelection(s, wParam, lParam);
+            return true;
+        default:
+            return Mouse(hwnd, s, msg, wParam, lParam);
+        }
+    }
+
     // WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_CAPTURECHANGED and WM_LBUTTONDBLCLK; false
     // for any other message.
     static bool Mouse(HWND hwnd, State& s, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -58,18 +58,6 @@ protected:
         t.resize(static_cast<size_t>(GetWindowTextA(edit, t.data(), static_cast<int>(t.size()))));
         return t;
     }
-    static std::string Clipboard()
-    {
-        std::string out;
-        if (OpenClipboard(nullptr)) {
-            if (HANDLE h = GetClipboardData(CF_TEXT)) {
-                out = static_cast<const char*>(GlobalLock(h));
-                GlobalUnlock(h);
-            }
-            CloseClipboard();
-        }
-        return out;
-    }
     // Presses vk with the modifier keys (VK_SHIFT, VK_CONTROL or both) held.
     static void Press(UINT vk, bool shift = false, bool ctrl = false)
     {
@@ -152,7 +140,7 @@ TEST_P(TextSelectionTest, DeletionTakesLineBreaksWholeAndTheClipboardRoundTrips)
     Press(VK_LEFT, true, true);
     EXPECT_EQ(Sel(), (std::pair<DWORD, DWORD>{0, 3}));
     Press('X', false, true);
-    EXPECT_EQ(Clipboard(), "one");
+    EXPECT_EQ(ClipboardText(), "one");
     EXPECT_EQ(Text(), " twohree fourfive");
     Press(VK_END, false, true);
     Press('V', false, true);
@@ -160,7 +148,7 @@ TEST_P(TextSelectionTest, DeletionTakesLineBreaksWholeAndTheClipboardRoundTrips)
     // Ctrl+Insert copies, Shift+Delete cuts, Shift+Insert pastes.
     SendMessageA(edit, EM_SETSEL, 0, 4);
     Press(VK_INSERT, false, true);
-    EXPECT_EQ(Clipboard(), " two");
+    EXPECT_EQ(ClipboardText(), " two");
     Press(VK_DELETE, true, false);
     EXPECT_EQ(Text(), "hree fourfiveone");
     Press(VK_INSERT, true, false);
