@@ -6,6 +6,7 @@
 #include "base/ReferenceList.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
+#include "media/EmbeddedSimHolder.h"
 #include "media/GrfPictureWin.h"
 #include "media/InstructionWnd.h"
 #include "media/MediaDisplayRef.h"
@@ -309,6 +310,13 @@ TEST_F(MediaViewTest, TheViewsPaletteTakesTheSimulationsColours)
             found = found || RGB(e.peRed, e.peGreen, e.peBlue) == colour;
         EXPECT_TRUE(found) << std::hex << colour;
     }
+    // The glider, drawn again, shows its sky's top band as it is, not as the nearest fixed colour.
+    HWND sim = view->GetSimHolder()->GetSimWnd()->GetSafeHwnd();
+    ::InvalidateRect(sim, NULL, FALSE);
+    ui::PumpUntilIdle();
+    RECT rc;
+    ::GetWindowRect(sim, &rc);
+    EXPECT_EQ(RGB(120, 170, 235), host::DesktopPixel(rc.left + 150, rc.top + 2));
     host::SetDisplayMode(host::DisplayMode::TrueColor);
 }
 

@@ -16,7 +16,9 @@
 //                    can be given them; fills at most nEntries and returns how many it has
 //
 // The library draws with the platform's GDI only into the device context it is given (the
-// runtime hands it an off-screen one of the client's size).
+// runtime hands it an off-screen one of the client's size, with a palette of the colours
+// ordinal 7 names selected: colours drawn as PALETTERGB keep their own shade on a 256-colour
+// screen, where plain RGB colours come out as the nearest fixed colour).
 #pragma once
 
 #include <windows.h>
