@@ -21,6 +21,9 @@ public:
     virtual void Notify() = 0;
     // The rectangle the simulation would take for the proposed one; non-zero on success.
     virtual BOOL GetPreferredRect(const RECT& rcIn, RECT& rcOut) = 0;
+    // The colours the simulation draws with (at most nEntries into pEntries); how many were
+    // given, 0 when it names none.
+    virtual UINT GetColors(PALETTEENTRY* pEntries, UINT nEntries) = 0;
 
     // The simulation's window (NULL when none runs).
     HWND GetSafeHwnd() const { return m_hSim; }

@@ -7,6 +7,7 @@ typedef HWND(WINAPI* PFN_ARA_CREATE)(LPCSTR, LPCSTR, DWORD*, HWND, const RECT*, 
 typedef void(WINAPI* PFN_ARA_DESTROY)(HWND);
 typedef BOOL(WINAPI* PFN_ARA_PREFERRED)(HWND, const RECT*, RECT*);
 typedef void(WINAPI* PFN_ARA_NOTIFY)(HWND);
+typedef UINT(WINAPI* PFN_ARA_COLORS)(HWND, PALETTEENTRY*, UINT);
 
 struct ARA_RUNTIME {
     BOOL bTried = FALSE;
@@ -15,6 +16,7 @@ struct ARA_RUNTIME {
     PFN_ARA_DESTROY pfnDestroy = NULL;
     PFN_ARA_PREFERRED pfnPreferred = NULL;
     PFN_ARA_NOTIFY pfnNotify = NULL;
+    PFN_ARA_COLORS pfnColors = NULL;  // optional: a runtime without it gives no colours
 };
 
 // The runtime, loaded once; NULL when it is missing or lacks an entry point.
@@ -29,6 +31,7 @@ const ARA_RUNTIME* Runtime()
             runtime.pfnDestroy = reinterpret_cast<PFN_ARA_DESTROY>(::GetProcAddress(hModule, MAKEINTRESOURCE(3)));
             runtime.pfnPreferred = reinterpret_cast<PFN_ARA_PREFERRED>(::GetProcAddress(hModule, MAKEINTRESOURCE(5)));
             runtime.pfnNotify = reinterpret_cast<PFN_ARA_NOTIFY>(::GetProcAddress(hModule, MAKEINTRESOURCE(7)));
+            runtime.pfnColors = reinterpret_cast<PFN_ARA_COLORS>(::GetProcAddress(hModule, MAKEINTRESOURCE(8)));
             if (runtime.pfnCreate != NULL && runtime.pfnDestroy != NULL && runtime.pfnPreferred != NULL &&
                 runtime.pfnNotify != NULL)
                 runtime.hModule = hModule;
@@ -84,4 +87,12 @@ BOOL CAraEmbeddedSim::GetPreferredRect(const RECT& rcIn, RECT& rcOut)
     if (pRuntime == NULL || m_hSim == NULL)
         return FALSE;
     return pRuntime->pfnPreferred(m_hSim, &rcIn, &rcOut);
+}
+
+UINT CAraEmbeddedSim::GetColors(PALETTEENTRY* pEntries, UINT nEntries)
+{
+    const ARA_RUNTIME* pRuntime = Runtime();
+    if (pRuntime == NULL || pRuntime->pfnColors == NULL || m_hSim == NULL || pEntries == NULL)
+        return 0;
+    return pRuntime->pfnColors(m_hSim, pEntries, nEntries);
 }

@@ -16,4 +16,5 @@ public:
     void Destroy() override;
     void Notify() override;
     BOOL GetPreferredRect(const RECT& rcIn, RECT& rcOut) override;
+    UINT GetColors(PALETTEENTRY* pEntries, UINT nEntries) override;
 };

@@ -2,6 +2,7 @@
 
 #include "media/AraEmbeddedSim.h"
 #include "media/GrfDocument.h"
+#include "media/LogicalPalette.h"
 
 #include <new>
 
@@ -37,7 +38,11 @@ BOOL CEmbeddedSimHolder::Create(CGrfDocument* pDocument, CWnd* pParent, const RE
         if (m_pSim == NULL)
             AfxThrowMemoryException();
         const CString strName = pDocument->GetMediaFileName();
-        return m_pSim->Create(strFolder, strName, &g_dwSimContext, pParent, rect, 1);
+        if (!m_pSim->Create(strFolder, strName, &g_dwSimContext, pParent, rect, 1))
+            return FALSE;
+        PALETTEENTRY colours[256] = {};
+        m_colours.assign(colours, colours + m_pSim->GetColors(colours, 256));
+        return TRUE;
     } catch (CUserException* e) {
         e->Delete();
     } catch (CMemoryException* e) {
@@ -101,6 +106,11 @@ void CEmbeddedSimHolder::GetPreferredSize(CSize& size)
     int nWidth = size.cx, nHeight = size.cy;
     GetPreferredSize(nWidth, nHeight);
     size = CSize(nWidth, nHeight);
+}
+
+HPALETTE CEmbeddedSimHolder::CreateSimPalette() const
+{
+    return CreateLogicalPalette(m_colours.data(), static_cast<UINT>(m_colours.size()));
 }
 
 CWnd* CEmbeddedSimHolder::GetSimWnd() const

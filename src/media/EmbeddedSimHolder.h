@@ -5,6 +5,8 @@
 
 #include <afxwin.h>
 
+#include <vector>
+
 class CAbstractEmbeddedSim;
 class CGrfDocument;
 
@@ -30,6 +32,10 @@ public:
     void GetPreferredSize(int& nWidth, int& nHeight);
     void GetPreferredSize(CSize& size);
 
+    // A palette of the colours the simulation draws with, taken when it last started (so also
+    // while it is hidden); NULL when it names none. The caller deletes it.
+    HPALETTE CreateSimPalette() const;
+
     // The running simulation and its window (NULL when none runs).
     CAbstractEmbeddedSim* GetSim() const { return m_pSim; }
     CWnd* GetSimWnd() const;
@@ -42,4 +48,5 @@ protected:
 
 private:
     BOOL m_bRememberedOnScreen = FALSE;  // m_rcRemembered is in screen coordinates (after Hide)
+    std::vector<PALETTEENTRY> m_colours;  // the simulation's colours, from its last start
 };

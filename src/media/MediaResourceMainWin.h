@@ -155,43 +155,56 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // ---- creation, messages, the Tool Kit, activation; MediaResourceMainWin.cpp ----
+    void PlaceButtons();
+    void RefreshTools();
+
+    // ---- layout and painting; MediaResourceLayout.cpp ----
+    void Layout(int cx, int cy);
+    void PlacePanelsForHeight(int cy, BOOL bGrew, BOOL bShrank);
+    void PlaceMedia(int cx, int cy);
+    void FitTitle();
+    void PaintWelcome(CDC* pDC, const CRect& rect);
+    CRect PanelRect() const;
+    CRect CaptionRect() const;
+    CRect TitleRect() const;
+    void SetNoteRect();
+
+    // ---- taking and displaying items; MediaResourceDisplay.cpp ----
     LRESULT TakeDisplayRef(WPARAM wParam, CMediaDisplayRef* pState, BOOL bHistory);
     void FirstView();
+    void PushHistory(CMediaDisplayRef* pState, BOOL bRestored);
     void TearDown();
     // Shows another document of the same kind in the picture window (the old one is deleted).
     void ReplaceDocument(CGrfDocument* pDocument);
     // A new document loaded for a clone of the reference; NULL when it cannot be read.
     static CGrfDocument* LoadDocument(CReference* pReference);
-    void Layout(int cx, int cy);
-    void PlaceButtons();
-    void PlacePanelsForHeight(int cy, BOOL bGrew, BOOL bShrank);
-    void PlaceMedia(int cx, int cy);
-    void FitTitle();
-    void HideAllPanels();
-    void ShowCaption();
-    void ShortenPanelsAboveCaption();
-    void TogglePanel(CWnd* pPanel, CRollOverButton* pButton, BOOL& bShown);
-    void RefreshTools();
-    void RefreshSticky();
-    BOOL CreateMovie(BOOL bLarge);
-    // Enlarge and Reduce: the movie made again in the large or small rectangle.
-    void RemakeMovie(BOOL bLarge);
-    void DestroyMovie();
-    void PlaySoundPath(const CString& strPath);
-    void EndSound();
     void BuildPaletteFromShown();
     // Builds the view's palette from the bubble's colours once the viewer has given them, and
     // again only when they changed. TRUE when the palette was built anew.
     BOOL BuildPaletteFromBubble();
     // The view's palette from the shown movie's colours; FALSE for a sound or a movie without.
     BOOL BuildPaletteFromMovie();
-    void PushHistory(CMediaDisplayRef* pState, BOOL bRestored);
-    void PaintWelcome(CDC* pDC, const CRect& rect);
-    CRect PanelRect() const;
-    CRect CaptionRect() const;
-    CRect TitleRect() const;
-    void SetNoteRect();
+    // The view's palette from the colours the shown simulation draws with; FALSE when it names none.
+    BOOL BuildPaletteFromSimulation();
+    // The view's palette from hPalette, which it deletes; FALSE when hPalette is NULL.
+    BOOL BuildPaletteOf(HPALETTE hPalette);
+
+    // ---- movies and sounds; MediaResourcePlayback.cpp ----
+    BOOL CreateMovie(BOOL bLarge);
+    // Enlarge and Reduce: the movie made again in the large or small rectangle.
+    void RemakeMovie(BOOL bLarge);
+    void DestroyMovie();
+    void PlaySoundPath(const CString& strPath);
+    void EndSound();
+
+    // ---- the caption, the sticky note and the panels; MediaResourcePanels.cpp ----
     void UpdateCaption();
+    void ShowCaption();
+    void ShortenPanelsAboveCaption();
+    void RefreshSticky();
+    void TogglePanel(CWnd* pPanel, CRollOverButton* pButton, BOOL& bShown);
+    void HideAllPanels();
 
     int m_nScreenClass = 0;
     CGrfDocument* m_pDocument = NULL;

@@ -180,6 +180,25 @@ TEST_F(EmbeddedSimHolderTest, ParkedOffScreenThenSizedAndPlaced)
     EXPECT_EQ(RGB(150, 120, 80), ClientPixel(hwnd, 10, 200)) << "the hill";
 }
 
+// The colours the simulation names come with it and stay while it is hidden (the viewer builds
+// its palette from them between hiding and showing it); a holder that never ran has none.
+TEST_F(EmbeddedSimHolderTest, TheSimulationsColoursStayWhileItIsHidden)
+{
+    EXPECT_EQ(nullptr, holder->CreateSimPalette());
+    InstallGlider();
+    ASSERT_TRUE(holder->Create(document.get(), &parent, CRect(-10000, -10000, 0, 0)));
+    holder->Hide();
+    ASSERT_EQ(nullptr, holder->GetSim());
+    CPalette palette;
+    ASSERT_TRUE(palette.Attach(holder->CreateSimPalette()));
+    ASSERT_EQ(18, palette.GetEntryCount()) << "the sky's bands, ground, hill, buttons, glider and trail";
+    PALETTEENTRY entries[18] = {};
+    palette.GetPaletteEntries(0, 18, entries);
+    EXPECT_EQ(RGB(120, 170, 235), RGB(entries[0].peRed, entries[0].peGreen, entries[0].peBlue)) << "the sky's top";
+    EXPECT_EQ(RGB(90, 160, 70), RGB(entries[8].peRed, entries[8].peGreen, entries[8].peBlue)) << "the grass";
+    EXPECT_EQ(0, entries[8].peFlags);
+}
+
 // A library that cannot run is refused by the runtime with a message, and the holder gives 0.
 TEST_F(EmbeddedSimHolderTest, MissingDamagedAndForeignLibrariesAreRefusedWithAMessage)
 {

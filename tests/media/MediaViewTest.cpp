@@ -6,6 +6,7 @@
 #include "base/ReferenceList.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
+#include "media/EmbeddedSimHolder.h"
 #include "media/GrfPictureWin.h"
 #include "media/InstructionWnd.h"
 #include "media/MediaDisplayRef.h"
@@ -19,8 +20,10 @@
 #include <RomLinkWriter.h>
 
 #include <host/Desktop.h>
+#include <host/Display.h>
 #include <host/Paths.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -255,6 +258,66 @@ TEST_F(MediaViewTest, AnActivationClosesThePanels)
     EXPECT_FALSE(view->GetOverlayPanel()->IsWindowVisible());
     EXPECT_FALSE(view->GetInstructions()->IsWindowVisible());
     EXPECT_FALSE(view->GetListTab()->IsWindowVisible());
+}
+
+// A simulation's colours make the view's palette, so that a 256-colour screen can show them:
+// the view's palette holds the colours the glider names, and realising it puts them on the screen.
+TEST_F(MediaViewTest, TheViewsPaletteTakesTheSimulationsColours)
+{
+    GrfRecordSource glider = RichPicture();
+    glider.itemNumber = 4030001;
+    glider.mediaNumber = 4030001;
+    const LONG nBlock = WriteArchive({WriteGrfRecord(glider)})[0];
+    std::filesystem::create_directories(DataFolder() / "Sims");
+    std::filesystem::copy_file(std::filesystem::path(VL_SIMS_DIR) / "si000001.dll", DataFolder() / "Sims" / "si000001.dll");
+    MakeView();
+    // Sky, a wing and the trail: colours of the glider that neither the application's palette
+    // nor a picture's brings.
+    const COLORREF kGlider[] = {RGB(132, 179, 235), RGB(200, 40, 40), RGB(20, 30, 80)};
+    auto holds = [&](COLORREF colour) {
+        CPalette* pPalette = view->GetOwnPalette();
+        if (pPalette == nullptr)
+            return false;
+        PALETTEENTRY entries[256] = {};
+        const UINT n = pPalette->GetPaletteEntries(0, 256, entries);
+        for (UINT i = 0; i < n; ++i)
+            if (RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue) == colour)
+                return true;
+        return false;
+    };
+    for (COLORREF colour : kGlider)
+        EXPECT_FALSE(holds(colour)) << std::hex << colour;
+
+    std::unique_ptr<CReference> item(PlacedReference(4030001, REFKIND_SIMULATION, 1, nBlock));
+    ASSERT_EQ(1, view->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA,
+                                   reinterpret_cast<LPARAM>(new CMediaDisplayRef(item.get(), NULL, 0))));
+    ui::PumpUntilIdle();
+    ASSERT_EQ(mediaSimulation, view->GetDisplayKind());
+    EXPECT_TRUE(NewBoxes().empty());
+    for (COLORREF colour : kGlider)
+        EXPECT_TRUE(holds(colour)) << std::hex << colour;
+
+    // On a 256-colour screen the realised palette brings them into the system palette.
+    host::SetDisplayMode(host::DisplayMode::Palette256);
+    view->SendMessage(WM_QUERYNEWPALETTE);
+    HDC screen = host::CreateDisplayDC(POINT{0, 0}, nullptr);
+    PALETTEENTRY system[256] = {};
+    ASSERT_EQ(256u, GetSystemPaletteEntries(screen, 0, 256, system));
+    host::ReleaseDisplayDC(screen);
+    for (COLORREF colour : kGlider) {
+        bool found = false;
+        for (const PALETTEENTRY& e : system)
+            found = found || RGB(e.peRed, e.peGreen, e.peBlue) == colour;
+        EXPECT_TRUE(found) << std::hex << colour;
+    }
+    // The glider, drawn again, shows its sky's top band as it is, not as the nearest fixed colour.
+    HWND sim = view->GetSimHolder()->GetSimWnd()->GetSafeHwnd();
+    ::InvalidateRect(sim, NULL, FALSE);
+    ui::PumpUntilIdle();
+    RECT rc;
+    ::GetWindowRect(sim, &rc);
+    EXPECT_EQ(RGB(120, 170, 235), host::DesktopPixel(rc.left + 150, rc.top + 2));
+    host::SetDisplayMode(host::DisplayMode::TrueColor);
 }
 
 // A picture group of three: the selector shows it and each position shows its picture in the

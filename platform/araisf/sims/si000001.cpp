@@ -51,7 +51,7 @@ POINT Screen(const Glider& g, double x, double h)
 
 void Button(HDC hdc, const RECT& r, const char* text, bool selected)
 {
-    HBRUSH brush = CreateSolidBrush(selected ? RGB(250, 210, 80) : RGB(235, 235, 235));
+    HBRUSH brush = CreateSolidBrush(selected ? PALETTERGB(250, 210, 80) : PALETTERGB(235, 235, 235));
     HGDIOBJ oldBrush = SelectObject(hdc, brush);
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
     RoundRect(hdc, r.left, r.top, r.right, r.bottom, 6, 6);
@@ -71,7 +71,7 @@ void DrawGlider(HDC hdc, POINT at, double heading, bool longWings)
         return POINT{at.x + static_cast<LONG>(std::lround(dx * c - dy * s)),
                      at.y - static_cast<LONG>(std::lround(dx * s + dy * c))};
     };
-    HPEN pen = CreatePen(PS_SOLID, 2, RGB(30, 30, 90));
+    HPEN pen = CreatePen(PS_SOLID, 2, PALETTERGB(30, 30, 90));
     HGDIOBJ oldPen = SelectObject(hdc, pen);
     POINT body[2] = {P(-14, 0), P(10, 0)};
     Polyline(hdc, body, 2);
@@ -79,7 +79,7 @@ void DrawGlider(HDC hdc, POINT at, double heading, bool longWings)
     Polyline(hdc, fin, 3);
     SelectObject(hdc, oldPen);
     DeleteObject(pen);
-    HBRUSH wing = CreateSolidBrush(longWings ? RGB(200, 40, 40) : RGB(40, 120, 200));
+    HBRUSH wing = CreateSolidBrush(longWings ? PALETTERGB(200, 40, 40) : PALETTERGB(40, 120, 200));
     HGDIOBJ oldBrush = SelectObject(hdc, wing);
     const double half = longWings ? 9 : 5;
     POINT wingShape[4] = {P(-half, 1), P(half, 3), P(half, 5), P(-half, 3)};
@@ -114,15 +114,15 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     const int skyHeight = g.cy - kGround;
     for (int i = 0; i < bands; ++i) {
         RECT band{0, skyHeight * i / bands, g.cx, skyHeight * (i + 1) / bands};
-        HBRUSH b = CreateSolidBrush(RGB(120 + i * 12, 170 + i * 9, 235));
+        HBRUSH b = CreateSolidBrush(PALETTERGB(120 + i * 12, 170 + i * 9, 235));
         FillRect(hdc, &band, b);
         DeleteObject(b);
     }
     RECT ground{0, skyHeight, g.cx, g.cy};
-    HBRUSH grass = CreateSolidBrush(RGB(90, 160, 70));
+    HBRUSH grass = CreateSolidBrush(PALETTERGB(90, 160, 70));
     FillRect(hdc, &ground, grass);
     DeleteObject(grass);
-    HBRUSH earth = CreateSolidBrush(RGB(150, 120, 80));
+    HBRUSH earth = CreateSolidBrush(PALETTERGB(150, 120, 80));
     HGDIOBJ oldBrush = SelectObject(hdc, earth);
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
     POINT top = Screen(g, 0, kHillTop);
@@ -133,7 +133,7 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     DeleteObject(earth);
 
     // Distance marks every 100 m along the ground.
-    SetTextColor(hdc, RGB(255, 255, 255));
+    SetTextColor(hdc, PALETTERGB(255, 255, 255));
     SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
     for (int m = 100; kHillX + m / kMetresPerPixel < g.cx; m += 100) {
@@ -148,7 +148,7 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     // The launch direction while on the hill, the trail while flying.
     if (!g.flying && !g.landed) {
         const double a = g.angle * 3.14159265358979 / 180.0;
-        HPEN dash = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
+        HPEN dash = CreatePen(PS_DOT, 1, PALETTERGB(255, 255, 255));
         HGDIOBJ old = SelectObject(hdc, dash);
         MoveToEx(hdc, top.x, top.y, nullptr);
         LineTo(hdc, top.x + static_cast<int>(60 * std::cos(a)), top.y - static_cast<int>(60 * std::sin(a)));
@@ -156,13 +156,13 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
         DeleteObject(dash);
     }
     for (const POINT& p : g.trail)
-        SetPixel(hdc, p.x, p.y, RGB(255, 255, 255));
+        SetPixel(hdc, p.x, p.y, PALETTERGB(255, 255, 255));
     const double heading = g.flying ? std::atan2(g.vy, g.vx) : g.angle * 3.14159265358979 / 180.0;
     POINT at = g.flying || g.landed ? Screen(g, g.x, g.y) : top;
     at.y -= 4;
     DrawGlider(hdc, at, heading, g.longWings);
 
-    SetTextColor(hdc, RGB(0, 0, 0));
+    SetTextColor(hdc, PALETTERGB(0, 0, 0));
     Button(hdc, ButtonRect(0, g.cx), "Short wings", !g.longWings);
     Button(hdc, ButtonRect(1, g.cx), "Long wings", g.longWings);
     Button(hdc, ButtonRect(2, g.cx), g.flying ? "Flying..." : "Launch", false);
@@ -174,7 +174,7 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
         std::snprintf(status, sizeof status, "Landed after %d m  (best %d m)", g.lastMetres, g.bestMetres);
     else
         std::snprintf(status, sizeof status, "Angle %d\xB0 - drag up or down to change", g.angle);
-    SetTextColor(hdc, RGB(20, 30, 80));
+    SetTextColor(hdc, PALETTERGB(20, 30, 80));
     TextOut(hdc, 10, 38, status, static_cast<int>(std::strlen(status)));
     SelectObject(hdc, oldFont);
 }
@@ -245,4 +245,13 @@ SIM_EXPORT BOOL WINAPI AraSimTick(void* pInstance)
     return TRUE;
 }
 
-ARASIM_PLUGIN(Glider, "Build a Glider", 320, 240, kTickMs)
+// The colours the glider draws with: the sky's eight bands, the ground, the hill, the buttons,
+// the glider and its trail.
+const COLORREF kColours[] = {
+    PALETTERGB(120, 170, 235), PALETTERGB(132, 179, 235), PALETTERGB(144, 188, 235), PALETTERGB(156, 197, 235), PALETTERGB(168, 206, 235),
+    PALETTERGB(180, 215, 235), PALETTERGB(192, 224, 235), PALETTERGB(204, 233, 235), PALETTERGB(90, 160, 70),   PALETTERGB(150, 120, 80),
+    PALETTERGB(255, 255, 255), PALETTERGB(0, 0, 0),       PALETTERGB(250, 210, 80),  PALETTERGB(235, 235, 235), PALETTERGB(30, 30, 90),
+    PALETTERGB(200, 40, 40),   PALETTERGB(40, 120, 200),  PALETTERGB(20, 30, 80),
+};
+
+ARASIM_PLUGIN(Glider, "Build a Glider", 320, 240, kTickMs, kColours)

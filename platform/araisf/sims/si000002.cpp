@@ -66,7 +66,20 @@ COLORREF LeafColour(double health)
 {
     // From brown (wilted) through yellow to a full green.
     const double h = std::clamp(health, 0.0, 1.0);
-    return RGB(static_cast<int>(150 - 110 * h), static_cast<int>(110 + 60 * h), static_cast<int>(40 + 10 * h));
+    return PALETTERGB(static_cast<int>(150 - 110 * h), static_cast<int>(110 + 60 * h), static_cast<int>(40 + 10 * h));
+}
+
+// The window behind the plant, brighter with more light, and the sun in it.
+COLORREF WindowColour(double light)
+{
+    return PALETTERGB(static_cast<int>(60 + 150 * light), static_cast<int>(70 + 150 * light), static_cast<int>(110 + 130 * light));
+}
+COLORREF SunColour(double light) { return PALETTERGB(255, static_cast<int>(170 + 80 * light), static_cast<int>(60 + 100 * light)); }
+
+// The soil on the pot, darker when wet.
+COLORREF SoilColour(double wet)
+{
+    return PALETTERGB(static_cast<int>(120 - 70 * wet), static_cast<int>(90 - 55 * wet), static_cast<int>(60 - 35 * wet));
 }
 
 }  // namespace
@@ -80,9 +93,8 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     const double light = p.level[0] / 100.0;
 
     // The window behind the plant: brighter with more light, with the sun in it.
-    Fill(hdc, RECT{0, 0, sceneRight, p.cy},
-         RGB(static_cast<int>(60 + 150 * light), static_cast<int>(70 + 150 * light), static_cast<int>(110 + 130 * light)));
-    HBRUSH sun = CreateSolidBrush(RGB(255, static_cast<int>(170 + 80 * light), static_cast<int>(60 + 100 * light)));
+    Fill(hdc, RECT{0, 0, sceneRight, p.cy}, WindowColour(light));
+    HBRUSH sun = CreateSolidBrush(SunColour(light));
     HGDIOBJ oldBrush = SelectObject(hdc, sun);
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
     const int r = 6 + p.level[0] / 6;
@@ -90,7 +102,7 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     SelectObject(hdc, oldBrush);
     DeleteObject(sun);
     // Air: a few bubbles, more with more air.
-    HBRUSH air = CreateSolidBrush(RGB(235, 245, 255));
+    HBRUSH air = CreateSolidBrush(PALETTERGB(235, 245, 255));
     oldBrush = SelectObject(hdc, air);
     for (int i = 0; i < p.level[2] / 10; ++i) {
         const int x = 70 + (i * 37) % (sceneRight - 90), y = 20 + (i * 53) % 90;
@@ -101,15 +113,14 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
 
     // The pot and its soil, darker when wet.
     const int potTop = p.cy - 70, mid = sceneRight / 2;
-    HBRUSH clay = CreateSolidBrush(RGB(190, 100, 60));
+    HBRUSH clay = CreateSolidBrush(PALETTERGB(190, 100, 60));
     oldBrush = SelectObject(hdc, clay);
     POINT pot[4] = {{mid - 44, potTop}, {mid + 44, potTop}, {mid + 32, p.cy - 12}, {mid - 32, p.cy - 12}};
     Polygon(hdc, pot, 4);
     SelectObject(hdc, oldBrush);
     DeleteObject(clay);
     const double wet = p.level[1] / 100.0;
-    Fill(hdc, RECT{mid - 42, potTop, mid + 42, potTop + 8},
-         RGB(static_cast<int>(120 - 70 * wet), static_cast<int>(90 - 55 * wet), static_cast<int>(60 - 35 * wet)));
+    Fill(hdc, RECT{mid - 42, potTop, mid + 42, potTop + 8}, SoilColour(wet));
 
     // The stem and a pair of leaves every 22 pixels of it.
     const int top = potTop - static_cast<int>(p.height);
@@ -126,18 +137,18 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
     Leaf(hdc, mid, top + 2, 1, leaf);
 
     // The panel: three sliders and the restart button.
-    Fill(hdc, RECT{sceneRight, 0, p.cx, p.cy}, RGB(236, 232, 220));
+    Fill(hdc, RECT{sceneRight, 0, p.cx, p.cy}, PALETTERGB(236, 232, 220));
     SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    const COLORREF colours[kSliders] = {RGB(240, 190, 40), RGB(60, 120, 220), RGB(150, 200, 230)};
+    const COLORREF colours[kSliders] = {PALETTERGB(240, 190, 40), PALETTERGB(60, 120, 220), PALETTERGB(150, 200, 230)};
     for (int i = 0; i < kSliders; ++i) {
         const RECT t = Track(p, i);
-        Fill(hdc, t, RGB(200, 196, 186));
+        Fill(hdc, t, PALETTERGB(200, 196, 186));
         RECT filled = t;
         filled.top = t.bottom - (t.bottom - t.top) * p.level[i] / 100;
         Fill(hdc, filled, colours[i]);
         RECT label{t.left - 10, 20, t.right + 10, 36};
-        SetTextColor(hdc, RGB(40, 40, 40));
+        SetTextColor(hdc, PALETTERGB(40, 40, 40));
         DrawText(hdc, kSliderNames[i], -1, &label, DT_CENTER | DT_SINGLELINE);
     }
     const RECT button = RestartButton(p);
@@ -151,7 +162,7 @@ SIM_EXPORT void WINAPI AraSimPaint(void* pInstance, HDC hdc, const RECT* pClient
         std::snprintf(status, sizeof status, "Day %d: %d mm tall", p.day, static_cast<int>(p.height * 2));
     else
         std::snprintf(status, sizeof status, "Day %d", p.day);
-    SetTextColor(hdc, RGB(20, 30, 60));
+    SetTextColor(hdc, PALETTERGB(20, 30, 60));
     TextOut(hdc, 8, 6, status, static_cast<int>(std::strlen(status)));
     SelectObject(hdc, oldFont);
     SelectObject(hdc, oldPen);
@@ -209,4 +220,15 @@ SIM_EXPORT BOOL WINAPI AraSimTick(void* pInstance)
     return TRUE;
 }
 
-ARASIM_PLUGIN(Plant, "Grow a Plant", 320, 240, kTickMs)
+// The colours the plant draws with: the panel, sliders and texts, then each shade that follows
+// light, water or health in five steps from none to full.
+const COLORREF kColours[] = {
+    PALETTERGB(236, 232, 220), PALETTERGB(200, 196, 186), PALETTERGB(240, 190, 40), PALETTERGB(60, 120, 220),  PALETTERGB(150, 200, 230),
+    PALETTERGB(235, 245, 255), PALETTERGB(190, 100, 60),  PALETTERGB(40, 40, 40),   PALETTERGB(20, 30, 60),
+    WindowColour(0),    WindowColour(0.25), WindowColour(0.5), WindowColour(0.75), WindowColour(1),
+    SunColour(0),       SunColour(0.25),    SunColour(0.5),    SunColour(0.75),    SunColour(1),
+    SoilColour(0),      SoilColour(0.25),   SoilColour(0.5),   SoilColour(0.75),   SoilColour(1),
+    LeafColour(0),      LeafColour(0.25),   LeafColour(0.5),   LeafColour(0.75),   LeafColour(1),
+};
+
+ARASIM_PLUGIN(Plant, "Grow a Plant", 320, 240, kTickMs, kColours)

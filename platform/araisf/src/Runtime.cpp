@@ -5,9 +5,11 @@
 
 #include <host/Exports.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #define ARA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -24,6 +26,8 @@ struct Simulation {
     PFN_ARASIM_PAINT pfnPaint = nullptr;
     PFN_ARASIM_INPUT pfnInput = nullptr;
     PFN_ARASIM_TICK pfnTick = nullptr;
+    PFN_ARASIM_COLORS pfnColors = nullptr;  // optional
+    HPALETTE hPalette = nullptr;            // of the simulation's colours, when it names them
     void* pInstance = nullptr;
     DWORD* pContext = nullptr;
     bool bCaptured = false;
@@ -63,12 +67,25 @@ void Paint(HWND hwnd, Simulation* sim)
         HDC hdcMem = CreateCompatibleDC(hdc);
         HBITMAP hbm = CreateCompatibleBitmap(hdc, cx, cy);
         HGDIOBJ hOld = SelectObject(hdcMem, hbm);
+        // The simulation's own colours (PALETTERGB) come through its palette on a palette screen;
+        // the window that shows it realises them in the foreground.
+        HPALETTE hOldPalMem = nullptr, hOldPal = nullptr;
+        if (sim->hPalette) {
+            hOldPal = SelectPalette(hdc, sim->hPalette, TRUE);
+            RealizePalette(hdc);
+            hOldPalMem = SelectPalette(hdcMem, sim->hPalette, TRUE);
+            RealizePalette(hdcMem);
+        }
         SetViewportOrgEx(hdcMem, -visible.left, -visible.top, nullptr);
         FillRect(hdcMem, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         if (sim->pInstance)
             sim->pfnPaint(sim->pInstance, hdcMem, &client);
         SetViewportOrgEx(hdcMem, 0, 0, nullptr);
         BitBlt(hdc, visible.left, visible.top, cx, cy, hdcMem, 0, 0, SRCCOPY);
+        if (sim->hPalette) {
+            SelectPalette(hdcMem, hOldPalMem, TRUE);
+            SelectPalette(hdc, hOldPal, TRUE);
+        }
         SelectObject(hdcMem, hOld);
         DeleteObject(hbm);
         DeleteDC(hdcMem);
@@ -139,6 +156,8 @@ LRESULT CALLBACK SimWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
         if (sim->pContext && *sim->pContext > 0)
             --*sim->pContext;
+        if (sim->hPalette)
+            DeleteObject(sim->hPalette);
         FreeLibrary(sim->hLibrary);
         delete sim;
         return DefWindowProc(hwnd, message, wParam, lParam);
@@ -211,7 +230,22 @@ ARA_EXPORT HWND WINAPI AraCreateSimulation(LPCSTR pszFolder, LPCSTR pszFile, DWO
         return nullptr;
     }
     sim->info.szTitle[sizeof sim->info.szTitle - 1] = '\0';
+    Bind(sim->hLibrary, 7, sim->pfnColors);
+    if (sim->pfnColors) {
+        PALETTEENTRY colours[256] = {};
+        const UINT n = std::min<UINT>(sim->pfnColors(colours, 256), 256);
+        if (n > 0) {
+            std::vector<BYTE> block(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY), 0);
+            auto* pLog = reinterpret_cast<LOGPALETTE*>(block.data());
+            pLog->palVersion = 0x300;
+            pLog->palNumEntries = static_cast<WORD>(n);
+            std::copy(colours, colours + n, pLog->palPalEntry);
+            sim->hPalette = CreatePalette(pLog);
+        }
+    }
     if (!RegisterSimClass()) {
+        if (sim->hPalette)
+            DeleteObject(sim->hPalette);
         FreeLibrary(sim->hLibrary);
         delete sim;
         return nullptr;
@@ -264,10 +298,22 @@ ARA_EXPORT void WINAPI AraNotifySimulation(HWND hwnd)
     }
 }
 
+ARA_EXPORT UINT WINAPI AraGetSimulationColors(HWND hwnd, PALETTEENTRY* pEntries, UINT nEntries)
+{
+    Simulation* sim = IsSimulationWindow(hwnd) ? SimulationOf(hwnd) : nullptr;
+    if (!sim || !sim->pfnColors)
+        return 0;
+    const UINT have = sim->pfnColors(nullptr, 0);
+    if (!pEntries)
+        return have;
+    return sim->pfnColors(pEntries, std::min(have, nEntries)) > 0 ? std::min(have, nEntries) : 0;
+}
+
 VL_EXPORT_TABLE = {
     {2, "AraCreateSimulation"},
     {3, "AraDestroySimulation"},
     {5, "AraGetPreferredRect"},
     {7, "AraNotifySimulation"},
+    {8, "AraGetSimulationColors"},
     {0, nullptr},
 };

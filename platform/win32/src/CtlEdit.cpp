@@ -1,6 +1,7 @@
 // The edit control ("EDIT"): single-line and multi-line text with word wrap, caret, selection
 // by mouse and keyboard, the clipboard, one level of undo, scrolling and the EM_ interface.
-#include "ControlsInternal.h"
+#include "LineScrolling.h"
+#include "TextSelection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,10 +17,7 @@ struct Line {
     size_t breakLength = 0;  // 2 for a hard "\r\n" break, 0 for a soft (wrapped) break or the last line
 };
 
-struct EditState {
-    std::string text;
-    size_t anchor = 0;  // selection: anchor .. caret (either order)
-    size_t caret = 0;
+struct EditState : TextSelectionState {
     size_t limit = 32767;
     bool modified = false;
     // one level of undo: the text and selection before the last change
@@ -42,16 +40,32 @@ struct EditState {
     bool fmtLines = false;
     TabStops tabs;               // EM_SETTABSTOPS, in dialog units
     std::vector<INT> tabPixels;  // the same for the font (multi-line edits only)
-    bool selecting = false;  // mouse selection in progress
-    bool focused = false;
 };
 
-LONG Style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
-bool Multi(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
 EditState& S(HWND hwnd) { return StateOf<EditState>(hwnd); }
 
-size_t SelStart(const EditState& s) { return std::min(s.anchor, s.caret); }
-size_t SelEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
+// What the edit passes to the shared text and selection handling (TextSelection.h).
+struct EditText {
+    using State = EditState;
+    static size_t CharFromPos(HWND hwnd, EditState& s, POINT p);
+    static POINT PosFromChar(HWND hwnd, EditState& s, size_t index);
+    static int LineOf(const EditState& s, size_t index);
+    static size_t Vertical(HWND hwnd, EditState& s, int delta);
+    static int VisibleLines(HWND hwnd, const EditState& s);
+    static RECT FormatRect(HWND hwnd, const EditState& s);
+    static void SetSelection(HWND hwnd, EditState& s, size_t anchor, size_t caret);
+    static bool ScrollCaret(HWND hwnd, EditState& s);
+    static void ScrollLines(HWND hwnd, EditState& s, int dy);
+    static void UpdateScrollBars(HWND hwnd, EditState& s);
+    static bool IsWordChar(char c);
+    static bool MovesByLine(HWND hwnd) { return Multi(hwnd); }
+    static bool DragScrolls(HWND hwnd) { return Multi(hwnd); }
+    static bool CopyToClipboard(HWND hwnd, EditState& s);
+    static void ReplaceSelection(HWND hwnd, EditState& s, const std::string& text, bool typed);
+    static void TypeCharacter(HWND hwnd, EditState& s, char ch);
+    static bool OwnControlCharacter(HWND hwnd, EditState& s, unsigned char ch);
+};
+using Text = TextSelection<EditText>;
 
 // The text as shown: password characters for a password edit.
 std::string Shown(HWND hwnd, const EditState& s, size_t start, size_t length)
@@ -109,12 +123,6 @@ RECT FormatRect(HWND hwnd, const EditState& s)
     if (r.right < r.left)
         r.right = r.left;
     return r;
-}
-
-bool WordWraps(HWND hwnd)
-{
-    LONG style = Style(hwnd);
-    return (style & ES_MULTILINE) && !(style & ES_AUTOHSCROLL) && !(style & WS_HSCROLL);
 }
 
 // Splits the text into display lines: at hard breaks, and for word-wrapping edits where the
@@ -253,21 +261,6 @@ void UpdateScrollBars(HWND hwnd, EditState& s)
     }
 }
 
-void PlaceCaret(HWND hwnd, EditState& s)
-{
-    if (!s.focused)
-        return;
-    POINT p = PosFromChar(hwnd, s, s.caret);
-    SetCaretPos(p.x, p.y);
-}
-
-void Refresh(HWND hwnd, EditState& s)
-{
-    InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateScrollBars(hwnd, s);
-    PlaceCaret(hwnd, s);
-}
-
 // Scrolls so the caret shows; notifies EN_VSCROLL / EN_HSCROLL-free (the caller decides).
 bool ScrollCaret(HWND hwnd, EditState& s)
 {
@@ -298,7 +291,7 @@ bool ScrollCaret(HWND hwnd, EditState& s)
         }
     }
     if (moved)
-        Refresh(hwnd, s);
+        Text::Refresh(hwnd, s);
     return moved;
 }
 
@@ -384,7 +377,7 @@ bool Replace(HWND hwnd, EditState& s, std::string insert, bool undoable, bool no
     if (notify)
         Notify(hwnd, EN_UPDATE);
     ScrollCaret(hwnd, s);
-    Refresh(hwnd, s);
+    Text::Refresh(hwnd, s);
     if (notify) {
         Notify(hwnd, EN_CHANGE);
         if (truncated)
@@ -398,60 +391,15 @@ void SetSelection(HWND hwnd, EditState& s, size_t anchor, size_t caret)
     anchor = std::min(anchor, s.text.size());
     caret = std::min(caret, s.text.size());
     // never inside a "\r\n" pair
-    auto fix = [&](size_t i) { return (i > 0 && i < s.text.size() && s.text[i - 1] == '\r' && s.text[i] == '\n') ? i - 1 : i; };
-    anchor = fix(anchor);
-    caret = fix(caret);
+    anchor = OutsideLineBreak(s.text, anchor);
+    caret = OutsideLineBreak(s.text, caret);
     s.typing = false;
     if (anchor == s.anchor && caret == s.caret)
         return;
     s.anchor = anchor;
     s.caret = caret;
     InvalidateRect(hwnd, nullptr, TRUE);
-    PlaceCaret(hwnd, s);
-}
-
-void MoveCaret(HWND hwnd, EditState& s, size_t to, bool extend)
-{
-    SetSelection(hwnd, s, extend ? s.anchor : to, to);
-    ScrollCaret(hwnd, s);
-}
-
-bool IsWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
-
-size_t WordLeft(const EditState& s, size_t i)
-{
-    while (i > 0 && !IsWordChar(s.text[i - 1]))
-        --i;
-    while (i > 0 && IsWordChar(s.text[i - 1]))
-        --i;
-    return i;
-}
-
-size_t WordRight(const EditState& s, size_t i)
-{
-    while (i < s.text.size() && IsWordChar(s.text[i]))
-        ++i;
-    while (i < s.text.size() && !IsWordChar(s.text[i]))
-        ++i;
-    return i;
-}
-
-size_t Prev(const EditState& s, size_t i)
-{
-    if (i == 0)
-        return 0;
-    if (i >= 2 && s.text[i - 1] == '\n' && s.text[i - 2] == '\r')
-        return i - 2;
-    return i - 1;
-}
-
-size_t Next(const EditState& s, size_t i)
-{
-    if (i >= s.text.size())
-        return s.text.size();
-    if (s.text[i] == '\r' && i + 1 < s.text.size() && s.text[i + 1] == '\n')
-        return i + 2;
-    return i + 1;
+    Text::PlaceCaret(hwnd, s);
 }
 
 // The character on a line `delta` lines away at the caret's horizontal position.
@@ -467,39 +415,11 @@ size_t Vertical(HWND hwnd, EditState& s, int delta)
     return at;
 }
 
-bool ReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
-
-bool CopyToClipboard(HWND hwnd, EditState& s)
-{
-    if (SelStart(s) == SelEnd(s) || (!Multi(hwnd) && (Style(hwnd) & ES_PASSWORD)))
-        return false;
-    std::string text = s.text.substr(SelStart(s), SelEnd(s) - SelStart(s));
-    if (!OpenClipboard(hwnd))
-        return false;
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (mem) {
-        memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
-        GlobalUnlock(mem);
-        if (!SetClipboardData(CF_TEXT, mem))
-            GlobalFree(mem);
-    }
-    CloseClipboard();
-    return true;
-}
-
 void Paste(HWND hwnd, EditState& s)
 {
-    if (ReadOnly(hwnd) || !OpenClipboard(hwnd))
+    if (ReadOnly(hwnd))
         return;
-    std::string text;
-    if (HANDLE mem = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(mem))) {
-            text = p;
-            GlobalUnlock(mem);
-        }
-    }
-    CloseClipboard();
+    std::string text = ClipboardText(hwnd);
     if (!text.empty())
         Replace(hwnd, s, Filter(hwnd, text), true, true);
 }
@@ -520,126 +440,8 @@ void Undo(HWND hwnd, EditState& s)
     Layout(hwnd, s);
     Notify(hwnd, EN_UPDATE);
     ScrollCaret(hwnd, s);
-    Refresh(hwnd, s);
+    Text::Refresh(hwnd, s);
     Notify(hwnd, EN_CHANGE);
-}
-
-void KeyDown(HWND hwnd, EditState& s, UINT vk)
-{
-    bool shift = GetKeyState(VK_SHIFT) < 0;
-    bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    size_t c = s.caret;
-    int line = LineOf(s, c);
-    const Line& l = s.lines[static_cast<size_t>(line)];
-    switch (vk) {
-    case VK_LEFT:
-        if (!shift && SelStart(s) != SelEnd(s) && !ctrl)
-            MoveCaret(hwnd, s, SelStart(s), false);
-        else
-            MoveCaret(hwnd, s, ctrl ? WordLeft(s, c) : Prev(s, c), shift);
-        break;
-    case VK_RIGHT:
-        if (!shift && SelStart(s) != SelEnd(s) && !ctrl)
-            MoveCaret(hwnd, s, SelEnd(s), false);
-        else
-            MoveCaret(hwnd, s, ctrl ? WordRight(s, c) : Next(s, c), shift);
-        break;
-    case VK_HOME:
-        MoveCaret(hwnd, s, ctrl ? 0 : l.start, shift);
-        break;
-    case VK_END:
-        MoveCaret(hwnd, s, ctrl ? s.text.size() : l.start + l.length, shift);
-        break;
-    case VK_UP:
-    case VK_DOWN:
-        if (Multi(hwnd))
-            MoveCaret(hwnd, s, Vertical(hwnd, s, vk == VK_UP ? -1 : 1), shift);
-        else
-            MoveCaret(hwnd, s, vk == VK_UP ? Prev(s, c) : Next(s, c), shift);
-        break;
-    case VK_PRIOR:
-    case VK_NEXT:
-        if (Multi(hwnd)) {
-            int page = std::max(1, VisibleLines(hwnd, s) - 1);
-            MoveCaret(hwnd, s, Vertical(hwnd, s, vk == VK_PRIOR ? -page : page), shift);
-        }
-        break;
-    case VK_DELETE:
-        if (ReadOnly(hwnd))
-            break;
-        if (shift) {  // Shift+Del cuts
-            SendMessageA(hwnd, WM_CUT, 0, 0);
-            break;
-        }
-        if (SelStart(s) == SelEnd(s)) {
-            if (c >= s.text.size())
-                break;
-            s.anchor = Next(s, c);
-        }
-        s.typing = false;
-        Replace(hwnd, s, std::string(), true, true);
-        break;
-    case VK_INSERT:
-        if (ctrl)
-            SendMessageA(hwnd, WM_COPY, 0, 0);
-        else if (shift)
-            SendMessageA(hwnd, WM_PASTE, 0, 0);
-        break;
-    default:
-        break;
-    }
-}
-
-void Char(HWND hwnd, EditState& s, char ch)
-{
-    unsigned char u = static_cast<unsigned char>(ch);
-    switch (u) {
-    case 0x03:  // Ctrl+C
-        SendMessageA(hwnd, WM_COPY, 0, 0);
-        return;
-    case 0x16:  // Ctrl+V
-        SendMessageA(hwnd, WM_PASTE, 0, 0);
-        return;
-    case 0x18:  // Ctrl+X
-        SendMessageA(hwnd, WM_CUT, 0, 0);
-        return;
-    case 0x1A:  // Ctrl+Z
-        SendMessageA(hwnd, WM_UNDO, 0, 0);
-        return;
-    default:
-        break;
-    }
-    if (ReadOnly(hwnd)) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    if (u == '\b') {
-        if (SelStart(s) == SelEnd(s)) {
-            if (s.caret == 0)
-                return;
-            s.anchor = Prev(s, s.caret);
-        }
-        s.typing = false;
-        Replace(hwnd, s, std::string(), true, true);
-        return;
-    }
-    if (u == '\r' || u == '\n') {
-        if (Multi(hwnd))
-            Replace(hwnd, s, "\r\n", true, true);
-        return;
-    }
-    if (u == '\t') {
-        if (Multi(hwnd))
-            Replace(hwnd, s, "\t", true, true, true);
-        return;
-    }
-    if (u < 0x20 || u == 0x7F)
-        return;
-    if ((Style(hwnd) & ES_NUMBER) && !isdigit(u)) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    Replace(hwnd, s, Filter(hwnd, std::string(1, ch)), true, true, true);
 }
 
 void Paint(HWND hwnd, EditState& s)
@@ -708,39 +510,38 @@ void ScrollLines(HWND hwnd, EditState& s, int dy, int dx = 0)
         return;
     s.firstLine = first;
     s.xOffset = x;
-    Refresh(hwnd, s);
+    Text::Refresh(hwnd, s);
 }
 
 LRESULT ScrollRequest(HWND hwnd, EditState& s, UINT msg, WPARAM wParam)
 {
     int code = LOWORD(wParam);
     bool vertical = msg == WM_VSCROLL || msg == EM_SCROLL;
-    int page = vertical ? std::max(1, VisibleLines(hwnd, s) - 1) : std::max(1, (FormatRect(hwnd, s).right - FormatRect(hwnd, s).left) / s.averageWidth);
-    int delta = 0;
-    switch (code) {
-    case SB_LINEUP: delta = -1; break;
-    case SB_LINEDOWN: delta = 1; break;
-    case SB_PAGEUP: delta = -page; break;
-    case SB_PAGEDOWN: delta = page; break;
-    case SB_TOP: delta = vertical ? -s.firstLine : -s.xOffset / s.averageWidth - 1; break;
-    case SB_BOTTOM: delta = vertical ? static_cast<int>(s.lines.size()) : 1 << 20; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        if (vertical)
-            delta = HIWORD(wParam) - s.firstLine;
-        else {
-            s.xOffset = HIWORD(wParam);
-            Refresh(hwnd, s);
-        }
-        break;
-    default: return 0;
-    }
     int before = s.firstLine;
+    int delta = 0;
     if (vertical) {
+        if (!ScrollRequestLines(wParam, s.firstLine, std::max(1, VisibleLines(hwnd, s) - 1),
+                                static_cast<int>(s.lines.size()), delta))
+            return 0;
         int maxFirst = std::max(0, static_cast<int>(s.lines.size()) - VisibleLines(hwnd, s));
         int target = std::clamp(s.firstLine + delta, 0, std::max(maxFirst, s.firstLine));
         ScrollLines(hwnd, s, target - s.firstLine);
-    } else if (code != SB_THUMBTRACK && code != SB_THUMBPOSITION) {
+    } else if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+        s.xOffset = HIWORD(wParam);
+        Text::Refresh(hwnd, s);
+    } else {
+        // Sideways by average character widths.
+        RECT fr = FormatRect(hwnd, s);
+        int page = std::max(1, (fr.right - fr.left) / s.averageWidth);
+        switch (code) {
+        case SB_LINEUP: delta = -1; break;
+        case SB_LINEDOWN: delta = 1; break;
+        case SB_PAGEUP: delta = -page; break;
+        case SB_PAGEDOWN: delta = page; break;
+        case SB_TOP: delta = -s.xOffset / s.averageWidth - 1; break;
+        case SB_BOTTOM: delta = 1 << 20; break;
+        default: return 0;
+        }
         ScrollLines(hwnd, s, 0, delta);
     }
     if (msg != EM_SCROLL)
@@ -775,7 +576,60 @@ void SetText(HWND hwnd, EditState& s, const char* text)
     s.modified = false;
     s.typing = false;
     Layout(hwnd, s);
-    Refresh(hwnd, s);
+    Text::Refresh(hwnd, s);
+}
+
+// ---- the edit's part of the shared text and selection handling ----
+
+size_t EditText::CharFromPos(HWND hwnd, EditState& s, POINT p) { return controls::CharFromPos(hwnd, s, p); }
+POINT EditText::PosFromChar(HWND hwnd, EditState& s, size_t index) { return controls::PosFromChar(hwnd, s, index); }
+int EditText::LineOf(const EditState& s, size_t index) { return controls::LineOf(s, index); }
+size_t EditText::Vertical(HWND hwnd, EditState& s, int delta) { return controls::Vertical(hwnd, s, delta); }
+int EditText::VisibleLines(HWND hwnd, const EditState& s) { return controls::VisibleLines(hwnd, s); }
+RECT EditText::FormatRect(HWND hwnd, const EditState& s) { return controls::FormatRect(hwnd, s); }
+void EditText::SetSelection(HWND hwnd, EditState& s, size_t anchor, size_t caret)
+{
+    controls::SetSelection(hwnd, s, anchor, caret);
+}
+bool EditText::ScrollCaret(HWND hwnd, EditState& s) { return controls::ScrollCaret(hwnd, s); }
+void EditText::ScrollLines(HWND hwnd, EditState& s, int dy) { controls::ScrollLines(hwnd, s, dy); }
+void EditText::UpdateScrollBars(HWND hwnd, EditState& s) { controls::UpdateScrollBars(hwnd, s); }
+
+// A word is what lies between blanks.
+bool EditText::IsWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+
+// A single-line password edit keeps its text off the clipboard.
+bool EditText::CopyToClipboard(HWND hwnd, EditState& s)
+{
+    if (!Multi(hwnd) && (Style(hwnd) & ES_PASSWORD))
+        return false;
+    return CopySelection(hwnd, s);
+}
+
+// Undoable; consecutive typed characters make one undo step, a deletion starts a new one.
+void EditText::ReplaceSelection(HWND hwnd, EditState& s, const std::string& text, bool typed)
+{
+    if (text.empty())
+        s.typing = false;
+    Replace(hwnd, s, text, true, true, typed);
+}
+
+void EditText::TypeCharacter(HWND hwnd, EditState& s, char ch)
+{
+    if ((Style(hwnd) & ES_NUMBER) && !isdigit(static_cast<unsigned char>(ch))) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Replace(hwnd, s, Filter(hwnd, std::string(1, ch)), true, true, true);
+}
+
+// Ctrl+Z undoes.
+bool EditText::OwnControlCharacter(HWND hwnd, EditState&, unsigned char ch)
+{
+    if (ch != 0x1A)
+        return false;
+    SendMessageA(hwnd, WM_UNDO, 0, 0);
+    return true;
 }
 
 }  // namespace
@@ -783,6 +637,8 @@ void SetText(HWND hwnd, EditState& s, const char* text)
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     EditState& s = S(hwnd);
+    if (LRESULT result = 0; Text::Message(hwnd, s, msg, wParam, lParam, result))
+        return result;
     switch (msg) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -800,7 +656,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         Layout(hwnd, s);
         ScrollCaret(hwnd, s);
-        Refresh(hwnd, s);
+        Text::Refresh(hwnd, s);
         return 0;
     case WM_PAINT:
         Paint(hwnd, s);
@@ -834,14 +690,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s.font = reinterpret_cast<HFONT>(wParam);
         Layout(hwnd, s);
         if (LOWORD(lParam))
-            Refresh(hwnd, s);
+            Text::Refresh(hwnd, s);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
     case WM_SETFOCUS:
         s.focused = true;
         CreateCaret(hwnd, nullptr, 1, s.lineHeight);
-        PlaceCaret(hwnd, s);
+        Text::PlaceCaret(hwnd, s);
         ShowCaret(hwnd);
         InvalidateRect(hwnd, nullptr, TRUE);
         Notify(hwnd, EN_SETFOCUS);
@@ -855,78 +711,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        if (!s.focused)
-            SetFocus(hwnd);
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        size_t at = CharFromPos(hwnd, s, p);
-        MoveCaret(hwnd, s, at, (wParam & MK_SHIFT) != 0);
-        s.selecting = true;
-        SetCapture(hwnd);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (s.selecting) {
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            RECT fr = FormatRect(hwnd, s);
-            // Dragging past an edge scrolls that way.
-            if (Multi(hwnd) && p.y < fr.top)
-                ScrollLines(hwnd, s, -1);
-            else if (Multi(hwnd) && p.y >= fr.bottom)
-                ScrollLines(hwnd, s, 1);
-            MoveCaret(hwnd, s, CharFromPos(hwnd, s, p), true);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (s.selecting) {
-            s.selecting = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        s.selecting = false;
-        return 0;
-    case WM_LBUTTONDBLCLK: {
-        // A double click selects the word under the mouse.
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        size_t at = CharFromPos(hwnd, s, p);
-        size_t from = at, to = at;
-        while (from > 0 && IsWordChar(s.text[from - 1]))
-            --from;
-        while (to < s.text.size() && IsWordChar(s.text[to]))
-            ++to;
-        while (to < s.text.size() && s.text[to] == ' ')
-            ++to;
-        SetSelection(hwnd, s, from, to);
-        ScrollCaret(hwnd, s);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        // Ctrl+Tab types a tab: it brings no character, and Tab alone moves on in a dialog.
-        if (wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0)
-            Char(hwnd, s, '\t');
-        else
-            KeyDown(hwnd, s, static_cast<UINT>(wParam));
-        return 0;
-    case WM_CHAR:
-        Char(hwnd, s, static_cast<char>(wParam));
-        return 0;
-    case WM_COPY:
-        CopyToClipboard(hwnd, s);
-        return 0;
-    case WM_CUT:
-        if (!ReadOnly(hwnd) && CopyToClipboard(hwnd, s)) {
-            s.typing = false;
-            Replace(hwnd, s, std::string(), true, true);
-        }
-        return 0;
-    case WM_CLEAR:
-        if (!ReadOnly(hwnd) && SelStart(s) != SelEnd(s)) {
-            s.typing = false;
-            Replace(hwnd, s, std::string(), true, true);
-        }
         return 0;
     case WM_PASTE:
         s.typing = false;
@@ -945,14 +729,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!Multi(hwnd))
             return FALSE;
         return ScrollRequest(hwnd, s, msg, wParam);
-    case EM_GETSEL: {
-        DWORD a = static_cast<DWORD>(SelStart(s)), b = static_cast<DWORD>(SelEnd(s));
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = a;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = b;
-        return MAKELRESULT(std::min<DWORD>(a, 0xFFFF), std::min<DWORD>(b, 0xFFFF));
-    }
     case EM_SETSEL: {
         int a = static_cast<int>(wParam), b = static_cast<int>(lParam);
         if (a < 0) {  // no selection: the caret stays where it is
@@ -1051,7 +827,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         LONG style = Style(hwnd);
         SetWindowLongA(hwnd, GWL_STYLE, wParam ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD));
         Layout(hwnd, s);
-        Refresh(hwnd, s);
+        Text::Refresh(hwnd, s);
         return 0;
     }
     case EM_GETPASSWORDCHAR:
@@ -1070,7 +846,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         Layout(hwnd, s);
         if (msg == EM_SETRECT)
-            Refresh(hwnd, s);
+            Text::Refresh(hwnd, s);
         return 0;
     case EM_SETMARGINS:
         if (wParam & EC_LEFTMARGIN)
@@ -1078,7 +854,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam & EC_RIGHTMARGIN)
             s.rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? s.averageWidth / 2 : HIWORD(lParam);
         Layout(hwnd, s);
-        Refresh(hwnd, s);
+        Text::Refresh(hwnd, s);
         return 0;
     case EM_GETMARGINS:
         return MAKELRESULT(s.leftMargin, s.rightMargin);
@@ -1105,7 +881,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s.tabs.Set(static_cast<int>(wParam), reinterpret_cast<const INT*>(lParam), 32);
         Layout(hwnd, s);
         UpdateScrollBars(hwnd, s);
-        PlaceCaret(hwnd, s);
+        Text::PlaceCaret(hwnd, s);
         return TRUE;
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -6,6 +6,7 @@
 // NM_DBLCLK, NM_RETURN, NM_SETFOCUS, NM_KILLFOCUS). The other views (icons, small icons, list)
 // lay their items out as the report view does, one item a row.
 #include "ControlsInternal.h"
+#include "LineScrolling.h"
 
 #include <commctrl.h>
 
@@ -959,22 +960,13 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         KeyDown(hwnd, s, static_cast<UINT>(wParam), lParam);
         return 0;
     case WM_VSCROLL: {
-        int page = std::max(1, PerPage(hwnd, s) - 1);
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: ScrollTo(hwnd, s, s.top - 1); break;
-        case SB_LINEDOWN: ScrollTo(hwnd, s, s.top + 1); break;
-        case SB_PAGEUP: ScrollTo(hwnd, s, s.top - page); break;
-        case SB_PAGEDOWN: ScrollTo(hwnd, s, s.top + page); break;
-        case SB_TOP: ScrollTo(hwnd, s, 0); break;
-        case SB_BOTTOM: ScrollTo(hwnd, s, Count(s)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollTo(hwnd, s, HIWORD(wParam)); break;
-        default: break;
-        }
+        int delta = 0;
+        if (ScrollRequestLines(wParam, s.top, std::max(1, PerPage(hwnd, s) - 1), Count(s), delta))
+            ScrollTo(hwnd, s, s.top + delta);
         return 0;
     }
     case WM_MOUSEWHEEL:
-        ScrollTo(hwnd, s, s.top - 3 * static_cast<short>(HIWORD(wParam)) / 120);
+        ScrollTo(hwnd, s, s.top + WheelLines(wParam));
         return 0;
     case LVM_GETBKCOLOR:
         return static_cast<LRESULT>(s.background);

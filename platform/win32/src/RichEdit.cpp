@@ -3,7 +3,8 @@
 // lines of their own heights, with the caret, selection by mouse and keyboard, the clipboard,
 // scrolling, and the EM_ interface of the edit control and of the rich edit control (streams in
 // RTF and plain text, searching, character formats). Paragraphs end with "\r\n".
-#include "ControlsInternal.h"
+#include "LineScrolling.h"
+#include "TextSelection.h"
 #include "ModuleTable.h"
 
 #include <host/RtfReader.h>
@@ -41,15 +42,12 @@ struct Face {
     int ascent = 0;
 };
 
-struct RichState {
-    std::string text;
+struct RichState : TextSelectionState {
     std::vector<uint32_t> formatOf;  // one format index per byte of text
     std::vector<std::unique_ptr<Face>> faces;
     std::map<std::string, uint32_t> faceIndex;
     uint32_t defaultFormat = 0;
     uint32_t typingFormat = 0;  // the format of text typed or inserted at the caret
-    size_t anchor = 0;
-    size_t caret = 0;
     size_t limit = 32767;
     bool modified = false;
     std::vector<Line> lines;
@@ -63,17 +61,33 @@ struct RichState {
     HFONT setFont = nullptr;
     bool hideSelection = false;
     bool vscroll = false;  // created with WS_VSCROLL: the bar shows while the text needs it
-    bool focused = false;
-    bool selecting = false;
     bool created = false;
 };
 
-LONG Style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
-bool Multi(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
-bool ReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
 RichState& S(HWND hwnd) { return StateOf<RichState>(hwnd); }
-size_t SelStart(const RichState& s) { return std::min(s.anchor, s.caret); }
-size_t SelEnd(const RichState& s) { return std::max(s.anchor, s.caret); }
+
+// What the rich edit passes to the shared text and selection handling (TextSelection.h).
+struct RichText {
+    using State = RichState;
+    static size_t CharFromPos(HWND hwnd, RichState& s, POINT p);
+    static POINT PosFromChar(HWND hwnd, RichState& s, size_t index);
+    static int LineOf(const RichState& s, size_t index);
+    static size_t Vertical(HWND hwnd, RichState& s, int delta);
+    static int VisibleLines(HWND hwnd, const RichState& s);
+    static RECT FormatRect(HWND hwnd, const RichState& s);
+    static void SetSelection(HWND hwnd, RichState& s, size_t anchor, size_t caret);
+    static bool ScrollCaret(HWND hwnd, RichState& s);
+    static void ScrollLines(HWND hwnd, RichState& s, int dy);
+    static void UpdateScrollBars(HWND hwnd, RichState& s);
+    static bool IsWordChar(char c);
+    static bool MovesByLine(HWND) { return true; }
+    static bool DragScrolls(HWND) { return true; }
+    static bool CopyToClipboard(HWND hwnd, RichState& s) { return CopySelection(hwnd, s); }
+    static void ReplaceSelection(HWND hwnd, RichState& s, const std::string& text, bool typed);
+    static void TypeCharacter(HWND hwnd, RichState& s, char ch) { ReplaceSelection(hwnd, s, std::string(1, ch), true); }
+    static bool OwnControlCharacter(HWND hwnd, RichState& s, unsigned char ch);
+};
+using Text = TextSelection<RichText>;
 
 int ScreenDpi()
 {
@@ -194,12 +208,6 @@ int CharWidth(HWND hwnd, RichState& s, size_t i, int x)
     if (c == '\r' || c == '\n')
         return 0;
     return Measured(hwnd, s, s.formatOf[i]).widths[c];
-}
-
-bool WordWraps(HWND hwnd)
-{
-    LONG style = Style(hwnd);
-    return (style & ES_MULTILINE) && !(style & ES_AUTOHSCROLL) && !(style & WS_HSCROLL);
 }
 
 void FinishLine(HWND hwnd, RichState& s, Line& l, int& top)
@@ -399,21 +407,6 @@ void UpdateScrollBars(HWND hwnd, RichState& s)
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
-void PlaceCaret(HWND hwnd, RichState& s)
-{
-    if (!s.focused)
-        return;
-    POINT p = PosFromChar(hwnd, s, s.caret);
-    SetCaretPos(p.x, p.y);
-}
-
-void Refresh(HWND hwnd, RichState& s)
-{
-    InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateScrollBars(hwnd, s);
-    PlaceCaret(hwnd, s);
-}
-
 void Relayout(HWND hwnd, RichState& s)
 {
     Layout(hwnd, s);
@@ -439,7 +432,7 @@ bool ScrollCaret(HWND hwnd, RichState& s)
     }
     if (before == s.firstLine)
         return false;
-    Refresh(hwnd, s);
+    Text::Refresh(hwnd, s);
     return true;
 }
 
@@ -447,9 +440,8 @@ void SetSelection(HWND hwnd, RichState& s, size_t anchor, size_t caret)
 {
     anchor = std::min(anchor, s.text.size());
     caret = std::min(caret, s.text.size());
-    auto fix = [&](size_t i) { return (i > 0 && i < s.text.size() && s.text[i - 1] == '\r' && s.text[i] == '\n') ? i - 1 : i; };
-    anchor = fix(anchor);
-    caret = fix(caret);
+    anchor = OutsideLineBreak(s.text, anchor);
+    caret = OutsideLineBreak(s.text, caret);
     if (anchor == s.anchor && caret == s.caret)
         return;
     s.anchor = anchor;
@@ -458,7 +450,7 @@ void SetSelection(HWND hwnd, RichState& s, size_t anchor, size_t caret)
     if (!s.text.empty())
         s.typingFormat = s.formatOf[caret > 0 ? caret - 1 : 0];
     InvalidateRect(hwnd, nullptr, TRUE);
-    PlaceCaret(hwnd, s);
+    Text::PlaceCaret(hwnd, s);
     NotifySelChange(hwnd, s);
 }
 
@@ -473,7 +465,7 @@ void SetContent(HWND hwnd, RichState& s, std::string text, std::vector<uint32_t>
     s.firstLine = 0;
     s.typingFormat = s.text.empty() ? s.defaultFormat : s.formatOf[0];
     Relayout(hwnd, s);
-    Refresh(hwnd, s);
+    Text::Refresh(hwnd, s);
 }
 
 // Replaces the selection; `formats` gives the inserted bytes' formats (else the typing format).
@@ -509,7 +501,7 @@ bool Replace(HWND hwnd, RichState& s, const std::string& insertIn, const std::ve
     if (notify)
         Notify(hwnd, s, EN_UPDATE);
     ScrollCaret(hwnd, s);
-    Refresh(hwnd, s);
+    Text::Refresh(hwnd, s);
     if (notify) {
         Notify(hwnd, s, EN_CHANGE);
         if (truncated)
@@ -727,84 +719,15 @@ LRESULT Find(RichState& s, WPARAM flags, const CHARRANGE& range, LPCSTR what, CH
     return -1;
 }
 
-bool CopyToClipboard(HWND hwnd, RichState& s)
-{
-    if (SelStart(s) == SelEnd(s))
-        return false;
-    std::string text = s.text.substr(SelStart(s), SelEnd(s) - SelStart(s));
-    if (!OpenClipboard(hwnd))
-        return false;
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (mem) {
-        memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
-        GlobalUnlock(mem);
-        if (!SetClipboardData(CF_TEXT, mem))
-            GlobalFree(mem);
-    }
-    CloseClipboard();
-    return true;
-}
-
 void Paste(HWND hwnd, RichState& s)
 {
-    if (ReadOnly(hwnd) || !OpenClipboard(hwnd))
+    if (ReadOnly(hwnd))
         return;
-    std::string text;
-    if (HANDLE mem = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(mem))) {
-            text = p;
-            GlobalUnlock(mem);
-        }
-    }
-    CloseClipboard();
     std::string clean;
     std::vector<uint32_t> formats;
-    TakeDocument(s, text, false, clean, formats);
+    TakeDocument(s, ClipboardText(hwnd), false, clean, formats);
     if (!clean.empty())
         Replace(hwnd, s, clean, nullptr, true);
-}
-
-size_t Prev(const RichState& s, size_t i)
-{
-    if (i == 0)
-        return 0;
-    if (i >= 2 && s.text[i - 1] == '\n' && s.text[i - 2] == '\r')
-        return i - 2;
-    return i - 1;
-}
-
-size_t Next(const RichState& s, size_t i)
-{
-    if (i >= s.text.size())
-        return s.text.size();
-    if (s.text[i] == '\r' && i + 1 < s.text.size() && s.text[i + 1] == '\n')
-        return i + 2;
-    return i + 1;
-}
-
-size_t WordLeft(const RichState& s, size_t i)
-{
-    while (i > 0 && !IsWordChar(s.text[i - 1]))
-        --i;
-    while (i > 0 && IsWordChar(s.text[i - 1]))
-        --i;
-    return i;
-}
-
-size_t WordRight(const RichState& s, size_t i)
-{
-    while (i < s.text.size() && IsWordChar(s.text[i]))
-        ++i;
-    while (i < s.text.size() && !IsWordChar(s.text[i]))
-        ++i;
-    return i;
-}
-
-void MoveCaret(HWND hwnd, RichState& s, size_t to, bool extend)
-{
-    SetSelection(hwnd, s, extend ? s.anchor : to, to);
-    ScrollCaret(hwnd, s);
 }
 
 size_t Vertical(HWND hwnd, RichState& s, int delta)
@@ -830,114 +753,7 @@ void ScrollLines(HWND hwnd, RichState& s, int dy)
     if (first == s.firstLine)
         return;
     s.firstLine = first;
-    Refresh(hwnd, s);
-}
-
-void KeyDown(HWND hwnd, RichState& s, UINT vk)
-{
-    bool shift = GetKeyState(VK_SHIFT) < 0;
-    bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    size_t c = s.caret;
-    const Line& l = s.lines[static_cast<size_t>(LineOf(s, c))];
-    switch (vk) {
-    case VK_LEFT:
-        if (!shift && !ctrl && SelStart(s) != SelEnd(s))
-            MoveCaret(hwnd, s, SelStart(s), false);
-        else
-            MoveCaret(hwnd, s, ctrl ? WordLeft(s, c) : Prev(s, c), shift);
-        break;
-    case VK_RIGHT:
-        if (!shift && !ctrl && SelStart(s) != SelEnd(s))
-            MoveCaret(hwnd, s, SelEnd(s), false);
-        else
-            MoveCaret(hwnd, s, ctrl ? WordRight(s, c) : Next(s, c), shift);
-        break;
-    case VK_HOME:
-        MoveCaret(hwnd, s, ctrl ? 0 : l.start, shift);
-        break;
-    case VK_END:
-        MoveCaret(hwnd, s, ctrl ? s.text.size() : l.start + l.length, shift);
-        break;
-    case VK_UP:
-    case VK_DOWN:
-        MoveCaret(hwnd, s, Vertical(hwnd, s, vk == VK_UP ? -1 : 1), shift);
-        break;
-    case VK_PRIOR:
-    case VK_NEXT: {
-        int page = std::max(1, VisibleLines(hwnd, s) - 1);
-        MoveCaret(hwnd, s, Vertical(hwnd, s, vk == VK_PRIOR ? -page : page), shift);
-        break;
-    }
-    case VK_DELETE:
-        if (ReadOnly(hwnd))
-            break;
-        if (shift) {
-            SendMessageA(hwnd, WM_CUT, 0, 0);
-            break;
-        }
-        if (SelStart(s) == SelEnd(s)) {
-            if (c >= s.text.size())
-                break;
-            s.anchor = Next(s, c);
-        }
-        Replace(hwnd, s, std::string(), nullptr, true);
-        break;
-    case VK_INSERT:
-        if (ctrl)
-            SendMessageA(hwnd, WM_COPY, 0, 0);
-        else if (shift)
-            SendMessageA(hwnd, WM_PASTE, 0, 0);
-        break;
-    default:
-        break;
-    }
-}
-
-void Char(HWND hwnd, RichState& s, char ch)
-{
-    unsigned char u = static_cast<unsigned char>(ch);
-    switch (u) {
-    case 0x01:  // Ctrl+A
-        SetSelection(hwnd, s, 0, s.text.size());
-        return;
-    case 0x03:  // Ctrl+C
-        SendMessageA(hwnd, WM_COPY, 0, 0);
-        return;
-    case 0x16:  // Ctrl+V
-        SendMessageA(hwnd, WM_PASTE, 0, 0);
-        return;
-    case 0x18:  // Ctrl+X
-        SendMessageA(hwnd, WM_CUT, 0, 0);
-        return;
-    default:
-        break;
-    }
-    if (ReadOnly(hwnd)) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    if (u == '\b') {
-        if (SelStart(s) == SelEnd(s)) {
-            if (s.caret == 0)
-                return;
-            s.anchor = Prev(s, s.caret);
-        }
-        Replace(hwnd, s, std::string(), nullptr, true);
-        return;
-    }
-    if (u == '\r' || u == '\n') {
-        if (Multi(hwnd))
-            Replace(hwnd, s, "\r\n", nullptr, true);
-        return;
-    }
-    if (u == '\t') {
-        if (Multi(hwnd))
-            Replace(hwnd, s, "\t", nullptr, true);
-        return;
-    }
-    if (u < 0x20 || u == 0x7F)
-        return;
-    Replace(hwnd, s, std::string(1, ch), nullptr, true);
+    Text::Refresh(hwnd, s);
 }
 
 void Paint(HWND hwnd, RichState& s)
@@ -1020,20 +836,10 @@ void Paint(HWND hwnd, RichState& s)
 
 LRESULT ScrollRequest(HWND hwnd, RichState& s, UINT msg, WPARAM wParam)
 {
-    int code = LOWORD(wParam);
-    int page = std::max(1, VisibleLines(hwnd, s) - 1);
     int delta = 0;
-    switch (code) {
-    case SB_LINEUP: delta = -1; break;
-    case SB_LINEDOWN: delta = 1; break;
-    case SB_PAGEUP: delta = -page; break;
-    case SB_PAGEDOWN: delta = page; break;
-    case SB_TOP: delta = -s.firstLine; break;
-    case SB_BOTTOM: delta = static_cast<int>(s.lines.size()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: delta = HIWORD(wParam) - s.firstLine; break;
-    default: return 0;
-    }
+    if (!ScrollRequestLines(wParam, s.firstLine, std::max(1, VisibleLines(hwnd, s) - 1), static_cast<int>(s.lines.size()),
+                            delta))
+        return 0;
     int before = s.firstLine;
     // The last page stays full: scrolling stops when the last line shows at the bottom.
     int maxFirst = 0;
@@ -1109,7 +915,7 @@ void SetFocusedLook(HWND hwnd, RichState& s, bool focused)
     if (focused) {
         int height = s.lines.empty() ? 16 : s.lines[static_cast<size_t>(LineOf(s, s.caret))].height;
         CreateCaret(hwnd, nullptr, 1, height);
-        PlaceCaret(hwnd, s);
+        Text::PlaceCaret(hwnd, s);
         ShowCaret(hwnd);
     } else {
         s.selecting = false;
@@ -1117,6 +923,38 @@ void SetFocusedLook(HWND hwnd, RichState& s, bool focused)
     }
     InvalidateRect(hwnd, nullptr, TRUE);
     controls::Notify(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+// ---- the rich edit's part of the shared text and selection handling ----
+
+size_t RichText::CharFromPos(HWND hwnd, RichState& s, POINT p) { return controls::CharFromPos(hwnd, s, p); }
+POINT RichText::PosFromChar(HWND hwnd, RichState& s, size_t index) { return controls::PosFromChar(hwnd, s, index); }
+int RichText::LineOf(const RichState& s, size_t index) { return controls::LineOf(s, index); }
+size_t RichText::Vertical(HWND hwnd, RichState& s, int delta) { return controls::Vertical(hwnd, s, delta); }
+int RichText::VisibleLines(HWND hwnd, const RichState& s) { return controls::VisibleLines(hwnd, s); }
+RECT RichText::FormatRect(HWND hwnd, const RichState& s) { return controls::FormatRect(hwnd, s); }
+void RichText::SetSelection(HWND hwnd, RichState& s, size_t anchor, size_t caret)
+{
+    controls::SetSelection(hwnd, s, anchor, caret);
+}
+bool RichText::ScrollCaret(HWND hwnd, RichState& s) { return controls::ScrollCaret(hwnd, s); }
+void RichText::ScrollLines(HWND hwnd, RichState& s, int dy) { controls::ScrollLines(hwnd, s, dy); }
+void RichText::UpdateScrollBars(HWND hwnd, RichState& s) { controls::UpdateScrollBars(hwnd, s); }
+bool RichText::IsWordChar(char c) { return controls::IsWordChar(c); }
+
+// Text goes in in the typing format.
+void RichText::ReplaceSelection(HWND hwnd, RichState& s, const std::string& text, bool)
+{
+    Replace(hwnd, s, text, nullptr, true);
+}
+
+// Ctrl+A selects all.
+bool RichText::OwnControlCharacter(HWND hwnd, RichState& s, unsigned char ch)
+{
+    if (ch != 0x01)
+        return false;
+    controls::SetSelection(hwnd, s, 0, s.text.size());
+    return true;
 }
 
 }  // namespace
@@ -1130,6 +968,8 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s.typingFormat = s.defaultFormat;
         s.formatOf.clear();
     }
+    if (LRESULT result = 0; Text::Message(hwnd, s, msg, wParam, lParam, result))
+        return result;
     switch (msg) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -1153,7 +993,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SIZE:
         Relayout(hwnd, s);
-        Refresh(hwnd, s);
+        Text::Refresh(hwnd, s);
         return 0;
     case WM_PAINT:
         Paint(hwnd, s);
@@ -1194,7 +1034,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::fill(s.formatOf.begin(), s.formatOf.end(), s.defaultFormat);
         Relayout(hwnd, s);
         if (LOWORD(lParam))
-            Refresh(hwnd, s);
+            Text::Refresh(hwnd, s);
         return 0;
     }
     case WM_GETFONT:
@@ -1208,73 +1048,8 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_LBUTTONDOWN: {
-        if (!s.focused)
-            SetFocus(hwnd);
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        MoveCaret(hwnd, s, CharFromPos(hwnd, s, p), (wParam & MK_SHIFT) != 0);
-        s.selecting = true;
-        SetCapture(hwnd);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (s.selecting) {
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            RECT fr = FormatRect(hwnd, s);
-            if (p.y < fr.top)
-                ScrollLines(hwnd, s, -1);
-            else if (p.y >= fr.bottom)
-                ScrollLines(hwnd, s, 1);
-            MoveCaret(hwnd, s, CharFromPos(hwnd, s, p), true);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (s.selecting) {
-            s.selecting = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        s.selecting = false;
-        return 0;
-    case WM_LBUTTONDBLCLK: {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        size_t at = CharFromPos(hwnd, s, p);
-        size_t from = at, to = at;
-        while (from > 0 && IsWordChar(s.text[from - 1]))
-            --from;
-        while (to < s.text.size() && IsWordChar(s.text[to]))
-            ++to;
-        while (to < s.text.size() && s.text[to] == ' ')
-            ++to;
-        SetSelection(hwnd, s, from, to);
-        ScrollCaret(hwnd, s);
-        return 0;
-    }
     case WM_MOUSEWHEEL:
-        ScrollLines(hwnd, s, -3 * static_cast<short>(HIWORD(wParam)) / 120);  // 120: one notch of the wheel
-        return 0;
-    case WM_KEYDOWN:
-        // Ctrl+Tab types a tab: it brings no character, and Tab alone moves on in a dialog.
-        if (wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0)
-            Char(hwnd, s, '\t');
-        else
-            KeyDown(hwnd, s, static_cast<UINT>(wParam));
-        return 0;
-    case WM_CHAR:
-        Char(hwnd, s, static_cast<char>(wParam));
-        return 0;
-    case WM_COPY:
-        CopyToClipboard(hwnd, s);
-        return 0;
-    case WM_CUT:
-        if (!ReadOnly(hwnd) && CopyToClipboard(hwnd, s))
-            Replace(hwnd, s, std::string(), nullptr, true);
-        return 0;
-    case WM_CLEAR:
-        if (!ReadOnly(hwnd) && SelStart(s) != SelEnd(s))
-            Replace(hwnd, s, std::string(), nullptr, true);
+        ScrollLines(hwnd, s, WheelLines(wParam));
         return 0;
     case WM_PASTE:
         Paste(hwnd, s);
@@ -1283,14 +1058,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return ScrollRequest(hwnd, s, msg, wParam);
     case EM_SCROLL:
         return ScrollRequest(hwnd, s, msg, wParam);
-    case EM_GETSEL: {
-        DWORD a = static_cast<DWORD>(SelStart(s)), b = static_cast<DWORD>(SelEnd(s));
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = a;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = b;
-        return MAKELRESULT(std::min<DWORD>(a, 0xFFFF), std::min<DWORD>(b, 0xFFFF));
-    }
     case EM_EXGETSEL:
         if (lParam)
             *reinterpret_cast<CHARRANGE*>(lParam) = CHARRANGE{static_cast<LONG>(SelStart(s)), static_cast<LONG>(SelEnd(s))};
@@ -1427,7 +1194,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         Relayout(hwnd, s);
         if (msg == EM_SETRECT)
-            Refresh(hwnd, s);
+            Text::Refresh(hwnd, s);
         return 0;
     case EM_POSFROMCHAR: {
         if (wParam > s.text.size())
@@ -1513,7 +1280,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 s.typingFormat = s.defaultFormat;
         }
         Relayout(hwnd, s);
-        Refresh(hwnd, s);
+        Text::Refresh(hwnd, s);
         return TRUE;
     }
     default:

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <host/Display.h>
+#include <winclip.h>
 
 #include <MessageSpy.h>
 #include <TempDir.h>
@@ -77,6 +78,20 @@ protected:
     {
         host::Click(p.x, p.y);
         ui::PumpUntilIdle();
+    }
+
+    // The clipboard's CF_TEXT (empty when it has none).
+    static std::string ClipboardText()
+    {
+        std::string out;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE h = GetClipboardData(CF_TEXT)) {
+                out = static_cast<const char*>(GlobalLock(h));
+                GlobalUnlock(h);
+            }
+            CloseClipboard();
+        }
+        return out;
     }
 
     // The WM_COMMAND notifications the parent received, in order.

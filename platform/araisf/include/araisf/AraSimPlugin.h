@@ -11,9 +11,14 @@
 //   ordinal 5  BOOL  AraSimInput(void* pInstance, UINT message, WPARAM wParam, int x, int y)
 //                    a mouse message in client coordinates; TRUE when the picture changed
 //   ordinal 6  BOOL  AraSimTick(void* pInstance)                   TRUE when the picture changed
+//   ordinal 7  UINT  AraSimColors(PALETTEENTRY* pEntries, UINT nEntries)   optional: the colours
+//                    the simulation draws with, most used first, so that a 256-colour screen
+//                    can be given them; fills at most nEntries and returns how many it has
 //
 // The library draws with the platform's GDI only into the device context it is given (the
-// runtime hands it an off-screen one of the client's size).
+// runtime hands it an off-screen one of the client's size, with a palette of the colours
+// ordinal 7 names selected: colours drawn as PALETTERGB keep their own shade on a 256-colour
+// screen, where plain RGB colours come out as the nearest fixed colour).
 #pragma once
 
 #include <windows.h>
@@ -41,6 +46,7 @@ typedef void(WINAPI* PFN_ARASIM_STOP)(void*);
 typedef void(WINAPI* PFN_ARASIM_PAINT)(void*, HDC, const RECT*);
 typedef BOOL(WINAPI* PFN_ARASIM_INPUT)(void*, UINT, WPARAM, int, int);
 typedef BOOL(WINAPI* PFN_ARASIM_TICK)(void*);
+typedef UINT(WINAPI* PFN_ARASIM_COLORS)(PALETTEENTRY*, UINT);
 
 // The runtime's own exports (by ordinal), as the program calls them:
 //   2  HWND AraCreateSimulation(LPCSTR folder, LPCSTR file, DWORD* pContext, HWND parent,
@@ -48,5 +54,9 @@ typedef BOOL(WINAPI* PFN_ARASIM_TICK)(void*);
 //   3  void AraDestroySimulation(HWND)
 //   5  BOOL AraGetPreferredRect(HWND, const RECT* pIn, RECT* pOut)
 //   7  void AraNotifySimulation(HWND)      the display changed: the simulation is drawn again
+//   8  UINT AraGetSimulationColors(HWND, PALETTEENTRY* pEntries, UINT nEntries)
+//                                          the simulation's colours (ordinal 7 of its library):
+//                                          fills at most nEntries and returns how many it filled,
+//                                          or with pEntries NULL how many it has; 0 for none
 // nFlags bit 0 creates the window visible. *pContext counts the simulations running.
 #define ARASIM_CREATE_VISIBLE 1

@@ -1,0 +1,222 @@
+// CMediaResourceMainWin, continued: the panels. The caption's line or panel and the side panels
+// kept above it, the sticky-note marker, and the four panels the buttons switch (media list,
+// instructions, overlays, caption), hidden all at once on activation.
+#include "media/MediaResourceMainWin.h"
+#include "media/MediaResourceShared.h"
+
+#include "base/AppHost.h"
+#include "base/AppServices.h"
+#include "base/Reference.h"
+#include "base/ReferenceList.h"
+#include "media/GrfDocument.h"
+#include "media/InstructionWnd.h"
+#include "media/MediaCaptionWin.h"
+#include "media/MediaListTabWin.h"
+#include "media/MediaOverlayWin.h"
+#include "media/StickyNoteWnd.h"
+#include "widgets/RollOverButton.h"
+
+#include <algorithm>
+
+using namespace media_view;
+
+// ---- the caption and the sticky note ----
+
+void CMediaResourceMainWin::UpdateCaption()
+{
+    if (m_pCaptionPanel == NULL || m_pCaptionPanel->GetSafeHwnd() == NULL || m_pDocument == NULL)
+        return;
+    m_pCaptionPanel->SetDocument(m_pDocument);
+    const BOOL bHasCaption = m_pDocument->GetCaptionLength() > 0;
+    m_pCaptionPanel->SetShown(m_bCaptionWanted && bHasCaption);
+    CRect line = m_rcNote;
+    if (line.IsRectEmpty()) {
+        m_pCaptionPanel->ShowWindow(SW_HIDE);
+    } else {
+        m_pCaptionPanel->Prepare(&line);
+    }
+    CRollOverButton* pButton = m_pButtons[btnCaption];
+    if (!bHasCaption) {
+        m_pCaptionPanel->ShowWindow(SW_HIDE);
+        pButton->EnableWindow(FALSE);
+        pButton->SetDib(0);
+        m_bCaptionShown = FALSE;
+    } else if (m_pCaptionPanel->IsOneLine()) {
+        // A caption of one line is drawn under the media; the button shows and hides that line.
+        m_pCaptionPanel->ShowWindow(SW_HIDE);
+        pButton->EnableWindow(TRUE);
+        m_bCaptionShown = m_bCaptionWanted;
+        pButton->SetDib(m_bCaptionShown);
+    } else {
+        pButton->EnableWindow(TRUE);
+        m_bCaptionShown = m_bCaptionWanted;
+        pButton->SetDib(m_bCaptionShown);
+        if (m_bCaptionShown)
+            ShowCaption();
+        else
+            m_pCaptionPanel->ShowWindow(SW_HIDE);
+    }
+}
+
+void CMediaResourceMainWin::ShowCaption()
+{
+    if (m_pCaptionPanel == NULL || m_pCaptionPanel->GetSafeHwnd() == NULL)
+        return;
+    m_pCaptionPanel->SetShown(TRUE);
+    m_pCaptionPanel->Prepare(NULL);
+    const CRect rect = CaptionRect();
+    m_pCaptionPanel->SetWindowPos(&wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+    m_pCaptionPanel->Display(NULL);
+    ShortenPanelsAboveCaption();
+}
+
+void CMediaResourceMainWin::ShortenPanelsAboveCaption()
+{
+    if (!m_bCaptionShown)
+        return;
+    const CRect caption = CaptionRect();
+    for (CWnd* pPanel : {static_cast<CWnd*>(m_pListTab), static_cast<CWnd*>(m_pOverlayPanel),
+                         static_cast<CWnd*>(m_pInstructions)}) {
+        if (pPanel == NULL || pPanel->GetSafeHwnd() == NULL || !pPanel->IsWindowVisible())
+            continue;
+        CRect rect;
+        pPanel->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        if (rect.bottom > caption.top - 10) {
+            rect.bottom = std::max(rect.top + 60, caption.top - 10);
+            pPanel->MoveWindow(&rect);
+        }
+    }
+}
+
+void CMediaResourceMainWin::RefreshSticky()
+{
+    m_bHasStickyNote = FALSE;
+    if (m_pStickyWnd == NULL || m_pStickyWnd->GetSafeHwnd() == NULL || m_pDocument == NULL ||
+        m_pDocument->GetReference() == NULL)
+        return;
+    CReference* pReference = m_pDocument->GetReference();
+    m_pStickyWnd->SelectNote(m_pDocument->GetTitle(), pReference);
+    m_bHasStickyNote = m_pStickyWnd->FindNoteIndex(pReference) >= 0;
+}
+
+// ---- panels ----
+
+void CMediaResourceMainWin::TogglePanel(CWnd* pPanel, CRollOverButton* pButton, BOOL& bShown)
+{
+    if (pPanel == NULL || pPanel->GetSafeHwnd() == NULL)
+        return;
+    if (pPanel->IsWindowVisible()) {
+        bShown = FALSE;
+        pButton->SetDib(0);
+        pPanel->ShowWindow(SW_HIDE);
+        pPanel->MoveWindow(PanelRect());
+        return;
+    }
+    GetAppHost().CollapseToolkit();
+    CRect rect = PanelRect();
+    if (m_bCaptionShown) {
+        const CRect caption = CaptionRect();
+        if (caption.top <= rect.bottom)
+            rect.bottom = std::max(rect.top + 60, caption.top - 10);
+    }
+    bShown = TRUE;
+    pPanel->SetWindowPos(&wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW);
+    pButton->SetDib(1);
+}
+
+void CMediaResourceMainWin::OnBrowseMedia()
+{
+    TogglePanel(m_pListTab, m_pButtons[btnBrowse], m_bListShown);
+}
+
+void CMediaResourceMainWin::OnInstructions()
+{
+    TogglePanel(m_pInstructions, m_pButtons[btnInstructions], m_bInstructionsShown);
+}
+
+void CMediaResourceMainWin::OnOverlay()
+{
+    TogglePanel(m_pOverlayPanel, m_pButtons[btnOverlay], m_bOverlayShown);
+    if (m_bOverlayShown && m_pOverlayPanel != NULL)
+        m_pOverlayPanel->Invalidate();
+}
+
+void CMediaResourceMainWin::OnCaption()
+{
+    m_bCaptionShown = !m_bCaptionShown;
+    m_bCaptionWanted = m_bCaptionShown;
+    if (m_pCaptionPanel == NULL || m_pCaptionPanel->GetSafeHwnd() == NULL)
+        return;
+    m_pCaptionPanel->SetShown(m_bCaptionShown);
+    m_pButtons[btnCaption]->SetDib(m_bCaptionShown);
+    if (m_pCaptionPanel->IsOneLine()) {
+        // The line under the media comes or goes.
+        CRect line = m_rcNote;
+        line.InflateRect(0, 2);
+        InvalidateRect(&line);
+        UpdateWindow();
+    } else if (m_bCaptionShown) {
+        ShowCaption();
+    } else {
+        m_pCaptionPanel->ShowWindow(SW_HIDE);
+    }
+}
+
+void CMediaResourceMainWin::HideAllPanels()
+{
+    for (CWnd* pPanel : {static_cast<CWnd*>(m_pInstructions), static_cast<CWnd*>(m_pOverlayPanel)})
+        if (pPanel != NULL && pPanel->GetSafeHwnd() != NULL) {
+            pPanel->ShowWindow(SW_HIDE);
+            pPanel->MoveWindow(PanelRect(), FALSE);
+        }
+    if (m_pListTab != NULL && m_pListTab->GetSafeHwnd() != NULL) {
+        if (!m_bFirstView)
+            m_pListTab->SelectFilter(0);
+        m_pListTab->ShowWindow(SW_HIDE);
+        m_pListTab->MoveWindow(PanelRect(), FALSE);
+    }
+    m_bInstructionsShown = m_bOverlayShown = m_bListShown = FALSE;
+    for (int i : {btnInstructions, btnOverlay, btnBrowse})
+        if (m_pButtons[i] != NULL && m_pButtons[i]->GetSafeHwnd() != NULL)
+            m_pButtons[i]->SetDib(0);
+    if (m_pCaptionPanel != NULL && m_pCaptionPanel->GetSafeHwnd() != NULL && m_pCaptionPanel->IsWindowVisible())
+        m_pCaptionPanel->MoveWindow(CaptionRect());
+}
+
+LRESULT CMediaResourceMainWin::OnPanelChanged(WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pPanel = reinterpret_cast<CWnd*>(lParam);
+    if (!m_bButtonsCreated || pPanel == NULL || !::IsWindow(pPanel->GetSafeHwnd()))
+        return 0;
+    const int nState = static_cast<int>(wParam);
+    switch (pPanel->GetDlgCtrlID()) {
+    case MR_ID_CAPTION_PANEL:
+        if (nState == -1) {
+            m_bCaptionShown = FALSE;
+        } else if (nState == 0) {
+            m_pButtons[btnCaption]->SetDib(0);
+            m_bCaptionShown = FALSE;
+        } else {
+            m_pButtons[btnCaption]->SetDib(1);
+            m_bCaptionShown = TRUE;
+            ShortenPanelsAboveCaption();
+        }
+        return 1;
+    case MR_ID_LIST_PANEL:
+        m_bListShown = pPanel->IsWindowVisible();
+        m_pButtons[btnBrowse]->SetDib(m_bListShown);
+        return 1;
+    case MR_ID_OVERLAY_PANEL:
+        m_bOverlayShown = pPanel->IsWindowVisible();
+        m_pButtons[btnOverlay]->SetDib(m_bOverlayShown);
+        m_pButtons[btnOverlay]->EnableWindow(m_pOverlayList != NULL && m_pOverlayList->GetCount() > 0);
+        return 1;
+    case MR_ID_INSTRUCTIONS_PANEL:
+        m_bInstructionsShown = pPanel->IsWindowVisible();
+        m_pButtons[btnInstructions]->SetDib(m_bInstructionsShown);
+        return 1;
+    default:
+        return 0;
+    }
+}
