@@ -1,6 +1,8 @@
 // A message record and the reading of a manifest's message line.
 #include "messages/MessageItem.h"
 
+#include "common/MessageId.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CMessageItem, CObject)
@@ -67,27 +69,11 @@ CMessageItem& CMessageItem::operator=(const CMessageItem& other)
     return *this;
 }
 
+static_assert(static_cast<int>(CMessageItem::LongestId) == static_cast<int>(longestMessageId));
+
 BOOL CMessageItem::IsValidId(const CString& strId)
 {
-    if (strId.IsEmpty() || strId.GetLength() > LongestId)
-        return FALSE;
-    for (int i = 0; i < strId.GetLength(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(strId[i]);
-        if (c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr)
-            return FALSE;
-    }
-    // A device keeps its name whatever extension follows it.
-    CString strBase = strId.SpanExcluding(".");
-    strBase.TrimRight(' ');
-    strBase.MakeUpper();
-    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* pszDevice : devices)
-        if (strBase == pszDevice)
-            return FALSE;
-    if (strBase.GetLength() == 4 && (strBase.Left(3) == "COM" || strBase.Left(3) == "LPT") && strBase[3] >= '1' &&
-        strBase[3] <= '9')
-        return FALSE;
-    return TRUE;
+    return IsValidMessageId(strId, static_cast<std::size_t>(strId.GetLength()));
 }
 
 CString CMessageItem::LibraryName(const CString& strId)

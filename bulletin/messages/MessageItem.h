@@ -62,13 +62,10 @@ public:
     int parseMsgLine(const CString& strLine);
 
     // The longest id: with an extension of four characters ("<id>.sig", "<id>.ack") the names of
-    // its files still fit a file system's 255 characters.
+    // its files still fit a file system's 255 characters (common/MessageId.h).
     enum { LongestId = 251 };
 
-    // Whether an id can name the message's files ("<id>.sig", "<id>.ack", "<id>.txt", the
-    // library): not empty, at most LongestId characters, no control character and none of
-    // \ / : * ? " < > |, and not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, alone or
-    // before a dot, in any case). Anything else, blanks and dots included, is a valid id.
+    // Whether an id can name the message's files: the message ids' rule (common/MessageId.h).
     static BOOL IsValidId(const CString& strId);
 
     // The file name (without ".dll") of a library message's library: the id, or for an id of

@@ -2,15 +2,14 @@
 #include "messages/MessageList.h"
 
 #include "common/CheckedText.h"
+#include "common/DamagedFile.h"
 
 #include "resource.h"
 
+#include <afxpriv.h>
 #include <afxwin.h>
 
 namespace {
-
-// How many damaged archives are kept beside the archive.
-constexpr int kMaxDamagedCopies = 99;
 
 CString FolderOf(const CString& strPath)
 {
@@ -129,8 +128,12 @@ CArchive* CMessageList::OpenArchive(const CString& strUpdates, UINT nMode)
             return NULL;
         }
     } else {
-        m_strTemporary = FolderOf(strUpdates) + "vlmc.tmp";
-        m_pFile = new CFile(m_strTemporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        // A new file beside the archive, put in its place once it is whole and on the disc.
+        auto* pFile = new CMirrorFile;
+        m_pFile = pFile;
+        CFileException error;
+        if (!pFile->Open(m_strArchive, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+            AfxThrowFileException(error.m_cause, error.m_lOsError, m_strArchive);
     }
     m_pArchive = new CArchive(m_pFile, nMode, 4096);
     m_pArchive->m_strFileName = m_strArchive;
@@ -141,24 +144,14 @@ void CMessageList::CloseArchive()
 {
     if (m_pArchive == NULL)
         return;
-    const BOOL bStoring = m_pArchive->IsStoring();
     m_pArchive->Close();
     delete m_pArchive;
     m_pArchive = NULL;
-    if (bStoring)
-        m_pFile->Flush();  // on the disc before it takes the archive's place
+    // A storing archive's new file takes the archive's place here; a failure throws, and the
+    // archive is as it was.
     m_pFile->Close();
     delete m_pFile;
     m_pFile = NULL;
-    if (bStoring) {
-        const CString strTemporary = m_strTemporary;
-        m_strTemporary.Empty();
-        if (!::MoveFileEx(strTemporary, m_strArchive, MOVEFILE_REPLACE_EXISTING)) {
-            const DWORD error = ::GetLastError();
-            ::DeleteFile(strTemporary);
-            CFileException::ThrowOsError(static_cast<LONG>(error), m_strArchive);
-        }
-    }
 }
 
 // Drops an open archive without finishing it: a half-written temporary file goes.
@@ -170,13 +163,9 @@ void CMessageList::Abandon()
         m_pArchive = NULL;
     }
     if (m_pFile != NULL) {
-        m_pFile->Abort();
+        m_pFile->Abort();  // a new file half written goes
         delete m_pFile;
         m_pFile = NULL;
-    }
-    if (!m_strTemporary.IsEmpty()) {
-        ::DeleteFile(m_strTemporary);
-        m_strTemporary.Empty();
     }
 }
 
@@ -266,12 +255,11 @@ BOOL CMessageList::ReadArchive(const CString& strUpdates)
             // Neither read nor moved: left alone, and never written over.
             RemoveAllMessages();
             m_bKeepArchive = TRUE;
-        } else if (SetDamagedArchiveAside(strBad)) {
-            strText += "\nThe damaged file has been kept as " + strBad + ".";
         } else {
-            m_bKeepArchive = TRUE;
-            strText += "\nThe damaged file could not be set aside: it is left as it is, and changes made now will "
-                       "not be saved into it.";
+            // Never over a copy kept before: "vlmc.bad", else "vlmc.bad2", "vlmc.bad3" ...
+            const BOOL bSetAside = SetDamagedFileAside(m_strArchive, FolderOf(m_strArchive) + "vlmc.bad", strBad);
+            m_bKeepArchive = !bSetAside;
+            strText += "\n" + DamagedFileNote(bSetAside, strBad);
         }
         AfxMessageBox(strText, MB_ICONEXCLAMATION);
         // The messages read before the damage are written back at once.
@@ -279,23 +267,6 @@ BOOL CMessageList::ReadArchive(const CString& strUpdates)
             WriteArchive(strUpdates);
         return FALSE;
     }
-}
-
-BOOL CMessageList::SetDamagedArchiveAside(CString& strBad) const
-{
-    // Never over a copy kept before: "vlmc.bad", else the first of "vlmc.bad2", "vlmc.bad3" ...
-    for (int i = 1; i <= kMaxDamagedCopies; ++i) {
-        strBad = FolderOf(m_strArchive) + "vlmc.bad";
-        if (i > 1) {
-            CString strNumber;
-            strNumber.Format("%d", i);
-            strBad += strNumber;
-        }
-        if (::GetFileAttributes(strBad) != INVALID_FILE_ATTRIBUTES)
-            continue;
-        return ::MoveFile(m_strArchive, strBad);
-    }
-    return FALSE;
 }
 
 BOOL CMessageList::WriteArchive(const CString& strUpdates)

@@ -9,7 +9,8 @@
 // below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length. A file of no bytes is an empty archive.
 // A message that is deleted and acknowledged is no longer written. Every id is in it once.
 //
-// The archive is written to "vlmc.tmp" beside it and renamed over it. One that does not read
+// The archive is written to a new file beside it ("vlmc.maf.~1"), flushed to the disc and renamed
+// over it. One that does not read
 // (cut, a count or a length past its end, a value out of range, an id twice) keeps the messages
 // read before the damage; the damaged file is moved aside under a name that no file has yet
 // ("vlmc.bad", else "vlmc.bad2", "vlmc.bad3" ...), said in the box with the error, and the
@@ -33,10 +34,10 @@ public:
     static CString GetArchFilename(const CString& strUpdates);
 
     // Opens the archive of the manifest for loading (CArchive::load; NULL when there is none
-    // yet, or it is empty) or for storing (into the temporary file). Throws the file's exception.
+    // yet, or it is empty) or for storing (into a new file beside it). Throws the file's exception.
     CArchive* OpenArchive(const CString& strUpdates, UINT nMode);
-    // Closes the open archive; a storing one is then renamed over the archive. Throws the
-    // file's exception when the rename fails.
+    // Closes the open archive; a storing one's new file then takes the archive's place. Throws
+    // the file's exception when that fails (the archive is then as it was).
     void CloseArchive();
     // Reads the records into the list (each one's download state "not present") / writes the
     // list. A damaged archive throws a CArchiveException.
@@ -75,13 +76,10 @@ public:
 
 private:
     void Abandon();
-    // Moves the damaged archive to the first free name of its kind; its name in strBad.
-    BOOL SetDamagedArchiveAside(CString& strBad) const;
 
     CFile* m_pFile = nullptr;
     CArchive* m_pArchive = nullptr;
     CString m_strArchive;    // the archive's path
-    CString m_strTemporary;  // where a storing archive writes
     // The archive could be neither read nor moved aside: it is not written over.
     BOOL m_bKeepArchive = FALSE;
 };

@@ -1,12 +1,13 @@
 #include "base/UserDataFile.h"
 
 #include "base/DataFolders.h"
+#include "common/DamagedFile.h"
+
+#include <afxpriv.h>
 
 #include <unordered_set>
 
 namespace {
-
-const int kMaxBackups = 99;
 
 BOOL FileExists(const CString& strPath)
 {
@@ -61,25 +62,6 @@ void CUserDataFile::ReadObjects(CArchive& archive, CObArray& set, CRuntimeClass*
     }
 }
 
-BOOL CUserDataFile::SetDamagedFileAside()
-{
-    for (int i = 1; i <= kMaxBackups; ++i) {
-        CString strBackup = m_strPath + ".damaged";
-        if (i > 1) {
-            CString strNumber;
-            strNumber.Format("%d", i);
-            strBackup += strNumber;
-        }
-        if (FileExists(strBackup))
-            continue;
-        if (!::MoveFile(m_strPath, strBackup))
-            return FALSE;
-        m_strBackupPath = strBackup;
-        return TRUE;
-    }
-    return FALSE;
-}
-
 CUserDataFile::LoadResult CUserDataFile::Load(CObArray& set, CRuntimeClass* pClass)
 {
     m_strPath = Locate(m_strFileName);
@@ -112,15 +94,9 @@ CUserDataFile::LoadResult CUserDataFile::Load(CObArray& set, CRuntimeClass* pCla
     if (!bDamaged)
         return loadRead;
 
-    CString strText = m_strCorrupted;
-    if (SetDamagedFileAside()) {
-        strText += "\nThe damaged file has been kept as " + m_strBackupPath + ".";
-    } else {
-        m_bSaveBlocked = TRUE;
-        strText += "\nThe damaged file could not be set aside: it is left as it is, and changes made now will not be "
-                   "saved into it.";
-    }
-    AfxMessageBox(strText, MB_ICONEXCLAMATION);
+    const BOOL bSetAside = SetDamagedFileAside(m_strPath, m_strPath + ".damaged", m_strBackupPath);
+    m_bSaveBlocked = !bSetAside;
+    AfxMessageBox(m_strCorrupted + "\n" + DamagedFileNote(bSetAside, m_strBackupPath), MB_ICONEXCLAMATION);
     return loadDamaged;
 }
 
@@ -129,10 +105,10 @@ BOOL CUserDataFile::Save(CObArray& set)
     if (m_bSaveBlocked)
         return FALSE;
     m_strPath = Locate(m_strFileName);
-    const CString strTemp = GetTempPath();
-    CFile file;
+    // A new file beside the old one, put in its place only once it is whole and on the disc.
+    CMirrorFile file;
     CFileException error;
-    if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+    if (!file.Open(m_strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
         ReportOpenFailure(error.m_cause, FALSE);
         return FALSE;
     }
@@ -149,21 +125,15 @@ BOOL CUserDataFile::Save(CObArray& set)
         }
     }
     try {
-        file.Close();
-    } catch (CException* e) {
         if (strFailure.IsEmpty())
-            strFailure = ExceptionText(e);
+            file.Close();
+    } catch (CException* e) {
+        strFailure = ExceptionText(e);
         e->Delete();
-        file.Abort();
-    }
-    if (strFailure.IsEmpty() && !::MoveFileEx(strTemp, m_strPath, MOVEFILE_REPLACE_EXISTING)) {
-        LONG lOsError = static_cast<LONG>(::GetLastError());
-        CFileException moveError(CFileException::OsErrorToException(lOsError), lOsError, m_strPath);
-        strFailure = ExceptionText(&moveError);
     }
     if (strFailure.IsEmpty())
         return TRUE;
-    ::DeleteFile(strTemp);
+    file.Abort();
     AfxMessageBox("Unable to save the " + m_strContents + ".\n" + strFailure + "\nThe file keeps what was saved before.",
                   MB_ICONEXCLAMATION);
     return FALSE;

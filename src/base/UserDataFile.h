@@ -4,12 +4,13 @@
 //
 // The reader's work is what these files keep, so they are handled with care:
 // - reading stops at the first damage and keeps what came before it; the damaged file is set
-//   aside beside the original (its name is said in the one message about it), so that nothing
-//   is ever saved over a file that failed to load;
+//   aside beside the original as "<name>.damaged" (else "<name>.damaged2" ...; its name is
+//   said in the one message about it), so that nothing is ever saved over a file that failed
+//   to load;
 // - an element where the array needs a new object (a null or a reference back to an object read
 //   before) is damage too: one object is never held twice;
-// - saving writes a temporary file and renames it over the old one: a save that fails leaves
-//   the old file whole.
+// - saving writes a new file beside the old one, flushes it to the disc and renames it over the
+//   old one: a save that fails at any point leaves the old file whole.
 #pragma once
 
 #include <afxcoll.h>
@@ -36,8 +37,8 @@ public:
     // new object of pClass. A missing file is made at once, holding an empty array.
     LoadResult Load(CObArray& set, CRuntimeClass* pClass);
 
-    // Locates the file again and writes set (through its Serialize) into it by way of a
-    // temporary file. FALSE, said, when it could not be written (the old file is left as it
+    // Locates the file again and writes set (through its Serialize) into it by way of a new
+    // file beside it. FALSE, said, when it could not be written (the old file is left as it
     // was); FALSE without a word while saving is blocked.
     BOOL Save(CObArray& set);
 
@@ -47,14 +48,9 @@ public:
     const CString& GetPath() const { return m_strPath; }
     // Where a damaged file was set aside in this run; empty when none was.
     const CString& GetBackupPath() const { return m_strBackupPath; }
-    // The temporary file a save writes before renaming it over the file.
-    CString GetTempPath() const { return m_strPath + ".new"; }
 
 private:
     void ReportOpenFailure(int nCause, BOOL bKeptAsIs);
-    // Moves the damaged file to the first free "<name>.damaged", "<name>.damaged2", ... beside
-    // it; FALSE when that cannot be done.
-    BOOL SetDamagedFileAside();
     // Reads the count and the objects, adding each to set as it is read.
     static void ReadObjects(CArchive& archive, CObArray& set, CRuntimeClass* pClass);
 

@@ -145,6 +145,27 @@ TEST(MessageLineTest, TheWriterWritesWhatTheReaderReads)
         EXPECT_THROW(discbuilder::FormatMessageLine(bad), std::invalid_argument) << bad.subject;
 }
 
+// The writer takes every id the reader takes, and only those: what it writes reads back as the
+// same id.
+TEST(MessageLineTest, TheWriterTakesTheIdsTheReaderTakes)
+{
+    const std::string longest(CMessageItem::LongestId, 'x');
+    for (const std::string& id : {std::string("spring-99"), std::string("A1"), std::string("MSG-2000.01_x~"),
+                                  std::string("a b"), std::string("COM0"), std::string("console"), longest}) {
+        SCOPED_TRACE(id);
+        CMessageItem item;
+        ASSERT_EQ(item.parseMsgLine(discbuilder::FormatMessageLine({true, id, 2, 1, "s", "t"}).c_str()), 0);
+        EXPECT_EQ(std::string(item.GetMsgID()), id);
+    }
+    for (const std::string& id : {std::string(""), longest + "y", std::string("a|b"), std::string("c:x"),
+                                  std::string("..\\evil"), std::string("CON"), std::string("nul.txt"),
+                                  std::string("Lpt9 .a"), std::string("a\tb"), std::string("a\0b", 3)}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(CMessageItem::IsValidId(CString(id.data(), static_cast<int>(id.size()))));
+        EXPECT_THROW(discbuilder::FormatMessageLine({true, id, 2, 1, "s", "t"}), std::invalid_argument);
+    }
+}
+
 class MessageListTest : public BulletinTest {
 protected:
     // A parse and merge as the library's entry point runs it: read, merge, write.
@@ -316,6 +337,15 @@ TEST_F(MessageListTest, AManifestWithoutTrailerAddsNothingAndAMissingOneIsTold)
     EXPECT_FALSE(Exists("vlmc.maf")) << "nothing written after a failed parse";
 }
 
+// An id beyond letters and digits goes from the tools' manifest through the merge into the
+// archive and back.
+TEST_F(MessageListTest, AnIdOfAnyFileNameCharactersRoundTrips)
+{
+    Manifest({Text("spring-99", 2, 100, "Spring", "text"), Text("MSG 2000.01_x~", 1, 200, "Other", "more")});
+    EXPECT_EQ(ParseUpdate(), 2);
+    EXPECT_EQ(ArchiveIds(), "spring-99 MSG 2000.01_x~ ");
+}
+
 TEST_F(MessageListTest, TheArchiveRoundTripsByteForByte)
 {
     // Strings on both sides of each length prefix's limits.
@@ -346,7 +376,7 @@ TEST_F(MessageListTest, TheArchiveRoundTripsByteForByte)
     EXPECT_EQ(c3->GetMsgPriority(), MessagePriNormal);
     ASSERT_TRUE(list.WriteArchive(kUpdates));
     EXPECT_TRUE(Read("vlmc.maf") == expected.bytes);
-    EXPECT_FALSE(Exists("vlmc.tmp"));
+    EXPECT_FALSE(Exists("vlmc.maf.~1"));
 
     // A shorter list leaves no stale tail behind it.
     list.RemoveAllMessages();
@@ -464,13 +494,17 @@ TEST_F(MessageListTest, AWriteThatFailsLeavesTheArchiveAsItWas)
     Manifest({Text("A1", 2, 100, "First", "one"), Text("B2", 2, 200, "Second", "two")});
     ASSERT_EQ(ParseUpdate(), 2);
     const std::string before = Read("vlmc.maf");
-    // The temporary file cannot be made: a folder has its name.
-    std::filesystem::create_directory(Host("vlmc.tmp"));
     Manifest({Text("C3", 2, 300, "Third", "three")});
+    // The drive fills up while the new archive is written.
+    ASSERT_TRUE(host::SetDriveFreeSpace('T', 16, 1000000));
     host::AnswerMessageBox("vlmc", IDOK);
     EXPECT_EQ(ParseUpdate(), 0) << "not kept: not counted as new";
-    EXPECT_EQ(Boxes().size(), 1u);
+    ASSERT_TRUE(host::ClearDriveFreeSpace('T'));
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Disk full"), std::string::npos) << boxes[0];
     EXPECT_TRUE(Read("vlmc.maf") == before);
+    EXPECT_FALSE(Exists("vlmc.maf.~1"));
     EXPECT_EQ(ArchiveIds(), "A1 B2 ");
 }
 

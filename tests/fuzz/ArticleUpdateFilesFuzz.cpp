@@ -16,6 +16,7 @@
 #include <MonthlyUpdateWriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,30 @@ std::string Describe(const CArticleUpdateFiles& files)
     return text;
 }
 
+// Whether a file's article section (its lines up to the first empty or "checksum" line) holds a
+// line other than a comment: only such a line can make the reader refuse a file whose checksum
+// is right.
+bool HasArticleLine(const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string head = line.substr(0, 8);
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (line.empty() || head == "checksum")
+            return false;
+        if (line[0] != ';')
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 void FuzzSetUp() { std::filesystem::create_directories(fuzz::ScratchFolder() / "up"); }
@@ -75,13 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const auto folder = fuzz::ScratchFolder() / "up";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::vector<std::string> contents;
+    std::vector<std::string> parts, contents;
     std::size_t start = 0;
     for (int i = 0; i < 3 && start <= g_input.size(); ++i) {
         std::size_t end = i == 2 ? std::string::npos : g_input.find('\0', start);
         if (end == std::string::npos)
             end = g_input.size();
         const std::string part = g_input.substr(start, end - start);
+        parts.push_back(part);
         contents.push_back((pData[0] & 1) ? fuzz::WithTrailer(part) : part);
         std::ofstream out(folder / kNames[i], std::ios::binary);
         out.write(contents.back().data(), static_cast<std::streamsize>(contents.back().size()));
@@ -97,8 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const auto has = [&](const char* name) { return std::find(read.begin(), read.end(), CString(name)) != read.end(); };
     Check(read.size() <= 2 && !(has(kNames[0]) && has(kNames[1])), "one month read twice");
     if (pData[0] & 1) {
-        const std::size_t nMonths = contents.size() == 3 ? 2 : 1;
-        Check(read.size() == nMonths, "a file whose checksum is right was not read");
+        // Each month's greatest version is read, unless an article line gave cause to refuse it.
+        const std::size_t greatest[] = {contents.size() >= 2 ? 1u : 0u, 2};
+        for (std::size_t month = 0; month < (contents.size() == 3 ? 2u : 1u); ++month) {
+            const std::size_t i = greatest[month];
+            Check(has(kNames[i]) || HasArticleLine(parts[i]), "a file whose checksum is right was not read");
+        }
         Check(contents.size() == 1 || !has(kNames[0]), "a month read in a smaller version");
     }
 

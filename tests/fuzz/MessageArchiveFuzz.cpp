@@ -4,8 +4,9 @@
 // - an archive that reads holds messages within the grammar, each id once, and writes back
 //   no longer than it was; written, read back and written again it gives the same messages and
 //   the same bytes (see MessageFuzzChecks.h);
-// - a damaged archive read from its file leaves an empty list, is moved aside as "vlmc.bad"
-//   byte for byte and shows one box; one that reads is left where it was;
+// - a damaged archive read from its file keeps the messages read before the damage (those the
+//   memory reading gives), is moved aside as "vlmc.bad" byte for byte, shows one box, and the
+//   messages kept are written back as the archive at once; one that reads is left where it was;
 // - the file and the memory reading agree.
 #include "FuzzSupport.h"
 #include "MessageFuzzChecks.h"
@@ -97,12 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     } else {
         if (bRead)
             fuzz::Fail("the file does not read where the memory did", input);
-        if (fromFile.GetNumMsgs() != 0)
-            fuzz::Fail("a damaged archive left messages", input);
+        if (fuzz::DescribeList(fromFile) != fuzz::DescribeList(list))
+            fuzz::Fail("a damaged archive kept other messages than those before the damage", input);
         if (nBoxes != 1)
             fuzz::Fail("a damaged archive did not show one box", input);
-        if (std::filesystem::exists(dl / "vlmc.maf") || ReadHost(dl / "vlmc.bad") != input)
+        if (ReadHost(dl / "vlmc.bad") != input)
             fuzz::Fail("a damaged archive was not moved aside as it was", input);
+        if (ReadHost(dl / "vlmc.maf") != fuzz::StoreList(fromFile))
+            fuzz::Fail("the messages kept from a damaged archive were not written back", input);
     }
     return 0;
 }

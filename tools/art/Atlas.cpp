@@ -175,15 +175,20 @@ bool Shows(const MapFrame& frame, double lat, double lon, int margin)
     return p.x >= margin && p.y >= margin && p.x <= frame.width - margin && p.y <= frame.height - margin;
 }
 
-bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring)
+double RingShift(const MapFrame& frame, const std::vector<GeoPoint>& ring)
 {
-    if (ring.empty())
-        return false;
     double mean = 0;
     for (const GeoPoint& p : ring)
         mean += p.lon;
     mean /= static_cast<double>(ring.size());
-    const double shift = FrameLongitude(frame, mean) - mean;
+    return FrameLongitude(frame, mean) - mean;
+}
+
+bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring)
+{
+    if (ring.empty())
+        return false;
+    const double shift = RingShift(frame, ring);
     long left = 0, right = 0, top = 0, bottom = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const PixelPoint q = Project(frame, ring[i].lat, ring[i].lon + shift);

@@ -59,6 +59,9 @@ bool Shows(const MapFrame& frame, double lat, double lon, int margin = 0);
 constexpr std::uint32_t kWorldMap = 3000732;
 constexpr const char* kWorldMapTitle = "Flat World Map";
 MapFrame WorldFrame();
+// The shift in longitude (a multiple of 360) that brings a ring (not empty) to the side of the
+// map where its middle lies, the whole ring moved alike so that it is never torn apart.
+double RingShift(const MapFrame& frame, const std::vector<GeoPoint>& ring);
 // A ring whose outline covers less than two pixels each way on a map: it is drawn as a dot at
 // RingDot, so that a small island stays on the map.
 bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring);

@@ -25,11 +25,7 @@ const COLORREF kTerrainLine = RGB(255, 255, 230);
 
 std::vector<POINT> RingPoints(const MapFrame& frame, const std::vector<GeoPoint>& ring)
 {
-    double mean = 0;
-    for (const GeoPoint& p : ring)
-        mean += p.lon;
-    mean /= static_cast<double>(ring.size());
-    const double shift = FrameLongitude(frame, mean) - mean;
+    const double shift = RingShift(frame, ring);
     std::vector<POINT> points;
     points.reserve(ring.size());
     for (const GeoPoint& p : ring) {
@@ -44,16 +40,14 @@ std::vector<POINT> RingPoints(const MapFrame& frame, const std::vector<GeoPoint>
 // FALSE when the ring lies wholly off the map (its box does not meet the frame's).
 bool RingOnMap(const MapFrame& frame, const std::vector<GeoPoint>& ring)
 {
-    double mean = 0, south = 90, north = -90, west = 360, east = -360;
+    double south = 90, north = -90, west = 360, east = -360;
     for (const GeoPoint& p : ring) {
-        mean += p.lon;
         south = std::min(south, p.lat);
         north = std::max(north, p.lat);
         west = std::min(west, p.lon);
         east = std::max(east, p.lon);
     }
-    mean /= static_cast<double>(ring.size());
-    const double shift = FrameLongitude(frame, mean) - mean;
+    const double shift = RingShift(frame, ring);
     return north >= frame.south && south <= frame.north && east + shift >= frame.west && west + shift <= frame.east;
 }
 

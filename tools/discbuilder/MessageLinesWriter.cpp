@@ -2,6 +2,8 @@
 
 #include "ChecksumTextWriter.h"
 
+#include "common/MessageId.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -9,8 +11,6 @@
 
 namespace discbuilder {
 namespace {
-
-bool IsIdCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool HoldsLineEnd(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
@@ -37,11 +37,8 @@ std::string FormatMessageLineUnchecked(const MessageLine& message)
 
 std::string FormatMessageLine(const MessageLine& message)
 {
-    if (message.id.empty() || message.id.size() > 8)
-        throw std::invalid_argument("a message id has one to eight characters: \"" + message.id + "\"");
-    for (char c : message.id)
-        if (!IsIdCharacter(c))
-            throw std::invalid_argument("a message id has letters and digits only: \"" + message.id + "\"");
+    if (!IsValidMessageId(message.id.data(), message.id.size()))
+        throw std::invalid_argument("a message id must be able to name a file: \"" + message.id + "\"");
     if (message.priority < 1 || message.priority > 3)
         throw std::invalid_argument("a message's priority is 1, 2 or 3");
     if (message.subject.empty() || message.subject.find('|') != std::string::npos)

@@ -1,8 +1,7 @@
 // CDocument's files: open, save (through a new file renamed into place), Save As, the question
 // before changes are lost, and the messages for what went wrong.
+#include <afxpriv.h>
 #include <afxwin.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -23,14 +22,6 @@ UINT FileErrorPrompt(const CFileException* e, BOOL bSaving)
     }
 }
 
-// A name for the new copy beside the file: "name.~1", "name.~2", ... (the first free one).
-CString SideName(LPCSTR lpszPathName, int attempt)
-{
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".~%d", attempt);
-    return CString(lpszPathName) + suffix;
-}
-
 // Runs the document's Serialize over an archive on the file (loading or storing).
 void SerializeThrough(CDocument* doc, CFile* file, UINT mode)
 {
@@ -45,7 +36,8 @@ void SerializeThrough(CDocument* doc, CFile* file, UINT mode)
 
 CFile* CDocument::GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    auto* file = new CFile;
+    // Opened to be written, the file is a new one beside the old, put in its place on Close.
+    auto* file = new CMirrorFile;
     if (!file->Open(lpszFileName, nOpenFlags, pError)) {
         delete file;
         return NULL;
@@ -91,18 +83,9 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName)
 {
     // The document goes into a new file beside the old one, which is replaced only once the new
-    // one is whole.
+    // one is whole and on the disc (the file's Close).
     CFileException fe;
-    CFile* file = NULL;
-    CString side;
-    for (int attempt = 1; attempt < 100 && file == NULL; ++attempt) {
-        side = SideName(lpszPathName, attempt);
-        if (::GetFileAttributes(side) != INVALID_FILE_ATTRIBUTES)
-            continue;  // someone else's
-        file = GetFile(side, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe);
-        if (file == NULL)
-            break;
-    }
+    CFile* file = GetFile(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe);
     if (file == NULL) {
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
@@ -112,16 +95,8 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName)
         ReleaseFile(file, FALSE);
     } catch (CException* e) {
         ReleaseFile(file, TRUE);
-        ::DeleteFile(side);
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
-        return FALSE;
-    }
-    if (!::MoveFileEx(side, lpszPathName, MOVEFILE_REPLACE_EXISTING)) {
-        LONG error = static_cast<LONG>(::GetLastError());
-        ::DeleteFile(side);
-        CFileException renameError(CFileException::OsErrorToException(error), error, lpszPathName);
-        ReportSaveLoadException(lpszPathName, &renameError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -1,11 +1,11 @@
 // A small PDF writer: one page per raster image, the image deflated with zlib.
 #include <host/Printer.h>
+#include <host/SharedFiles.h>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace host {
@@ -121,11 +121,8 @@ bool WritePdf(const std::string& hostPath, const std::vector<std::shared_ptr<Sur
     }
     body += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
             std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream f(hostPath, std::ios::binary);
-    if (!f)
-        return false;
-    f.write(body.data(), std::streamsize(body.size()));
-    return bool(f.flush());
+    // A file printed over keeps its old bytes whole until the new ones are on the disc.
+    return ReplaceHostFile(hostPath, body) == NO_ERROR;
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 // Printing: a printer DC, a two-page job recorded page by page and written as a PDF file.
 #include <windows.h>
 
+#include <host/Drives.h>
 #include <host/Printer.h>
 
 #include <PdfReader.h>
@@ -119,6 +120,30 @@ TEST_F(Printing, TwoPageJobIsRecordedAndWrittenAsPdf)
     EXPECT_EQ(BYTE(img[(size_t(50) * 800 + 50) * 3]), 255);
     std::string img2 = ImageStream(pdf, 1);
     EXPECT_EQ(BYTE(img2[0]), 128);
+}
+
+// Printed to a file that is there already: the new document replaces it whole, and a drive
+// without room for it leaves the old file as it was.
+TEST_F(Printing, PrintingOverAFileReplacesItWholeOrNotAtAll)
+{
+    std::filesystem::create_directories(m_dir.path() / "t");
+    host::MapDrive('T', (m_dir.path() / "t").string(), DRIVE_FIXED, "TESTDRIVE");
+    std::ofstream(m_dir.path() / "t" / "out.pdf", std::ios::binary) << "the old printout";
+    const auto print = [] {
+        HDC dc = CreateDC(nullptr, "Default Printer", nullptr, nullptr);
+        DOCINFO di{sizeof(DOCINFO), "To a file", "T:\\out.pdf", nullptr, 0};
+        int result = StartDoc(dc, &di) > 0 && StartPage(dc) > 0 && EndPage(dc) > 0 ? EndDoc(dc) : -1;
+        DeleteDC(dc);
+        return result;
+    };
+    ASSERT_TRUE(host::SetDriveFreeSpace('T', 200, 1000000));
+    EXPECT_LE(print(), 0);
+    EXPECT_EQ(ReadFile((m_dir.path() / "t" / "out.pdf").string()), "the old printout");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path() / "t"), {}), 1) << "nothing beside it";
+    ASSERT_TRUE(host::ClearDriveFreeSpace('T'));
+    EXPECT_GT(print(), 0);
+    EXPECT_EQ(ReadFile((m_dir.path() / "t" / "out.pdf").string()).substr(0, 5), "%PDF-");
+    host::ResetDrives();
 }
 
 TEST_F(Printing, TheWordsOfEachPageLieOverItsImageAsText)

@@ -96,7 +96,7 @@ TEST_F(UserDataFilesTest, AFirstRunMakesAnEmptyHiliteFileAndThreeRecordsAreWritt
     // Count 3; the first header names the class, the later ones refer to it.
     EXPECT_EQ(std::string("\x03\x00\xFF\xFF\x01\x00\x0D\x00", 8) + "CHiliteRecord", bytes.substr(0, 21));
     EXPECT_EQ(std::string("\x01\x80", 2), bytes.substr(21 + 4 + 2 + 16, 2));
-    EXPECT_FALSE(std::filesystem::exists(Prog("hilite.dat.new"))) << "no temporary file is left";
+    EXPECT_FALSE(std::filesystem::exists(Prog("hilite.dat.~1"))) << "no new file is left beside it";
 
     CHiliteRecordSet marks;
     ASSERT_EQ(3, marks.GetSize());
@@ -314,7 +314,7 @@ public:
         // Enough bytes that the archive's buffer has reached the file before the failure.
         for (int i = 0; i < 3000; ++i)
             ar << static_cast<DWORD>(0xDEADBEEF);
-        AfxThrowFileException(CFileException::diskFull, -1, "T:\\prog\\hilite.dat.new");
+        AfxThrowFileException(CFileException::diskFull, -1, "T:\\prog\\hilite.dat.~1");
     }
 };
 
@@ -325,7 +325,7 @@ public:
         CStickyNote::Serialize(ar);
         for (int i = 0; i < 3000; ++i)
             ar << static_cast<DWORD>(0xDEADBEEF);
-        AfxThrowFileException(CFileException::diskFull, -1, "T:\\prog\\sticky.nte.new");
+        AfxThrowFileException(CFileException::diskFull, -1, "T:\\prog\\sticky.nte.~1");
     }
 };
 
@@ -344,7 +344,7 @@ TEST_F(UserDataFilesTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole)
         host::AnswerMessageBox("Unable to save the highlighter marks.", IDOK);
         EXPECT_FALSE(marks.Save());
         EXPECT_EQ(oldMarks, Bytes("hilite.dat"));
-        EXPECT_FALSE(std::filesystem::exists(Prog("hilite.dat.new")));
+        EXPECT_FALSE(std::filesystem::exists(Prog("hilite.dat.~1")));
         // The failing record goes before the set's own save at its end.
         marks.RemoveRecord(4000);
     }
@@ -357,11 +357,39 @@ TEST_F(UserDataFilesTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole)
         host::AnswerMessageBox("Unable to save the sticky notes.", IDOK);
         EXPECT_FALSE(notes.Save());
         EXPECT_EQ(oldNotes, Bytes("sticky.nte"));
-        EXPECT_FALSE(std::filesystem::exists(Prog("sticky.nte.new")));
+        EXPECT_FALSE(std::filesystem::exists(Prog("sticky.nte.~1")));
         delete notes.GetAt(2);
         notes.RemoveAt(2);
     }
     EXPECT_EQ(oldNotes, Bytes("sticky.nte"));
+}
+
+// A drive that fills up while the new file is written: the save is refused with the drive's own
+// reason, the old file stays whole with nothing beside it, and the next save with room again
+// writes everything.
+TEST_F(UserDataFilesTest, ASaveOntoAFullDriveKeepsTheOldFile)
+{
+    const std::string oldMarks = discbuilder::MakeHiliteFile(kThreeRecords);
+    Put("hilite.dat", oldMarks);
+    {
+        CHiliteRecordSet marks;
+        ASSERT_EQ(3, marks.GetSize());
+        for (DWORD key = 2000; key < 2400; ++key) {
+            ASSERT_NE(nullptr, marks.GetSpanList(key));
+            ASSERT_TRUE(marks.AddHilite(key, 1, 2, 3, 4));
+        }
+        ASSERT_TRUE(host::SetDriveFreeSpace('T', oldMarks.size() + 1000, 10000000));
+        host::AnswerMessageBox("Unable to save the highlighter marks.", IDOK);
+        EXPECT_FALSE(marks.Save());
+        EXPECT_EQ(1, Boxes("The file keeps what was saved before."));
+        EXPECT_EQ(1, Boxes("Disk full while accessing T:\\prog\\hilite.dat.")) << host::MessageBoxLog().back().text;
+        EXPECT_EQ(oldMarks, Bytes("hilite.dat"));
+        EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(Prog("")), {})) << "nothing beside it";
+        ASSERT_TRUE(host::ClearDriveFreeSpace('T'));
+        EXPECT_TRUE(marks.Save());
+    }
+    CHiliteRecordSet marks;
+    EXPECT_EQ(403, marks.GetSize());
 }
 
 }  // namespace

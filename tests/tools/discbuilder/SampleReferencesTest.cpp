@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ArticleSource.h"
+#include "SampleRows.h"
 #include "PictureItemSource.h"
 
 #include <algorithm>
@@ -45,25 +46,6 @@ std::set<std::string> Words(const std::string& text)
         }
     }
     return words;
-}
-
-// The fields of the '|'-separated lines of a sample list (comments and blank lines skipped).
-std::vector<std::vector<std::string>> Rows(const std::filesystem::path& file)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::stringstream s(line);
-        std::string f;
-        while (std::getline(s, f, '|'))
-            fields.push_back(f);
-        rows.push_back(fields);
-    }
-    return rows;
 }
 
 std::string PlainText(const std::string& recordText)
@@ -121,7 +103,7 @@ TEST(SampleReferencesTest, EveryReferenceNamesWhatItLeadsTo)
         titles[items.back().number] = items.back().record.title;
         owners[items.back().number] = items.back().record.itemNumber;
     }
-    for (const auto& row : Rows(kSample / "database" / "timelines.txt"))
+    for (const auto& row : SampleRows(kSample / "database" / "timelines.txt"))
         titles[static_cast<std::uint32_t>(std::stoul(row.at(0)))] = row.at(1);
 
     std::vector<Reference> references;
@@ -158,11 +140,11 @@ TEST(SampleReferencesTest, EveryReferenceNamesWhatItLeadsTo)
         // The item's own caption describes it.
         references.push_back({name + ", caption", item.number, "", PlainText(item.record.caption)});
     }
-    for (const auto& row : Rows(kSample / "database" / "dadavaveroz.txt")) {
+    for (const auto& row : SampleRows(kSample / "database" / "dadavaveroz.txt")) {
         if (row.at(4) == "1")  // on the disc
             references.push_back({"browse list", static_cast<std::uint32_t>(std::stoul(row.at(1))), row.at(0), ""});
     }
-    for (const auto& row : Rows(kSample / "lists" / "shows.txt")) {
+    for (const auto& row : SampleRows(kSample / "lists" / "shows.txt")) {
         const auto number = static_cast<std::uint32_t>(std::stoul(row.at(1)));
         if (titles.count(number) || number < 1100)  // the country articles after them are not on the disc yet
             references.push_back({"show list", number, row.at(0), ""});

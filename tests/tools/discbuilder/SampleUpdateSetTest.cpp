@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ArticleSource.h"
+#include "SampleRows.h"
 #include "UpdateSetWriter.h"
 
 #include <filesystem>
@@ -19,24 +20,6 @@ namespace {
 
 const std::filesystem::path kSample = VL_SAMPLE_DIR;
 
-std::vector<std::vector<std::string>> Rows(const std::filesystem::path& file)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line[0] == ';')
-            continue;
-        std::vector<std::string> fields;
-        std::stringstream s(line);
-        std::string f;
-        while (std::getline(s, f, '|'))
-            fields.push_back(f);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 struct FlagRow {
     std::string where, rit, type, title;
 };
@@ -45,10 +28,10 @@ struct FlagRow {
 std::vector<FlagRow> FlagRows()
 {
     std::vector<FlagRow> rows;
-    for (const auto& r : Rows(kSample / "database" / "flagfile.txt"))
+    for (const auto& r : SampleRows(kSample / "database" / "flagfile.txt"))
         rows.push_back({"flagfile.txt", r.at(0), r.at(1), r.at(5)});
     for (const auto& entry : std::filesystem::directory_iterator(kSample / "updates" / "increments"))
-        for (const auto& r : Rows(entry.path()))
+        for (const auto& r : SampleRows(entry.path()))
             if (r.at(0) == "+")
                 rows.push_back({entry.path().filename().string(), r.at(1), r.at(2), r.at(6)});
     return rows;
@@ -92,7 +75,7 @@ TEST(SampleUpdateSetTest, WelcomeMessageCountsTheArticleUpdates)
 {
     std::size_t updates = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kSample / "updates" / "articleupdates"))
-        for (const auto& r : Rows(entry.path()))
+        for (const auto& r : SampleRows(entry.path()))
             if (r.size() == 3 && r[0].rfind("up", 0) == 0 && r[1] != r[0])
                 ++updates;
     ASSERT_GT(updates, 0u);
@@ -100,7 +83,7 @@ TEST(SampleUpdateSetTest, WelcomeMessageCountsTheArticleUpdates)
     const std::map<std::string, std::size_t> numbers = {{"one", 1}, {"two", 2},   {"three", 3}, {"four", 4},
                                                         {"five", 5}, {"six", 6},  {"seven", 7}, {"eight", 8}};
     bool counted = false;
-    for (const auto& r : Rows(kSample / "updates" / "messages.txt")) {
+    for (const auto& r : SampleRows(kSample / "updates" / "messages.txt")) {
         const std::string text = r.at(5);
         const std::size_t at = text.find(" article updates");
         if (at == std::string::npos)
@@ -126,7 +109,7 @@ TEST(SampleUpdateSetTest, EveryArticleUpdateNoticeSaysWhatChanged)
     std::map<std::string, std::string> articleOf;  // update code -> the title of its article
     std::vector<std::vector<std::string>> notices;
     for (const auto& entry : std::filesystem::directory_iterator(kSample / "updates" / "articleupdates"))
-        for (const auto& r : Rows(entry.path())) {
+        for (const auto& r : SampleRows(entry.path())) {
             if (r.size() == 3 && r[0].rfind("up", 0) == 0 && r[1].rfind("00", 0) != 0)
                 notices.push_back(r);
             else

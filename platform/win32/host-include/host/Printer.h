@@ -47,7 +47,8 @@ void ClearPrintedJobs();
 
 // Writes pages as a PDF document, each page one image at the given resolution placed at the
 // margins of a sheet of the given size (device pixels). The words of each page, when given,
-// lie over the image as invisible text, so that readers can find and extract it.
+// lie over the image as invisible text, so that readers can find and extract it. The file is
+// replaced whole (ReplaceHostFile): false leaves one that was there as it was.
 bool WritePdf(const std::string& hostPath, const std::vector<std::shared_ptr<Surface>>& pages, int dpi,
               int paperWidth, int paperHeight, int marginX, int marginY, const std::vector<PageTexts>* texts = nullptr);
 

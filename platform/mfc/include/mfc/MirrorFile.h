@@ -1,0 +1,27 @@
+// CMirrorFile: the file a document or any other kept file is saved through. Opened to create a
+// file, it writes a new file beside it ("<name>.~1", the first free "<name>.~N"); Close flushes
+// that to the disc and renames it over the old one, so that a save that fails at any point (a
+// full disc, a kill) leaves the old file whole. Abort, or destroying the object before Close,
+// drops the new file and leaves the old one as it was. Opened any other way it is a plain CFile.
+#pragma once
+
+#include <mfc/File.h>
+
+class CMirrorFile : public CFile {
+public:
+    CMirrorFile() = default;
+    ~CMirrorFile() override;
+
+    BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL) override;
+    // Flushes the new file, closes it and renames it over the old one. Throws the
+    // CFileException of the step that failed (the cause from the platform's error code, the
+    // file's name); the old file is then as it was and the new one gone.
+    void Close() override;
+    void Abort() override;
+
+    // The new file being written beside the old one; empty when the file was opened otherwise.
+    const CString& GetMirrorName() const { return m_strMirrorName; }
+
+protected:
+    CString m_strMirrorName;
+};
