@@ -45,16 +45,10 @@ protected:
         host::Click(p.x, p.y);
         ui::PumpUntilIdle();
     }
-    void ClickMiddle(CWnd& wnd)
-    {
-        CRect r;
-        wnd.GetClientRect(&r);
-        ClickAt(wnd, r.CenterPoint());
-    }
     // Replaces the text of an edit field by typing, as a reader does.
     void TypeInto(CWnd& field, const char* text)
     {
-        ClickMiddle(field);
+        ClickWindow(&field);
         host::PressKey(VK_END);
         for (int i = 0; i < 30; ++i)
             host::PressKey(VK_BACK);
@@ -93,7 +87,7 @@ TEST_F(PaintingAppTest, TheTopicResultsAfterTheSpellingPopUpsGo)
         ui::dialog::Pump(dlg);
         ui::dialog::Click(dlg, IDOK);
     });
-    ClickMiddle(*pane->GetDlgItem(IDC_SEARCH_GO));
+    ClickWindow(pane->GetDlgItem(IDC_SEARCH_GO));
     ui::PumpUntilIdle();
     ASSERT_TRUE(asked) << "the spelling pop-up came up";
     ASSERT_GE(pane->GetResultList().GetCount(), 1);
@@ -111,14 +105,14 @@ TEST_F(PaintingAppTest, TheTopicResultsAfterSwitchingFromTheWordSearch)
     host::PressKey(VK_RETURN);
     ui::PumpUntilIdle();
     EXPECT_TRUE(Drawn("paint-topic-volcano"));
-    ClickMiddle(*pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
+    ClickWindow(pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
     ASSERT_TRUE(pane->IsWordMode());
     EXPECT_TRUE(Drawn("paint-word-volcano"));
     TypeInto(pane->GetWordField(0), "lava");
     host::PressKey(VK_RETURN);
     ui::PumpUntilIdle();
     EXPECT_TRUE(Drawn("paint-word-lava"));
-    ClickMiddle(*pane->GetDlgItem(IDC_SEARCH_TOPIC_MODE));
+    ClickWindow(pane->GetDlgItem(IDC_SEARCH_TOPIC_MODE));
     ASSERT_FALSE(pane->IsWordMode());
     ASSERT_GE(pane->GetResultList().GetCount(), 1);
     EXPECT_TRUE(Drawn("paint-topic-after-word"));
@@ -133,7 +127,7 @@ TEST_F(PaintingAppTest, TheVolcanoThumbnailsAfterAWordSearch)
     ui::PumpUntilIdle();
     CSearchTabWin* pane = SearchPane();
     ASSERT_NE(nullptr, pane);
-    ClickMiddle(*pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
+    ClickWindow(pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
     TypeInto(pane->GetWordField(0), "volcano");
     host::PressKey(VK_RETURN);
     ui::PumpUntilIdle();
@@ -229,9 +223,9 @@ TEST_F(PaintingAppTest, TheMapSearchListShowsItsScrollBarEachTimeItOpens)
     EXPECT_TRUE(DrawnAsAnew(search->GetSafeHwnd(), "paint-map-search"));
     CWnd* button = atlas->GetDlgItem(IDC_ATLAS_MAP_SEARCH);
     ASSERT_NE(nullptr, button);
-    ClickMiddle(*button);
+    ClickWindow(button);
     ASSERT_FALSE(search->IsWindowVisible());
-    ClickMiddle(*button);
+    ClickWindow(button);
     search = atlas->GetMapSearch();
     ASSERT_NE(nullptr, search);
     ASSERT_TRUE(search->IsWindowVisible());
@@ -254,10 +248,10 @@ TEST_F(PaintingAppTest, TheDictionarysDefinitionsAfterTheWordList)
         if (child->GetDlgCtrlID() == IDC_DICTIONARY_TAB && child->IsWindowVisible())
             tab = child;
     ASSERT_NE(nullptr, tab);
-    ClickMiddle(*tab);
+    ClickWindow(tab);
     ASSERT_EQ(0, dictionary->GetCurrentTab());
     EXPECT_TRUE(Drawn("paint-dictionary-word-list"));
-    ClickMiddle(dictionary->GetEntryBox());
+    ClickWindow(&dictionary->GetEntryBox());
     host::PressKey(VK_RETURN);
     ui::PumpUntilIdle();
     ASSERT_EQ(1, dictionary->GetCurrentTab());
