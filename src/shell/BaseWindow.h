@@ -12,6 +12,13 @@
 // kind in the high word) and resolves that folder, asking the reader for the disc. The one object
 // that travels borrowed is the article document of VLM_OPEN_WINDOW for the tables view: it stays
 // the article view's whatever happens.
+//
+// The class's files: BaseWindow.cpp (the message map, creation and placement, layout, the mouse
+// hook over the menu bar, activation, palette and system messages), BaseWindowViews.cpp (the view
+// factory, switching views, the side panes), BaseWindowRouting.cpp (the private messages, history,
+// the commands that open views, the start-up main menu's choice), BaseWindowPrograms.cpp (help and
+// the other programs), BaseWindowCommands.cpp (the File, Edit, Find and Options commands) and
+// BaseWindowOnline.cpp (the online services and the online manager's commands).
 #pragma once
 
 #include "article/TableMainWin.h"

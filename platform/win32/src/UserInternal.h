@@ -329,7 +329,9 @@ void InstallPaletteHandlers();
 HWND ActiveWindowLockFree();
 bool RegionRects(HRGN rgn, std::vector<RECT>& rects);
 int SetRegionRects(HRGN rgn, const std::vector<RECT>& rects);
-void MoveWindowPixels(HWND hwnd, const RECT& sourceClient, int dx, int dy);
+// Copies the pixels of a client rectangle by (dx, dy) where the window shows, its children's
+// pixels with them unless clipChildren.
+void MoveWindowPixels(HWND hwnd, const RECT& sourceClient, int dx, int dy, bool clipChildren);
 
 // ---- Menus -------------------------------------------------------------------------------
 

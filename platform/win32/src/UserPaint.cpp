@@ -101,6 +101,52 @@ void Apply(Window& w, const std::vector<RECT>* rects, UINT flags, bool top)
 }
 
 
+// A window without WS_CLIPCHILDREN paints over its descendants wherever it paints (its DC is not
+// clipped to exclude them). What it covers of them, client and frame, is theirs to paint again
+// afterwards, as if they had been invalidated with it: a child that painted before its parent
+// (an UpdateWindow of its own, or shown after the parent's area was invalidated) keeps its
+// rows and scroll bar. They are erased first when the parent's paint erases. `area` is in w's
+// client coordinates.
+void RepaintDescendantsUnder(Window& w, const std::vector<RECT>& area, bool erase)
+{
+    for (Window* c : w.children) {
+        if (!(c->style & WS_VISIBLE))
+            continue;
+        RECT cw = Offset(c->window, -w.client.left, -w.client.top);
+        RECT cc = Offset(c->client, -w.client.left, -w.client.top);
+        std::vector<RECT> covered;
+        bool frame = false;
+        for (const RECT& r : area) {
+            RECT i = Intersect(r, cw);
+            if (RectEmpty(i))
+                continue;
+            RECT inClient = Intersect(i, cc);
+            if (!SameRect(inClient, i))
+                frame = true;
+            if (!RectEmpty(inClient))
+                covered.push_back(Offset(inClient, -cc.left, -cc.top));
+        }
+        if (covered.empty() && !frame)
+            continue;
+        if (frame)
+            c->framePending = true;
+        for (const RECT& r : covered)
+            Add(c->update, r);
+        if (!covered.empty() && erase)
+            c->erasePending = true;
+        RepaintDescendantsUnder(*c, covered, erase);
+        if (c->threadId != w.threadId)
+            WakeOwner(*c);
+    }
+}
+
+// The same for a window about to paint its update area: only one without WS_CLIPCHILDREN.
+void RepaintChildrenUnderUpdate(Window& w, const std::vector<RECT>& update, bool erase)
+{
+    if (!(w.style & WS_CLIPCHILDREN) && !update.empty())
+        RepaintDescendantsUnder(w, update, erase);
+}
+
 bool FindIn(Window& w, DWORD tid, HWND filter, HWND& out)
 {
     for (Window* c : w.children) {
@@ -264,6 +310,7 @@ void SendPendingErase(HWND hwnd, bool children)
         {
             Guard g(Mutex());
             update = w->update;
+            RepaintChildrenUnderUpdate(*w, update, true);
         }
         HDC hdc = ClientDC(*w, &update);
         LRESULT erased = Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
@@ -418,6 +465,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         box = Bounds(w->update);
         update = w->update;
         erase = w->erasePending;
+        RepaintChildrenUnderUpdate(*w, update, erase);
         w->update.clear();
         w->internalPaint = false;
         w->erasePending = false;
@@ -484,6 +532,7 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const R
     WindowPtr w = Lookup(hwnd);
     if (!w)
         return 0;
+    const bool scrollChildren = (flags & SW_SCROLLCHILDREN) != 0;
     std::vector<RECT> uncovered;
     std::vector<HWND> moveChildren;
     {
@@ -497,7 +546,20 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const R
             uncovered.push_back(src);
             SubtractFromList(uncovered, dst);
         }
-        MoveWindowPixels(hwnd, src, dx, dy);
+        // Only what shows of the source can be copied: where it was covered (by a window above,
+        // the parent's edge or, when they stay, the children) the destination is painted anew.
+        std::vector<RECT> visible = VisibleRects(*w, false, !scrollChildren);
+        for (RECT& v : visible)
+            v = Offset(v, -w->client.left, -w->client.top);
+        std::vector<RECT> hidden{src};
+        for (const RECT& v : visible)
+            SubtractFromList(hidden, v);
+        for (const RECT& h : hidden) {
+            RECT lost = Intersect(Offset(h, dx, dy), dst);
+            if (!RectEmpty(lost))
+                Add(uncovered, lost);
+        }
+        MoveWindowPixels(hwnd, src, dx, dy, !scrollChildren);
         // What was waiting to be painted moves with the pixels.
         std::vector<RECT> moved, kept;
         for (const RECT& r : w->update) {
@@ -516,15 +578,7 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const R
         w->update = kept;
         for (const RECT& r : moved)
             Add(w->update, r);
-        if (flags & SW_INVALIDATE) {
-            for (const RECT& r : uncovered)
-                Add(w->update, r);
-            if ((flags & SW_ERASE) && !uncovered.empty())
-                w->erasePending = true;
-            if (!uncovered.empty())
-                WakeOwner(*w);
-        }
-        if (flags & SW_SCROLLCHILDREN)
+        if (scrollChildren)
             for (Window* c : w->children) {
                 RECT cr = Offset(c->window, -w->client.left, -w->client.top);
                 if (!scroll || !RectEmpty(Intersect(cr, *scroll)))
@@ -538,6 +592,13 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const R
         RECT rel = RelativeToParent(*cw);
         SetWindowPosInternal(c, nullptr, rel.left + dx, rel.top + dy, 0, 0,
                              SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    // With the children scrolled, the uncovered area is theirs too where they now stand: a child
+    // scrolled in from beyond the parent's edge paints the part that comes into view.
+    if ((flags & SW_INVALIDATE) && !uncovered.empty()) {
+        const UINT rdw = RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) | (scrollChildren ? RDW_ALLCHILDREN : 0);
+        for (const RECT& r : uncovered)
+            InvalidateTree(*w, &r, rdw);
     }
     if (updateRect)
         *updateRect = Bounds(uncovered);

@@ -416,12 +416,12 @@ int SetRegionRects(HRGN rgn, const std::vector<RECT>& rects)
     return rgn ? host::SetRegionRects(rgn, rects.data(), rects.size()) : ERROR;
 }
 
-void MoveWindowPixels(HWND hwnd, const RECT& source, int dx, int dy)
+void MoveWindowPixels(HWND hwnd, const RECT& source, int dx, int dy, bool clipChildren)
 {
     WindowPtr w = Find(hwnd);
     if (!w || RectEmpty(source))
         return;
-    HDC hdc = AcquireWindowDC(hwnd, POINT{w->client.left, w->client.top}, VisibleRects(*w, false, false));
+    HDC hdc = AcquireWindowDC(hwnd, POINT{w->client.left, w->client.top}, VisibleRects(*w, false, clipChildren));
     BitBlt(hdc, source.left + dx, source.top + dy, source.right - source.left, source.bottom - source.top, hdc,
            source.left, source.top, SRCCOPY);
     ReleaseWindowDC(hdc);
@@ -465,7 +465,7 @@ int SetRegionRects(HRGN, const std::vector<RECT>&)
     return 0;  // ERROR: no regions without the GDI
 }
 
-void MoveWindowPixels(HWND, const RECT&, int, int) {}
+void MoveWindowPixels(HWND, const RECT&, int, int, bool) {}
 
 #endif
 

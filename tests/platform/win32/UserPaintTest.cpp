@@ -411,6 +411,91 @@ TEST_F(UserPaintTest, ATransparentPopupLetsTheWindowsBeneathPaint)
     DestroyWindow(frame);
 }
 
+// The desktop's pixels inside a window's rectangle.
+std::vector<COLORREF> WindowPixels(HWND hwnd)
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(host::DesktopPixel(x, y));
+    return pixels;
+}
+
+// A parent without WS_CLIPCHILDREN paints over its children wherever it paints: a child that
+// painted before it (its own UpdateWindow, or shown after the parent's area was invalidated) paints
+// its client and its frame (border, scroll bar) again afterwards, so the screen shows what a repaint
+// of everything shows.
+TEST_F(UserPaintTest, AChildPaintedOverByItsParentPaintsAgain)
+{
+    RegisterPaintedClasses();
+    HWND frame = CreateWindowExA(0, "Painted", "Frame", WS_POPUP | WS_VISIBLE, 300, 0, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND list = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 20, 20, 150,
+                                200, frame, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | WS_BORDER | WS_VSCROLL, 40, 30, 120, 180, frame,
+                                 nullptr, nullptr, nullptr);
+    SetScrollRange(list, SB_VERT, 0, 50, TRUE);
+    SetScrollRange(other, SB_VERT, 0, 50, TRUE);
+    ui::PumpUntilIdle();
+    auto repaintAll = [] {
+        RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ui::PumpUntilIdle();
+    };
+    repaintAll();
+    const std::vector<COLORREF> whole = WindowPixels(frame);
+
+    // The child paints first, then its parent.
+    InvalidateRect(frame, nullptr, TRUE);
+    UpdateWindow(list);
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(WindowPixels(frame) == whole) << "the list painted before its parent was painted over";
+
+    // One child hidden and another shown in its place after the parent's area was invalidated.
+    ShowWindow(list, SW_HIDE);
+    ShowWindow(other, SW_SHOW);
+    ui::PumpUntilIdle();
+    const std::vector<COLORREF> shown = WindowPixels(frame);
+    repaintAll();
+    EXPECT_TRUE(WindowPixels(frame) == shown) << "the child shown lost its frame or client to its parent's paint";
+
+    DestroyWindow(frame);
+}
+
+// ScrollWindowEx copies only what shows of the source: where a window above covered it, the
+// destination is painted anew; children scrolled in from beyond the parent's edge paint the part
+// that comes into view, also under a parent that clips its children.
+TEST_F(UserPaintTest, ScrollingPaintsWhatTheCopyCouldNotBring)
+{
+    RegisterPaintedClasses();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), popupColour = GetSysColor(COLOR_HIGHLIGHT);
+    HWND frame = CreateWindowExA(0, "Painted", "Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 0, 400, 300,
+                                 nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | WS_VISIBLE, 200, -40, 60, 60, frame, nullptr,
+                                 nullptr, nullptr);
+    HWND cover = CreateWindowExA(0, "PaintedPopup", "", WS_POPUP | WS_VISIBLE, 300, 200, 80, 60, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ui::PumpUntilIdle();
+    ASSERT_EQ(host::DesktopPixel(520, 10), popupColour);
+    ASSERT_EQ(host::DesktopPixel(520, 30), face);
+
+    ScrollWindowEx(frame, 0, -60, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(host::DesktopPixel(340, 170), face) << "the covering window's pixels were copied into the frame";
+
+    ScrollWindowEx(frame, 0, 60, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
+    ui::PumpUntilIdle();
+    RECT r;
+    GetWindowRect(child, &r);
+    ASSERT_EQ(r.top, 20);
+    EXPECT_EQ(host::DesktopPixel(520, 30), popupColour) << "the child's part scrolled into view is not painted";
+    EXPECT_EQ(host::DesktopPixel(520, 75), popupColour);
+
+    DestroyWindow(cover);
+    DestroyWindow(frame);
+}
+
 // The host window of the presenter was resized: the desktop surface is new, so every window
 // (frame, caption, client and children) paints itself again, not only the one under the mouse.
 TEST_F(UserPaintTest, EveryWindowPaintsAgainAfterTheScreenSizeChanged)
