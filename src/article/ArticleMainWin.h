@@ -10,6 +10,11 @@
 // article it shows to the frame's history as a CArticleStateObj and keeps the five recent disc
 // articles in the profile section "ARTICLES".
 //
+// ArticleMainWin.cpp holds the message map, creation, layout, the commands the frame forwards and
+// the title's painting; showing articles lives in ArticleMainShow.cpp, the recent articles and the
+// update article in ArticleMainRecent.cpp, the panes in ArticleMainPanes.cpp, printing, copying
+// and saving in ArticleMainOutput.cpp.
+//
 // An article that cannot be read (a missing or damaged archive) fails its open with the reader's
 // message, and the view puts the previous article back instead of ending the program.
 #pragma once
@@ -60,7 +65,7 @@ public:
     // The article shown has stored highlights (the frame's Clear Article Highlights state).
     BOOL HasHighlights() const;
 
-    // ---- showing articles (the view takes every reference over) ----
+    // ---- showing articles (the view takes every reference over); ArticleMainShow.cpp ----
     // Mode 0 show, 1 replace the hits of the article shown, 2 show without the same-article
     // short cut.
     void ShowArticle(int nMode, CReference* pReference);
@@ -68,10 +73,11 @@ public:
     void ShowHistoryArticle(CReference* pReference);
     void ShowTableOfArticle(int nOpenFlag, int nTable);
     void ShowContributors(int n);
-    // The frame's switch to this view: mode 1 the update article, else the article shown.
+    // The frame's switch to this view: mode 1 the update article, else the article shown
+    // (ArticleMainWin.cpp).
     void ShowMainWindow(UINT nMode, LPARAM lParam) override;
 
-    // ---- recent articles and the update article ----
+    // ---- recent articles and the update article; ArticleMainRecent.cpp ----
     BOOL LoadRecentArticles();
     BOOL SaveRecentArticles();
     void OpenRecentArticle(int nPosition);
@@ -80,7 +86,7 @@ public:
     static CString UpdateArticleName(const SYSTEMTIME& date);
     CReferenceList* GetRecentList() const { return m_pRecent; }
 
-    // ---- panes ----
+    // ---- panes; ArticleMainPanes.cpp ----
     void ToggleOutline();
     void ToggleRelated();
     void ToggleOnlineExtras();
@@ -89,7 +95,7 @@ public:
     // A side pane closed itself: no pane is open, the view takes the focus.
     void OnSidePaneClosed();
 
-    // ---- output ----
+    // ---- output; printing, copying and saving in ArticleMainOutput.cpp ----
     void OnFilePrint() override;
     BOOL CanPrint() override;
     // The print command: the print-selection window's choices, each printed by its pane.

@@ -17,9 +17,12 @@
 // VLM_PAGE_FOCUS when its focus changes; the top-level window gets VLM_OPEN_WINDOW for an article
 // link, VLM_SHOW_LINKED_SELECTION for a "tf:" link, and the main window VLM_STATUS_TEXT.
 //
-// What the page's items open (sounds, timelines, thumbnails, the first picture) and find next live
-// in ArticlePageItems.cpp, the highlighter in ArticlePageHighlighter.cpp, the sticky-note icons
-// in ArticlePageStickyNotes.cpp.
+// ArticlePageWin.cpp holds the message map, creation, the layout glue, sizing and destruction;
+// painting lives in ArticlePagePaint.cpp, scrolling and the jumps in ArticlePageScroll.cpp, the
+// link table and hit tests in ArticlePageLinks.cpp, the selection in ArticlePageSelection.cpp,
+// the mouse and the keys in ArticlePageInput.cpp. What the page's items open (sounds, timelines,
+// thumbnails, the first picture) and find next live in ArticlePageItems.cpp, the highlighter in
+// ArticlePageHighlighter.cpp, the sticky-note icons in ArticlePageStickyNotes.cpp.
 #pragma once
 
 #include "article/ArticlePageLayout.h"
@@ -85,6 +88,7 @@ public:
         maxHotSpots = 100,
         iconLabelHeight = 17,
         iconWidth = 26,
+        iconTextX = 32,  // where an icon line's title begins
     };
 
     CArticlePageWin();
@@ -117,7 +121,7 @@ public:
     // Drops the stored highlights of the article made for another issue of it.
     void CheckHighlightDates();
 
-    // ---- scrolling and navigation ----
+    // ---- scrolling and navigation; ArticlePageScroll.cpp ----
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
     // The mouse wheel (under the pointer, or passed up by a thumbnail): three lines a notch.
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
@@ -126,7 +130,7 @@ public:
     // Selects the whole article; a second call clears the selection.
     void SelectAll();
 
-    // ---- interaction ----
+    // ---- interaction; ArticlePageLinks.cpp, ArticlePageSelection.cpp, ArticlePageInput.cpp ----
     BOOL BuildLinkTable();
     int HitTestLink(int x, int y) const;
     BOOL HitTestIconLine(int x, int y);
@@ -150,7 +154,7 @@ public:
     BOOL FindArticleLinkAt(int nSection, int nOffset, int nLength, int& nOutOffset, int& nOutLength) const;
     COLORREF GetBkColor() override { return PAGE_COLOR_BACKGROUND; }
 
-    // ---- painting ----
+    // ---- painting; ArticlePagePaint.cpp ----
     // Each pass draws (x -1) or hit-tests x; the result is the section-relative offset of the
     // character under x (0 when drawing). pSection: the line's section, or NULL to make one.
     int DrawLineHits(CDC* pDC, int nLine, int x, CArticleSection* pSection);
@@ -345,6 +349,7 @@ private:
     int ClampLine(int nLine) const;
     // The character under x on the line (section-relative).
     int CharacterAt(int nLine, int x);
+    static BOOL IsWhite(char c);
     // Word start and end around an offset, the start kept at or after nFloor (the line's first
     // character: paragraphs follow each other in a section's text with nothing between them, so
     // a word must not reach back into the paragraph or heading above), the end before nLimit.
@@ -405,6 +410,9 @@ private:
     CStickyNoteWnd* m_pStickyWnd = NULL;
     CHiliteRecordSet* m_pHiliteStore = NULL;
     CMiniArtThumb* m_pMiniArt = NULL;
+
+    // Program-wide: a page put a link title into the status line.
+    static BOOL s_bStatusText;
 };
 
 // A caption's bytes in the mini-article mark-up (paragraph breaks, italic, bold), closed with "<P>".

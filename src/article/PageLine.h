@@ -38,3 +38,9 @@ inline BOOL IsTextPageLine(const PageLine& line)
 {
     return line.nKind < PAGE_LINE_MEDIA_ICON && line.nKind != PAGE_LINE_PICTURE;
 }
+
+// Kinds 6 and above are icon lines: an icon and an item's title.
+inline BOOL IsIconKind(int nKind)
+{
+    return nKind >= PAGE_LINE_MEDIA_ICON;
+}

@@ -341,7 +341,7 @@ ArticleRecordSource ManySections(int nSections, int nTableSection)
     return s;
 }
 
-TEST_F(ArticlePageWinTest, JumpsLayOutTenSectionsAtATimeAndLandAQuarterPageDown)
+TEST_F(ArticlePageWinTest, JumpsLayOutTenSectionsAtATimeAndPutSectionsAtTheTop)
 {
     TestPageWin& pw = Show(ManySections(30, 15), nullptr, 200);
     EXPECT_EQ(7, pw.GetLayout().GetSectionsLaidOut()) << "the first paint lays out seven sections";
@@ -357,7 +357,11 @@ TEST_F(ArticlePageWinTest, JumpsLayOutTenSectionsAtATimeAndLandAQuarterPageDown)
     EXPECT_EQ(nIcon - nPage / 4, pw.GetTopLine());
     EXPECT_TRUE(host.Take(VLM_PANE_SECTION).empty()) << "a jump posts no section change";
 
-    // A section: near the end the last line stands at the bottom.
+    // A section: its first line, the heading, at the top of the page.
+    pw.GoToItem(PAGE_GOTO_SECTION, 12);
+    ASSERT_EQ(12, pw.GetLine(pw.GetTopLine()).nSection);
+    EXPECT_EQ(11, pw.GetLine(pw.GetTopLine() - 1).nSection);
+    // Near the end the last line stands at the bottom.
     pw.GoToItem(PAGE_GOTO_SECTION, 29);
     EXPECT_EQ(30, pw.GetLayout().GetSectionsLaidOut());
     EXPECT_EQ(pw.GetLineCount() - nPage, pw.GetTopLine());

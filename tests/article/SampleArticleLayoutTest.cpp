@@ -151,8 +151,20 @@ TEST_F(SampleArticleLayoutTest, EverySampleArticleLaysOutWithEveryKindOfLine)
             kinds.insert(line.nKind);
             ASSERT_LE(line.x + 0, 612);
         }
+        std::unique_ptr<CStringArray> pTitles(doc.GetSectionTitles());
         for (int s = 0; s < doc.GetSectionCount(); ++s) {
             std::unique_ptr<CArticleSection> pSection(doc.GetSection(s));
+            // The section's first line is its heading: the outline's title, in bold, alone.
+            int nFirst = 0;
+            while (nFirst < layout.GetLineCount() && layout.GetLine(nFirst).nSection != s)
+                ++nFirst;
+            ASSERT_LT(nFirst, layout.GetLineCount()) << "section " << s;
+            const PageLine& heading = layout.GetLine(nFirst);
+            EXPECT_EQ(std::string(pTitles->GetAt(s)),
+                      std::string(reinterpret_cast<const char*>(pSection->GetText()) + heading.dwStart, heading.nLength));
+            EXPECT_EQ(1, CArticlePageLayout::StyleFontSlot(ArticleWord(pSection->GetStyleTable() + 2 * heading.nStyleIndex)))
+                << "bold";
+            EXPECT_NE(0, layout.GetLine(nFirst + 1).nLength) << "no blank line under the heading";
             for (int e = 0; e < pSection->GetShortListCount(); ++e) {
                 WORD wEntry = ArticleWord(pSection->GetStyleTable() + 2 * e);
                 if (wEntry & 1)

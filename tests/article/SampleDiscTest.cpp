@@ -52,25 +52,34 @@ TEST(ArticleSourceTest, ParagraphsStylesLinksAndItems)
     EXPECT_EQ(s.extraTitles, std::vector<std::string>{"Table of styles"});
 
     ASSERT_EQ(s.sections.size(), 2u);
+    // Each section's text opens with its title, bold, with no blank line below it.
     const auto& intro = s.sections[0];
-    ASSERT_EQ(intro.runs.size(), 2u);
-    EXPECT_EQ(intro.runs[0].text, "Jazz is music with swing.");
-    EXPECT_EQ(intro.runs[1].kind, 4);
-    EXPECT_EQ(intro.runs[1].style, 0);
-    // Bold "Jazz" (4), plain " is music with " (15), italic "swing" (5), plain "." (1).
-    EXPECT_EQ(intro.styles, (std::vector<std::uint16_t>{1 | (0 << 1) | (4 << 5), 15 << 1, 1 | (2 << 1) | (5 << 5), 1 << 1}));
+    ASSERT_EQ(intro.runs.size(), 3u);
+    EXPECT_EQ(intro.title, "Introduction");
+    EXPECT_EQ(intro.runs[0].text, "Introduction");
+    EXPECT_EQ(intro.runs[0].kind, 0);
+    EXPECT_EQ(intro.runs[0].flags, 8);
+    EXPECT_EQ(intro.runs[1].text, "Jazz is music with swing.");
+    EXPECT_EQ(intro.runs[1].flags, 0);
+    EXPECT_EQ(intro.runs[2].kind, 4);
+    EXPECT_EQ(intro.runs[2].style, 0);
+    // Bold "Introduction" and "Jazz" (16), plain " is music with " (15), italic "swing" (5),
+    // plain "." (1).
+    EXPECT_EQ(intro.styles, (std::vector<std::uint16_t>{1 | (0 << 1) | (16 << 5), 15 << 1, 1 | (2 << 1) | (5 << 5), 1 << 1}));
 
     const auto& spread = s.sections[1];
-    ASSERT_EQ(spread.runs.size(), 3u);
-    EXPECT_EQ(spread.runs[0].text, "Radio");
-    EXPECT_EQ(spread.runs[1].text, "Heard on the radio and again, see 1920s.");
-    EXPECT_EQ(spread.runs[2].kind, 6);
-    EXPECT_EQ(spread.styles[0], 1 | (5 << 5)) << "the heading is one bold run";
+    ASSERT_EQ(spread.runs.size(), 4u);
+    EXPECT_EQ(spread.runs[0].text, "Spread");
+    EXPECT_EQ(spread.runs[1].text, "Radio");
+    EXPECT_EQ(spread.runs[1].flags, 8) << "a sub-heading stands right over its paragraph";
+    EXPECT_EQ(spread.runs[2].text, "Heard on the radio and again, see 1920s.");
+    EXPECT_EQ(spread.runs[3].kind, 6);
+    EXPECT_EQ(spread.styles[0], 1 | (11 << 5)) << "the headings are one bold run";
     ASSERT_EQ(s.links.size(), 2u);
     EXPECT_EQ(s.links[0].target, "vl://001007");
-    // Offsets count the section's text from its start ("Radio" comes first).
+    // Offsets count the section's text from its start ("Spread" and "Radio" come first).
     EXPECT_EQ(s.links[0].positions,
-              (std::vector<std::uint32_t>{discbuilder::PackTextPosition(1, 14, 9), discbuilder::PackTextPosition(1, 28, 5)}));
+              (std::vector<std::uint32_t>{discbuilder::PackTextPosition(1, 20, 9), discbuilder::PackTextPosition(1, 34, 5)}));
     EXPECT_EQ(s.links[1].target, "tf:A192#D");
 }
 
@@ -116,21 +125,23 @@ TEST(ArticleSourceTest, TablesPicturesThumbnailsFlagsAndStyleCodes)
     EXPECT_EQ(t[23], 1);
 
     const auto& runs = s.sections[0].runs;
-    ASSERT_EQ(runs.size(), 5u);
-    EXPECT_EQ(runs[0].kind, 5);
-    EXPECT_EQ(runs[1].kind, 2);
-    EXPECT_EQ(runs[1].style, 0);
-    EXPECT_EQ(runs[1].level, 2);
-    EXPECT_EQ(runs[1].text, "Beside.");
-    EXPECT_EQ(runs[2].flags, 1 | 8);
-    EXPECT_EQ(runs[2].text, "Middle \xBD end.");
-    EXPECT_EQ(runs[3].kind, 3);
-    EXPECT_EQ(runs[3].extra, 55u);
-    EXPECT_EQ(runs[4].flags, 4);
-    EXPECT_EQ(s.sections[0].indents, (std::vector<std::array<std::uint8_t, 4>>{{4, 4, 2, 3}}));
-    // "Beside." plain, "Middle " plain, the arrow in style 7, " end." and "Indented." plain.
+    ASSERT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[0].text, "S");
+    EXPECT_EQ(runs[1].kind, 5);
+    EXPECT_EQ(runs[2].kind, 2);
+    EXPECT_EQ(runs[2].style, 0);
+    EXPECT_EQ(runs[2].level, 2);
+    EXPECT_EQ(runs[2].text, "Beside.");
+    EXPECT_EQ(runs[3].flags, 1 | 8);
+    EXPECT_EQ(runs[3].text, "Middle \xBD end.");
+    EXPECT_EQ(runs[4].kind, 3);
+    EXPECT_EQ(runs[4].extra, 55u);
+    EXPECT_EQ(runs[5].flags, 4);
+    EXPECT_EQ(s.sections[0].indents, (std::vector<std::array<std::uint8_t, 4>>{{5, 5, 2, 3}}));
+    // The heading "S" bold, "Beside." and "Middle " plain, the arrow in style 7, " end." and
+    // "Indented." plain.
     EXPECT_EQ(s.sections[0].styles,
-              (std::vector<std::uint16_t>{14 << 1, 1 | (7 << 1) | (1 << 5), 14 << 1}));
+              (std::vector<std::uint16_t>{1 | (0 << 1) | (1 << 5), 14 << 1, 1 | (7 << 1) | (1 << 5), 14 << 1}));
     EXPECT_EQ(s.pictures.rfind("GIF89a", 0), 0u);
 }
 

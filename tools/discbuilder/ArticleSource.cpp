@@ -16,6 +16,8 @@ namespace discbuilder {
 namespace {
 
 enum : int { kStyleBold = 0, kStyleItalic = 2 };
+// The paragraph flag that leaves out the blank line after a paragraph.
+const int kTight = 8;
 
 class Parser {
 public:
@@ -70,6 +72,7 @@ private:
             section.title = TrimSource(line.substr(2));
             m_source.sections.push_back(section);
             m_styles.emplace_back();
+            AddHeading(section.title);
             return;
         }
         if (m_source.sections.empty()) {
@@ -78,6 +81,7 @@ private:
         }
         if (line.rfind("###", 0) == 0) {
             FlushParagraph();
+            m_pending.flags |= kTight;
             AddTextParagraph("**" + TrimSource(line.substr(3)) + "**");
             return;
         }
@@ -170,6 +174,26 @@ private:
             return;
         AddTextParagraph(m_paragraph);
         m_paragraph.clear();
+    }
+
+    // The section's text opens with its title as a bold paragraph of its own, with the section's
+    // first paragraph right below it, as a "###" sub-heading stands over its paragraph.
+    void AddHeading(const std::string& title)
+    {
+        if (title.empty())
+            return;
+        std::string markup = "**";
+        for (char c : title) {
+            if (c == '\\' || c == '*' || c == '[' || c == '{')
+                markup += '\\';
+            markup += c;
+        }
+        markup += "**";
+        const Pending pending = m_pending;
+        m_pending = Pending();
+        m_pending.flags = kTight;
+        AddTextParagraph(markup);
+        m_pending = pending;
     }
 
     // Appends a text run; **bold**, *italic* and [text](target) become style and link entries.
@@ -357,7 +381,7 @@ private:
             m_pending.flags |= 4;
             m_pending.indent = true;
         } else if (flag == "tight") {
-            m_pending.flags |= 8;
+            m_pending.flags |= kTight;
         } else if (flag == "hidden") {
             m_pending.flags |= 15;
         } else {

@@ -6,6 +6,8 @@
 
 #include "article/ArticleDocument.h"
 #include "article/ArticleMainWin.h"
+#include "article/ArticleOutlineTabWin.h"
+#include "article/ArticleSection.h"
 #include "article/ArticlePageWin.h"
 #include "base/Reference.h"
 #include "base/HitList.h"
@@ -15,6 +17,7 @@
 #include "shell/VeltraApplication.h"
 #include "widgets/FindWin.h"
 #include "widgets/Thumbnail.h"
+#include "widgets/VLListWindow.h"
 
 #include <DialogDriver.h>
 #include <MessageSpy.h>
@@ -232,6 +235,59 @@ TEST_F(ArticleViewAppTest, TheLastThumbnailStandsWholeAtEveryFontSize)
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "article-volcano-end-font-" + std::to_string(size - ID_FONT_SMALL) + ".png");
     }
     Frame()->SendMessage(WM_COMMAND, ID_FONT_MEDIUM);
+}
+
+// The volcano article's outline, clicked line by line as the reader does, in no particular order:
+// each section's line brings the section's heading, the bold line that opens its text, to the
+// top of the page; the last section, shorter than the page, stands with the article's end at the
+// foot of the page and its heading on it.
+TEST_F(ArticleViewAppTest, EachOutlineSectionBringsItsHeadingToTheTop)
+{
+    CArticleMainWin* view = StartWithArticle(1002, "Volcano", true);
+    ASSERT_NE(nullptr, view);
+    CRect button;
+    view->GetOutlineButton()->GetWindowRect(&button);
+    host::Click(button.CenterPoint().x, button.CenterPoint().y);
+    ui::PumpUntilIdle();
+    CArticleOutlineTabWin* outline = view->GetOutlinePane();
+    ASSERT_TRUE(outline->IsWindowVisible());
+    CVLListWindow& list = outline->GetList();
+    CArticlePageWin* page = view->GetPageWin();
+    CArticleDocument* doc = view->GetDocument();
+    ASSERT_EQ(4, doc->GetSectionCount());
+    std::unique_ptr<CStringArray> titles(doc->GetSectionTitles());
+    for (int section : {2, 1, 3, 0}) {
+        const std::string title = std::string(titles->GetAt(section));
+        SCOPED_TRACE(title);
+        int row = -1;
+        for (int i = 0; i < outline->GetLineCount(); ++i)
+            if (outline->GetLineCodes()[size_t(i)] == MakeLineCode(OUTLINE_SECTION, UINT(section)))
+                row = list.FindRow(outline->GetLineItems()[size_t(i)]);
+        ASSERT_GE(row, 0);
+        CRect rect;
+        ASSERT_NE(LB_ERR, list.GetItemRect(row, &rect));
+        list.ClientToScreen(&rect);
+        ASSERT_EQ(list.GetSafeHwnd(), ::WindowFromPoint(rect.CenterPoint())) << "the reader can see the line";
+        host::Click(rect.left + 20, rect.CenterPoint().y);
+        ui::PumpUntilIdle();
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "article-outline-section-" + std::to_string(section) + ".png");
+
+        int heading = 0;
+        while (heading < page->GetLineCount() && page->GetLine(heading).nSection != section)
+            ++heading;
+        ASSERT_LT(heading, page->GetLineCount());
+        std::unique_ptr<CArticleSection> text(doc->GetSection(section));
+        ASSERT_NE(nullptr, text);
+        const PageLine& line = page->GetLine(heading);
+        EXPECT_EQ(title, std::string(reinterpret_cast<const char*>(text->GetText()) + line.dwStart, line.nLength))
+            << "the section's first line is its heading";
+        const int end = page->GetLineCount() - page->GetPageLines();
+        if (section < 3)
+            EXPECT_EQ(heading, page->GetTopLine()) << "the heading is the first line the reader sees";
+        else
+            EXPECT_EQ(std::min(heading, end), page->GetTopLine()) << "the heading, or the article's end";
+        EXPECT_LT(heading - page->GetTopLine(), page->GetPageLines()) << "the heading is on the page";
+    }
 }
 
 // The volcano article's thumbnails come from the thumbnail factory and stand beside their
