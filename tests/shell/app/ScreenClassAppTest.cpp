@@ -7,8 +7,10 @@
 #include "article/MediaFilmStrip.h"
 #include "base/Reference.h"
 #include "media/MediaCaptionWin.h"
+#include "media/MediaListTabWin.h"
 #include "media/MediaResourceMainWin.h"
 #include "shell/VLToolbar.h"
+#include "widgets/RadioButton.h"
 #include "widgets/RollOverButton.h"
 
 #include <DialogDriver.h>
@@ -87,6 +89,55 @@ TEST_F(ScreenClassAppTest, ToolbarAndMediaBarStandWholeAtEveryScreenClass)
         ASSERT_NE(nullptr, caption);
         if (caption->IsOneLine()) {
             EXPECT_GE(caption->GetPointSize(), 80);
+        }
+        Exit();
+        ui::PumpUntilIdle();
+    }
+}
+
+// Browse Media from the main menu at each screen class: the list panel's two radios, ALL MEDIA
+// and CURRENT, stand inside the panel and each shows its caption whole inside its button.
+TEST_F(ScreenClassAppTest, BrowseMediasRadiosShowWholeAtEveryScreenClass)
+{
+    const struct {
+        int width, height, screenClass;
+    } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        MakeAppAtDesktopSize(c.width, c.height);
+        ASSERT_TRUE(Start(kSearchTopicsRow));
+        ui::PumpUntilIdle();
+        ASSERT_EQ(c.screenClass, GetAppScreenClass());
+        Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
+        ui::PumpUntilIdle();
+        CMediaResourceMainWin* media = Media();
+        ASSERT_NE(nullptr, media);
+        CMediaListTabWin* tab = media->GetListTab();
+        ASSERT_NE(nullptr, tab);
+        ASSERT_TRUE(tab->IsWindowVisible());
+        tab->UpdateWindow();
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "browse-media-" + size + ".png");
+        CRect panel;
+        tab->GetClientRect(&panel);
+        for (CRadioButton* radio : {tab->GetAllMediaButton(), tab->GetCurrentButton()}) {
+            ASSERT_NE(nullptr, radio);
+            CString caption;
+            radio->GetWindowText(caption);
+            SCOPED_TRACE(static_cast<LPCSTR>(caption));
+            radio->UpdateWindow();
+            CRect text = radio->GetCaptionRect();
+            CRect button;
+            radio->GetClientRect(&button);
+            EXPECT_LE(text.right, button.right) << "the caption ends inside its button";
+            radio->ClientToScreen(&text);
+            tab->ScreenToClient(&text);
+            EXPECT_LE(text.right, panel.right) << "the caption ends inside the panel";
+            CRect window;
+            radio->GetWindowRect(&window);
+            tab->ScreenToClient(&window);
+            EXPECT_LE(window.right, panel.right) << "the button stands inside the panel";
+            EXPECT_GE(text.left, panel.left);
         }
         Exit();
         ui::PumpUntilIdle();
