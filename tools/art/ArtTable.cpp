@@ -366,10 +366,12 @@ const std::vector<Row>& ProgramArt()
         {436, Kind::Bitmap, Look::TextButtonPressed, {kDistShow, kDistShow, kDistShow}},
         {437, Kind::Bitmap, Look::TextButton, {kDistShow, kDistShow, kDistShow}},
         {438, Kind::Bitmap, Look::TextButtonLit, {kDistShow, kDistShow, kDistShow}},
-        // The random browsing view: its ground (drawn at its top-left corner), its device (310 by
-        // 118), Random (normal 458, pressed 456, roll-over 457), Clear (455, 453, 454) and the
-        // FIND panel's Close (595).
-        {227, Kind::Bitmap, Look::BrowseGround, {{600, 96}, {600, 96}, {600, 96}}},
+        // The random browsing view: its ground (drawn at its top-left corner: the banner of its
+        // welcome, as wide as the view at the largest screen class and tall enough for the
+        // welcome's paragraph beside the title at the smallest), its device (310 by 118), Random
+        // (normal 458, pressed 456, roll-over 457), Clear (455, 453, 454) and the FIND panel's
+        // Close (595).
+        {227, Kind::Bitmap, Look::BrowseGround, {{1024, 128}, {1024, 128}, {1024, 128}}},
         {459, Kind::Bitmap, Look::BrowseDevice, {{310, 118}, {310, 118}, {310, 118}}},
         {458, Kind::Bitmap, Look::TextButton, {kBrowseRandom, kBrowseRandom, kBrowseRandom}},
         {456, Kind::Bitmap, Look::TextButtonPressed, {kBrowseRandom, kBrowseRandom, kBrowseRandom}},

@@ -607,7 +607,6 @@ void BrowseGround(HDC dc, int width, int height)
     Gradient(dc, 0, 0, width, height, RGB(214, 236, 255), RGB(255, 255, 231), 24);
     Disc(dc, width / 4, height + height / 3, width / 2, height * 2 / 3, RGB(186, 222, 170));
     Disc(dc, width * 3 / 4, height + height / 2, width / 2, height * 3 / 4, RGB(160, 206, 150));
-    Disc(dc, width - height / 2, height / 3, height / 5, height / 5, RGB(255, 226, 120));
 }
 
 // The console of the browsing view: a rounded slate body with a bevel, the wells of the two
