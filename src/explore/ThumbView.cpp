@@ -181,16 +181,16 @@ void CThumbView::Layout()
 void CThumbView::Realize(BOOL bMove)
 {
     if (m_bWelcome) {
-        // The welcome page goes at once: a repaint of the view left for later would come after
-        // the thumbnails' own and paint the ground over them.
         m_bWelcome = FALSE;
-        if (::IsWindow(m_hWnd)) {
+        if (::IsWindow(m_hWnd))
             Invalidate();
-            UpdateWindow();
-        }
     }
     if (!::IsWindow(m_hWnd))
         return;
+    // What waits to be repainted of the view (the welcome page, the places of the thumbnails of
+    // the last selection, the panel just hidden) is painted now: a repaint of the view left for
+    // later would come after the thumbnails' own and paint the ground over them.
+    UpdateWindow();
     CRect view;
     GetClientRect(&view);
     view.OffsetRect(0, m_nScrollPos);

@@ -1,8 +1,9 @@
 // The Dido Dovov in the running program on the sample disc: an article's "tf:" link opens the
 // view on its period with the article among the thumbnails, a thumbnail opens its item and
 // Back returns to the same period; from the main menu a century filtered by a category, and an
-// era of the disc's eras file. Screenshots at the three screen classes: the welcome page with
-// the time machine, a result grid with the status strip, Era mode with its list open.
+// era of the disc's eras file. At the three screen classes: the welcome page with the time
+// machine, a result grid with the status strip, Era mode with its list open, and a full grid whose
+// cards lie on the view's ground and make room for the time machine brought back.
 #include "AppTestSupport.h"
 
 
@@ -225,44 +226,12 @@ TEST_F(DidoDovovAppTest, AnErasSimulationRunsInTheMediaView)
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-era-simulation.png");
 }
 
+// At each screen class: the welcome page with the time machine, a decade's result with the
+// status strip, Era mode with its list open; then the disc's largest era fills the grid: every
+// card lies inside the view and on its cream ground, painted over it; with the time machine
+// brought back over the grid no card hides under it; the category choice shows one drop mark
+// (its button), the era choice its own.
 TEST_F(DidoDovovAppTest, TheViewAtEveryScreenClass)
-{
-    const struct {
-        int width, height, screenClass;
-    } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        MakeAppAtDesktopSize(c.width, c.height);
-        ASSERT_TRUE(Start(kDidoDovovRow));
-        ui::PumpUntilIdle();
-        ASSERT_EQ(c.screenClass, GetAppScreenClass());
-        CTimeFrameMainWin* view = View();
-        ASSERT_NE(nullptr, view);
-        CTimeMachineWnd* machine = view->GetTimeMachine();
-        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-welcome-" + size + ".png");
-
-        ClickCentre(machine->GetButton(TM_ID_DECADE));
-        machine->GetDateCtrl().SetValue(1900);
-        ClickCentre(machine->GetButton(TM_ID_SEARCH));
-        EXPECT_EQ("1900's", Status(1));
-        EXPECT_TRUE(view->GetStatWnd()->IsWindowVisible());
-        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-grid-" + size + ".png");
-
-        ShowPanel();
-        ClickCentre(machine->GetButton(TM_ID_ERA));
-        ClickCentre(&machine->GetEraFace());
-        EXPECT_TRUE(machine->GetEraList().IsWindowVisible());
-        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-eras-" + size + ".png");
-        Exit();
-        ui::PumpUntilIdle();
-    }
-}
-
-// At each screen class the disc's largest era fills the grid: every card lies inside the view
-// and on its cream ground, painted over it; with the time machine brought back over the grid no card hides under
-// it; the category choice shows one drop mark (its button), the era choice its own.
-TEST_F(DidoDovovAppTest, TheGridKeepsItsCardsOnTheGroundAndClearOfThePanelAtEveryScreenClass)
 {
     const struct {
         int width, height, screenClass;
@@ -302,8 +271,24 @@ TEST_F(DidoDovovAppTest, TheGridKeepsItsCardsOnTheGroundAndClearOfThePanelAtEver
         ASSERT_NE(nullptr, view);
         CTimeMachineWnd* machine = view->GetTimeMachine();
         CThumbView* thumbs = view->GetThumbView();
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-welcome-" + size + ".png");
         EXPECT_FALSE(showsDropMark(machine->GetCategoryFace())) << "the drop button beside it is the mark";
         EXPECT_TRUE(machine->GetButton(TM_ID_CATEGORY_BUTTON)->IsWindowVisible());
+
+        ClickCentre(machine->GetButton(TM_ID_DECADE));
+        machine->GetDateCtrl().SetValue(1900);
+        ClickCentre(machine->GetButton(TM_ID_SEARCH));
+        EXPECT_EQ("1900's", Status(1));
+        EXPECT_TRUE(view->GetStatWnd()->IsWindowVisible());
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-grid-" + size + ".png");
+
+        ShowPanel();
+        ClickCentre(machine->GetButton(TM_ID_ERA));
+        EXPECT_TRUE(showsDropMark(machine->GetEraFace())) << "the era choice has no drop button of its own";
+        ClickCentre(&machine->GetEraFace());
+        EXPECT_TRUE(machine->GetEraList().IsWindowVisible());
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-eras-" + size + ".png");
 
         // The era with the most items.
         int era = 1;
@@ -317,8 +302,6 @@ TEST_F(DidoDovovAppTest, TheGridKeepsItsCardsOnTheGroundAndClearOfThePanelAtEver
             }
         }
         ASSERT_GE(most, 20) << "enough items to fill the grid";
-        ClickCentre(machine->GetButton(TM_ID_ERA));
-        EXPECT_TRUE(showsDropMark(machine->GetEraFace())) << "the era choice has no drop button of its own";
         machine->ChooseEra(era);
         ClickCentre(machine->GetButton(TM_ID_SEARCH));
         ui::PumpUntilIdle();
@@ -344,7 +327,6 @@ TEST_F(DidoDovovAppTest, TheGridKeepsItsCardsOnTheGroundAndClearOfThePanelAtEver
             both.IntersectRect(&both, &groundRect);
             EXPECT_EQ(both, CRect(card & client)) << "the card's part in view lies on the ground";
         }
-        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-era-grid-" + size + ".png");
 
         // The panel back over the grid: the cards make room for it.
