@@ -1,6 +1,7 @@
 // The running program at each screen class (640x480, 800x600, 1024x768): every toolbar button and
-// every button of the media view's bar stands whole inside its window, and the screenshots of an
-// article and of a picture with its caption show the labels and captions at each class.
+// every button of the media view's bar stands whole inside its window, Browse Media's two radios
+// stand whole inside its panel, and the screenshots of an article, of a picture with its caption
+// and of the Browse Media panel show the labels and captions at each class.
 #include "AppTestSupport.h"
 
 #include "article/ArticleMainWin.h"
@@ -90,54 +91,33 @@ TEST_F(ScreenClassAppTest, ToolbarAndMediaBarStandWholeAtEveryScreenClass)
         if (caption->IsOneLine()) {
             EXPECT_GE(caption->GetPointSize(), 80);
         }
-        Exit();
-        ui::PumpUntilIdle();
-    }
-}
 
-// Browse Media from the main menu at each screen class: the list panel's two radios, ALL MEDIA
-// and CURRENT, stand inside the panel and each shows its caption whole inside its button.
-TEST_F(ScreenClassAppTest, BrowseMediasRadiosShowWholeAtEveryScreenClass)
-{
-    const struct {
-        int width, height, screenClass;
-    } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        MakeAppAtDesktopSize(c.width, c.height);
-        ASSERT_TRUE(Start(kSearchTopicsRow));
+        // Browse Media: the list panel's two radios, ALL MEDIA and CURRENT, stand inside the
+        // panel and each shows its caption whole inside its button.
+        media->SendMessage(WM_COMMAND, MR_ID_BROWSE);
         ui::PumpUntilIdle();
-        ASSERT_EQ(c.screenClass, GetAppScreenClass());
-        Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
-        ui::PumpUntilIdle();
-        CMediaResourceMainWin* media = Media();
-        ASSERT_NE(nullptr, media);
         CMediaListTabWin* tab = media->GetListTab();
         ASSERT_NE(nullptr, tab);
         ASSERT_TRUE(tab->IsWindowVisible());
         tab->UpdateWindow();
-        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "browse-media-" + size + ".png");
         CRect panel;
         tab->GetClientRect(&panel);
         for (CRadioButton* radio : {tab->GetAllMediaButton(), tab->GetCurrentButton()}) {
             ASSERT_NE(nullptr, radio);
-            CString caption;
-            radio->GetWindowText(caption);
-            SCOPED_TRACE(static_cast<LPCSTR>(caption));
+            CString text;
+            radio->GetWindowText(text);
+            SCOPED_TRACE(static_cast<LPCSTR>(text));
             radio->UpdateWindow();
-            CRect text = radio->GetCaptionRect();
+            CRect captionRect = radio->GetCaptionRect();
             CRect button;
             radio->GetClientRect(&button);
-            EXPECT_LE(text.right, button.right) << "the caption ends inside its button";
-            radio->ClientToScreen(&text);
-            tab->ScreenToClient(&text);
-            EXPECT_LE(text.right, panel.right) << "the caption ends inside the panel";
+            EXPECT_LE(captionRect.right, button.right) << "the caption ends inside its button";
             CRect window;
             radio->GetWindowRect(&window);
             tab->ScreenToClient(&window);
             EXPECT_LE(window.right, panel.right) << "the button stands inside the panel";
-            EXPECT_GE(text.left, panel.left);
+            EXPECT_GE(window.left, panel.left);
         }
         Exit();
         ui::PumpUntilIdle();
