@@ -499,9 +499,22 @@ void CJustLookingMainWin::DrawWelcome(CDC* pDC)
     pDC->SetTextColor(kWelcomeGreen);
     pDC->TextOut(20, 8, kWelcome2);
     const CSize title2 = pDC->GetTextExtent(kWelcome2);
+    m_rcWelcomeTitle.SetRect(20, 8, 22 + static_cast<int>(title2.cx), 10 + static_cast<int>(title2.cy));
     pDC->SetTextColor(RGB(0, 0, 0));
     pDC->SelectObject(&small);
-    CRect text(std::max(20 + static_cast<int>(title2.cx), 239), 28, std::max(m_cxClient, 600), m_cyClient);
+    // The paragraph stands on the banner (the ground's picture), beside the title with a gap and a
+    // margin at the banner's or the client's right edge, whichever comes first.
+    CSize banner(600, 96);
+    try {
+        CDib ground(JL_BITMAP_GROUND);
+        banner = CSize(static_cast<int>(ground.GetWidth()), static_cast<int>(ground.GetHeight()));
+    } catch (CResourceException* e) {
+        e->Delete();
+    }
+    CRect text(std::max(static_cast<int>(m_rcWelcomeTitle.right) + JL_WELCOME_GAP, 239), 28,
+               std::min(m_cxClient, static_cast<int>(banner.cx)) - JL_WELCOME_GAP, banner.cy);
+    m_rcWelcomeText = text;
+    pDC->DrawText(kWelcome3, -1, &m_rcWelcomeText, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
     pDC->DrawText(kWelcome3, -1, &text, DT_LEFT | DT_WORDBREAK);
     pDC->SelectObject(pOld);
     pDC->SetTextColor(crOld);

@@ -45,6 +45,8 @@ class CThumbnail;
 
 // The view's pictures: its ground, the device, the buttons' normal, pressed and roll-over faces.
 #define JL_BITMAP_GROUND 227
+// The welcome paragraph's distance from the title and from the banner's right edge.
+#define JL_WELCOME_GAP 12
 #define JL_BITMAP_DEVICE 459
 #define JL_BITMAP_RANDOM 458
 #define JL_BITMAP_RANDOM_PRESSED 456
@@ -114,6 +116,10 @@ public:
     int GetCategory() const { return m_nCategory; }
     int GetContent() const { return m_nContent; }
     BOOL IsWelcome() const { return m_bWelcome; }
+    // Where the last paint of the welcome put the title "Dada Vaveroz" and the paragraph beside
+    // it (the paragraph's rectangle as its lines fill it); empty before.
+    const CRect& GetWelcomeTitleRect() const { return m_rcWelcomeTitle; }
+    const CRect& GetWelcomeTextRect() const { return m_rcWelcomeText; }
     BOOL IsCategoryChanged() const { return m_bCategoryChanged; }
     BOOL IsContentChanged() const { return m_bContentChanged; }
     long GetFindRowCount() const { return m_nFindRows; }
@@ -211,6 +217,8 @@ private:
     long m_nFindRows;
     int m_nContentRowsShown;
     CRect m_rcDevice;
+    CRect m_rcWelcomeTitle;
+    CRect m_rcWelcomeText;
     int m_cxClient;
     int m_cyClient;
     CJustLookingStatsSet* m_pStatsSet;

@@ -152,12 +152,17 @@ void CThumbView::Layout()
             y = THUMBVIEW_FIRST_ROW + (k / nColumns) * THUMBVIEW_ROW_HEIGHT;
             bMedia = !bMedia;
         }
+        const int x = THUMBVIEW_LEFT + (k % nColumns) * nCellWidth;
+        CRect place(x, y, x + nCellWidth, y + THUMBVIEW_ROW_HEIGHT);
+        CRect covered;
+        if (covered.IntersectRect(&place, &m_rcKeepClear))
+            continue;  // under the panel: the next place takes the cell
         if (nNextMedia >= m_media.size())
             bMedia = FALSE;
         else if (nNextArticle >= m_articles.size())
             bMedia = TRUE;
         Cell& cell = bMedia ? m_media[nNextMedia++] : m_articles[nNextArticle++];
-        cell.x = THUMBVIEW_LEFT + (k % nColumns) * nCellWidth;
+        cell.x = x;
         cell.y = y;
         cell.bPlaced = TRUE;
         nLastY = y;
@@ -182,6 +187,10 @@ void CThumbView::Realize(BOOL bMove)
     }
     if (!::IsWindow(m_hWnd))
         return;
+    // What waits to be repainted of the view (the welcome page, the places of the thumbnails of
+    // the last selection, the panel just hidden) is painted now: a repaint of the view left for
+    // later would come after the thumbnails' own and paint the ground over them.
+    UpdateWindow();
     CRect view;
     GetClientRect(&view);
     view.OffsetRect(0, m_nScrollPos);
@@ -232,6 +241,17 @@ void CThumbView::ShowWelcome()
         SetScrollRange(SB_VERT, 0, 0, TRUE);
         Invalidate();
     }
+}
+
+void CThumbView::SetKeepClear(const CRect& rect)
+{
+    if (rect == m_rcKeepClear)
+        return;
+    m_rcKeepClear = rect;
+    if (m_bWelcome || !::IsWindow(m_hWnd))
+        return;
+    Layout();
+    Realize(TRUE);
 }
 
 int CThumbView::OnCreate(LPCREATESTRUCT lpCreateStruct)

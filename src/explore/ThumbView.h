@@ -7,8 +7,10 @@
 // The selection is kept as two lists (media: animations, videos, pictures, sounds, simulations,
 // panoramas, photo bubbles; articles) of at most 100 cells between them, each kind scaled to its
 // share. Cells are 155 pixels wide (156 from a client width of 641) and 170 high, the first row
-// at 10; the kinds alternate by row and cell as they are walked. A cell's thumbnail is made only
-// when the cell scrolls into view, and kept until the next selection.
+// at 10; the kinds alternate by row and cell as they are walked. A place of the grid under the
+// area kept clear (the time machine's panel while it floats over the grid) is passed over. A
+// cell's thumbnail is made only when the cell scrolls into view, and kept until the next
+// selection. The ground (bitmap 234) is as large as the view at the largest screen class.
 #pragma once
 
 #include "widgets/VLScrollWnd.h"
@@ -64,6 +66,10 @@ public:
     void Clear();
     // Back to the welcome page: no cells, no scrolling.
     void ShowWelcome();
+    // The area of the client (unscrolled) that no cell may cover, or an empty one; off the
+    // welcome page the cells are placed again and move at once.
+    void SetKeepClear(const CRect& rect);
+    const CRect& GetKeepClear() const { return m_rcKeepClear; }
 
     BOOL IsWelcome() const { return m_bWelcome; }
     const std::vector<Cell>& GetMediaCells() const { return m_media; }
@@ -102,4 +108,5 @@ private:
     int m_nMaxScroll;
     int m_nLastStep;
     int m_nClientHeight;
+    CRect m_rcKeepClear;
 };

@@ -34,6 +34,13 @@ void CTimeFrameChoiceWnd::SetText(LPCSTR lpszText)
         Invalidate(TRUE);
 }
 
+void CTimeFrameChoiceWnd::ShowDropPicture(BOOL bShow)
+{
+    m_bDropPicture = bShow;
+    if (GetSafeHwnd() != NULL)
+        Invalidate(TRUE);
+}
+
 BOOL CTimeFrameChoiceWnd::OnEraseBkgnd(CDC*)
 {
     return TRUE;
@@ -47,7 +54,7 @@ void CTimeFrameChoiceWnd::OnPaint()
     GetClientRect(&client);
     dc.FillSolidRect(&client, PALETTERGB(255, 255, 255));
     CRect text(client);
-    if (CDib* pPicture = Picture()) {
+    if (CDib* pPicture = m_bDropPicture ? Picture() : NULL) {
         const int x = client.Width() - static_cast<int>(pPicture->GetWidth());
         const int y = (client.Height() - static_cast<int>(pPicture->GetHeight())) / 2;
         pPicture->Draw(&dc, x, y);

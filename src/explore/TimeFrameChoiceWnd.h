@@ -1,6 +1,7 @@
 // CTimeFrameChoiceWnd: the drop-down face of the time machine's category and era choices:
 // white, the drop-down picture (bitmap 313) at its right edge, vertically centred, and its text
-// (one line, or two around a line feed) centred in 8-point Arial. A click (press and release on
+// (one line, or two around a line feed) centred in 8-point Arial. A face with a drop button of
+// its own beside it (the category's) leaves its picture out, so that one drop mark shows. A click (press and release on
 // the face) is sent to the parent as WM_COMMAND with the control's id.
 #pragma once
 
@@ -20,6 +21,9 @@ public:
     // Replaces the text and repaints.
     void SetText(LPCSTR lpszText);
     const CString& GetText() const { return m_strText; }
+    // Whether the face draws its drop-down picture (it does at first).
+    void ShowDropPicture(BOOL bShow);
+    BOOL ShowsDropPicture() const { return m_bDropPicture; }
 
     static const char s_szClassName[];
 
@@ -33,4 +37,5 @@ protected:
 private:
     CString m_strText;
     BOOL m_bPressed;
+    BOOL m_bDropPicture = TRUE;
 };

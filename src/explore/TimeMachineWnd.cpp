@@ -175,6 +175,8 @@ int CTimeMachineWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndCategoryFace.Create(s_rcCategoryFace, this, TM_ID_CATEGORY_FACE) ||
         !m_wndEraFace.Create(s_rcEraFace, this, TM_ID_ERA_FACE))
         return -1;
+    // The category's drop button stands at the face's right edge: it is the face's drop mark.
+    m_wndCategoryFace.ShowDropPicture(FALSE);
     m_wndCategoryFace.SetText(TimeFrameCategoryName(0));
     m_wndEraFace.SetText(TM_NO_ERA);
     m_wndEraFace.ShowWindow(SW_HIDE);
@@ -651,14 +653,14 @@ void CTimeMachineWnd::Search()
 
     if (m_pThumbView != NULL && m_pThumbView->GetSafeHwnd() != NULL) {
         m_pThumbView->SetList(shown.get());
+        // The panel floats over the grid's first cells: it steps aside for the result (before
+        // the cells are placed, so that they take every place), and the strip's button brings
+        // it back.
+        StepAside();
         m_pThumbView->Layout();
         m_pThumbView->Realize(TRUE);
     }
     RefreshStatus();
-    // The panel floats over the grid's first cells: it steps aside for the result, and the
-    // strip's button brings it back.
-    if (m_pThumbView != NULL)
-        StepAside();
 }
 
 void CTimeMachineWnd::RefreshStatus()
@@ -684,6 +686,19 @@ void CTimeMachineWnd::StepAside()
     CloseDropLists();
     ShowWindow(SW_HIDE);
     m_pStatWnd->GetShowButton().ShowWindow(SW_SHOW);
+    KeepGridClear(FALSE);
+}
+
+void CTimeMachineWnd::KeepGridClear(BOOL bShown)
+{
+    if (m_pThumbView == NULL || m_pThumbView->GetSafeHwnd() == NULL)
+        return;
+    CRect rect;
+    if (bShown) {
+        GetWindowRect(&rect);
+        m_pThumbView->ScreenToClient(&rect);
+    }
+    m_pThumbView->SetKeepClear(rect);
 }
 
 void CTimeMachineWnd::ComeBack()
@@ -694,4 +709,6 @@ void CTimeMachineWnd::ComeBack()
     SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (m_pStatWnd != NULL && m_pStatWnd->GetSafeHwnd() != NULL)
         m_pStatWnd->GetShowButton().ShowWindow(SW_HIDE);
+    // The grid makes room for the panel: no card hides under it.
+    KeepGridClear(TRUE);
 }

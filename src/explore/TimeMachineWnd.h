@@ -110,7 +110,8 @@ public:
     // Writes span, title and category into the status strip (button 19034).
     void RefreshStatus();
     // After a search the panel hides so that the grid shows whole, and the strip's button
-    // (19031) offers it again; ComeBack shows it on top and hides that button.
+    // (19031) offers it again; ComeBack shows it on top and hides that button, and the grid
+    // keeps its places under the panel clear.
     void StepAside();
     void ComeBack();
 
@@ -149,6 +150,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Tells the grid to keep the panel's area clear while it is shown, or to use every place.
+    void KeepGridClear(BOOL bShown);
     void SetSpanMode(int nMode);
     void SetEra(BOOL bAD);
     void ShowMode(int nMode);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CReferenceTabWin, CGenericTabWin)
 
@@ -156,9 +157,38 @@ void CReferenceTabWin::PlaceLists()
     m_pBrowse->PlaceCurrentList();
 }
 
+void CReferenceTabWin::PlaceRadios()
+{
+    if (m_pAllMedia == NULL || m_pAllMedia->GetSafeHwnd() == NULL || m_pCurrent == NULL ||
+        m_pCurrent->GetSafeHwnd() == NULL)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() <= 0)
+        return;
+    // The table's places, mended where the panel is narrower than they are (the media view gives
+    // its list panel 185 pixels inside the frame at the two smaller screen classes): each radio is
+    // at least as wide as its caption, CURRENT follows ALL MEDIA and both stay inside the panel.
+    const int nClass = std::clamp(GetAppScreenClass(), 0, 3);
+    CRect all(kRadioRects[nClass][0]);
+    CRect current(kRadioRects[nClass][1]);
+    all.right = std::max(all.right, all.left + m_pAllMedia->GetCaptionRect().right + 1);
+    current.left = std::max(current.left, all.right + 1);
+    current.right = std::min(std::max(current.right, current.left + m_pCurrent->GetCaptionRect().right + 1),
+                             static_cast<LONG>(client.right));
+    for (auto [pRadio, rect] : {std::pair{m_pAllMedia, all}, std::pair{m_pCurrent, current}}) {
+        CRect now;
+        pRadio->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now != rect)
+            pRadio->MoveWindow(&rect);
+    }
+}
+
 void CReferenceTabWin::OnSize(UINT nType, int cx, int cy)
 {
     CGenericTabWin::OnSize(nType, cx, cy);
+    PlaceRadios();
     PlaceLists();
 }
 

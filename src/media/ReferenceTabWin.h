@@ -70,6 +70,8 @@ protected:
     LONG m_nListValue = 0;
 
     CRect ListRect() const;
+    // Places the two radios inside the panel, each as wide as its caption.
+    void PlaceRadios();
     void PlaceLists();
     void Refresh();
     // Opens the current item of the CURRENT list or the browse list.

@@ -77,6 +77,26 @@ int CRadioButton::CaptionLeft() const
     return m_nIndicatorWidth + kCaptionGap + (m_bIndent ? kIndent : 0);
 }
 
+CRect CRadioButton::CaptionRect(CSize extent, int nHeight) const
+{
+    const int x = CaptionLeft();
+    const int y = (nHeight - extent.cy) / 2;
+    return CRect(x, y, x + extent.cx, y + extent.cy);
+}
+
+CRect CRadioButton::GetCaptionRect()
+{
+    CClientDC dc(this);
+    CFont* pOldFont = WindowFont() != NULL ? dc.SelectObject(WindowFont()) : NULL;
+    const CSize extent = dc.GetTextExtent(Caption());
+    if (pOldFont != NULL)
+        dc.SelectObject(pOldFont);
+    CRect client;
+    GetClientRect(&client);
+    MeasureIndicator(client.Height());
+    return CaptionRect(extent, client.Height());
+}
+
 void CRadioButton::GetIdealSize(SIZE* pSize)
 {
     CClientDC dc(this);
@@ -90,10 +110,10 @@ void CRadioButton::GetIdealSize(SIZE* pSize)
     pSize->cy = client.Height();
 }
 
-void CRadioButton::MeasureIndicator(const DRAWITEMSTRUCT& item)
+void CRadioButton::MeasureIndicator(int nHeight)
 {
     if (!m_bRadio) {
-        m_nIndicatorWidth = m_nIndicatorHeight = item.rcItem.bottom - item.rcItem.top;
+        m_nIndicatorWidth = m_nIndicatorHeight = nHeight;
         return;
     }
     if (m_nIndicatorWidth != 0 || m_hNormal == NULL)
@@ -126,7 +146,7 @@ void CRadioButton::DrawCross(CDC* pDC)
 void CRadioButton::DrawWhole(CDC* pDC, const DRAWITEMSTRUCT& item)
 {
     pDC->SetBkMode(TRANSPARENT);
-    MeasureIndicator(item);
+    MeasureIndicator(item.rcItem.bottom - item.rcItem.top);
     // The window erases nothing itself: its whole face takes the ground first, else the parts
     // beside and below the indicator and after the caption keep what the screen showed there.
     pDC->FillRect(&item.rcItem, m_pBackground);
@@ -147,12 +167,9 @@ void CRadioButton::DrawWhole(CDC* pDC, const DRAWITEMSTRUCT& item)
     }
     CString strCaption = Caption();
     CFont* pOldFont = WindowFont() != NULL ? pDC->SelectObject(WindowFont()) : NULL;
-    CSize extent = pDC->GetTextExtent(strCaption);
-    int x = CaptionLeft();
-    int y = (item.rcItem.bottom - item.rcItem.top - extent.cy) / 2;
-    CRect captionRect(x, y, x + extent.cx, y + extent.cy);
+    const CRect captionRect = CaptionRect(pDC->GetTextExtent(strCaption), item.rcItem.bottom - item.rcItem.top);
     pDC->FillRect(&captionRect, m_pBackground);
-    pDC->TextOut(x, y, strCaption);
+    pDC->TextOut(captionRect.left, captionRect.top, strCaption);
     if (pOldFont != NULL)
         pDC->SelectObject(pOldFont);
     if (pOldPen != NULL)
@@ -164,7 +181,7 @@ void CRadioButton::DrawSelection(CDC* pDC, const DRAWITEMSTRUCT& item)
     if (!(item.itemState & ODS_SELECTED) || m_bPressHandled)
         return;
     m_bPressHandled = TRUE;
-    MeasureIndicator(item);
+    MeasureIndicator(item.rcItem.bottom - item.rcItem.top);
     CWnd* pParent = GetParent();
     if (m_bRadio && m_bChecked) {
         // Stays checked unless another radio of the form is checked too.

@@ -30,6 +30,8 @@ public:
     // The size that shows the whole caption: its width + the client height + 6, by the client height.
     void GetIdealSize(SIZE* pSize);
     CPoint GetCreatedPosition() const { return m_ptCreated; }
+    // Where the caption is drawn, in client coordinates (the indicator measured by a first paint).
+    CRect GetCaptionRect();
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
@@ -43,12 +45,15 @@ private:
     void DrawWhole(CDC* pDC, const DRAWITEMSTRUCT& item);
     void DrawSelection(CDC* pDC, const DRAWITEMSTRUCT& item);
     void DrawFocus(CDC* pDC, const DRAWITEMSTRUCT& item);
-    // Measures the indicator: a radio's normal picture (once), a check box's client height.
-    void MeasureIndicator(const DRAWITEMSTRUCT& item);
+    // Measures the indicator: a radio's normal picture (once), a check box's height (that of the
+    // button).
+    void MeasureIndicator(int nHeight);
     // The check box's frame (grey when disabled) and white inside.
     void DrawCheckFrame(CDC* pDC, BOOL bDisabled);
     void DrawCross(CDC* pDC);
     int CaptionLeft() const;
+    // The caption's rectangle for its extent in a button of that height.
+    CRect CaptionRect(CSize extent, int nHeight) const;
     CString Caption() const;
     // The font the window was given (WM_SETFONT), or NULL for the system font.
     CFont* WindowFont() const;

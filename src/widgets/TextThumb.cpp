@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 IMPLEMENT_DYNAMIC(CTextThumb, CThumbnail)
 
@@ -21,11 +20,6 @@ namespace {
 // The pen's start on the card.
 const int kLeft = 8;
 const int kTop = 6;
-
-// Endings before which a long word is hyphenated, in the order they are tried.
-const char* const kEndings[] = {"OGRAPH", "ograph", "OLOGY", "ology", "IAN",  "ian",  "ism",  "ISM",  "GRAPHY",
-                                "graphy", "TION",   "tion",  "SION",  "sion", "ALD",  "ald",  "TANT", "tant",
-                                "STER",   "ster",   "TING",  "ting",  "SING", "sing", "IUM",  "ium"};
 
 BOOL HasDigit(const CString& str)
 {
@@ -131,43 +125,30 @@ CString CTextThumb::SplitWord(CString strWord, CString& strRest, int nAvailable,
     m_bSplit = FALSE;
     if (HasDigit(strWord))
         return strWord;
-    m_bSplit = TRUE;
-    auto fits = [&](const CString& str) { return pDC->GetTextExtent(str).cx <= nAvailable; };
-    auto pushBack = [&](const CString& strRemainder) { strRest = strRemainder + " " + strRest; };
-    const int nLength = strWord.GetLength();
-
-    // At a comma inside the word, without a hyphen.
-    int nComma = strWord.Find(',');
-    if (nComma >= 1 && nComma < nLength - 1 && fits(strWord.Left(nComma + 1))) {
-        pushBack(strWord.Mid(nComma + 1));
-        return strWord.Left(nComma + 1);
-    }
-    // Before a known ending.
-    for (const char* pszEnding : kEndings) {
-        const int nEnding = static_cast<int>(std::strlen(pszEnding));
-        if (nLength > nEnding && strWord.Right(nEnding) == pszEnding) {
-            CString strPart = strWord.Left(nLength - nEnding) + "-";
-            if (fits(strPart)) {
-                pushBack(strWord.Right(nEnding));
-                return strPart;
-            }
+    // After the word's own hyphen or comma, the rightmost whose part fits; never inside a run of
+    // letters, where a reader would take the cut for a hyphen of the word.
+    for (int nCut = strWord.GetLength() - 2; nCut >= 1; --nCut) {
+        const char ch = strWord[nCut];
+        if ((ch == '-' || ch == ',') && pDC->GetTextExtent(strWord.Left(nCut + 1)).cx <= nAvailable) {
+            strRest = strWord.Mid(nCut + 1) + " " + strRest;
+            m_bSplit = TRUE;
+            return strWord.Left(nCut + 1);
         }
     }
-    // Before the last four letters.
-    if (nLength > 4 && fits(strWord.Left(nLength - 4) + "-")) {
-        pushBack(strWord.Right(4));
-        return strWord.Left(nLength - 4) + "-";
-    }
-    // As far right as fits.
-    for (int nCut = nLength - 5; nCut >= 1; --nCut) {
-        CString strPart = strWord.Left(nCut) + "-";
-        if (fits(strPart)) {
-            pushBack(strWord.Mid(nCut));
-            return strPart;
-        }
-    }
-    m_bSplit = FALSE;
     return strWord;
+}
+
+CString CTextThumb::BreakOverlongWord(CString strWord, CString& strRest, int nAvailable, CDC* pDC)
+{
+    strWord.TrimRight();
+    int nCut = strWord.GetLength() - 1;
+    while (nCut > 1 && pDC->GetTextExtent(strWord.Left(nCut)).cx > nAvailable)
+        --nCut;
+    if (nCut < 1)
+        return strWord;
+    strRest = strWord.Mid(nCut) + " " + strRest;
+    m_bSplit = TRUE;
+    return strWord.Left(nCut);
 }
 
 void CTextThumb::SetThumbSize(int nHeight, int nWidth)
@@ -274,13 +255,20 @@ void CTextThumb::LayoutText(CDC* pDC)
             strWord.MakeUpper();
         CSize size = pDC->GetTextExtent(strWord);
 
-        // A word wider than a whole line: the body hyphenates it, a title word widens the card.
+        // A word wider than a whole line: the body breaks it at its own hyphen or comma, else
+        // (no such break fits) it starts a line of its own and breaks where that line ends; a
+        // title word widens the card.
         if (size.cx > nLineEnd) {
             if (!bBold) {
-                if (nLineEnd - x > 5) {
+                m_bSplit = FALSE;
+                if (nLineEnd - x > 5)
                     strWord = SplitWord(strWord, strText, nLineEnd - x, pDC);
-                    size = pDC->GetTextExtent(strWord);
+                if (!m_bSplit) {
+                    if (x != kLeft)
+                        newLine();
+                    strWord = BreakOverlongWord(strWord, strText, nLineEnd - kLeft, pDC);
                 }
+                size = pDC->GetTextExtent(strWord);
             } else {
                 nWiden = std::max(nWiden, static_cast<int>(size.cx) - nLineEnd);
             }

@@ -1,7 +1,7 @@
 // CTextThumb: the thumbnail of a text item. A light-yellow card with a double frame on which the
 // item's title is printed in bold capitals, followed by the item's first line (or its
-// description) in regular type, word-wrapped to the card's width, with long words hyphenated and
-// "..." when the card is full. The text is laid out once when the window is created (which also
+// description) in regular type, word-wrapped to the card's width at blanks and at the words' own
+// hyphens, and "..." when the card is full. The text is laid out once when the window is created (which also
 // chooses the card's height and, for a long title word, its width); every paint draws the same
 // words at the same places.
 //
@@ -48,12 +48,15 @@ public:
     // Draws the laid-out words.
     virtual void DrawText(CDC* pDC);
 
-    // Cuts a word that is wider than nAvailable pixels into a part that fits followed by "-"
-    // (at a comma without the hyphen, else before a known ending, else before the last four
-    // letters, else as far right as fits) and puts the remainder, a blank and the old rest back
-    // in front of strRest. A word with a digit, or one of which nothing fits, is returned whole
-    // and the split flag stays clear.
+    // Cuts a word that is wider than nAvailable pixels after the last hyphen or comma of its own
+    // whose part fits (a word is never hyphenated where it has no hyphen) and puts the remainder,
+    // a blank and the old rest back in front of strRest. A word with a digit, or one with no such
+    // break that fits, is returned whole and the split flag stays clear.
     CString SplitWord(CString strWord, CString& strRest, int nAvailable, CDC* pDC);
+    // Breaks a word that is wider than a whole line and has no break of its own after its last
+    // letter that fits nAvailable pixels (at least one letter), without adding a hyphen, and
+    // puts the remainder back in front of strRest; sets the split flag.
+    CString BreakOverlongWord(CString strWord, CString& strRest, int nAvailable, CDC* pDC);
     BOOL IsSplit() const { return m_bSplit; }
 
     // What the layout placed: each word (as drawn) at its pen position, in bold or not.

@@ -29,15 +29,15 @@ struct ExpectedOption {
     bool checked;
 };
 const ExpectedOption kOptions[] = {
-    {101, " ENTIRE ARTICLE", CRect(25, 32, 230, 46), true},
-    {102, " CURRENT SECTION", CRect(25, 48, 230, 62), false},
-    {103, " CURRENT PAGE", CRect(25, 64, 230, 78), false},
-    {104, " SELECTED PARAGRAPHS", CRect(25, 80, 230, 94), false},
-    {105, " ARTICLE OUTLINE", CRect(25, 96, 230, 110), false},
-    {106, " RELATED INFO: CD-ROM", CRect(25, 112, 230, 126), false},
-    {108, " RELATED INFO: ONLINE", CRect(25, 128, 230, 142), false},
-    {109, " SEARCH RESULTS", CRect(25, 144, 230, 158), false},
-    {1001, " DICTIONARY", CRect(25, 160, 230, 174), false},
+    {101, " ENTIRE ARTICLE", CRect(25, 32, 228, 46), true},
+    {102, " CURRENT SECTION", CRect(25, 48, 228, 62), false},
+    {103, " CURRENT PAGE", CRect(25, 64, 228, 78), false},
+    {104, " SELECTED PARAGRAPHS", CRect(25, 80, 228, 94), false},
+    {105, " ARTICLE OUTLINE", CRect(25, 96, 228, 110), false},
+    {106, " RELATED INFO: CD-ROM", CRect(25, 112, 228, 126), false},
+    {108, " RELATED INFO: ONLINE", CRect(25, 128, 228, 142), false},
+    {109, " SEARCH RESULTS", CRect(25, 144, 228, 158), false},
+    {1001, " DICTIONARY", CRect(25, 160, 228, 174), false},
 };
 
 CRect ClientRectOf(CWnd& parent, CWnd& child)
@@ -162,6 +162,21 @@ TEST_F(PrintSelectWndTest, TheWindowShowsItsOptionsAndButtonsCentredOverTheMainW
         w.GetClientRect(&client);
         EXPECT_LT(print.bottom, client.bottom) << "the buttons fit in the window";
         ui::dialog::Screenshot(w.GetSafeHwnd(), "print-selection-window.png");
+        // The options stand inside their frame: its four edges show whole (no options over its
+        // right edge leaving a column of dots between them).
+        w.UpdateWindow();
+        for (CWnd* option = w.GetWindow(GW_CHILD); option != NULL; option = option->GetWindow(GW_HWNDNEXT))
+            option->UpdateWindow();
+        CClientDC dc(&w);
+        const CRect frame(CPrintSelectWnd::s_rectOptionFrame);
+        int nGaps = 0;
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x : {static_cast<int>(frame.left), static_cast<int>(frame.right) - 1})
+                nGaps += dc.GetPixel(x, y) == RGB(0, 0, 0) ? 0 : 1;
+        for (int x = frame.left; x < frame.right; ++x)
+            for (int y : {static_cast<int>(frame.top), static_cast<int>(frame.bottom) - 1})
+                nGaps += dc.GetPixel(x, y) == RGB(0, 0, 0) ? 0 : 1;
+        EXPECT_EQ(0, nGaps) << "pixels of the option frame covered";
         Click(w.GetCancelButton());
     });
     EXPECT_EQ(0, nResult);

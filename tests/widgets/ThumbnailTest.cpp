@@ -20,6 +20,8 @@
 #include <host/Input.h>
 
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -378,20 +380,21 @@ TEST_F(TextThumbTest, SplitWordCases)
         const char* rest;
         bool split;
     } cases[] = {
-        // Known endings, upper and lower case: the part before them with a hyphen.
-        {"ANTHROPOLOGY", 8, "ANTHROP-", "OLOGY next", true},
-        {"anthropology", 8, "anthrop-", "ology next", true},
-        {"PHOTOGRAPHY", 7, "PHOTO-", "GRAPHY next", true},
-        {"revolutionary", 9, "revoluti-", "onary next", true},  // no ending: the last four, then further left
-        {"civilization", 9, "civiliza-", "tion next", true},
-        {"Hungarian", 7, "Hungar-", "ian next", true},
-        // No known ending: the last four letters go when the rest fits.
-        {"bookkeepers", 8, "bookkee-", "pers next", true},
-        // The ending's part does not fit: as far right as fits.
-        {"ANTHROPOLOGY", 7, "ANTHRO-", "POLOGY next", true},
-        // Neither: as far right as fits.
-        {"extraordinarily", 6, "extra-", "ordinarily next", true},
-        // A comma inside the word cuts without a hyphen.
+        // A run of letters is never cut, however little room is left: the word goes whole to the
+        // next line (no "ANTHROP-OLOGY", "ragt-ime." or "esca-pes.").
+        {"ANTHROPOLOGY", 8, "ANTHROPOLOGY", "next", false},
+        {"anthropology", 11, "anthropology", "next", false},
+        {"ragtime.", 5, "ragtime.", "next", false},
+        {"escapes.", 4, "escapes.", "next", false},
+        // The word's own hyphen: after the rightmost one whose part fits.
+        {"well-known", 6, "well-", "known next", true},
+        {"jack-in-the-box", 10, "jack-in-", "the-box next", true},
+        {"jack-in-the-box", 14, "jack-in-the-", "box next", true},
+        {"jack-in-the-box", 4, "jack-in-the-box", "next", false},
+        // A hyphen that begins or ends the word is no place to break.
+        {"-prefix", 3, "-prefix", "next", false},
+        {"suffix-", 6, "suffix-", "next", false},
+        // A comma inside the word cuts there too.
         {"north,south", 8, "north,", "south next", true},
         // Digits are never cut; nothing that fits leaves the word whole.
         {"1,234,567", 3, "1,234,567", "next", false},
@@ -438,7 +441,7 @@ TEST_F(TextThumbTest, ComposeTitleJoinsTitleAndBody)
     }
 }
 
-TEST_F(TextThumbTest, LayoutCapitalisesTheTitleHyphenatesAndShrinksTheCard)
+TEST_F(TextThumbTest, LayoutCapitalisesTheTitleWrapsWholeWordsAndShrinksTheCard)
 {
     CSwitchReference ref(1001, "Aviation", &available);
     // A short text: one line, the card its width plus 10.
@@ -453,9 +456,9 @@ TEST_F(TextThumbTest, LayoutCapitalisesTheTitleHyphenatesAndShrinksTheCard)
     EXPECT_LT(shortCard.GetCardRect().Width(), THUMBNAIL_WIDTH);
     EXPECT_EQ(shortCard.GetMeasuredWidth() + 10, shortCard.GetCardRect().Width());
 
-    // ANTHROPOLOGY at the end of a line that lacks room: ANTHROP- stays, OLOGY starts the next.
-    // The line holds int(130 * 0.97) = 126 pixels; the text is sized so that "ANTHROP-" fits
-    // after "Xx " and the whole word does not.
+    // ANTHROPOLOGY at the end of a line that lacks room: the whole word starts the next line,
+    // though "ANTHROP-" would fit. The line holds int(130 * 0.97) = 126 pixels; the text is sized
+    // so that "ANTHROP-" fits after "Xx " and the whole word does not.
     CFont* pPrev = dc.SelectObject(&shortCard.bold);
     const int nGap = dc.GetTextExtent(CString("r")).cx * 3 / 4;
     dc.SelectObject(pPrev);
@@ -468,16 +471,14 @@ TEST_F(TextThumbTest, LayoutCapitalisesTheTitleHyphenatesAndShrinksTheCard)
     card.LayoutText(&dc);
     const auto& words = card.GetPlacedWords();
     ASSERT_GE(words.size(), 4u);
-    EXPECT_STREQ("anthrop-", words[1].strText);
-    EXPECT_EQ(words[0].y, words[1].y);
-    EXPECT_STREQ("ology,", words[2].strText) << "the remainder, with its comma, starts the next line";
-    EXPECT_EQ(8, words[2].x);
-    EXPECT_GT(words[2].y, words[1].y);
+    EXPECT_STREQ("anthropology,", words[1].strText) << "whole, with its comma";
+    EXPECT_EQ(8, words[1].x);
+    EXPECT_GT(words[1].y, words[0].y) << "on the next line";
     EXPECT_EQ(THUMBNAIL_WIDTH, card.GetCardRect().Width()) << "wrapped text makes the card 140 wide";
     for (const auto& word : words) {
         std::string text = static_cast<LPCSTR>(word.strText);
         if (text.find_first_of("0123456789") != std::string::npos) {
-            EXPECT_EQ("1234567890123456", text) << "digits are never hyphenated";
+            EXPECT_EQ("1234567890123456", text) << "digits are never cut";
         }
         EXPECT_NE(',', text.empty() ? ' ' : text[0]) << "no word starts with a comma";
     }
@@ -524,6 +525,74 @@ TEST_F(TextThumbTest, ALongTitleWordWidensTheCard)
     card.LayoutText(&dc);
     const int cx = static_cast<int>(card.GetPlacedWords()[0].strText.GetLength()) * w;
     EXPECT_GE(card.GetCardRect().Width(), 8 + cx + 10) << "the title word fits on the card";
+}
+
+// The cards in the program's own fonts, with the sample disc's first lines: every word comes
+// back whole (a line ends at a blank or after a hyphen the word has), and only a word wider than
+// a whole line breaks inside, where the line ends, without a hyphen the word does not have.
+TEST_F(TextThumbTest, CardsBreakOnlyAtBlanksAndTheWordsOwnHyphens)
+{
+    const struct {
+        const char* title;
+        const char* text;
+        const char* overlong;  // the one word that may be cut, or ""
+    } cases[] = {
+        {"Jazz", "Jazz is a kind of music that grew from the blues and ragtime.", ""},
+        {"Volcano", "A volcano is an opening in the earth's crust through which molten rock escapes.", ""},
+        {"Aviation",
+         "Aviation is the design, building and flying of aircraft, from balloons and gliders to jet airliners and "
+         "spacecraft.",
+         ""},
+        {"Broadcasting", "Broadcasting is the sending of sound and pictures by radio waves to many listeners.", ""},
+        {"Hyphens", "A well-known, long-standing, twentieth-century custom of compound-word writing.", ""},
+        {"Lungs", "The Pneumonoultramicroscopicsilicovolcanoconiosis disease.",
+         "Pneumonoultramicroscopicsilicovolcanoconiosis"},
+    };
+    auto upper = [](std::string text) {
+        for (char& ch : text)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The pieces a line may end with: the title's and the body's words, and each word's parts
+        // up to and after its own hyphens.
+        std::set<std::string> pieces;
+        std::istringstream words(std::string(c.title) + " " + c.text);
+        for (std::string word; words >> word;) {
+            for (const std::string& form : {word, upper(word)}) {
+                std::vector<size_t> starts = {0}, ends = {form.size()};
+                for (size_t i = 0; i + 1 < form.size(); ++i)
+                    if (form[i] == '-') {
+                        starts.push_back(i + 1);
+                        ends.push_back(i + 1);
+                    }
+                for (size_t from : starts)
+                    for (size_t to : ends)
+                        if (to > from)
+                            pieces.insert(form.substr(from, to - from));
+            }
+        }
+        CSwitchReference ref(1010, c.title, &available);
+        CString strText = c.text;
+        CTextThumb card(&ref, &strText, nullptr);
+        card.LayoutText(&dc);
+        ASSERT_EQ(-1, card.GetEllipsisWord()) << "the text fits the card";
+        CFont* pOld = dc.SelectObject(CTextThumbFonts::GetFonts().pNormal);
+        const int nLineEnd = (THUMBNAIL_WIDTH - 10) * 97 / 100;  // the inner rectangle's right, as the layout takes it
+        std::string overlong;
+        for (const auto& placed : card.GetPlacedWords()) {
+            const std::string word = static_cast<LPCSTR>(placed.strText);
+            if (pieces.count(word) != 0)
+                continue;
+            // Not a word of the text: a cut of the overlong word, within its line.
+            EXPECT_NE(std::string::npos, std::string(c.overlong).find(word)) << word;
+            EXPECT_LE(placed.x + dc.GetTextExtent(placed.strText).cx, nLineEnd) << word;
+            overlong += word;
+        }
+        dc.SelectObject(pOld);
+        EXPECT_EQ(std::string(c.overlong), overlong) << "the cuts of the overlong word, one after the other";
+    }
 }
 
 TEST_F(ThumbnailTest, TextAndTimelineCardsOnScreen)

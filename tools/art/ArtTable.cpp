@@ -366,10 +366,12 @@ const std::vector<Row>& ProgramArt()
         {436, Kind::Bitmap, Look::TextButtonPressed, {kDistShow, kDistShow, kDistShow}},
         {437, Kind::Bitmap, Look::TextButton, {kDistShow, kDistShow, kDistShow}},
         {438, Kind::Bitmap, Look::TextButtonLit, {kDistShow, kDistShow, kDistShow}},
-        // The random browsing view: its ground (drawn at its top-left corner), its device (310 by
-        // 118), Random (normal 458, pressed 456, roll-over 457), Clear (455, 453, 454) and the
-        // FIND panel's Close (595).
-        {227, Kind::Bitmap, Look::BrowseGround, {{600, 96}, {600, 96}, {600, 96}}},
+        // The random browsing view: its ground (drawn at its top-left corner: the banner of its
+        // welcome, as wide as the view at the largest screen class and tall enough for the
+        // welcome's paragraph beside the title at the smallest), its device (310 by 118), Random
+        // (normal 458, pressed 456, roll-over 457), Clear (455, 453, 454) and the FIND panel's
+        // Close (595).
+        {227, Kind::Bitmap, Look::BrowseGround, {{1024, 128}, {1024, 128}, {1024, 128}}},
         {459, Kind::Bitmap, Look::BrowseDevice, {{310, 118}, {310, 118}, {310, 118}}},
         {458, Kind::Bitmap, Look::TextButton, {kBrowseRandom, kBrowseRandom, kBrowseRandom}},
         {456, Kind::Bitmap, Look::TextButtonPressed, {kBrowseRandom, kBrowseRandom, kBrowseRandom}},
@@ -383,7 +385,8 @@ const std::vector<Row>& ProgramArt()
         // (6980, 6983; pressed one up, disabled two up), the arrows (6986, 6988), the search
         // button (6990), the clock (6992), the category drop button (6993) and the status
         // refresh button (6995, pressed 6996); the drop-down mark of its choice faces (313); the
-        // thumbnail grid's ground (234); the status strip's field labels (542 span, 543 period,
+        // thumbnail grid's ground (234, as large as the grid at the largest screen class, so that
+        // every card lies on it); the status strip's field labels (542 span, 543 period,
         // drawn 9 pixels up, 540 category) and its button that brings the panel back (534,
         // pressed 535).
         {541, Kind::Bitmap, Look::TimeMachineFace, {kTimePanel, kTimePanel, kTimePanel}},
@@ -415,7 +418,7 @@ const std::vector<Row>& ProgramArt()
         {6995, Kind::Bitmap, Look::TextButton, {kTimeMode, kTimeMode, kTimeMode}},
         {6996, Kind::Bitmap, Look::TextButtonPressed, {kTimeMode, kTimeMode, kTimeMode}},
         {313, Kind::Bitmap, Look::ComboArrow, {{16, 12}, {16, 12}, {16, 12}}},
-        {234, Kind::Bitmap, Look::TimeGround, {{640, 360}, {640, 360}, {640, 360}}},
+        {234, Kind::Bitmap, Look::TimeGround, {{1024, 640}, {1024, 640}, {1024, 640}}},
         {542, Kind::Bitmap, Look::StatusFieldLabel, {{130, 40}, {130, 40}, {130, 40}}},
         {543, Kind::Bitmap, Look::StatusFieldLabel, {{230, 49}, {230, 49}, {230, 49}}},
         {540, Kind::Bitmap, Look::StatusFieldLabel, {{150, 40}, {150, 40}, {150, 40}}},

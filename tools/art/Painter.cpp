@@ -607,7 +607,6 @@ void BrowseGround(HDC dc, int width, int height)
     Gradient(dc, 0, 0, width, height, RGB(214, 236, 255), RGB(255, 255, 231), 24);
     Disc(dc, width / 4, height + height / 3, width / 2, height * 2 / 3, RGB(186, 222, 170));
     Disc(dc, width * 3 / 4, height + height / 2, width / 2, height * 3 / 4, RGB(160, 206, 150));
-    Disc(dc, width - height / 2, height / 3, height / 5, height / 5, RGB(255, 226, 120));
 }
 
 // The console of the browsing view: a rounded slate body with a bevel, the wells of the two
@@ -980,7 +979,7 @@ void ToolButton(HDC dc, int width, int height, const char* label, Look look)
     // the sign. A one-word label that one line would shrink below a readable size (11 pixels, or
     // three quarters of the label's height on large buttons) takes the narrow cut of the face, bold
     // as its neighbours; a label of two words below 11 pixels goes on two lines (the sign gives up
-    // the room).
+    // the room), in the narrow cut when a line would shrink below that size.
     constexpr int kReadableLabel = 11;
     const bool labelled = height >= 44;
     // The VL Plus button: the program plays its connected and downloading strips in a box of the
@@ -1020,8 +1019,19 @@ void ToolButton(HDC dc, int width, int height, const char* label, Look look)
         lines[0].assign(label, space);
         lines[1] = space + 1;
         const int fit = std::max(kReadableLabel, labelHeight * 3 / 4);
-        lineHeight = std::min(LabelHeight(dc, lines[0].c_str(), fit, width - 4),
-                              LabelHeight(dc, lines[1].c_str(), fit, width - 4));
+        auto linesHeight = [&](const char* face) {
+            return std::min(LabelHeight(dc, lines[0].c_str(), fit, width - 4, FW_BOLD, face),
+                            LabelHeight(dc, lines[1].c_str(), fit, width - 4, FW_BOLD, face));
+        };
+        lineHeight = linesHeight(kLabelFace);
+        // A line too long for the face at the readable size takes the narrow cut of it.
+        if (lineHeight < fit) {
+            const int narrowHeight = linesHeight(kNarrowLabelFace);
+            if (narrowHeight > lineHeight) {
+                labelFace = kNarrowLabelFace;
+                lineHeight = narrowHeight;
+            }
+        }
         labelArea = 2 * lineHeight + 1;
     }
     RECT sign{3 + shift, 3 + shift, width - 3 + shift, height - 3 - labelArea + shift};

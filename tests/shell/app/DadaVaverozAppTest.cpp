@@ -11,6 +11,7 @@
 #include "explore/JustLookingListContainer.h"
 #include "explore/JustLookingMainWin.h"
 #include "explore/JustLookingShowListBox.h"
+#include "widgets/Dib.h"
 #include "widgets/Thumbnail.h"
 
 #include <DialogDriver.h>
@@ -162,6 +163,24 @@ TEST_F(DadaVaverozAppTest, WelcomeRandomListAndFindPanelAtEveryScreenClass)
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         Refresh();
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dada-vaveroz-welcome-" + size + ".png");
+        // The welcome's paragraph stands on the banner (the ground's picture) and inside the
+        // view, clear of the title beside it.
+        {
+            CDib banner(JL_BITMAP_GROUND);
+            const CRect bannerRect(0, 0, static_cast<int>(banner.GetWidth()), static_cast<int>(banner.GetHeight()));
+            CRect client;
+            view->GetClientRect(&client);
+            const CRect text = view->GetWelcomeTextRect();
+            const CRect title = view->GetWelcomeTitleRect();
+            ASSERT_FALSE(text.IsRectEmpty());
+            CRect inside;
+            inside.IntersectRect(&bannerRect, &client);
+            inside.IntersectRect(&inside, &text);
+            EXPECT_EQ(text, inside) << "the paragraph (" << text.left << "," << text.top << ")-(" << text.right << ","
+                                    << text.bottom << ") on the banner in view";
+            EXPECT_GT(text.left, title.right) << "clear of the title";
+            EXPECT_GE(text.top, bannerRect.top);
+        }
         view->SendMessage(WM_COMMAND, IDC_JL_RANDOM);
         Settle();
         EXPECT_EQ(c.size, view->GetThumbnailCount());

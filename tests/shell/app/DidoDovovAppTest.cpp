@@ -1,8 +1,9 @@
 // The Dido Dovov in the running program on the sample disc: an article's "tf:" link opens the
 // view on its period with the article among the thumbnails, a thumbnail opens its item and
 // Back returns to the same period; from the main menu a century filtered by a category, and an
-// era of the disc's eras file. Screenshots at the three screen classes: the welcome page with
-// the time machine, a result grid with the status strip, Era mode with its list open.
+// era of the disc's eras file. At the three screen classes: the welcome page with the time
+// machine, a result grid with the status strip, Era mode with its list open, and a full grid whose
+// cards lie on the view's ground and make room for the time machine brought back.
 #include "AppTestSupport.h"
 
 
@@ -13,10 +14,12 @@
 #include "explore/ThumbView.h"
 #include "explore/TimeFrameMainWin.h"
 #include "explore/TimeMachineWnd.h"
+#include "explore/TimeFrameChoiceWnd.h"
 #include "explore/TimeStatWnd.h"
 #include "media/EmbeddedSimHolder.h"
 #include "media/GrfDocument.h"
 #include "media/MediaResourceMainWin.h"
+#include "widgets/Dib.h"
 #include "widgets/Thumbnail.h"
 
 #include <DialogDriver.h>
@@ -223,11 +226,41 @@ TEST_F(DidoDovovAppTest, AnErasSimulationRunsInTheMediaView)
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-era-simulation.png");
 }
 
+// At each screen class: the welcome page with the time machine, a decade's result with the
+// status strip, Era mode with its list open; then the disc's largest era fills the grid: every
+// card lies inside the view and on its cream ground, painted over it; with the time machine
+// brought back over the grid no card hides under it; the category choice shows one drop mark
+// (its button), the era choice its own.
 TEST_F(DidoDovovAppTest, TheViewAtEveryScreenClass)
 {
     const struct {
         int width, height, screenClass;
     } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}};
+    // The rectangles of the grid's cards, in the grid's client coordinates.
+    auto cards = [](CThumbView* thumbs) {
+        std::vector<CRect> rects;
+        for (const auto* cells : {&thumbs->GetMediaCells(), &thumbs->GetArticleCells()})
+            for (const CThumbView::Cell& cell : *cells)
+                if (cell.pThumb != nullptr && cell.pThumb->IsWindowVisible()) {
+                    CRect rect;
+                    cell.pThumb->GetWindowRect(&rect);
+                    thumbs->ScreenToClient(&rect);
+                    rects.push_back(rect);
+                }
+        return rects;
+    };
+    // Whether a face shows anything but its white ground in the drop picture's place at its right.
+    auto showsDropMark = [](CTimeFrameChoiceWnd& face) {
+        face.UpdateWindow();
+        CClientDC dc(&face);
+        CRect client;
+        face.GetClientRect(&client);
+        int marked = 0;
+        for (int x = client.right - 16; x < client.right; ++x)
+            for (int y = client.top + 2; y < client.bottom - 2; ++y)
+                marked += (dc.GetPixel(x, y) & 0xFFFFFF) != RGB(255, 255, 255) ? 1 : 0;
+        return marked > 0;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         MakeAppAtDesktopSize(c.width, c.height);
@@ -237,8 +270,11 @@ TEST_F(DidoDovovAppTest, TheViewAtEveryScreenClass)
         CTimeFrameMainWin* view = View();
         ASSERT_NE(nullptr, view);
         CTimeMachineWnd* machine = view->GetTimeMachine();
+        CThumbView* thumbs = view->GetThumbView();
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-welcome-" + size + ".png");
+        EXPECT_FALSE(showsDropMark(machine->GetCategoryFace())) << "the drop button beside it is the mark";
+        EXPECT_TRUE(machine->GetButton(TM_ID_CATEGORY_BUTTON)->IsWindowVisible());
 
         ClickCentre(machine->GetButton(TM_ID_DECADE));
         machine->GetDateCtrl().SetValue(1900);
@@ -249,9 +285,61 @@ TEST_F(DidoDovovAppTest, TheViewAtEveryScreenClass)
 
         ShowPanel();
         ClickCentre(machine->GetButton(TM_ID_ERA));
+        EXPECT_TRUE(showsDropMark(machine->GetEraFace())) << "the era choice has no drop button of its own";
         ClickCentre(&machine->GetEraFace());
         EXPECT_TRUE(machine->GetEraList().IsWindowVisible());
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-eras-" + size + ".png");
+
+        // The era with the most items.
+        int era = 1;
+        INT_PTR most = 0;
+        for (int i = 1; i <= machine->GetEras().GetEraCount(); ++i) {
+            CReferenceList items;
+            machine->GetEras().AppendEraItems(i, &items);
+            if (items.GetCount() > most) {
+                most = items.GetCount();
+                era = i;
+            }
+        }
+        ASSERT_GE(most, 20) << "enough items to fill the grid";
+        machine->ChooseEra(era);
+        ClickCentre(machine->GetButton(TM_ID_SEARCH));
+        ui::PumpUntilIdle();
+
+        CRect client;
+        thumbs->GetClientRect(&client);
+        CDib ground(THUMBVIEW_BACKGROUND_BITMAP);
+        const CRect groundRect(0, 0, static_cast<int>(ground.GetWidth()), static_cast<int>(ground.GetHeight()));
+        const std::vector<CRect> shown = cards(thumbs);
+        ASSERT_GE(shown.size(), 4u);
+        CClientDC screen(thumbs);
+        for (const CRect& card : shown) {
+            CRect both;
+            both.IntersectRect(&card, &client);
+            if (both.IsRectEmpty())
+                continue;  // below the fold
+            // Drawn over the ground, which the view's first paint after its welcome page put
+            // down before the cards: the card's dark frame shows at its corner.
+            const COLORREF corner = screen.GetPixel(card.left, card.top) & 0xFFFFFF;
+            EXPECT_LT(GetRValue(corner) + GetGValue(corner) + GetBValue(corner), 300)
+                << "the card at (" << card.left << "," << card.top << ") is painted";
+            EXPECT_LE(card.right, client.right) << "the card stands inside the view";
+            both.IntersectRect(&both, &groundRect);
+            EXPECT_EQ(both, CRect(card & client)) << "the card's part in view lies on the ground";
+        }
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-era-grid-" + size + ".png");
+
+        // The panel back over the grid: the cards make room for it.
+        ShowPanel();
+        CRect panel;
+        machine->GetWindowRect(&panel);
+        thumbs->ScreenToClient(&panel);
+        for (const CRect& card : cards(thumbs)) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&card, &panel))
+                << "a card at (" << card.left << "," << card.top << ") under the panel";
+        }
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-era-panel-" + size + ".png");
         Exit();
         ui::PumpUntilIdle();
     }

@@ -1,14 +1,17 @@
 // The running program at each screen class (640x480, 800x600, 1024x768): every toolbar button and
-// every button of the media view's bar stands whole inside its window, and the screenshots of an
-// article and of a picture with its caption show the labels and captions at each class.
+// every button of the media view's bar stands whole inside its window, Browse Media's two radios
+// stand whole inside its panel, and the screenshots of an article, of a picture with its caption
+// and of the Browse Media panel show the labels and captions at each class.
 #include "AppTestSupport.h"
 
 #include "article/ArticleMainWin.h"
 #include "article/MediaFilmStrip.h"
 #include "base/Reference.h"
 #include "media/MediaCaptionWin.h"
+#include "media/MediaListTabWin.h"
 #include "media/MediaResourceMainWin.h"
 #include "shell/VLToolbar.h"
+#include "widgets/RadioButton.h"
 #include "widgets/RollOverButton.h"
 
 #include <DialogDriver.h>
@@ -87,6 +90,34 @@ TEST_F(ScreenClassAppTest, ToolbarAndMediaBarStandWholeAtEveryScreenClass)
         ASSERT_NE(nullptr, caption);
         if (caption->IsOneLine()) {
             EXPECT_GE(caption->GetPointSize(), 80);
+        }
+
+        // Browse Media: the list panel's two radios, ALL MEDIA and CURRENT, stand inside the
+        // panel and each shows its caption whole inside its button.
+        media->SendMessage(WM_COMMAND, MR_ID_BROWSE);
+        ui::PumpUntilIdle();
+        CMediaListTabWin* tab = media->GetListTab();
+        ASSERT_NE(nullptr, tab);
+        ASSERT_TRUE(tab->IsWindowVisible());
+        tab->UpdateWindow();
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "browse-media-" + size + ".png");
+        CRect panel;
+        tab->GetClientRect(&panel);
+        for (CRadioButton* radio : {tab->GetAllMediaButton(), tab->GetCurrentButton()}) {
+            ASSERT_NE(nullptr, radio);
+            CString text;
+            radio->GetWindowText(text);
+            SCOPED_TRACE(static_cast<LPCSTR>(text));
+            radio->UpdateWindow();
+            CRect captionRect = radio->GetCaptionRect();
+            CRect button;
+            radio->GetClientRect(&button);
+            EXPECT_LE(captionRect.right, button.right) << "the caption ends inside its button";
+            CRect window;
+            radio->GetWindowRect(&window);
+            tab->ScreenToClient(&window);
+            EXPECT_LE(window.right, panel.right) << "the button stands inside the panel";
+            EXPECT_GE(window.left, panel.left);
         }
         Exit();
         ui::PumpUntilIdle();

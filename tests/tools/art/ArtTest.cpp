@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -157,5 +159,49 @@ TEST(Art, AWhatsOnlinePageGroundHasNoButtonLikeBandsOrCaption)
         // The column does fade: slate blue at the top, the page's ground at the bottom.
         EXPECT_LT(block(belowSign, 16), 0xB0);
         EXPECT_EQ(Pixel(p, 4, height - 1), 0xCECEE7u);
+    }
+}
+
+// A two-word label that goes on two lines ("Dada Vaveroz", "Dido Dovov") stays readable on each
+// line at each screen class's button size: no line is smaller than a one-word label at the
+// readable size (11 pixels, "Atlas" on the smallest button), and the longer label is as tall as
+// the shorter one: the narrow face takes a long word before its letters shrink.
+TEST(Art, EachLineOfATwoLineToolbarLabelIsReadable)
+{
+    struct Size {
+        int width, height;
+    };
+    // The heights of the runs of label ink (white rows) from the bottom up, below the sign.
+    auto lineHeights = [](const art::Picture& p) {
+        std::vector<int> runs;
+        int run = 0;
+        for (int y = p.height - 3; y > p.height / 3; --y) {
+            bool ink = false;
+            for (int x = 2; x < p.width - 2 && !ink; ++x)
+                ink = Pixel(p, x, y) == 0xFFFFFFu;
+            if (ink) {
+                ++run;
+            } else if (run > 0) {
+                runs.push_back(run);
+                run = 0;
+            }
+        }
+        return runs;
+    };
+    const std::vector<int> readable = lineHeights(art::Paint(art::Look::ToolButton, 44, 44, "Atlas"));
+    ASSERT_FALSE(readable.empty());
+    for (Size size : {Size{44, 44}, Size{44, 50}, Size{47, 64}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const std::vector<int> dido = lineHeights(art::Paint(art::Look::ToolButton, size.width, size.height, "Dido Dovov"));
+        const std::vector<int> dada =
+            lineHeights(art::Paint(art::Look::ToolButton, size.width, size.height, "Dada Vaveroz"));
+        ASSERT_GE(dido.size(), 2u);
+        ASSERT_GE(dada.size(), 2u);
+        for (int line : {0, 1}) {
+            SCOPED_TRACE(line == 0 ? "the second line" : "the first line");
+            EXPECT_GE(dido[line], readable[0]);
+            EXPECT_GE(dada[line], readable[0]);
+            EXPECT_GE(dada[line], dido[line]);
+        }
     }
 }
