@@ -194,9 +194,9 @@ void CArticlePageWin::GoToItem(int nMode, int nValue)
     if (GetLineCount() == 0)
         return;
     LayoutForJump(GetLine(nFound).nSection + 5);
-    // A section opens with its heading, which goes to the top of the page; an item stands a
-    // quarter page down, below the text that leads to it.
-    int nTop = nMode == PAGE_GOTO_SECTION ? nFound : std::max(nFound - nPageLines / 4, 0);
+    // What the jump finds (a section's heading, an item) stands a quarter page down, below the
+    // text that leads to it.
+    int nTop = std::max(nFound - nPageLines / 4, 0);
     const PageLine& top = GetLine(nTop);
     if (top.nKind == PAGE_LINE_PICTURE && top.nParagraph == 0)
         nTop = 0;

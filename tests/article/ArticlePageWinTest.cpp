@@ -341,7 +341,7 @@ ArticleRecordSource ManySections(int nSections, int nTableSection)
     return s;
 }
 
-TEST_F(ArticlePageWinTest, JumpsLayOutTenSectionsAtATimeAndPutSectionsAtTheTop)
+TEST_F(ArticlePageWinTest, JumpsLayOutTenSectionsAtATimeAndLandAQuarterPageDown)
 {
     TestPageWin& pw = Show(ManySections(30, 15), nullptr, 200);
     EXPECT_EQ(7, pw.GetLayout().GetSectionsLaidOut()) << "the first paint lays out seven sections";
@@ -357,10 +357,11 @@ TEST_F(ArticlePageWinTest, JumpsLayOutTenSectionsAtATimeAndPutSectionsAtTheTop)
     EXPECT_EQ(nIcon - nPage / 4, pw.GetTopLine());
     EXPECT_TRUE(host.Take(VLM_PANE_SECTION).empty()) << "a jump posts no section change";
 
-    // A section: its first line, the heading, at the top of the page.
+    // A section: its first line, the heading, a quarter page down.
     pw.GoToItem(PAGE_GOTO_SECTION, 12);
-    ASSERT_EQ(12, pw.GetLine(pw.GetTopLine()).nSection);
-    EXPECT_EQ(11, pw.GetLine(pw.GetTopLine() - 1).nSection);
+    const int nHeading = pw.GetTopLine() + nPage / 4;
+    EXPECT_EQ(12, pw.GetLine(nHeading).nSection);
+    EXPECT_EQ(11, pw.GetLine(nHeading - 1).nSection);
     // Near the end the last line stands at the bottom.
     pw.GoToItem(PAGE_GOTO_SECTION, 29);
     EXPECT_EQ(30, pw.GetLayout().GetSectionsLaidOut());

@@ -238,10 +238,10 @@ TEST_F(ArticleViewAppTest, TheLastThumbnailStandsWholeAtEveryFontSize)
 }
 
 // The volcano article's outline, clicked line by line as the reader does, in no particular order:
-// each section's line brings the section's heading, the bold line that opens its text, to the
-// top of the page; the last section, shorter than the page, stands with the article's end at the
-// foot of the page and its heading on it.
-TEST_F(ArticleViewAppTest, EachOutlineSectionBringsItsHeadingToTheTop)
+// each section's line brings the section's heading, the bold line that opens its text, a quarter
+// page down (the first section's to the top); near the end the article's end stands at the foot
+// of the page, with the heading on it.
+TEST_F(ArticleViewAppTest, EachOutlineSectionBringsItsHeadingOnThePage)
 {
     CArticleMainWin* view = StartWithArticle(1002, "Volcano", true);
     ASSERT_NE(nullptr, view);
@@ -281,11 +281,10 @@ TEST_F(ArticleViewAppTest, EachOutlineSectionBringsItsHeadingToTheTop)
         const PageLine& line = page->GetLine(heading);
         EXPECT_EQ(title, std::string(reinterpret_cast<const char*>(text->GetText()) + line.dwStart, line.nLength))
             << "the section's first line is its heading";
-        const int end = page->GetLineCount() - page->GetPageLines();
-        if (section < 3)
-            EXPECT_EQ(heading, page->GetTopLine()) << "the heading is the first line the reader sees";
-        else
-            EXPECT_EQ(std::min(heading, end), page->GetTopLine()) << "the heading, or the article's end";
+        const int end = std::max(page->GetLineCount() - page->GetPageLines(), 0);
+        EXPECT_EQ(std::min(std::max(heading - page->GetPageLines() / 4, 0), end), page->GetTopLine())
+            << "the heading a quarter page down, or the article's end at the foot";
+        EXPECT_LE(page->GetTopLine(), heading) << "the heading is on the page";
         EXPECT_LT(heading - page->GetTopLine(), page->GetPageLines()) << "the heading is on the page";
     }
 }
