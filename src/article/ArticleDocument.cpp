@@ -9,6 +9,8 @@
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 
+#include <afxpriv.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -404,18 +406,11 @@ BOOL CArticleDocument::SaveAsText(LPCSTR lpszFileName) const
 {
     if (!HasArticle())
         return 0;
-    // Written beside the file and renamed over it: a failed write (a full disk) leaves a file
-    // that was there as it was, and nothing cut short.
-    CString strSide;
-    for (int i = 1; i < 100 && strSide.IsEmpty(); ++i) {
-        strSide.Format("%s.~%d", lpszFileName, i);
-        if (::GetFileAttributes(strSide) != INVALID_FILE_ATTRIBUTES)
-            strSide.Empty();  // someone else's
-    }
-    CFile file;
-    if (strSide.IsEmpty() || !file.Open(strSide, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+    // Written beside the file, flushed and renamed over it: a failed write (a full disk) leaves a
+    // file that was there as it was, and nothing cut short.
+    CMirrorFile file;
+    if (!file.Open(lpszFileName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
         return 0;
-    BOOL bWritten = TRUE;
     TRY
     {
         for (int s = 0; s < GetSectionCount(); ++s) {
@@ -428,17 +423,13 @@ BOOL CArticleDocument::SaveAsText(LPCSTR lpszFileName) const
                 file.Write("\r\n\r\n", 4);
             }
         }
-        file.Flush();
         file.Close();
     }
     CATCH(CFileException, e)
     {
         file.Abort();
-        bWritten = FALSE;
+        return FALSE;
     }
     END_CATCH
-    bWritten = bWritten && ::MoveFileEx(strSide, lpszFileName, MOVEFILE_REPLACE_EXISTING);
-    if (!bWritten)
-        ::DeleteFile(strSide);
-    return bWritten;
+    return TRUE;
 }

@@ -7,6 +7,9 @@
 #include "base/DataFolders.h"
 #include "base/RomFile.h"
 
+#include <host/Drives.h>
+
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
@@ -126,6 +129,15 @@ TEST_F(ArticleRecordTest, NewLayoutRecordReadsBackFromTheArchive)
     EXPECT_EQ(dir.Read("t/saved.txt"),
               "A volcano is an opening.\r\n\r\nLava flows.\r\n\r\n\r\n\r\nQuiet\r\n\r\nRunny lava.\r\n\r\n")
         << "the picture run is left out; the icon run has no characters";
+
+    // Saved again over it on a drive with room for only part of the text: the save fails, and the
+    // file saved before stays whole, with nothing left beside it.
+    const std::string saved = dir.Read("t/saved.txt");
+    ASSERT_TRUE(host::SetDriveFreeSpace('T', 20, 1000000));
+    EXPECT_FALSE(doc.SaveAsText("T:\\saved.txt"));
+    ASSERT_TRUE(host::ClearDriveFreeSpace('T'));
+    EXPECT_EQ(dir.Read("t/saved.txt"), saved);
+    EXPECT_FALSE(std::filesystem::exists(HostT("saved.txt.~1")));
 }
 
 // The archive stays open between reads, and is looked up again when the data folder may have
