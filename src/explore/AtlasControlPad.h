@@ -99,6 +99,8 @@ protected:
 
 private:
     void LayOut();
+    // Hides the shown overlay list; the keys it had go back where they were.
+    void CloseList();
     void DestroyLegend();
     CFont* NameFont();
 
@@ -110,5 +112,6 @@ private:
     BOOL m_bListBuilt = FALSE;
     BOOL m_bListShown = FALSE;
     BOOL m_bTwoLines = FALSE;
+    HWND m_hFocusBefore = NULL;  // the focus when the list opened
     CFont m_fontName;
 };

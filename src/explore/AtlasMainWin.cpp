@@ -818,9 +818,16 @@ void CAtlasMainWin::ToggleControlPad()
         return;
     CRollOverButton* pButton = m_pButtons[btnOverlays];
     if (m_wndPad.IsWindowVisible()) {
+        // The keys the pad or the button had come to the view: a hidden pad keeps none, and the
+        // button with the focus would still look pressed.
+        const HWND hFocus = ::GetFocus();
+        m_wndPad.HideOverlayList();
         m_wndPad.ShowWindow(SW_HIDE);
         if (pButton != NULL)
             pButton->SetDib(FALSE);
+        if (hFocus != NULL && (hFocus == m_wndPad.GetSafeHwnd() || ::IsChild(m_wndPad.GetSafeHwnd(), hFocus) ||
+                               (pButton != NULL && hFocus == pButton->GetSafeHwnd())))
+            SetFocus();
     } else if (!IsFlatMap()) {
         // The world map has no overlays: its pad stays away.
         m_wndPad.SetWindowPos(&wndTop, 10, 1, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);

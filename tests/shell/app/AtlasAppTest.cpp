@@ -313,5 +313,96 @@ TEST_F(AtlasAppTest, TheMapThemeListChoosesWithAClickAndClosesWithAClickElsewher
     EXPECT_FALSE(atlas->GetButton(CAtlasMainWin::btnOverlays)->IsAlternate()) << "dark once its pad is hidden";
 }
 
+
+// The MAP THEME list from the keyboard, keys taken as the program's message loop takes them:
+// once open, Up and Down move in it without choosing, Enter takes the row (the theme's twin
+// map), Escape closes it with nothing changed.
+TEST_F(AtlasAppTest, TheMapThemeListTakesArrowsEnterAndEscape)
+{
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceAtlas, 0);
+    ui::PumpUntilIdle();
+    CAtlasMainWin* atlas = Atlas();
+    ASSERT_NE(nullptr, atlas);
+    const atlas::Region& europe = Europe();
+    Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(new CReference(LONG(europe.political), "")));
+    ui::PumpUntilIdle();
+    ASSERT_EQ(LONG(europe.political), atlas->GetMapNumber());
+    ClickWindow(atlas->GetButton(CAtlasMainWin::btnOverlays));
+    CAtlasControlPad& pad = atlas->GetControlPad();
+    ASSERT_TRUE(pad.IsWindowVisible());
+    auto key = [](UINT vk) {
+        host::PressKey(vk);
+        PumpAsTheProgram();
+        ui::PumpUntilIdle();
+    };
+    auto open = [&] {
+        CRect name = pad.GetNameBox();
+        pad.ClientToScreen(&name);
+        ui::AdvanceClock(1000);
+        host::Click(name.CenterPoint().x, name.CenterPoint().y);
+        PumpAsTheProgram();
+        ui::PumpUntilIdle();
+        return pad.GetOverlayList() != nullptr && pad.GetOverlayList()->IsWindowVisible();
+    };
+    auto shown = [&] { return pad.GetOverlayList() != nullptr && pad.GetOverlayList()->IsWindowVisible(); };
+    auto current = [&]() -> CString {
+        CVLListWindow* list = pad.GetOverlayList()->GetList();
+        const int row = list->GetCurSel();
+        return row < 0 ? CString() : list->GetItemText(list->GetItemIdAt(row));
+    };
+    // Down until the row reads "Terrain"; FALSE when it never does.
+    auto downToTerrain = [&] {
+        for (int i = 0; i < 12 && current() != "Terrain"; ++i) {
+            key(VK_DOWN);
+            if (!shown())
+                return false;
+        }
+        return current() == "Terrain";
+    };
+
+    ASSERT_TRUE(open());
+    EXPECT_EQ(static_cast<CWnd*>(pad.GetOverlayList()->GetList()), CWnd::GetFocus()) << "the open list has the keys";
+    key(VK_DOWN);
+    EXPECT_TRUE(shown()) << "Down moves in the list and leaves it open";
+    EXPECT_FALSE(current().IsEmpty()) << "a row is current";
+    EXPECT_EQ(LONG(europe.political), atlas->GetMapNumber()) << "moving chooses nothing";
+    ASSERT_TRUE(downToTerrain());
+    EXPECT_EQ(LONG(europe.political), atlas->GetMapNumber());
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-list-keys.png");
+
+    // Escape: the list goes, the map and its theme stay.
+    key(VK_ESCAPE);
+    EXPECT_FALSE(shown()) << "Escape closes the list";
+    EXPECT_EQ(LONG(europe.political), atlas->GetMapNumber()) << "Escape changes nothing";
+    EXPECT_STREQ("Political", CAtlasShared::GetOverlayName());
+    EXPECT_EQ(static_cast<CWnd*>(atlas), Frame()->GetCurrentMainWin());
+    ASSERT_NE(nullptr, CWnd::GetFocus());
+    EXPECT_TRUE(CWnd::GetFocus()->IsWindowVisible()) << "the keys leave the closed list";
+
+    // Enter on "Terrain": the theme's twin map, the list closed.
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(downToTerrain());
+    key(VK_UP);
+    EXPECT_NE("Terrain", current()) << "Up moves back";
+    EXPECT_TRUE(shown());
+    ASSERT_TRUE(downToTerrain());
+    key(VK_RETURN);
+    EXPECT_EQ(LONG(europe.terrain), atlas->GetMapNumber()) << "Enter takes the row";
+    EXPECT_STREQ("Terrain", CAtlasShared::GetOverlayName());
+    EXPECT_FALSE(shown()) << "the list closes with the choice";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-terrain-by-keys.png");
+
+    // The Overlays button hides the pad and goes dark: it keeps no focus, whose look is the
+    // pressed one, and the keys go to the view, not to the hidden pad.
+    CRollOverButton* overlays = atlas->GetButton(CAtlasMainWin::btnOverlays);
+    ClickWindow(overlays);
+    EXPECT_FALSE(pad.IsWindowVisible());
+    EXPECT_FALSE(overlays->IsAlternate());
+    EXPECT_EQ(static_cast<CWnd*>(atlas), CWnd::GetFocus()) << "the view has the keys";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-pad-hidden.png");
+}
+
 }  // namespace
 }  // namespace apptest
