@@ -404,5 +404,76 @@ TEST_F(AtlasAppTest, TheMapThemeListTakesArrowsEnterAndEscape)
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-pad-hidden.png");
 }
 
+
+// A map at every screen class in the running program: its title over it, below the button row;
+// the map below its title, clear of the column that Map Search and the pad take at the left (or,
+// with no room beside it, 10 pixels from the right edge), and no wide empty strip on one side.
+TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClass)
+{
+    const struct {
+        int width, height, screenClass;
+    } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}, {1280, 1024, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        MakeAppAtDesktopSize(c.width, c.height);
+        ASSERT_TRUE(Start(kSearchTopicsRow));
+        ui::PumpUntilIdle();
+        ASSERT_EQ(c.screenClass, GetAppScreenClass());
+        Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceAtlas, 0);
+        ui::PumpUntilIdle();
+        CAtlasMainWin* atlas = Atlas();
+        ASSERT_NE(nullptr, atlas);
+        const atlas::Region& europe = Europe();
+        Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(new CReference(LONG(europe.political), "")));
+        ui::PumpUntilIdle();
+        ASSERT_EQ(LONG(europe.political), atlas->GetMapNumber());
+        ClickWindow(atlas->GetButton(CAtlasMainWin::btnOverlays));
+        ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
+        ASSERT_NE(nullptr, atlas->GetMapSearch());
+        ASSERT_TRUE(atlas->GetMapSearch()->IsWindowVisible());
+        atlas->UpdateWindow();
+
+        CRect client;
+        atlas->GetClientRect(&client);
+        auto inAtlas = [&](CWnd* w) {
+            CRect r;
+            w->GetWindowRect(&r);
+            atlas->ScreenToClient(&r);
+            return r;
+        };
+        const CRect zoom = inAtlas(atlas->GetButton(CAtlasMainWin::btnZoomOut));
+        const CRect map = inAtlas(atlas->GetPictureWin());
+        const CRect search = inAtlas(atlas->GetMapSearch());
+        const CRect pad = inAtlas(&atlas->GetControlPad());
+        const CRect title = atlas->GetTitleRect();
+
+        // The title over the map, centred on it, below the button row.
+        ASSERT_FALSE(title.IsRectEmpty());
+        EXPECT_GE(title.top, zoom.bottom);
+        EXPECT_LE(title.bottom, map.top);
+        EXPECT_LE(std::abs(title.CenterPoint().x - map.CenterPoint().x), 1);
+        {
+            // Drawn: the heading's green in the title's box.
+            CClientDC dc(atlas);
+            int green = 0;
+            for (int x = title.left; x < title.right; ++x)
+                for (int y = title.top; y < title.bottom; ++y) {
+                    const COLORREF px = dc.GetPixel(x, y);
+                    green += GetGValue(px) > 110 && GetRValue(px) < 80 && GetBValue(px) < 90 ? 1 : 0;
+                }
+            EXPECT_GT(green, 20) << "the title is painted";
+        }
+        // The map beside the panels, or 10 pixels from the right edge when there is no room.
+        const bool beside = map.left >= search.right && map.left >= pad.right;
+        EXPECT_TRUE(beside || map.right == client.right - 10) << map.left << "," << map.right;
+        // No wide empty strip at the left: the map stands centred, or just clear of the panels.
+        const int panels = std::max(search.right, pad.right) + 10;
+        EXPECT_LE(map.left, std::max<int>(panels, (client.Width() - map.Width()) / 2 + 1));
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(),
+                               "atlas-europe-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+        Exit();
+        ui::PumpUntilIdle();
+    }
+}
 }  // namespace
 }  // namespace apptest
