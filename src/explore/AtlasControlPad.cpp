@@ -40,6 +40,9 @@ BOOL GifStartsAt(LPCSTR lpszPath, LONG nPosition)
     return bGif;
 }
 
+// The pad whose overlay list is open, if any.
+CAtlasControlPad* s_pOpenListPad = NULL;
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CAtlasControlPad, CPaletteMainWin)
@@ -61,6 +64,8 @@ CAtlasControlPad::CAtlasControlPad() = default;
 
 CAtlasControlPad::~CAtlasControlPad()
 {
+    if (s_pOpenListPad == this)
+        s_pOpenListPad = NULL;
     DestroyLegend();
     delete m_pOverlayList;
     m_pOverlayList = NULL;
@@ -276,6 +281,7 @@ void CAtlasControlPad::ToggleOverlayList()
         LayOut();
         m_pOverlayList->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         m_bListShown = TRUE;
+        s_pOpenListPad = this;
         // The open list has the keys, so that the reader can move in it, and so that a click
         // anywhere else closes it; the focus goes back where it was when it closes.
         if (CVLListWindow* pList = m_pOverlayList->GetList(); pList != NULL) {
@@ -297,12 +303,36 @@ void CAtlasControlPad::HideOverlayList()
     Invalidate();
 }
 
+BOOL CAtlasControlPad::CheckPressOutside(const MSG* pMsg)
+{
+    switch (pMsg->message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        break;
+    default:
+        return FALSE;
+    }
+    CAtlasControlPad* pPad = s_pOpenListPad;
+    if (pPad == NULL || pPad->GetSafeHwnd() == NULL || !pPad->IsListShown())
+        return FALSE;
+    // A press on the pad itself is the pad's: its name box opens and closes the list.
+    const HWND hPad = pPad->GetSafeHwnd();
+    if (pMsg->hwnd != hPad && !::IsChild(hPad, pMsg->hwnd))
+        pPad->HideOverlayList();
+    return FALSE;
+}
+
 void CAtlasControlPad::CloseList()
 {
     const HWND hList = m_pOverlayList->GetSafeHwnd();
     const HWND hFocus = ::GetFocus();
     m_pOverlayList->ShowWindow(SW_HIDE);
     m_bListShown = FALSE;
+    if (s_pOpenListPad == this)
+        s_pOpenListPad = NULL;
     // A hidden window keeps the keys it had: they go back to where they were before the list
     // opened, else to the atlas.
     if (hFocus != NULL && (hFocus == hList || ::IsChild(hList, hFocus))) {

@@ -909,15 +909,6 @@ void CAtlasMainWin::ToggleControlPad()
         PlaceMapSearch();
 }
 
-BOOL CAtlasMainWin::PreTranslateMessage(MSG* pMsg)
-{
-    if ((pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN) && Exists(&m_wndPad) &&
-        m_wndPad.IsListShown() && pMsg->hwnd != m_wndPad.GetSafeHwnd() &&
-        !::IsChild(m_wndPad.GetSafeHwnd(), pMsg->hwnd))
-        m_wndPad.HideOverlayList();
-    return CPaletteMainWin::PreTranslateMessage(pMsg);
-}
-
 void CAtlasMainWin::OnOverlaysButton()
 {
     ToggleControlPad();

@@ -149,9 +149,6 @@ public:
     static CRect PlaceMapSearch(const CRect& rcClient, int nRowBottom, int nClass, const CRect& rcRemembered,
                                 const CRect& rcCurrent, int nPadWidth);
 
-    // A press of the mouse anywhere in the view but on the pad closes the pad's open MAP THEME
-    // list, as a drop list closes; the press goes on to its window.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

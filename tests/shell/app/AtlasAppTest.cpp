@@ -394,6 +394,21 @@ TEST_F(AtlasAppTest, TheMapThemeListTakesArrowsEnterAndEscape)
     EXPECT_FALSE(shown()) << "the list closes with the choice";
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-terrain-by-keys.png");
 
+    // A press outside the atlas (the frame's tool bar) closes the list too.
+    ASSERT_TRUE(open());
+    {
+        CRect frame;
+        Frame()->GetWindowRect(&frame);
+        CRect view;
+        atlas->GetWindowRect(&view);
+        ui::AdvanceClock(1000);
+        host::Click(frame.left + 400, view.top - 20);
+        PumpAsTheProgram();
+        ui::PumpUntilIdle();
+    }
+    EXPECT_FALSE(shown()) << "a press on the tool bar closes the list";
+    EXPECT_EQ(LONG(europe.terrain), atlas->GetMapNumber());
+
     // The Overlays button hides the pad and goes dark: it keeps no focus, whose look is the
     // pressed one, and the keys go to the view, not to the hidden pad.
     CRollOverButton* overlays = atlas->GetButton(CAtlasMainWin::btnOverlays);
