@@ -40,6 +40,9 @@ BOOL GifStartsAt(LPCSTR lpszPath, LONG nPosition)
     return bGif;
 }
 
+// The pad whose overlay list is open, if any.
+CAtlasControlPad* s_pOpenListPad = NULL;
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CAtlasControlPad, CPaletteMainWin)
@@ -61,6 +64,8 @@ CAtlasControlPad::CAtlasControlPad() = default;
 
 CAtlasControlPad::~CAtlasControlPad()
 {
+    if (s_pOpenListPad == this)
+        s_pOpenListPad = NULL;
     DestroyLegend();
     delete m_pOverlayList;
     m_pOverlayList = NULL;
@@ -271,15 +276,21 @@ void CAtlasControlPad::ToggleOverlayList()
         }
     }
     if (m_pOverlayList != NULL && m_pOverlayList->IsWindowVisible()) {
-        m_pOverlayList->ShowWindow(SW_HIDE);
-        m_bListShown = FALSE;
+        CloseList();
     } else if (m_pOverlayList != NULL && HasOverlays()) {
         LayOut();
         m_pOverlayList->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         m_bListShown = TRUE;
-        // The open list has the focus, so that a click anywhere else closes it.
-        if (m_pOverlayList->GetList() != NULL)
-            m_pOverlayList->GetList()->SetFocus();
+        s_pOpenListPad = this;
+        // The open list has the keys, so that the reader can move in it, and so that a click
+        // anywhere else closes it; the focus goes back where it was when it closes.
+        if (CVLListWindow* pList = m_pOverlayList->GetList(); pList != NULL) {
+            const HWND hFocus = ::GetFocus();
+            if (hFocus != pList->GetSafeHwnd())
+                m_hFocusBefore = hFocus;
+            pList->SetCurSel(-1);
+            pList->SetFocus();
+        }
     }
     Invalidate();
 }
@@ -288,9 +299,50 @@ void CAtlasControlPad::HideOverlayList()
 {
     if (m_pOverlayList == NULL || !m_pOverlayList->IsWindowVisible())
         return;
+    CloseList();
+    Invalidate();
+}
+
+BOOL CAtlasControlPad::CheckPressOutside(const MSG* pMsg)
+{
+    switch (pMsg->message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        break;
+    default:
+        return FALSE;
+    }
+    CAtlasControlPad* pPad = s_pOpenListPad;
+    if (pPad == NULL || pPad->GetSafeHwnd() == NULL || !pPad->IsListShown())
+        return FALSE;
+    // A press on the pad itself is the pad's: its name box opens and closes the list.
+    const HWND hPad = pPad->GetSafeHwnd();
+    if (pMsg->hwnd != hPad && !::IsChild(hPad, pMsg->hwnd))
+        pPad->HideOverlayList();
+    return FALSE;
+}
+
+void CAtlasControlPad::CloseList()
+{
+    const HWND hList = m_pOverlayList->GetSafeHwnd();
+    const HWND hFocus = ::GetFocus();
     m_pOverlayList->ShowWindow(SW_HIDE);
     m_bListShown = FALSE;
-    Invalidate();
+    if (s_pOpenListPad == this)
+        s_pOpenListPad = NULL;
+    // A hidden window keeps the keys it had: they go back to where they were before the list
+    // opened, else to the atlas.
+    if (hFocus != NULL && (hFocus == hList || ::IsChild(hList, hFocus))) {
+        HWND hBack = m_hFocusBefore;
+        if (hBack == NULL || !::IsWindow(hBack) || !::IsWindowVisible(hBack) || !::IsWindowEnabled(hBack))
+            hBack = ::GetParent(GetSafeHwnd());
+        if (hBack != NULL)
+            ::SetFocus(hBack);
+    }
+    m_hFocusBefore = NULL;
 }
 
 void CAtlasControlPad::OnClosePad()
@@ -318,10 +370,8 @@ void CAtlasControlPad::DestroyLegend()
 
 BOOL CAtlasControlPad::ShowLegend(LPCSTR lpszSource, LONG nPosition)
 {
-    if (m_pOverlayList != NULL && m_pOverlayList->IsWindowVisible()) {
-        m_pOverlayList->ShowWindow(SW_HIDE);
-        m_bListShown = FALSE;
-    }
+    if (m_pOverlayList != NULL && m_pOverlayList->IsWindowVisible())
+        CloseList();
     Invalidate();
     DestroyLegend();
 

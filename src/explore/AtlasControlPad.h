@@ -68,6 +68,10 @@ public:
     void ToggleOverlayList();
     // Hides the overlay list when it shows (a choice made, a press elsewhere); keeps the window.
     void HideOverlayList();
+    // The application's message filter calls this for every message before it is dispatched: a
+    // press of a mouse button anywhere but on the pad with the open list closes the list, as a
+    // drop list closes. Never consumes the message (FALSE always).
+    static BOOL CheckPressOutside(const MSG* pMsg);
     // Shows the legend at a position of a file (the data archive for an empty path); FALSE,
     // after the message, when it cannot.
     BOOL ShowLegend(LPCSTR lpszSource, LONG nPosition);
@@ -99,6 +103,8 @@ protected:
 
 private:
     void LayOut();
+    // Hides the shown overlay list; the keys it had go back where they were.
+    void CloseList();
     void DestroyLegend();
     CFont* NameFont();
 
@@ -110,5 +116,6 @@ private:
     BOOL m_bListBuilt = FALSE;
     BOOL m_bListShown = FALSE;
     BOOL m_bTwoLines = FALSE;
+    HWND m_hFocusBefore = NULL;  // the focus when the list opened
     CFont m_fontName;
 };

@@ -56,6 +56,9 @@ const int kWelcomeFont[3] = {12, 15, 17};
 const int kWelcomeShift[3] = {7, 60, 20};
 const int kAtlasFont[3] = {24, 40, 50};
 const int kSearchGap[3] = {10, 13, 16};
+// The title of a map over it, and the gaps above and below it.
+const int kTitleFont[3] = {16, 20, 24};
+const int kTitleGap = 4;
 // The heading's top. On the smallest screens the heading is one line above the introduction
 // text; on the others it stands beside the text, left of it, from the text's top.
 const int kHeadingTop[3] = {3, 60, 72};
@@ -159,16 +162,38 @@ int CAtlasMainWin::IntroMaxRight(int nClass)
     return kIntroMaxRight[ClassIndex(nClass)];
 }
 
-CRect CAtlasMainWin::PlacePicture(const CRect& rcClient, int nMapTop, CSize sizePicture, BOOL bFlatMap)
+CRect CAtlasMainWin::PlacePicture(const CRect& rcClient, int nMapTop, CSize sizePicture, BOOL bFlatMap,
+                                  int nPanelRight)
 {
     const int nSpaceHeight = rcClient.bottom - nMapTop - 10;
-    int x;
-    if (bFlatMap)
-        x = rcClient.left + (rcClient.Width() - sizePicture.cx) / 2;
-    else
-        x = std::max<int>(rcClient.left, rcClient.right - 10 - sizePicture.cx);
+    int x = rcClient.left + (rcClient.Width() - sizePicture.cx) / 2;
+    if (!bFlatMap && x < nPanelRight) {
+        // A map too wide to stand centred beside the panels stands as far right as it needs,
+        // up to 10 pixels from the right edge.
+        x = std::min<int>(nPanelRight, rcClient.right - 10 - sizePicture.cx);
+        x = std::max<int>(rcClient.left, x);
+    }
     const int y = nMapTop + (nSpaceHeight - sizePicture.cy) / 2;
     return CRect(CPoint(x, std::max(nMapTop, y)), sizePicture);
+}
+
+int CAtlasMainWin::TitleFontHeight(int nClass)
+{
+    return kTitleFont[ClassIndex(nClass)];
+}
+
+int CAtlasMainWin::TitleBand(int nClass)
+{
+    return kTitleGap + TitleFontHeight(nClass) + kTitleGap;
+}
+
+CRect CAtlasMainWin::PlaceTitle(const CRect& rcClient, const CRect& rcPicture, int nTextWidth, int nClass)
+{
+    const int nWidth = std::min<int>(nTextWidth, rcClient.Width() - 20);
+    int x = rcPicture.CenterPoint().x - nWidth / 2;
+    x = std::clamp<int>(x, rcClient.left + 10, std::max<int>(rcClient.left + 10, rcClient.right - 10 - nWidth));
+    const int nBottom = rcPicture.top - kTitleGap;
+    return CRect(x, nBottom - TitleFontHeight(nClass), x + nWidth, nBottom);
 }
 
 CRect CAtlasMainWin::PlaceMapSearch(const CRect& rcClient, int nRowBottom, int nClass, const CRect& rcRemembered,
@@ -474,10 +499,34 @@ void CAtlasMainWin::PlacePictureWin()
         const int nTop = GetMapAreaTop();
         const CSize size = m_pPictureWin->CalcWindowSize(std::max<int>(1, client.Width() - 10),
                                                          std::max<int>(1, client.Height() - nTop - 10));
-        rect = PlacePicture(client, nTop, size, IsFlatMap());
+        rect = PlacePicture(client, nTop, size, IsFlatMap(), PanelColumnRight());
     }
     m_rcPicture = rect;
     m_pPictureWin->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_rcTitle.SetRectEmpty();
+    if (!IsFlatMap() && !m_strMapTitle.IsEmpty()) {
+        CClientDC dc(this);
+        CFont* pOld = dc.SelectObject(&TitleFont());
+        const int nWidth = dc.GetTextExtent(m_strMapTitle).cx + 2;
+        dc.SelectObject(pOld);
+        m_rcTitle = PlaceTitle(client, rect, nWidth, m_nScreenClass);
+    }
+}
+
+int CAtlasMainWin::PanelColumnRight()
+{
+    const int nPad = Exists(&m_wndPad) ? m_wndPad.GetPadSize().cx : 0;
+    return 10 + std::max<int>(nPad, m_rcMapSearch.Width()) + 10;
+}
+
+CFont& CAtlasMainWin::TitleFont()
+{
+    if (m_nTitleFontClass != m_nScreenClass) {
+        m_fontTitle.DeleteObject();
+        MakeFont(m_fontTitle, kTitleFont[m_nScreenClass], FW_BOLD, "Arial Bold");
+        m_nTitleFontClass = m_nScreenClass;
+    }
+    return m_fontTitle;
 }
 
 void CAtlasMainWin::PlaceStickyIcon()
@@ -544,6 +593,28 @@ void CAtlasMainWin::OnPaint()
     dc.FillRect(&client, &cream);
     if (IsFlatMap())
         PaintIntro(&dc);
+    else
+        PaintTitle(&dc);
+}
+
+void CAtlasMainWin::PaintTitle(CDC* pDC)
+{
+    if (m_rcTitle.IsRectEmpty() || !Exists(m_pPictureWin))
+        return;
+    // In the heading's colours: black, then green one pixel up and left of it.
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF crOld = pDC->SetTextColor(kBlack);
+    CFont* pOld = pDC->SelectObject(&TitleFont());
+    const UINT nFormat = DT_SINGLELINE | DT_CENTER | DT_BOTTOM | DT_NOPREFIX | DT_END_ELLIPSIS;
+    CRect shadow = m_rcTitle;
+    pDC->DrawText(m_strMapTitle, &shadow, nFormat);
+    pDC->SetTextColor(kTitleGreen);
+    CRect title = m_rcTitle;
+    title.OffsetRect(-1, -1);
+    pDC->DrawText(m_strMapTitle, &title, nFormat);
+    pDC->SelectObject(pOld);
+    pDC->SetTextColor(crOld);
+    pDC->SetBkMode(nOldMode);
 }
 
 void CAtlasMainWin::PaintIntro(CDC* pDC)
@@ -818,9 +889,16 @@ void CAtlasMainWin::ToggleControlPad()
         return;
     CRollOverButton* pButton = m_pButtons[btnOverlays];
     if (m_wndPad.IsWindowVisible()) {
+        // The keys the pad or the button had come to the view: a hidden pad keeps none, and the
+        // button with the focus would still look pressed.
+        const HWND hFocus = ::GetFocus();
+        m_wndPad.HideOverlayList();
         m_wndPad.ShowWindow(SW_HIDE);
         if (pButton != NULL)
             pButton->SetDib(FALSE);
+        if (hFocus != NULL && (hFocus == m_wndPad.GetSafeHwnd() || ::IsChild(m_wndPad.GetSafeHwnd(), hFocus) ||
+                               (pButton != NULL && hFocus == pButton->GetSafeHwnd())))
+            SetFocus();
     } else if (!IsFlatMap()) {
         // The world map has no overlays: its pad stays away.
         m_wndPad.SetWindowPos(&wndTop, 10, 1, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -829,15 +907,6 @@ void CAtlasMainWin::ToggleControlPad()
     }
     if (Exists(m_pMapSearch) && m_pMapSearch->IsWindowVisible())
         PlaceMapSearch();
-}
-
-BOOL CAtlasMainWin::PreTranslateMessage(MSG* pMsg)
-{
-    if ((pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN) && Exists(&m_wndPad) &&
-        m_wndPad.IsListShown() && pMsg->hwnd != m_wndPad.GetSafeHwnd() &&
-        !::IsChild(m_wndPad.GetSafeHwnd(), pMsg->hwnd))
-        m_wndPad.HideOverlayList();
-    return CPaletteMainWin::PreTranslateMessage(pMsg);
 }
 
 void CAtlasMainWin::OnOverlaysButton()

@@ -3,7 +3,9 @@
 // other maps, and a row of buttons at the top right opens Map Search, the overlay control pad,
 // the article about the shown map and the map one level up. Every map is a picture record
 // (CGrfDocument) shown in a picture window (CGrfPictureWin), whose colours the view takes into
-// its own palette. Each map shown is recorded in the frame's history as a CAtlasStateObj.
+// its own palette. Each map shown is recorded in the frame's history as a CAtlasStateObj. Every
+// map but the flat one carries its title over it, in the heading's colours, and stands centred
+// beside the column at the left where Map Search and the pad open.
 //
 // Maps arrive through the frame: 0x401 with a reference (hot spots, Map Search, the overlay
 // list, search results), 0x407 with a history state. The overlay chosen (number and name) and
@@ -112,7 +114,14 @@ public:
     const CString& GetIntroText() const { return m_strIntro; }
     // The measured introduction text and the top of the map area.
     const CRect& GetIntroRect() const { return m_rcIntro; }
-    int GetMapAreaTop() const { return IsFlatMap() ? m_nIntroBottom : m_nButtonBottom; }
+    // On the flat map the bottom of the introduction; on the others the bottom of the button
+    // row, below which the map's title stands over the map.
+    int GetMapAreaTop() const
+    {
+        return IsFlatMap() ? m_nIntroBottom : m_nButtonBottom + (m_strMapTitle.IsEmpty() ? 0 : TitleBand(m_nScreenClass));
+    }
+    // Where the map's title is drawn (maps other than the flat map; empty without a title).
+    const CRect& GetTitleRect() const { return m_rcTitle; }
     int GetScreenClass() const { return m_nScreenClass; }
 
     // ---- the layout's rules (client coordinates) ----
@@ -121,18 +130,25 @@ public:
     static int IntroFontHeight(int nClass);
     static CPoint IntroOrigin(int nClass);
     static int IntroMaxRight(int nClass);
-    // Where the picture goes: its size within the space below the map-area top, centred on the
-    // flat map, 10 pixels from the right edge on others (never left of the client's left edge),
-    // centred vertically in the space.
-    static CRect PlacePicture(const CRect& rcClient, int nMapTop, CSize sizePicture, BOOL bFlatMap);
+    // Where the picture goes: its size within the space below the map-area top, centred
+    // vertically in the space. The flat map is centred. Another map is centred too when that
+    // keeps it clear of the panels' column at the left (Map Search, the pad: up to nPanelRight);
+    // otherwise it moves right, at most until its right edge is 10 pixels from the client's
+    // right edge, and never starts left of the client's left edge.
+    static CRect PlacePicture(const CRect& rcClient, int nMapTop, CSize sizePicture, BOOL bFlatMap,
+                              int nPanelRight = 0);
+    // The title of a map over it: its font height and the band it takes below the button row,
+    // by screen class.
+    static int TitleFontHeight(int nClass);
+    static int TitleBand(int nClass);
+    // The title's rectangle for a text width: centred over the picture, its bottom 4 pixels
+    // above it, kept 10 pixels inside the client's sides.
+    static CRect PlaceTitle(const CRect& rcClient, const CRect& rcPicture, int nTextWidth, int nClass);
     // Where Map Search goes. rcCurrent is its present rectangle when it was placed before (else
     // empty); nPadWidth the width of the control pad when the pad shows on the flat map (else 0).
     static CRect PlaceMapSearch(const CRect& rcClient, int nRowBottom, int nClass, const CRect& rcRemembered,
                                 const CRect& rcCurrent, int nPadWidth);
 
-    // A press of the mouse anywhere in the view but on the pad closes the pad's open MAP THEME
-    // list, as a drop list closes; the press goes on to its window.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -171,6 +187,11 @@ private:
     // screen class now in use).
     void DropDistanceCalculator();
     void PaintIntro(CDC* pDC);
+    void PaintTitle(CDC* pDC);
+    // The title's font at the screen class in use.
+    CFont& TitleFont();
+    // The right edge of the column the panels take at the left.
+    int PanelColumnRight();
     // Makes the picture window for the shown document and takes its colours into the palette.
     void CreatePictureWin();
     void DestroyPictureWin(BOOL bPaintOver);
@@ -193,6 +214,9 @@ private:
     CReference* m_pReference = NULL;
     LONG m_nMapNumber = 0;
     CString m_strMapTitle;
+    CRect m_rcTitle;
+    CFont m_fontTitle;
+    int m_nTitleFontClass = -1;
     CGrfPictureWin* m_pPictureWin = NULL;
     CAtlasMapSearch* m_pMapSearch = NULL;
     BOOL m_bMapSearchPlaced = FALSE;

@@ -146,11 +146,68 @@ void CAtlasOverlayTabWin::Close()
         ShowWindow(SW_HIDE);
 }
 
+void CAtlasOverlayTabWin::Take()
+{
+    const BOOL bRow = m_pList != NULL && m_pList->GetCurSel() >= 0;
+    Close();
+    if (bRow)
+        ChooseCurrent();
+}
+
 void CAtlasOverlayTabWin::OnPicked()
 {
-    // A row the reader picks is the overlay wanted: the list has done its work.
-    Close();
-    ChooseCurrent();
+    // A row the reader picks with the mouse is the overlay wanted: the list has done its work. A
+    // row reached with the keys is only the current one until Enter.
+    if (!m_bMoving)
+        Take();
+}
+
+BOOL CAtlasOverlayTabWin::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_pList == NULL || pMsg->hwnd != m_pList->GetSafeHwnd() || !IsWindowVisible())
+        return CWnd::PreTranslateMessage(pMsg);
+    const UINT vk = static_cast<UINT>(pMsg->wParam);
+    const BOOL bAlt = (pMsg->lParam & (1L << 29)) != 0;
+    switch (pMsg->message) {
+    case WM_KEYDOWN:
+        switch (vk) {
+        case VK_RETURN:
+        case VK_F4:
+            Take();
+            return TRUE;
+        case VK_ESCAPE:
+            Close();
+            return TRUE;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_HOME:
+        case VK_END:
+            m_bMoving = TRUE;
+            m_pList->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+            m_bMoving = FALSE;
+            return TRUE;
+        default:
+            break;
+        }
+        break;
+    case WM_SYSKEYDOWN:
+        if (bAlt && (vk == VK_UP || vk == VK_DOWN)) {
+            Take();
+            return TRUE;
+        }
+        break;
+    case WM_CHAR:
+        // Typing finds the row that begins with the letters, as in any list box.
+        m_bMoving = TRUE;
+        m_pList->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+        m_bMoving = FALSE;
+        return TRUE;
+    default:
+        break;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 void CAtlasOverlayTabWin::OnListKillFocus()

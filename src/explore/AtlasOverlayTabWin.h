@@ -4,7 +4,9 @@
 // text and the shared overlay number 1, and the top-level window gets 0x401 for the atlas
 // (8003) with a clone of the row's reference. As a drop list, a row the reader picks (a click)
 // chooses it too and closes the list, and the list closes when it loses the focus (a click
-// elsewhere).
+// elsewhere). While it is open the list has the keys a drop list takes: Up, Down, Page Up, Page
+// Down, Home, End and typed letters move in it without choosing; Enter, F4 and Alt+Up or
+// Alt+Down close it with the current row chosen; Escape closes it with nothing chosen.
 //
 // The list window only borrows the CReferenceList it shows: CAtlasShared owns it.
 #pragma once
@@ -37,6 +39,9 @@ public:
     CVLListWindow* GetList() const { return m_pList; }
     CReferenceList* GetReferences() const { return m_pReferences; }
 
+    // The drop list's keys, taken before the list box sees them.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
@@ -48,10 +53,13 @@ protected:
 private:
     // Hides the list as the pad's drop-down button does.
     void Close();
+    // Closes the list and chooses its current row, when it has one.
+    void Take();
 
     CVLListWindow* m_pList = NULL;
     CReferenceList* m_pReferences = NULL;
     HTREEITEM m_hInsertAfter = TVI_LAST;
     DWORD m_dwSerial = 0;  // of the shared overlay list filled in
     BOOL m_bDestroying = FALSE;  // the focus leaving a list that goes away closes nothing
+    BOOL m_bMoving = FALSE;      // the keyboard moves the selection: nothing is chosen
 };

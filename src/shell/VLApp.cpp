@@ -27,6 +27,7 @@
 #include "base/VLDatabase.h"
 #include "base/VLMainWin.h"
 #include "base/VLMessages.h"
+#include "explore/AtlasControlPad.h"
 #include "shell/VeltraApplication.h"
 #include "widgets/RollOverButton.h"
 #include "media/ThumbnailFactory.h"
@@ -522,6 +523,8 @@ BOOL CVLApp::PreTranslateMessage(MSG* pMsg)
     if (MainMenuPreTranslate(pMsg))
         return FALSE;
     if (CRollOverButton::CheckHoverExit(pMsg))
+        return FALSE;
+    if (CAtlasControlPad::CheckPressOutside(pMsg))
         return FALSE;
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && (pMsg->lParam & (1L << 30)) == 0) {
         if (AppServices().ui.bF1Help) {

@@ -625,11 +625,38 @@ TEST_F(AtlasLegendTest, TheSecondLegendPlaceIsUsedOnlyInsideTheArchive)
 TEST(AtlasLayoutRules, PictureAndMapSearchPlacement)
 {
     const CRect client(0, 0, 800, 540);
-    // The flat map centres the picture; other maps keep 10 pixels on the right, but never
-    // start left of the client.
+    // The flat map centres the picture; other maps that cannot stand centred beside the panels
+    // keep 10 pixels on the right, but never start left of the client.
     EXPECT_EQ(CRect(100, 145, 700, 445), CAtlasMainWin::PlacePicture(client, 60, CSize(600, 300), TRUE));
-    EXPECT_EQ(CRect(190, 145, 790, 445), CAtlasMainWin::PlacePicture(client, 60, CSize(600, 300), FALSE));
-    EXPECT_EQ(CRect(0, 60, 900, 530), CAtlasMainWin::PlacePicture(client, 60, CSize(900, 470), FALSE));
+    EXPECT_EQ(CRect(190, 145, 790, 445), CAtlasMainWin::PlacePicture(client, 60, CSize(600, 300), FALSE, 255));
+    EXPECT_EQ(CRect(0, 60, 900, 530), CAtlasMainWin::PlacePicture(client, 60, CSize(900, 470), FALSE, 255));
+
+    // Beside the panels' column (its right edge 255): a map that stands centred clear of it is
+    // centred; one that would reach into it moves right, at most to 10 pixels from the edge.
+    const struct {
+        int width;
+        CSize picture;
+        int left;
+    } beside[] = {
+        {1280, {398, 480}, 441},  // centred: no strip on one side only
+        {1024, {398, 480}, 313},
+        {1024, {640, 480}, 255},  // clear of the column, the rest on the right
+        {800, {398, 480}, 255},
+        {640, {398, 480}, 232},   // no room beside the column: 10 pixels from the right edge
+        {640, {700, 480}, 0},     // wider than the client: from its left edge
+    };
+    for (const auto& c : beside) {
+        const CRect rect = CAtlasMainWin::PlacePicture(CRect(0, 0, c.width, 700), 60, c.picture, FALSE, 255);
+        EXPECT_EQ(c.left, rect.left) << c.width << " " << c.picture.cx;
+        EXPECT_EQ(c.picture, rect.Size());
+    }
+    // The flat map stays centred whatever the panels take.
+    EXPECT_EQ(152, CAtlasMainWin::PlacePicture(CRect(0, 0, 1024, 700), 60, CSize(720, 360), TRUE, 255).left);
+
+    // The title: centred over the picture, 4 pixels above it, inside the client's sides.
+    EXPECT_EQ(CRect(462, 180, 562, 196), CAtlasMainWin::PlaceTitle(CRect(0, 0, 1024, 700), CRect(313, 200, 711, 680), 100, 0));
+    EXPECT_EQ(CRect(10, 176, 210, 196), CAtlasMainWin::PlaceTitle(CRect(0, 0, 640, 400), CRect(0, 200, 100, 380), 200, 1));
+    EXPECT_EQ(CRect(10, 172, 630, 196), CAtlasMainWin::PlaceTitle(CRect(0, 0, 640, 400), CRect(0, 200, 640, 380), 900, 2));
 
     const CRect remembered(0, 0, 235, 330);
     const struct {
@@ -689,13 +716,18 @@ TEST_F(AtlasMainWinTest, LayoutAtTheThreeScreenClassesWithScreenshots)
         EXPECT_LE(flat.bottom, client.bottom - 10);
         Keep("atlas-flat-map-" + std::to_string(n) + ".png");
 
-        // A regional map: right-aligned 10 pixels from the edge (or from the client's left when
-        // wider), below the button row; with the pad and Map Search.
+        // A regional map: its title below the button row, the map below its title, clear of
+        // the panels' column or 10 pixels from the right edge; with the pad and Map Search.
         Open(static_cast<LONG>(Europe().political));
         const CRect regional = Rect(view->GetPictureWin());
-        EXPECT_TRUE(regional.right == client.right - 10 || regional.left == 0) << regional.left << "," << regional.right;
-        EXPECT_GE(regional.top, zoom.bottom);
-        EXPECT_EQ(zoom.bottom, view->GetMapAreaTop());
+        EXPECT_TRUE(regional.left >= 255 || regional.right == client.right - 10 || regional.left == 0)
+            << regional.left << "," << regional.right;
+        EXPECT_EQ(zoom.bottom + CAtlasMainWin::TitleBand(n), view->GetMapAreaTop());
+        EXPECT_GE(regional.top, view->GetMapAreaTop());
+        const CRect title = view->GetTitleRect();
+        EXPECT_FALSE(title.IsRectEmpty());
+        EXPECT_GE(title.top, zoom.bottom);
+        EXPECT_LE(title.bottom, regional.top);
         Click(IDC_ATLAS_OVERLAYS);
         EXPECT_TRUE(view->GetControlPad().IsWindowVisible());
         EXPECT_EQ(CPoint(10, 1), Rect(&view->GetControlPad()).TopLeft());

@@ -313,5 +313,182 @@ TEST_F(AtlasAppTest, TheMapThemeListChoosesWithAClickAndClosesWithAClickElsewher
     EXPECT_FALSE(atlas->GetButton(CAtlasMainWin::btnOverlays)->IsAlternate()) << "dark once its pad is hidden";
 }
 
+
+// The MAP THEME list from the keyboard, keys taken as the program's message loop takes them:
+// once open, Up and Down move in it without choosing, Enter takes the row (the theme's twin
+// map), Escape closes it with nothing changed.
+TEST_F(AtlasAppTest, TheMapThemeListTakesArrowsEnterAndEscape)
+{
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceAtlas, 0);
+    ui::PumpUntilIdle();
+    CAtlasMainWin* atlas = Atlas();
+    ASSERT_NE(nullptr, atlas);
+    const atlas::Region& europe = Europe();
+    Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(new CReference(LONG(europe.political), "")));
+    ui::PumpUntilIdle();
+    ASSERT_EQ(LONG(europe.political), atlas->GetMapNumber());
+    ClickWindow(atlas->GetButton(CAtlasMainWin::btnOverlays));
+    CAtlasControlPad& pad = atlas->GetControlPad();
+    ASSERT_TRUE(pad.IsWindowVisible());
+    auto key = [](UINT vk) {
+        host::PressKey(vk);
+        PumpAsTheProgram();
+        ui::PumpUntilIdle();
+    };
+    auto open = [&] {
+        CRect name = pad.GetNameBox();
+        pad.ClientToScreen(&name);
+        ui::AdvanceClock(1000);
+        host::Click(name.CenterPoint().x, name.CenterPoint().y);
+        PumpAsTheProgram();
+        ui::PumpUntilIdle();
+        return pad.GetOverlayList() != nullptr && pad.GetOverlayList()->IsWindowVisible();
+    };
+    auto shown = [&] { return pad.GetOverlayList() != nullptr && pad.GetOverlayList()->IsWindowVisible(); };
+    auto current = [&]() -> CString {
+        CVLListWindow* list = pad.GetOverlayList()->GetList();
+        const int row = list->GetCurSel();
+        return row < 0 ? CString() : list->GetItemText(list->GetItemIdAt(row));
+    };
+    // Down until the row reads "Terrain"; FALSE when it never does.
+    auto downToTerrain = [&] {
+        for (int i = 0; i < 12 && current() != "Terrain"; ++i) {
+            key(VK_DOWN);
+            if (!shown())
+                return false;
+        }
+        return current() == "Terrain";
+    };
+
+    ASSERT_TRUE(open());
+    EXPECT_EQ(static_cast<CWnd*>(pad.GetOverlayList()->GetList()), CWnd::GetFocus()) << "the open list has the keys";
+    key(VK_DOWN);
+    EXPECT_TRUE(shown()) << "Down moves in the list and leaves it open";
+    EXPECT_FALSE(current().IsEmpty()) << "a row is current";
+    EXPECT_EQ(LONG(europe.political), atlas->GetMapNumber()) << "moving chooses nothing";
+    ASSERT_TRUE(downToTerrain());
+    EXPECT_EQ(LONG(europe.political), atlas->GetMapNumber());
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-list-keys.png");
+
+    // Escape: the list goes, the map and its theme stay.
+    key(VK_ESCAPE);
+    EXPECT_FALSE(shown()) << "Escape closes the list";
+    EXPECT_EQ(LONG(europe.political), atlas->GetMapNumber()) << "Escape changes nothing";
+    EXPECT_STREQ("Political", CAtlasShared::GetOverlayName());
+    EXPECT_EQ(static_cast<CWnd*>(atlas), Frame()->GetCurrentMainWin());
+    ASSERT_NE(nullptr, CWnd::GetFocus());
+    EXPECT_TRUE(CWnd::GetFocus()->IsWindowVisible()) << "the keys leave the closed list";
+
+    // Enter on "Terrain": the theme's twin map, the list closed.
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(downToTerrain());
+    key(VK_UP);
+    EXPECT_NE("Terrain", current()) << "Up moves back";
+    EXPECT_TRUE(shown());
+    ASSERT_TRUE(downToTerrain());
+    key(VK_RETURN);
+    EXPECT_EQ(LONG(europe.terrain), atlas->GetMapNumber()) << "Enter takes the row";
+    EXPECT_STREQ("Terrain", CAtlasShared::GetOverlayName());
+    EXPECT_FALSE(shown()) << "the list closes with the choice";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-terrain-by-keys.png");
+
+    // A press outside the atlas (the frame's tool bar) closes the list too.
+    ASSERT_TRUE(open());
+    {
+        CRect frame;
+        Frame()->GetWindowRect(&frame);
+        CRect view;
+        atlas->GetWindowRect(&view);
+        ui::AdvanceClock(1000);
+        host::Click(frame.left + 400, view.top - 20);
+        PumpAsTheProgram();
+        ui::PumpUntilIdle();
+    }
+    EXPECT_FALSE(shown()) << "a press on the tool bar closes the list";
+    EXPECT_EQ(LONG(europe.terrain), atlas->GetMapNumber());
+
+    // The Overlays button hides the pad and goes dark: it keeps no focus, whose look is the
+    // pressed one, and the keys go to the view, not to the hidden pad.
+    CRollOverButton* overlays = atlas->GetButton(CAtlasMainWin::btnOverlays);
+    ClickWindow(overlays);
+    EXPECT_FALSE(pad.IsWindowVisible());
+    EXPECT_FALSE(overlays->IsAlternate());
+    EXPECT_EQ(static_cast<CWnd*>(atlas), CWnd::GetFocus()) << "the view has the keys";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-theme-pad-hidden.png");
+}
+
+
+// A map at every screen class in the running program: its title over it, below the button row;
+// the map below its title, clear of the column that Map Search and the pad take at the left (or,
+// with no room beside it, 10 pixels from the right edge), and no wide empty strip on one side.
+TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClass)
+{
+    const struct {
+        int width, height, screenClass;
+    } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}, {1280, 1024, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        MakeAppAtDesktopSize(c.width, c.height);
+        ASSERT_TRUE(Start(kSearchTopicsRow));
+        ui::PumpUntilIdle();
+        ASSERT_EQ(c.screenClass, GetAppScreenClass());
+        Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceAtlas, 0);
+        ui::PumpUntilIdle();
+        CAtlasMainWin* atlas = Atlas();
+        ASSERT_NE(nullptr, atlas);
+        const atlas::Region& europe = Europe();
+        Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(new CReference(LONG(europe.political), "")));
+        ui::PumpUntilIdle();
+        ASSERT_EQ(LONG(europe.political), atlas->GetMapNumber());
+        ClickWindow(atlas->GetButton(CAtlasMainWin::btnOverlays));
+        ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
+        ASSERT_NE(nullptr, atlas->GetMapSearch());
+        ASSERT_TRUE(atlas->GetMapSearch()->IsWindowVisible());
+        atlas->UpdateWindow();
+
+        CRect client;
+        atlas->GetClientRect(&client);
+        auto inAtlas = [&](CWnd* w) {
+            CRect r;
+            w->GetWindowRect(&r);
+            atlas->ScreenToClient(&r);
+            return r;
+        };
+        const CRect zoom = inAtlas(atlas->GetButton(CAtlasMainWin::btnZoomOut));
+        const CRect map = inAtlas(atlas->GetPictureWin());
+        const CRect search = inAtlas(atlas->GetMapSearch());
+        const CRect pad = inAtlas(&atlas->GetControlPad());
+        const CRect title = atlas->GetTitleRect();
+
+        // The title over the map, centred on it, below the button row.
+        ASSERT_FALSE(title.IsRectEmpty());
+        EXPECT_GE(title.top, zoom.bottom);
+        EXPECT_LE(title.bottom, map.top);
+        EXPECT_LE(std::abs(title.CenterPoint().x - map.CenterPoint().x), 1);
+        {
+            // Drawn: the heading's green in the title's box.
+            CClientDC dc(atlas);
+            int green = 0;
+            for (int x = title.left; x < title.right; ++x)
+                for (int y = title.top; y < title.bottom; ++y) {
+                    const COLORREF px = dc.GetPixel(x, y);
+                    green += GetGValue(px) > 110 && GetRValue(px) < 80 && GetBValue(px) < 90 ? 1 : 0;
+                }
+            EXPECT_GT(green, 20) << "the title is painted";
+        }
+        // The map beside the panels, or 10 pixels from the right edge when there is no room.
+        const bool beside = map.left >= search.right && map.left >= pad.right;
+        EXPECT_TRUE(beside || map.right == client.right - 10) << map.left << "," << map.right;
+        // No wide empty strip at the left: the map stands centred, or just clear of the panels.
+        const int panels = std::max(search.right, pad.right) + 10;
+        EXPECT_LE(map.left, std::max<int>(panels, (client.Width() - map.Width()) / 2 + 1));
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(),
+                               "atlas-europe-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+        Exit();
+        ui::PumpUntilIdle();
+    }
+}
 }  // namespace
 }  // namespace apptest
