@@ -1,7 +1,9 @@
 // The presenter's thread: it owns SDL's video and the window, whose pixels it writes itself (the
 // window's surface); it sleeps until the host has events for it or the program draws on the
 // desktop, feeds the events into the platform's input and shows the rows of the desktop that were
-// drawn, handing the host only those rows.
+// drawn, handing the host only those rows. The window opens hidden and is mapped once the program
+// shows a top-level window of its own: a program that never shows one never puts an empty desktop
+// on the host's screen.
 #include "SdlLibrary.h"
 
 #include <host/Desktop.h>
@@ -11,6 +13,7 @@
 #include <host/UiScript.h>
 
 #include <dwmapi.h>
+#include <processthreadsapi.h>
 #include <winuser.h>
 
 #include <algorithm>
@@ -54,6 +57,9 @@ struct Presenter {
     std::atomic<bool> wakeQueued{false};
     // Something was drawn on the desktop since the presenter last took it.
     std::atomic<bool> desktopDrawn{false};
+    // The program showed a top-level window: the host window is to be mapped (once); and it is.
+    std::atomic<bool> showAsked{false};
+    std::atomic<bool> mapped{false};
     // Raises of the host window asked for, and those done by the presenter's thread.
     std::atomic<std::uint64_t> raisesAsked{0};
     std::atomic<std::uint64_t> raisesDone{0};
@@ -125,6 +131,24 @@ void CopyDesktop(const Surface& surface, int top, int bottom, std::vector<std::u
     }
 }
 
+// Whether a top-level window of this process is visible on the desktop.
+bool ProgramShowsAWindow()
+{
+    bool shown = false;
+    EnumWindows(
+        [](HWND hwnd, LPARAM found) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(hwnd, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(hwnd)) {
+                *reinterpret_cast<bool*>(found) = true;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
 void UserClosed(Presenter& p)
 {
     std::function<void()> handler;
@@ -142,6 +166,8 @@ void UserClosed(Presenter& p)
 
 struct Video {
     SDL_Window* window = nullptr;
+    bool mapped = false;  // the window is on the host's screen (it opens hidden)
+    bool showDone = false;  // SDL was asked to show it
     SDL_Cursor* cursor = nullptr;
     int cursorShape = -1; // the SDL_SystemCursor shown
     bool cursorShown = true;
@@ -260,7 +286,7 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
         size = GetDisplaySize();
     }
     v.window = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.cx),
-                                int(size.cy), SDL_WINDOW_RESIZABLE);
+                                int(size.cy), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (v.window) {
         // The window's own pixels, written straight from the desktop: the window shows a 2D
         // picture made in memory, which X11 takes as it is (shared memory), and only the rows
@@ -342,6 +368,28 @@ void Present(Video& v, bool force)
     ++p.frames;
 }
 
+// Takes whether the window is on the host's screen from SDL.
+void NoteMapped(Video& v)
+{
+    v.mapped = (Sdl().SDL_GetWindowFlags(v.window) & SDL_WINDOW_SHOWN) != 0;
+    ThePresenter().mapped = v.mapped;
+}
+
+// Puts the window on the host's screen in front, with the keyboard: without a window manager
+// raising gives no keyboard, so it is asked for.
+void RaiseVideo(Video& v)
+{
+    if (!v.showDone) {
+        v.showDone = true;
+        Sdl().SDL_ShowWindow(v.window);
+        NoteMapped(v);
+        ThePresenter().redraw = true;  // the host kept nothing of what was drawn while hidden
+    }
+    Sdl().SDL_RestoreWindow(v.window);
+    Sdl().SDL_RaiseWindow(v.window);
+    Sdl().SDL_SetWindowInputFocus(v.window);
+}
+
 // Shows the platform's cursor with the host's.
 void FollowCursor(Video& v)
 {
@@ -402,6 +450,7 @@ void Run(Presenter& p, std::string title)
             p.changed.notify_all();
         }
         if (ok) {
+            NoteMapped(video);
             SetSoundOutput(SoundOutput::Device);
             p.wakeQueued = false;  // SDL's queue starts empty (a wake of an earlier run is gone)
             SetDesktopChangeListener(DesktopDrawn);
@@ -435,7 +484,8 @@ void Run(Presenter& p, std::string title)
                 // Asleep until the host has events for the window, or until the next frame
                 // when something waits to be shown.
                 int timeout = -1;
-                if (frameWanted || p.raisesDone < p.raisesAsked || p.resizesDone < p.resizesAsked)
+                if (frameWanted || p.raisesDone < p.raisesAsked || p.resizesDone < p.resizesAsked ||
+                    (p.showAsked && !video.showDone))
                     timeout = 0;
                 else if (drawPending || p.flushesWaiting > 0)
                     timeout = int(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
@@ -448,13 +498,15 @@ void Run(Presenter& p, std::string title)
                             Handle(p, video, e);
                     } while (Sdl().SDL_PollEvent(&e));
                 }
+                // SDL's window belongs to this thread: it is mapped and raised here. A raise
+                // asked for while no window of the program shows waits for the first one (which
+                // raises the window anyway).
+                if (p.showAsked && !video.showDone)
+                    RaiseVideo(video);
                 if (p.raisesDone < p.raisesAsked) {
-                    // SDL's window belongs to this thread: it is raised here.
                     p.raisesDone = p.raisesAsked.load();
-                    Sdl().SDL_RestoreWindow(video.window);
-                    Sdl().SDL_RaiseWindow(video.window);
-                    // Without a window manager raising gives no keyboard: it is asked for.
-                    Sdl().SDL_SetWindowInputFocus(video.window);
+                    if (video.showDone)
+                        RaiseVideo(video);
                 }
                 if (p.resizesDone < p.resizesAsked) {
                     p.resizesDone = p.resizesAsked.load();
@@ -487,6 +539,8 @@ void Run(Presenter& p, std::string title)
     if (Sdl().SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         Sdl().SDL_Quit(); // nothing else of SDL is in use (the audio device is not open): release it all
     std::lock_guard lock(p.mutex);
+    p.mapped = false;
+    p.showAsked = false;  // a presenter started later waits for a window again
     p.running = false;
     p.changed.notify_all();
 }
@@ -502,6 +556,11 @@ bool PresenterRequested()
 bool StartPresenter(const std::string& title, std::string* error)
 {
     Presenter& p = ThePresenter();
+    // A window the program showed before the presenter started is shown by it at once (one shown
+    // from now on asks for itself). Looked at before the presenter's lock: the window system
+    // takes its own.
+    if (ProgramShowsAWindow())
+        p.showAsked = true;
     std::unique_lock lock(p.mutex);
     if (p.running)
         return true;
@@ -578,6 +637,22 @@ void StopPresenter()
         p.thread.join();
         SetInteractive(false);
     }
+}
+
+void ShowPresenterWindow()
+{
+    Presenter& p = ThePresenter();
+    if (p.showAsked.exchange(true))
+        return;  // asked for already: every later window of the program finds it shown
+    // A presenter that is starting maps it as its loop begins.
+    std::lock_guard lock(p.mutex);
+    if (p.running)
+        WakePresenter(p);
+}
+
+bool PresenterWindowMapped()
+{
+    return ThePresenter().mapped;
 }
 
 void RaisePresenterWindow()

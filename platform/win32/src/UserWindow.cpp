@@ -6,6 +6,7 @@
 #include <interproc.h>
 
 #include <host/Desktop.h>
+#include <host/Presenter.h>
 
 #include <algorithm>
 #include <atomic>
@@ -1310,13 +1311,18 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
         Send(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
         if (!Find(hwnd))
             return 0;
+        bool shownOnDesktop;
         {
             Guard g(Mutex());
+            shownOnDesktop = index == GWL_STYLE && w->parent == &Desktop() && !(w->style & WS_VISIBLE) &&
+                             (ss.styleNew & WS_VISIBLE);
             if (index == GWL_STYLE)
                 w->style = ss.styleNew;
             else
                 w->exStyle = ss.styleNew;
         }
+        if (shownOnDesktop)
+            host::ShowPresenterWindow();
         Send(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
         if (IsTopLevel(*w))
             remote::Publish();

@@ -3,6 +3,7 @@
 #include "UserInternal.h"
 #include "UserRemote.h"
 
+#include <host/Presenter.h>
 #include <host/Process.h>
 
 #include <algorithm>
@@ -450,8 +451,10 @@ BOOL SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
     bool showing = (flags & SWP_SHOWWINDOW) != 0;
     bool hiding = (flags & SWP_HIDEWINDOW) != 0;
     bool sizeChanged, clientMoved;
+    bool onDesktop;
     {
         Guard g(Mutex());
+        onDesktop = w->parent == &Desktop();
         RECT newWindow = Offset(newRel, porg.x, porg.y);
         RECT newClient = Offset(newClientRel, porg.x, porg.y);
         // Children follow the client origin.
@@ -512,6 +515,9 @@ BOOL SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
             ClearPaintState(*w);
     }
 
+    // The program's first window on the desktop brings the host's window showing the desktop.
+    if (showing && onDesktop)
+        host::ShowPresenterWindow();
     if (showing && !(flags & SWP_NOACTIVATE))
         ActivateOnShow(hwnd);
     if (hiding)

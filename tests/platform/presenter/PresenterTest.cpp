@@ -298,4 +298,78 @@ TEST_F(PresenterWindowTest, TypedLettersComeFromTheHostsTextInputInWindows1252)
     DestroyWindow(edit);
 }
 
+// The presenter's window waits hidden until the program shows a window of its own on the desktop,
+// whichever way it shows it; a hidden window, a message-only window, a child or a raise alone
+// bring nothing up. A presenter started while a window shows comes up at once.
+TEST(PresenterStartTest, TheWindowComesUpWithTheProgramsFirstWindowOnTheDesktop)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Two frames read back: the presenter's thread has then done all that was asked of it before.
+    auto settled = [] {
+        std::vector<std::uint32_t> pixels;
+        int w = 0, h = 0;
+        return host::ReadPresenterFrame(pixels, w, h) && host::ReadPresenterFrame(pixels, w, h);
+    };
+    auto topLevel = [](DWORD style) {
+        return CreateWindowExA(0, "Static", "program", WS_OVERLAPPEDWINDOW | style, 0, 0, 40, 30, nullptr, nullptr,
+                               nullptr, nullptr);
+    };
+    const struct {
+        const char* how;
+        std::function<HWND()> show;
+    } ways[] = {
+        {"ShowWindow", [&] {
+             HWND w = topLevel(0);
+             ShowWindow(w, SW_SHOWNORMAL);
+             return w;
+         }},
+        {"WS_VISIBLE at creation", [&] { return topLevel(WS_VISIBLE); }},
+        {"SetWindowPos", [&] {
+             HWND w = topLevel(0);
+             SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
+             return w;
+         }},
+        {"SetWindowLong", [&] {
+             HWND w = topLevel(0);
+             SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | WS_VISIBLE);
+             return w;
+         }},
+        {"a minimised window", [&] {
+             HWND w = topLevel(0);
+             ShowWindow(w, SW_SHOWMINNOACTIVE);
+             return w;
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        std::string error;
+        if (!host::StartPresenter("presenter test", &error))
+            GTEST_SKIP() << "SDL's dummy video driver is not available: " << error;
+        HWND hidden = topLevel(0);
+        HWND child = CreateWindowExA(0, "Static", "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hidden, nullptr,
+                                     nullptr, nullptr);
+        HWND messages = CreateWindowExA(0, "Static", "messages", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr,
+                                        nullptr);
+        ShowWindow(messages, SW_SHOW);
+        ShowWindow(child, SW_SHOW);
+        host::RaisePresenterWindow();
+        ASSERT_TRUE(settled());
+        EXPECT_FALSE(host::PresenterWindowMapped()) << "nothing of the program shows";
+
+        HWND shown = way.show();
+        ASSERT_TRUE(IsWindowVisible(shown));
+        EXPECT_TRUE(Eventually([] { return host::PresenterWindowMapped(); }));
+        host::StopPresenter();
+        EXPECT_FALSE(host::PresenterWindowMapped()) << "gone with the presenter";
+
+        // Started again while the window shows: up at once.
+        ASSERT_TRUE(host::StartPresenter("presenter test", &error)) << error;
+        EXPECT_TRUE(Eventually([] { return host::PresenterWindowMapped(); }));
+        host::StopPresenter();
+        for (HWND w : {shown, messages, hidden})
+            DestroyWindow(w);
+    }
+}
+
 } // namespace

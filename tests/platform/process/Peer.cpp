@@ -27,9 +27,14 @@
 //                                  closed (exit code 5)
 //   vlpeer session-nowindow FILE   ends the session on those signals too, but has no window:
 //                                  writes "up" to FILE and sleeps for 60 s, then ends with 5
+//   vlpeer later TITLE FILE KIND   runs without a window: writes "up" to FILE, waits (up to
+//                                  20 s) until FILE.go exists, then shows its first window: KIND
+//                                  "window" as the window mode does (ends with 0 when closed),
+//                                  "box" a message box titled TITLE (ends with its answer)
 //
-// With VL_PRESENTER=sdl the peer shows its desktop in a window of the host for its whole run, as
-// the class library's programs do: titled TITLE in the window mode, else "vlpeer MODE".
+// With VL_PRESENTER=sdl the peer starts the presenter for its whole run, as the class library's
+// programs do (its window shows the desktop once the peer shows a window): titled TITLE in the
+// window and later modes, else "vlpeer MODE".
 //
 // The window answers registered messages: "VL:Peer:Ping" with wParam + 1000, "VL:Peer:Events"
 // with what was done to it (bit 0: restored from minimised; bits 8-15: times activated),
@@ -326,6 +331,20 @@ int SessionWithoutWindow(const char* file)
     return 5;
 }
 
+int Later(const char* title, const char* file, const std::string& kind)
+{
+    if (FILE* out = std::fopen(file, "w")) {
+        std::fputs("up\n", out);
+        std::fclose(out);
+    }
+    const std::string go = std::string(file) + ".go";
+    for (int i = 0; i < 1000 && access(go.c_str(), F_OK) != 0; ++i)
+        Sleep(20);
+    if (kind == "box")
+        return MessageBoxA(nullptr, "Shown later", title, MB_OK);
+    return Window(title, 0, false);
+}
+
 int Foreground(const char* title)
 {
     HWND target = FindWindowA(nullptr, title);
@@ -348,7 +367,7 @@ int Send(const char* title, const char* message)
 int main(int argc, char** argv)
 {
     std::string mode = argc > 1 ? argv[1] : "";
-    const std::string shownAs = mode == "window" && argc > 2 ? argv[2] : "vlpeer " + mode;
+    const std::string shownAs = (mode == "window" || mode == "later") && argc > 2 ? argv[2] : "vlpeer " + mode;
     if (host::PresenterRequested() && !host::StartPresenter(shownAs, nullptr))
         return 8;
     struct StopPresenterAtEnd {
@@ -375,6 +394,8 @@ int main(int argc, char** argv)
         return Session(argv[2], argv[3]);
     if (mode == "session-nowindow" && argc > 2)
         return SessionWithoutWindow(argv[2]);
+    if (mode == "later" && argc > 4)
+        return Later(argv[2], argv[3], argv[4]);
     if (mode == "foreground" && argc > 2)
         return Foreground(argv[2]);
     if (mode == "send" && argc > 3)

@@ -1,18 +1,24 @@
-// Keyboard focus on a real X server without a window manager (Xvfb): a program started a second
-// time opens its own presenter window, which takes the keyboard, brings the running instance's
-// window forward and ends. The running instance's presenter window must hold the keyboard then,
-// or the reader's keys go nowhere until the focus is set again by hand.
+// The presenter's window on a real X server without a window manager (Xvfb): it comes onto the
+// screen only once its program shows a window of its own, and then with the keyboard. A program
+// started a second time brings the running instance's window forward and ends; the running
+// instance's presenter window must hold the keyboard then, or the reader's keys go nowhere until
+// the focus is set again by hand.
 #include <windows.h>
 
 #include "PeerSupport.h"
+
+#include <TempDir.h>
 
 #include <gtest/gtest.h>
 
 #include "VirtualDisplay.h"  // after the test framework: X11's macros (None, Bool) would break it
 
 #include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -117,8 +123,8 @@ TEST(PresenterFocusTest, ASecondStartLeavesTheKeyboardWithTheWindowItBroughtForw
     ASSERT_TRUE(Eventually([&] { return (running = FindWindowA("VLPeerWindow", title.c_str())) != nullptr; }));
     ASSERT_TRUE(Eventually([&] { return FocusedTitle(server) == title; })) << FocusedTitle(server);
 
-    // The second start: its own window comes up (and takes the keyboard), it brings the running
-    // window forward and ends, and its window goes.
+    // The second start (its presenter's window never shows: it shows no window of its own) brings
+    // the running window forward and ends.
     Started second;
     Start(second, "\"" + PeerStem() + "\" foreground \"" + title + "\"");
     ASSERT_TRUE(second.ok);
@@ -177,6 +183,70 @@ TEST(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowHas
 
     PostMessageA(staying, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
+    XCloseDisplay(server);
+}
+
+// A program that shows no window of its own (a launcher that only starts others) puts nothing on
+// the host's screen: its presenter's window opens (the display is there) but stays unmapped. Its
+// first window, or its first message box, brings that window up, with the keyboard.
+TEST(PresenterFocusTest, ThePresentersWindowWaitsForTheProgramsFirstWindow)
+{
+    VirtualDisplay x;
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
+    ScopedVariable display("DISPLAY", x.Name());
+    ScopedVariable presenter("VL_PRESENTER", "sdl");
+    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
+    ScopedVariable script("VL_MESSAGEBOX_SCRIPT", nullptr);  // the box waits for the reader
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    ScopedVariable leaks("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
+    XSetErrorHandler(IgnoreXError);
+    Display* server = XOpenDisplay(x.Name().c_str());
+    ASSERT_NE(nullptr, server) << x.Name();
+    TempDir dir;
+    auto shows = [&](const std::string& name) {
+        auto names = xtest::ShownWindowNames(server);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+
+    const struct {
+        const char* kind;
+        int exitCode;
+    } cases[] = {{"window", 0}, {"box", IDOK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string title = std::string("Later ") + c.kind + " " + std::to_string(GetCurrentProcessId());
+        const std::string up = (dir.path() / c.kind).string();
+        Started peer;
+        Start(peer, "\"" + PeerStem() + "\" later \"" + title + "\" \"" + up + "\" " + c.kind);
+        ASSERT_TRUE(peer.ok);
+        // "up" comes after the presenter has started: its window exists, unmapped.
+        ASSERT_TRUE(Eventually([&] {
+            std::ifstream in(up);
+            std::string line;
+            return std::getline(in, line) && line == "up";
+        }, 20)) << "exit code " << ExitCodeOf(peer.pi.hProcess);
+        EXPECT_NE(static_cast<Window>(None), TopLevelNamed(server, title)) << "the presenter opened its window";
+        const auto mapped = xtest::ShownWindowNames(server);
+        EXPECT_TRUE(mapped.empty()) << (mapped.empty() ? "" : mapped.front());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(shows(title)) << "nothing on the screen while the program shows no window";
+
+        // The program shows its first window: the presenter's window comes up and takes the keyboard.
+        std::ofstream(up + ".go") << "go";
+        HWND shown = nullptr;
+        ASSERT_TRUE(Eventually([&] { return (shown = FindWindowA(nullptr, title.c_str())) && IsWindowVisible(shown); }));
+        EXPECT_TRUE(Eventually([&] { return shows(title); }, 5));
+        EXPECT_TRUE(Eventually([&] { return FocusedTitle(server) == title; }, 5)) << FocusedTitle(server);
+
+        if (std::string(c.kind) == "box")
+            PostMessageA(shown, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        else
+            PostMessageA(shown, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(Eventually([&] { return WaitForSingleObject(peer.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
+        EXPECT_EQ(static_cast<DWORD>(c.exitCode), ExitCodeOf(peer.pi.hProcess));
+        EXPECT_TRUE(Eventually([&] { return !shows(title); }, 5)) << "the window went with its program";
+    }
     XCloseDisplay(server);
 }
 

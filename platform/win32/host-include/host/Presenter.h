@@ -9,6 +9,11 @@
 // it or the program draws: the GDI marks the rows of the desktop it draws on, and the presenter
 // shows those rows, at most once a frame (sixty times a second). So the window system's message
 // loops need no hook, and an idle program costs nothing.
+//   - The window opens hidden and comes onto the host's screen (in front, with the keyboard) when
+//     the program first shows a top-level window of its own (a window, dialog or message box made
+//     visible on the desktop; the window system says so through ShowPresenterWindow). A program
+//     that shows none, such as a launcher that only starts others, never puts an empty desktop
+//     in front of the reader.
 //   - Mouse motion, buttons and wheel go to host::MouseMove/MouseDown/MouseUp/MouseWheel
 //     (window coordinates are desktop coordinates); keys go to host::KeyDown/KeyUp as
 //     virtual-key codes (VirtualKeyFromSdl); the characters typed come from the host's text
@@ -42,8 +47,15 @@
 
 namespace host {
 
+// The program made a top-level window visible: the presenter's window, hidden until then, comes
+// onto the host's screen, in front and with the keyboard (on the presenter's thread soon after
+// the call; once per presenter). Called by the window system; cheap after the first call.
+void ShowPresenterWindow();
+// Whether the presenter's window is on the host's screen (for tests).
+bool PresenterWindowMapped();
 // Brings the presenter's window to the front of the host's desktop (restored if the host had
-// minimised it), on the presenter's thread soon after the call; nothing when no presenter runs.
+// minimised it), on the presenter's thread soon after the call; nothing when no presenter runs,
+// and nothing but the count while the window waits hidden for the program's first window.
 // The window system calls it when another process brings one of this process's windows to the
 // foreground (a second start of a program activating the first, for instance).
 void RaisePresenterWindow();
@@ -56,7 +68,8 @@ void ResizePresenterWindow(int width, int height);
 // True when the environment asks for the interactive mode: VL_PRESENTER=sdl.
 bool PresenterRequested();
 
-// Opens the presenter's window (titled `title`, sized as the desktop) and starts its thread.
+// Opens the presenter's window (titled `title`, sized as the desktop, hidden until the program
+// shows a window; at once when it shows one already) and starts its thread.
 // False, with a reason in `error`, if SDL's video cannot start (no display); the program then
 // simply stays headless. Starting twice is harmless.
 bool StartPresenter(const std::string& title, std::string* error = nullptr);
