@@ -79,11 +79,13 @@ foreach(suite IN LISTS suites)
     math(EXPR timeout "300 + 60 * ${count}")
     vl_bracket("${suite}" name)
     vl_bracket("--gtest_filter=${filter}" filter_arg)
-    # Skipped only when no case of the suite passed (gtest then says "[  PASSED  ] 0 tests").
+    # Skipped only when no case of the suite passed and the cases were skipped (gtest then says
+    # "[  PASSED  ] 0 tests." and on the next line "[  SKIPPED ] ..."); a suite whose cases all
+    # failed says "[  FAILED  ]" there and fails.
     string(APPEND script
       "add_test(${name} \"${PROGRAM}\" ${filter_arg})\n"
       "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${WORKING_DIR}\" TIMEOUT ${timeout}"
-      " COST ${count} SKIP_REGULAR_EXPRESSION \"\\\\[  PASSED  \\\\] 0 tests\" ${lock_property})\n")
+      " COST ${count} SKIP_REGULAR_EXPRESSION \"\\\\[  PASSED  \\\\] 0 tests\\\\.\\n\\\\[  SKIPPED \\\\]\" ${lock_property})\n")
   endif()
   foreach(case IN LISTS alone)
     vl_bracket("${suite}.${case}" name)
