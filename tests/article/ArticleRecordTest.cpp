@@ -9,6 +9,7 @@
 
 #include <host/Drives.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -294,8 +295,11 @@ TEST_F(ArticleRecordTest, ShortSingleFileLoadsWithAZeroedTail)
     ASSERT_TRUE(OpenDocument(doc, WriteRcv(record), 0, BlocksFor(record.size()) + 3));
     EXPECT_EQ(doc.GetDescriptor()->dwRecordLength, record.size());
     EXPECT_STREQ(doc.GetTitle(), "Volcano");
+    // The reader clears a guard of 4 KB behind what it read (not the whole buffer): a field
+    // that runs past a short record reads zeros.
     const LPBYTE pRecord = doc.GetRecord();
-    for (DWORD i = static_cast<DWORD>(record.size()); i < ARTICLE_RECORD_BUFFER_SIZE; ++i)
+    const DWORD dwEnd = std::min<DWORD>(static_cast<DWORD>(record.size()) + 4096, ARTICLE_RECORD_BUFFER_SIZE);
+    for (DWORD i = static_cast<DWORD>(record.size()); i < dwEnd; ++i)
         ASSERT_EQ(pRecord[i], 0) << "at " << i;
 }
 

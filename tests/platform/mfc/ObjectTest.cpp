@@ -85,7 +85,10 @@ TEST(RuntimeClass, CreateObjectMakesTheRightClassOrNothing)
     g_traced.clear();
     EXPECT_EQ(RUNTIME_CLASS(CRtShape)->CreateObject(), nullptr);
     AfxSetTraceSink(nullptr);
+#ifdef _DEBUG
+    // Only a debug build traces why it made nothing.
     EXPECT_NE(g_traced.find("CRtShape"), std::string::npos);
+#endif
 }
 
 TEST(RuntimeClass, FromNameFindsRegisteredClasses)
