@@ -162,6 +162,14 @@ void CAtlasOverlayTabWin::OnPicked()
         Take();
 }
 
+void CAtlasOverlayTabWin::MoveInList(const MSG* pMsg)
+{
+    // The list moves its selection as a list box does; the move chooses nothing.
+    m_bMoving = TRUE;
+    m_pList->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+    m_bMoving = FALSE;
+}
+
 BOOL CAtlasOverlayTabWin::PreTranslateMessage(MSG* pMsg)
 {
     if (m_pList == NULL || pMsg->hwnd != m_pList->GetSafeHwnd() || !IsWindowVisible())
@@ -184,9 +192,7 @@ BOOL CAtlasOverlayTabWin::PreTranslateMessage(MSG* pMsg)
         case VK_NEXT:
         case VK_HOME:
         case VK_END:
-            m_bMoving = TRUE;
-            m_pList->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
-            m_bMoving = FALSE;
+            MoveInList(pMsg);
             return TRUE;
         default:
             break;
@@ -200,9 +206,7 @@ BOOL CAtlasOverlayTabWin::PreTranslateMessage(MSG* pMsg)
         break;
     case WM_CHAR:
         // Typing finds the row that begins with the letters, as in any list box.
-        m_bMoving = TRUE;
-        m_pList->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
-        m_bMoving = FALSE;
+        MoveInList(pMsg);
         return TRUE;
     default:
         break;

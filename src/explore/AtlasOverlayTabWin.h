@@ -55,6 +55,8 @@ private:
     void Close();
     // Closes the list and chooses its current row, when it has one.
     void Take();
+    // Hands a key or a character to the list without choosing the row it lands on.
+    void MoveInList(const MSG* pMsg);
 
     CVLListWindow* m_pList = NULL;
     CReferenceList* m_pReferences = NULL;
