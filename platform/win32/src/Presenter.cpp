@@ -5,6 +5,7 @@
 // shows a top-level window of its own: a program that never shows one never puts an empty desktop
 // on the host's screen.
 #include "SdlLibrary.h"
+#include "X11Picture.h"
 
 #include <host/Desktop.h>
 #include <host/Display.h>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -177,9 +179,17 @@ struct Video {
     int desktopWidth = 0, desktopHeight = 0;
     // Where the desktop lies in the window: all of it, or scaled into a window of another size.
     SDL_Rect area{0, 0, 0, 0};
+    // On a host display of 256 colours, the window's picture of the desktop's own values (SDL's
+    // window pixels are none there), with the colours its map holds and whether the window had
+    // the keyboard when last looked at.
+    std::unique_ptr<X11Picture> picture;
+    std::vector<std::uint8_t> values;
+    std::uint32_t colors[256] = {};
+    bool focused = false;
 
     ~Video()
     {
+        picture.reset();  // before the window, and the display connection with it
         if (cursor)
             Sdl().SDL_FreeCursor(cursor);
         if (source)
@@ -260,6 +270,35 @@ void Handle(Presenter& p, const Video& v, const SDL_Event& e)
     }
 }
 
+// The window's pixels in the host display's own form: SDL's window surface, or on a display of
+// 256 colours (whose 8-bit visual SDL cannot draw on) an X picture of the desktop's own values.
+// The program then takes the display mode of the host's depth and the colour-depth setting,
+// before it looks at the display.
+bool OpenPicture(Video& v, std::string& error)
+{
+    int hostBits = 0;
+    if (SDL_Surface* surface = Sdl().SDL_GetWindowSurface(v.window)) {
+        hostBits = surface->format->BitsPerPixel;
+    } else {
+        error = Sdl().SDL_GetError();
+        std::string why;
+        v.picture = X11Picture::Open(v.window, why);
+        if (!v.picture) {
+            error += "; " + why;
+            return false;
+        }
+        error.clear();
+        hostBits = v.picture->Depth();
+    }
+    std::string problem;
+    if (auto mode = DisplayModeForHost(hostBits, std::getenv("VL_COLOUR_DEPTH"), &problem);
+        mode && *mode != GetDisplayMode())
+        SetDisplayMode(*mode);
+    if (!problem.empty())
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    return true;
+}
+
 bool OpenVideo(Video& v, const std::string& title, std::string& error)
 {
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -294,10 +333,8 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
         // OpenGL stack (without a GPU a whole compiler: a second of start-up and 100 MB) for
         // nothing, and then hand over the whole window for each change.
         Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!Sdl().SDL_GetWindowSurface(v.window)) {
-            error = Sdl().SDL_GetError();
+        if (!OpenPicture(v, error))
             return false;
-        }
     }
     if (!v.window) {
         error = Sdl().SDL_GetError();
@@ -307,6 +344,77 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
     return true;
 }
 
+// Where the desktop lies in a window of `windowWidth` x `windowHeight`: all of it at the same
+// size, else scaled to fit whole, centred.
+SDL_Rect DesktopArea(int w, int h, int windowWidth, int windowHeight)
+{
+    if (windowWidth == w && windowHeight == h)
+        return SDL_Rect{0, 0, w, h};
+    const double scale = std::min(double(windowWidth) / w, double(windowHeight) / h);
+    const int areaWidth = std::max(1, int(w * scale)), areaHeight = std::max(1, int(h * scale));
+    return SDL_Rect{(windowWidth - areaWidth) / 2, (windowHeight - areaHeight) / 2, areaWidth, areaHeight};
+}
+
+// Makes the display show the window's colours while it has the keyboard (on a display of 256
+// colours the window in front realises its palette in the foreground: its map is installed).
+void FollowColours(Video& v)
+{
+    if (!v.picture)
+        return;
+    const bool focused = Sdl().SDL_GetKeyboardFocus() == v.window;
+    if (focused && !v.focused)
+        v.picture->InstallColors();
+    v.focused = focused;
+}
+
+// Present on a host display of 256 colours: the desktop's values go to the window as they are,
+// the system palette of the moment into its colour map.
+void PresentPicture(Video& v, bool force)
+{
+    Presenter& p = ThePresenter();
+    int w = 0, h = 0, top = 0, bottom = 0;
+    bool drawn = TakeDesktopChanges(force, [&](const Surface& desktop, int first, int end) {
+        w = desktop.Width();
+        h = desktop.Height();
+        const bool sameSize = v.desktopWidth == w && v.desktopHeight == h;
+        top = sameSize && !force ? first : 0;
+        bottom = sameSize && !force ? end : h;
+        v.values.resize(static_cast<size_t>(w) * h);
+        std::uint32_t colors[256] = {};
+        for (DWORD value = 0; value < 256; ++value) {
+            COLORREF c = desktop.Indexed() && value <= desktop.ValueMask() ? desktop.ValueToColor(value) : 0;
+            colors[value] = std::uint32_t((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        }
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* row = v.values.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x)
+                row[x] = static_cast<std::uint8_t>(desktop.Get(x, y));
+        }
+        if (std::memcmp(colors, v.colors, sizeof colors) != 0) {
+            std::memcpy(v.colors, colors, sizeof colors);
+            v.picture->SetColors(colors);
+        }
+        CopyDesktop(desktop, top, bottom, v.shown);  // what ReadPresenterFrame hands out
+    });
+    if (!drawn || w <= 0 || h <= 0)
+        return;
+    int windowWidth = 0, windowHeight = 0;
+    if (v.desktopWidth != w || v.desktopHeight != h) {
+        // The program changed the screen size: the window follows.
+        Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
+        if (windowWidth != w || windowHeight != h)
+            Sdl().SDL_SetWindowSize(v.window, w, h);
+        v.desktopWidth = w;
+        v.desktopHeight = h;
+        top = 0;
+        bottom = h;
+    }
+    Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
+    v.area = DesktopArea(w, h, windowWidth, windowHeight);
+    v.picture->Put(v.values.data(), w, h, top, bottom, v.area, windowWidth, windowHeight);
+    ++p.frames;
+}
+
 // Shows the rows of the desktop drawn since the last frame (all of them when `force`): at the
 // desktop's size straight into the window's pixels, handing the host those rows only; in a
 // window of another size the whole desktop scaled to fit, centred, black round it.
@@ -314,6 +422,10 @@ void Present(Video& v, bool force)
 {
     Presenter& p = ThePresenter();
     p.desktopDrawn = false;
+    if (v.picture) {
+        PresentPicture(v, force);
+        return;
+    }
     int w = 0, h = 0, top = 0, bottom = 0;
     bool drawn = TakeDesktopChanges(force, [&](const Surface& desktop, int first, int end) {
         w = desktop.Width();
@@ -357,9 +469,7 @@ void Present(Video& v, bool force)
         }
     } else {
         // Whatever size the window has, it shows this desktop whole.
-        const double scale = std::min(double(window->w) / w, double(window->h) / h);
-        const int areaWidth = std::max(1, int(w * scale)), areaHeight = std::max(1, int(h * scale));
-        v.area = SDL_Rect{(window->w - areaWidth) / 2, (window->h - areaHeight) / 2, areaWidth, areaHeight};
+        v.area = DesktopArea(w, h, window->w, window->h);
         Sdl().SDL_FillRect(window, nullptr, Sdl().SDL_MapRGB(window->format, 0, 0, 0));
         SDL_Rect to = v.area;
         Sdl().SDL_UpperBlitScaled(v.source, nullptr, window, &to);
@@ -419,12 +529,19 @@ void ServeFrameRequest(Presenter& p, Video& v)
         if (!p.frameWanted)
             return;
     }
-    SDL_Surface* window = Sdl().SDL_GetWindowSurface(v.window);
-    const int w = window ? window->w : 0, h = window ? window->h : 0;
+    SDL_Surface* window = v.picture ? nullptr : Sdl().SDL_GetWindowSurface(v.window);
+    int w = window ? window->w : 0, h = window ? window->h : 0;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
     bool ok = w > 0 && h > 0 &&
               Sdl().SDL_ConvertPixels(w, h, window->format->format, window->pixels, window->pitch,
                                       SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    if (v.picture) {
+        // The X picture keeps no pixels to read back: the desktop as it was last put, in colour.
+        w = v.desktopWidth;
+        h = v.desktopHeight;
+        pixels = v.shown;
+        ok = w > 0 && h > 0 && pixels.size() == static_cast<size_t>(w) * h;
+    }
     for (std::uint32_t& px : pixels)
         px &= 0x00FFFFFF;
     std::lock_guard lock(p.mutex);
@@ -513,6 +630,7 @@ void Run(Presenter& p, std::string title)
                     Sdl().SDL_SetWindowSize(video.window, p.resizeWidth.load(), p.resizeHeight.load());
                 }
                 FollowCursor(video);
+                FollowColours(video);
                 now = Clock::now();
                 {
                     std::lock_guard lock(p.mutex);
@@ -551,6 +669,23 @@ bool PresenterRequested()
 {
     const char* mode = std::getenv("VL_PRESENTER");
     return mode && !strcasecmp(mode, "sdl");
+}
+
+std::optional<DisplayMode> DisplayModeForHost(int hostBits, const char* setting, std::string* problem)
+{
+    if (hostBits > 0 && hostBits <= 8)
+        return DisplayMode::Palette256;
+    if (!setting || !*setting)
+        return std::nullopt;
+    const std::string depth = setting;
+    if (depth == "8")
+        return DisplayMode::Palette256;
+    if (depth == "24" || depth == "32")
+        return DisplayMode::TrueColor;
+    if (problem)
+        *problem = "VL_COLOUR_DEPTH=" + depth + " is no colour depth the program knows (8 for 256 colours, 24 or 32 "
+                   "for true colour): the display's own is taken.";
+    return std::nullopt;
 }
 
 bool StartPresenter(const std::string& title, std::string* error)
@@ -611,15 +746,21 @@ std::string PresenterStartFailure(const std::string& program, const std::string&
         return value && *value;
     };
     std::string text = program + ": ";
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+    const bool display = set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+    if (!display)
         text += "no display is available, so the program cannot open its window";
     else
         text += "the display refused the program's window";
     text += error.empty() ? std::string(".\n") : " (" + error + ").\n";
-    text += "  To see the program, run it in a graphical desktop session (DISPLAY or WAYLAND_DISPLAY set).\n"
-            "  Without one it can run on a virtual display (seen through screenshots or a VNC server):\n"
-            "  scripts/install-deps interactive, then xvfb-run -a -s \"-screen 0 1024x768x24\" ./run\n"
-            "  To run it headless, without a window, set VL_PRESENTER=none (scripted use only: nobody can\n"
+    if (!display)
+        text += "  To see the program, run it in a graphical desktop session (DISPLAY or WAYLAND_DISPLAY set).\n"
+                "  Without one it can run on a virtual display (seen through screenshots or a VNC server):\n"
+                "  scripts/install-deps interactive, then xvfb-run -a -s \"-screen 0 1024x768x24\" ./run\n";
+    else
+        text += "  The display was found, but it could not show the window as said above. The program shows\n"
+                "  itself on a display of 256 colours (8 bits, with a colour map) or of true colour; on a\n"
+                "  virtual display: xvfb-run -a -s \"-screen 0 1024x768x24\" ./run (or 800x600x8).\n";
+    text += "  To run it headless, without a window, set VL_PRESENTER=none (scripted use only: nobody can\n"
             "  answer its dialogs then).\n";
     return text;
 }

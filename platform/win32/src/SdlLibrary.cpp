@@ -34,6 +34,7 @@ const Api* Load(std::string* error)
 #define VL_SDL_BIND(name) b.Bind(library, #name, l.api.name);
             VL_SDL_FUNCTIONS(VL_SDL_BIND)
 #undef VL_SDL_BIND
+            b.Bind(library, "SDL_GetWindowWMInfo", l.api.SDL_GetWindowWMInfo);
         },
         error);
     return ok ? &l.api : nullptr;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct SDL_SysWMinfo;  // SDL_syswm.h, which brings the window systems' own headers
+
 namespace host::sdl {
 
 // The entry points the platform calls, each named as SDL names it.
@@ -26,6 +28,8 @@ struct Api {
 #define VL_SDL_MEMBER(name) decltype(&::name) name = nullptr;
     VL_SDL_FUNCTIONS(VL_SDL_MEMBER)
 #undef VL_SDL_MEMBER
+    // The host window system's own handles of a window (X11Picture.cpp reads them).
+    SDL_bool (*SDL_GetWindowWMInfo)(SDL_Window*, SDL_SysWMinfo*) = nullptr;
 };
 
 // SDL's entry points, the library loaded on the first call (once per process; it stays loaded).

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -95,6 +97,56 @@ TEST(PresenterStartTest, WithoutADisplayThePresenterRefusesToStartAndSaysWhy)
     EXPECT_NE(text.find("VL_PRESENTER=none"), std::string::npos) << text;
     for (const auto& [name, value] : saved)
         setenv(name.c_str(), value.c_str(), 1);
+}
+
+// A display that refused the window although it is there (DISPLAY set): the advice is not about
+// DISPLAY, which was set, but about the displays the program can show itself on.
+TEST(PresenterStartTest, ADisplayThatRefusedTheWindowIsNotReportedAsMissing)
+{
+    const char* saved = std::getenv("DISPLAY");
+    const std::string before = saved ? saved : "";
+    setenv("DISPLAY", ":126", 1);
+    const std::string text = host::PresenterStartFailure("vl00i1se", "Unknown window pixel format");
+    if (saved)
+        setenv("DISPLAY", before.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    EXPECT_EQ(text.rfind("vl00i1se: the display refused the program's window (Unknown window pixel format).", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find("DISPLAY or WAYLAND_DISPLAY set"), std::string::npos) << text;
+    EXPECT_NE(text.find("256 colours"), std::string::npos) << text;
+    EXPECT_NE(text.find("VL_PRESENTER=none"), std::string::npos) << text;
+}
+
+// The display mode a host display puts the program in: 256 colours on a display of 8 bits (the
+// colour-depth setting cannot ask for more there), the setting's on a deeper one, and the mode as
+// it is without a setting; a setting that is no depth is told and passed over.
+TEST(PresenterScreenTest, TheHostsDepthAndTheSettingChooseTheDisplayMode)
+{
+    using host::DisplayMode;
+    struct Case {
+        int hostBits;
+        const char* setting;
+        std::optional<DisplayMode> mode;
+        bool problem;
+    } cases[] = {
+        {8, nullptr, DisplayMode::Palette256, false},  {8, "", DisplayMode::Palette256, false},
+        {8, "32", DisplayMode::Palette256, false},     {4, nullptr, DisplayMode::Palette256, false},
+        {24, nullptr, std::nullopt, false},            {32, "", std::nullopt, false},
+        {32, "8", DisplayMode::Palette256, false},     {24, "8", DisplayMode::Palette256, false},
+        {32, "24", DisplayMode::TrueColor, false},     {16, "32", DisplayMode::TrueColor, false},
+        {32, "256", std::nullopt, true},               {32, "eight", std::nullopt, true},
+        {0, "8", DisplayMode::Palette256, false},      {0, nullptr, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(host::DisplayModeForHost(c.hostBits, c.setting, &problem), c.mode)
+            << c.hostBits << " bits, setting " << (c.setting ? c.setting : "(none)");
+        EXPECT_EQ(!problem.empty(), c.problem) << problem;
+        if (c.problem) {
+            EXPECT_NE(problem.find("VL_COLOUR_DEPTH"), std::string::npos) << problem;
+        }
+    }
 }
 
 TEST(PresenterScreenTest, ADesktopLargerThanTheHostScreenTakesTheScreensSize)

@@ -27,7 +27,11 @@
 //   - The host's mouse cursor follows the platform's: hidden while ShowCursor's count is below 0
 //     or no cursor is set, otherwise the host's look-alike of a system cursor (a program's own
 //     cursor shows as the arrow).
-//   - The 8-bit palette display mode is shown through the system palette of the moment.
+//   - The 8-bit palette display mode is shown through the system palette of the moment. A host
+//     display of 256 colours (an 8-bit X visual with a colour map) puts the program in that mode
+//     (DisplayModeForHost), and its window shows the desktop's own values with the system palette
+//     as its colour map, installed while the window is in front. VL_COLOUR_DEPTH=8 asks for the
+//     mode on a deeper display too (shown there in the display's own format).
 //   - Closing the window calls the close handler (SetPresenterCloseHandler); without one it
 //     posts WM_CLOSE to the foreground window.
 //   - Sound goes to the audio device while the presenter runs (host/Sound.h).
@@ -35,6 +39,7 @@
 //     menus wait for the reader rather than for a test script.
 #pragma once
 
+#include <host/Display.h>
 #include <host/Input.h>
 
 #include <windef.h>
@@ -79,6 +84,13 @@ bool StartPresenterIfRequested(const std::string& title, std::string* error = nu
 // from StartPresenter): that no display is available (or that the display refused the window),
 // how to run with one, and how to run headless. Several lines, each ending in a newline.
 std::string PresenterStartFailure(const std::string& program, const std::string& error);
+// The display mode a host display of `hostBits` bits a pixel puts the program in, with the
+// colour-depth setting `setting` (VL_COLOUR_DEPTH: "8" for 256 colours, "24" or "32" for true
+// colour; null or empty for none): 256 colours on a display of 8 bits or fewer, whatever the
+// setting (a display of 256 colours shows no more); the setting's on a deeper one; nothing (the
+// mode stays as it is) without a setting. A setting that is no depth is told in `problem` and
+// passed over.
+std::optional<DisplayMode> DisplayModeForHost(int hostBits, const char* setting, std::string* problem = nullptr);
 // Closes the window, stops the thread and releases SDL's video; sound goes back to the record.
 void StopPresenter();
 bool PresenterActive();
