@@ -2,6 +2,7 @@
 
 #include "base/PaletteSelector.h"
 #include "widgets/Dib.h"
+#include "widgets/PaletteMainWin.h"
 
 IMPLEMENT_DYNAMIC(CDibButton, CButton)
 
@@ -88,13 +89,21 @@ HRSRC CDibButton::PictureForState(UINT nItemState) const
     return pick(m_hAltNormal, m_hNormal);
 }
 
+BOOL CDibButton::PaletteInBackground() const
+{
+    return CPaletteMainWin::HolderOfScreenColours(this) != NULL;
+}
+
 void CDibButton::DrawPicture(CDC* pDC, const CDib& dib) const
 {
+    // A button that realised the application's palette in the foreground over a view of its own
+    // palette (the atlas's map) would take the screen's colours from the view's picture.
+    const BOOL bBackground = PaletteInBackground();
     if (m_bPaletteDC) {
-        CPalettePaintDC palette(pDC, FALSE);
+        CPalettePaintDC palette(pDC, bBackground);
         dib.Draw(pDC, 0, 0);
     } else {
-        CAppPaletteSelector palette(pDC);
+        CAppPaletteSelector palette(pDC, bBackground);
         dib.Draw(pDC, 0, 0);
     }
 }

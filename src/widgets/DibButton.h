@@ -44,6 +44,10 @@ protected:
     HRSRC PictureForState(UINT nItemState) const;
     // Draws a picture at (0, 0) in natural size with the application's palette selected.
     void DrawPicture(CDC* pDC, HRSRC hPicture) const;
+    // Whether the button realises the application's palette in the background: inside a view
+    // with a palette of its own, whose colours hold the screen's (the application's colours are
+    // part of that palette, so the button keeps its own colours too).
+    BOOL PaletteInBackground() const;
     void DrawPicture(CDC* pDC, const class CDib& dib) const;
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

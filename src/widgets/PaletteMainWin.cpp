@@ -140,6 +140,17 @@ BOOL CPaletteMainWin::BuildPalette(CPalette* pPrimary, CPalette* pSecondary, LPC
     return TRUE;
 }
 
+CPaletteMainWin* CPaletteMainWin::HolderOfScreenColours(const CWnd* pWnd)
+{
+    for (HWND hwnd = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL; hwnd != NULL;
+         hwnd = (::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : NULL) {
+        CPaletteMainWin* pView = DYNAMIC_DOWNCAST(CPaletteMainWin, CWnd::FromHandlePermanent(hwnd));
+        if (pView != NULL && pView->m_pPalette != NULL && pView->m_pPalette->GetSafeHandle() != NULL)
+            return pView;
+    }
+    return NULL;
+}
+
 UINT CPaletteMainWin::RealizeOwnPalette(CDC* pDC, BOOL bBackground, BOOL bNotify)
 {
     // A movie holds the screen palette, unless it is this view's own (the view's palette then

@@ -231,7 +231,7 @@ void CRadioButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     const DRAWITEMSTRUCT& item = *lpDrawItemStruct;
     CDC* pDC = CDC::FromHandle(item.hDC);
-    CAppPaletteSelector palette(pDC);
+    CAppPaletteSelector palette(pDC, PaletteInBackground());
     if (!(item.itemState & ODS_SELECTED))
         m_bPressHandled = FALSE;
     if (item.itemID == static_cast<UINT>(-1)) {

@@ -4,11 +4,14 @@
 #include "widgets/DibWin.h"
 #include "widgets/GlobeDib.h"
 #include "widgets/PaletteMainWin.h"
+#include "widgets/RollOverButton.h"
 
 #include "base/ResourceLibrary.h"
 
 #include "PaletteFileWriter.h"
 #include "WidgetTestSupport.h"
+
+#include <host/Display.h>
 
 #include <vector>
 
@@ -68,6 +71,9 @@ protected:
     void TearDown() override
     {
         AppServices().ui.pCurrentMovieWnd = nullptr;
+        AppServices().ui.pCurrentView = nullptr;
+        if (host::GetDisplayMode() != host::DisplayMode::TrueColor)
+            host::SetDisplayMode(host::DisplayMode::TrueColor);
         view.DestroyWindow();
         top.DestroyWindow();
         BitmapTest::TearDown();
@@ -269,6 +275,50 @@ TEST_F(PaletteWindowsTest, RealisationStaysOffWhileAMovieHoldsThePaletteAndForCh
     EXPECT_TRUE(invalidated());
     other.DestroyWindow();
     inside.DestroyWindow();
+}
+
+// On a 256-colour display a view of its own palette (the atlas's map) keeps its colours on the
+// screen while a roll-over button on it draws: the button realises the application's palette in
+// the background, where it takes none of the view's slots.
+TEST_F(PaletteWindowsTest, AButtonOnAViewOfItsOwnPaletteLeavesTheViewsColoursOnTheScreen)
+{
+    host::SetDisplayMode(host::DisplayMode::Palette256);
+    ASSERT_TRUE(LoadAppPalettes());
+    view.ShowWindow(SW_SHOW);
+    AppServices().ui.pCurrentView = &view;
+    auto primary = MakePalette(256, 77);
+    ASSERT_TRUE(view.BuildPalette(primary.get(), nullptr, nullptr, FALSE));
+    ui::PumpUntilIdle();
+    // A band of the view's own colours, one column each (entry 64 + k is the primary's entry k).
+    {
+        CClientDC dc(&view);
+        view.RealizeOwnPalette(&dc, FALSE, FALSE);
+        for (int i = 64; i < 246; ++i) {
+            CBrush brush(PALETTEINDEX(i));
+            CRect column(i - 64, 0, i - 63, 40);
+            dc.FillRect(&column, &brush);
+        }
+    }
+    auto band = [&] {
+        CPoint origin(0, 20);
+        view.ClientToScreen(&origin);
+        std::vector<COLORREF> pixels;
+        for (int x = 0; x < 182; ++x)
+            pixels.push_back(host::DesktopPixel(origin.x + x, origin.y));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = band();
+    ASSERT_EQ(RGB(36, 219, 77), before[36]) << "the view's own colour is on the screen";
+
+    CRollOverButton button;
+    ASSERT_TRUE(button.Create("button", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 60, 98, 116), &view, 120));
+    ASSERT_TRUE(button.LoadStateBitmaps(503, 502));
+    button.Invalidate();
+    button.UpdateWindow();
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(band() == before) << "the button's drawing took the view's colours off the screen";
+    EXPECT_EQ(RGB(36, 219, 77), band()[36]);
+    button.DestroyWindow();
 }
 
 TEST_F(PaletteWindowsTest, TheGlobeBitmapAndTheBitmapWindow)
