@@ -395,6 +395,9 @@ int CGenericTabWinDialog::RunTabDialog()
     if (!Create(NULL, m_strTitle, 0, CRect(0, 0, 100, 150), NULL, 500) || GetSafeHwnd() == NULL)
         return IDCANCEL;
     ShowWindow(SW_SHOW);
+    // The ground first, then the controls on it: a control that takes the keys draws itself at
+    // once, and a ground painted after it would cover it.
+    UpdateWindow();
     // As in a dialog, the keys come here: to the control that has them already, else to the first
     // tab stop, else to the window itself.
     if (const HWND hwndNow = ::GetFocus(); hwndNow == NULL || !::IsChild(m_hWnd, hwndNow)) {

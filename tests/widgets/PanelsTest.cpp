@@ -21,6 +21,7 @@
 #include <host/Input.h>
 #include <host/UiScript.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,81 @@ public:
     int activeAsked = 0;
     int inactiveAsked = 0;
 };
+
+// What a probe tab dialog and its control painted, in order.
+std::vector<std::string> paintLog;
+
+// A control that draws itself at once when it takes the keys, as a push button does, and in its
+// paint handler; its face is red.
+class CProbeControl : public CWnd {
+protected:
+    void DrawFace(CDC& dc)
+    {
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, RGB(200, 0, 0));
+        paintLog.push_back("control");
+    }
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        DrawFace(dc);
+    }
+    afx_msg void OnSetFocus(CWnd*)
+    {
+        CClientDC dc(this);
+        DrawFace(dc);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeControl, CWnd)
+ON_WM_PAINT()
+ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+// A tab dialog that paints its framed ground in its paint handler, with the probe control first
+// in its tab order and a push button.
+class CProbeTabDialog : public CGenericTabWinDialog {
+public:
+    CProbeTabDialog() : CGenericTabWinDialog("Probe") {}
+    BOOL CreateControls() override
+    {
+        InitControls();
+        SetWindowPos(NULL, 200, 150, 260, 180, SWP_NOZORDER | SWP_NOACTIVATE);
+        control.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(20, 20, 120, 60),
+                         this, 100);
+        button.Create("OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(130, 90, 210, 114), this, IDOK);
+        return TRUE;
+    }
+    CProbeControl control;
+    CButton button;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        PaintFramedGround(&dc);
+        paintLog.push_back("ground");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeTabDialog, CGenericTabWinDialog)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// The desktop's pixels inside a window's rectangle.
+std::vector<COLORREF> WindowPixels(CWnd& wnd)
+{
+    CRect r;
+    wnd.GetWindowRect(&r);
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(host::DesktopPixel(x, y));
+    return pixels;
+}
 
 class PanelsTest : public BitmapTest {
 protected:
@@ -330,6 +406,36 @@ TEST_F(PanelsTest, ATabDialogRunsModallyOverItsDisabledOwnerAndEndsWithItsCode)
         EXPECT_TRUE(main.IsWindowEnabled());
         EXPECT_EQ(main.GetSafeHwnd(), ::GetActiveWindow());
     }
+}
+
+// A tab dialog paints its ground before the controls on it: the control that takes the keys as
+// the dialog opens draws itself at once, after the ground, and the dialog shows what a repaint of
+// everything shows.
+TEST_F(PanelsTest, ATabDialogPaintsItsGroundBeforeItsControls)
+{
+    paintLog.clear();
+    CProbeTabDialog dialog;
+    bool ran = false;
+    host::RunInNextModalLoop([&](HWND) {
+        ran = true;
+        ui::PumpUntilIdle();
+        ASSERT_EQ(dialog.control.GetSafeHwnd(), ::GetFocus()) << "the first tab stop has the keys";
+        const auto ground = std::find(paintLog.begin(), paintLog.end(), "ground");
+        const auto control = std::find(paintLog.begin(), paintLog.end(), "control");
+        ASSERT_NE(ground, paintLog.end());
+        ASSERT_NE(control, paintLog.end());
+        EXPECT_LT(ground - paintLog.begin(), control - paintLog.begin()) << "the control was drawn before the ground";
+        CRect face;
+        dialog.control.GetWindowRect(&face);
+        EXPECT_EQ(RGB(200, 0, 0), host::DesktopPixel(face.CenterPoint().x, face.CenterPoint().y));
+        const std::vector<COLORREF> shown = WindowPixels(dialog);
+        ::RedrawWindow(NULL, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ui::PumpUntilIdle();
+        EXPECT_TRUE(WindowPixels(dialog) == shown) << "the dialog differs from a repaint of everything";
+        ::SendMessageA(dialog.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(2, dialog.RunTabDialog());
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(PanelsTest, ATabDialogThatCannotBeMadeEndsWithCancelAndFreesItsOwner)
