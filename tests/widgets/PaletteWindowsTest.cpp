@@ -285,6 +285,18 @@ TEST_F(PaletteWindowsTest, AButtonOnAViewOfItsOwnPaletteLeavesTheViewsColoursOnT
     host::SetDisplayMode(host::DisplayMode::Palette256);
     ASSERT_TRUE(LoadAppPalettes());
     view.ShowWindow(SW_SHOW);
+    // The application's palette was realised before, while other colours held the first free
+    // slots (a screen that showed another picture first): its colours have slots of their own,
+    // which the view's colours take over when the view realises its palette.
+    {
+        auto other = MakePalette(90, 5);
+        CClientDC dc(&top);
+        HPALETTE old = ::SelectPalette(dc.GetSafeHdc(), static_cast<HPALETTE>(other->GetSafeHandle()), FALSE);
+        ::RealizePalette(dc.GetSafeHdc());
+        ::SelectPalette(dc.GetSafeHdc(), static_cast<HPALETTE>(GetAppDisplayPalette()->GetSafeHandle()), TRUE);
+        ::RealizePalette(dc.GetSafeHdc());
+        ::SelectPalette(dc.GetSafeHdc(), old, TRUE);
+    }
     AppServices().ui.pCurrentView = &view;
     auto primary = MakePalette(256, 77);
     ASSERT_TRUE(view.BuildPalette(primary.get(), nullptr, nullptr, FALSE));
