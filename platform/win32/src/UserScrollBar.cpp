@@ -201,6 +201,33 @@ BOOL ScrollEnableArrows(HWND hwnd, int bar, UINT arrows)
     return TRUE;
 }
 
+// The track's brush. A 256-colour display shows a colour between its static ones as the nearest
+// of them (the light grey track as the static green): there the track is the checker of the
+// scroll bar colour and the highlight that it lies halfway between, as the system draws it.
+static HBRUSH TrackBrush(COLORREF bar)
+{
+    const COLORREF face = GetSysColor(COLOR_SCROLLBAR), hi = GetSysColor(COLOR_BTNHIGHLIGHT);
+    if (!PaletteDisplay() || bar == face)
+        return CreateSolidBrush(bar);
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD pixels[8 * 8];
+    } dib{};
+    dib.header.biSize = sizeof(BITMAPINFOHEADER);
+    dib.header.biWidth = 8;
+    dib.header.biHeight = 8;
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = 32;
+    dib.header.biCompression = BI_RGB;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const COLORREF c = (x + y) % 2 ? hi : face;
+            dib.pixels[y * 8 + x] = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    HBRUSH brush = CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS);
+    return brush ? brush : CreateSolidBrush(bar);
+}
+
 void DrawScrollBar(HDC hdc, const RECT& r, bool vertical, const ScrollBarData& d, bool enabled)
 {
     Layout l = ComputeLayout(r, vertical, d);
@@ -225,7 +252,7 @@ void DrawScrollBar(HDC hdc, const RECT& r, bool vertical, const ScrollBarData& d
         bar = RGB((GetRValue(bar) + GetRValue(hi)) / 2, (GetGValue(bar) + GetGValue(hi)) / 2,
                   (GetBValue(bar) + GetBValue(hi)) / 2);
     }
-    HBRUSH track = CreateSolidBrush(bar);
+    HBRUSH track = TrackBrush(bar);
     HBRUSH pressed = GetSysColorBrush(COLOR_3DDKSHADOW);
     if (l.thumbLength == 0 || !active) {
         RECT t = PartRect(r, vertical, l.arrow, trackEnd);

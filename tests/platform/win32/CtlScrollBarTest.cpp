@@ -198,6 +198,30 @@ TEST_F(CtlScrollBarTest, BarsAreDrawn)
     Screenshot("scrollbars.png");
 }
 
+// On a 256-colour display the light track between the arrows, a colour between the display's
+// static colours, shows as the checker of the bar's colour and the highlight (as the system draws
+// it there), not as the static colour nearest to it (the light green).
+TEST_F(CtlScrollBarTest, TheTrackOnA256ColourDisplayIsTheCheckerOfItsTwoColours)
+{
+    host::SetDisplayMode(host::DisplayMode::Palette256);
+    HWND v = Make("SCROLLBAR", "", SBS_VERT, 1, 20, 20, 16, 200);
+    SetScrollRange(v, SB_CTL, 0, 100, FALSE);
+    SetScrollPos(v, SB_CTL, 0, TRUE);
+    ui::PumpUntilIdle();
+    const COLORREF face = GetSysColor(COLOR_SCROLLBAR), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    int faces = 0, lights = 0, others = 0;
+    for (int y = 150; y < 158; ++y)
+        for (int x = 4; x < 12; ++x) {
+            POINT p = At(v, x, y);
+            const COLORREF c = host::DesktopPixel(p.x, p.y);
+            (c == face ? faces : c == light ? lights : others)++;
+        }
+    host::SetDisplayMode(host::DisplayMode::TrueColor);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(faces, 32);
+    EXPECT_EQ(lights, 32);
+}
+
 }  // namespace
 
 namespace {
