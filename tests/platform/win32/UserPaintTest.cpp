@@ -496,6 +496,44 @@ TEST_F(UserPaintTest, ScrollingPaintsWhatTheCopyCouldNotBring)
     DestroyWindow(frame);
 }
 
+// A page that scrolls its children with it and then puts each where its line now lies: a child
+// carried into view by the scroll (from beyond the page's foot, shown or hidden there) stands
+// where it is put, and the page shows what a repaint of everything shows.
+TEST_F(UserPaintTest, ChildrenCarriedIntoViewByAScrollPaintWhereTheyArePut)
+{
+    RegisterPaintedClasses();
+    struct Case {
+        int top;       // the child's top before the scroll (the page is 300 high)
+        int by;        // how far the page scrolls up
+        bool hidden;   // the child was hidden while beyond the foot
+    } cases[] = {
+        {280, 60, false}, {300, 60, false}, {340, 60, false}, {340, 120, false}, {320, 300, false},
+        {500, 400, false}, {300, 60, true},  {340, 120, true},  {500, 400, true},  {250, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "child at " << c.top << ", scrolled by " << c.by
+                                        << (c.hidden ? ", hidden" : ""));
+        HWND page = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 0, 400, 300,
+                                    nullptr, nullptr, nullptr, nullptr);
+        HWND child = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | (c.hidden ? 0 : WS_VISIBLE), 200, c.top, 60, 60,
+                                     page, nullptr, nullptr, nullptr);
+        ui::PumpUntilIdle();
+        ScrollWindow(page, 0, -c.by, nullptr, nullptr);
+        InvalidateRect(page, nullptr, FALSE);
+        UpdateWindow(page);
+        const int now = c.top - c.by;
+        MoveWindow(child, 200, now, 60, 60, TRUE);
+        ShowWindow(child, now + 60 >= 1 && now < 300 ? SW_SHOW : SW_HIDE);
+        ui::PumpUntilIdle();
+        const std::vector<COLORREF> shown = WindowPixels(page);
+        RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ui::PumpUntilIdle();
+        EXPECT_TRUE(WindowPixels(page) == shown) << "the page differs from a repaint of everything";
+        DestroyWindow(page);
+        ui::PumpUntilIdle();
+    }
+}
+
 // The host window of the presenter was resized: the desktop surface is new, so every window
 // (frame, caption, client and children) paints itself again, not only the one under the mouse.
 TEST_F(UserPaintTest, EveryWindowPaintsAgainAfterTheScreenSizeChanged)

@@ -120,35 +120,41 @@ TEST_F(PaintingAppTest, TheTopicResultsAfterSwitchingFromTheWordSearch)
 
 // A word search opens the volcano article at its first hit; scrolled to the end line by line
 // (the map's thumbnail comes into view a line at a time) and back by pages, the thumbnails beside
-// the last lines are drawn whole.
+// the last lines are drawn whole, at every size of the screen.
 TEST_F(PaintingAppTest, TheVolcanoThumbnailsAfterAWordSearch)
 {
-    ASSERT_TRUE(Start(kSearchTopicsRow));
-    ui::PumpUntilIdle();
-    CSearchTabWin* pane = SearchPane();
-    ASSERT_NE(nullptr, pane);
-    ClickWindow(pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
-    TypeInto(pane->GetWordField(0), "volcano");
-    host::PressKey(VK_RETURN);
-    ui::PumpUntilIdle();
-    CArticleMainWin* view = Article();
-    ASSERT_NE(nullptr, view);
-    ASSERT_EQ(1002, view->GetArticleRin());
-    EXPECT_TRUE(Drawn("paint-volcano-word-hit"));
-    CArticlePageWin* page = view->GetPageWin();
-    ClickAt(*page, CPoint(200, 40));
-    int position = -1;
-    for (int i = 0; i < 300 && page->GetScrollPos(SB_VERT) != position; ++i) {
-        position = page->GetScrollPos(SB_VERT);
-        host::PressKey(VK_DOWN);
+    for (SIZE size : {SIZE{1024, 768}, SIZE{800, 600}, SIZE{640, 480}}) {
+        SCOPED_TRACE(size.cx);
+        MakeAppAtDesktopSize(size.cx, size.cy);
+        ASSERT_TRUE(Start(kSearchTopicsRow));
         ui::PumpUntilIdle();
-    }
-    EXPECT_TRUE(Drawn("paint-volcano-word-end"));
-    for (int i = 0; i < 30; ++i) {
-        host::PressKey(VK_PRIOR);
+        CSearchTabWin* pane = SearchPane();
+        ASSERT_NE(nullptr, pane);
+        ClickWindow(pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
+        TypeInto(pane->GetWordField(0), "volcano");
+        host::PressKey(VK_RETURN);
         ui::PumpUntilIdle();
+        CArticleMainWin* view = Article();
+        ASSERT_NE(nullptr, view);
+        ASSERT_EQ(1002, view->GetArticleRin());
+        EXPECT_TRUE(Drawn("paint-volcano-word-hit"));
+        CArticlePageWin* page = view->GetPageWin();
+        ClickAt(*page, CPoint(200, 40));
+        int position = -1;
+        for (int i = 0; i < 300 && page->GetScrollPos(SB_VERT) != position; ++i) {
+            position = page->GetScrollPos(SB_VERT);
+            host::PressKey(VK_DOWN);
+            ui::PumpUntilIdle();
+            EXPECT_TRUE(Drawn("paint-volcano-word-line"));
+        }
+        EXPECT_TRUE(Drawn("paint-volcano-word-end"));
+        for (int i = 0; i < 30; ++i) {
+            host::PressKey(VK_PRIOR);
+            ui::PumpUntilIdle();
+        }
+        EXPECT_TRUE(Drawn("paint-volcano-word-top"));
+        Exit();
     }
-    EXPECT_TRUE(Drawn("paint-volcano-word-top"));
 }
 
 // A sticky note placed on the page: its icon stays drawn as the page scrolls away from it and
