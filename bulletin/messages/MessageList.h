@@ -7,7 +7,8 @@
 //     date (unsigned 32 bits, seconds since 1970), subject (string), text (string)
 // A string is a length prefix and its bytes: one byte below 255; else 0xFF and a 16-bit length
 // below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length. A file of no bytes is an empty archive.
-// A message that is deleted and acknowledged is no longer written. Every id is in it once.
+// A message that is deleted and acknowledged is no longer written. Every id is in it once. An
+// acknowledgement asked for but never answered (status 3) is written and read as due again (2).
 //
 // The archive is written to a new file beside it ("vlmc.maf.~1"), flushed to the disc and renamed
 // over it. One that does not read

@@ -319,6 +319,33 @@ TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAChangedMessageIsR
     EXPECT_TRUE(Boxes().empty());
 }
 
+// An acknowledgement asked for and never answered is never kept as asked for: it is written as
+// due, and an archive that still holds one (an older one) reads it as due.
+TEST_F(MessageListTest, AnAcknowledgementLeftUnansweredIsDueAgain)
+{
+    Write("vlmc.maf", ArchiveBytes()
+                          .Long(2)
+                          .Record(7, 2, 4, 0, "DONE1", 100, "Done", "a")
+                          .Record(7, 2, 3, 0, "ASKED1", 200, "Asked", "b")
+                          .bytes);
+    CMessageList list;
+    ASSERT_TRUE(list.ReadArchive(kUpdates));
+    CMessageItem* asked = list.Find(CMessageItem("MT|ASKED1|2|1|s|t"));
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->GetMsgStatus(), MessageStatRead);
+    EXPECT_EQ(list.GetNextMsgToAck(), asked);
+
+    asked->SetMsgStatus(MessageStatAckRequested);
+    ASSERT_TRUE(list.WriteArchive(kUpdates));
+    EXPECT_TRUE(Read("vlmc.maf") == ArchiveBytes()
+                                        .Long(2)
+                                        .Record(7, 2, 4, 0, "DONE1", 100, "Done", "a")
+                                        .Record(7, 2, 2, 0, "ASKED1", 200, "Asked", "b")
+                                        .bytes);
+    EXPECT_EQ(asked->GetMsgStatus(), MessageStatAckRequested) << "the list itself keeps what it has";
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(MessageListTest, AManifestWithoutTrailerAddsNothingAndAMissingOneIsTold)
 {
     Write("online.upd", "LASTUPDATE:1\r\nMT|A1|2|1|Subject|text\r\n");
