@@ -349,7 +349,7 @@ BOOL CMessageList::IsSameMessage(const CMessageItem& known, const CMessageItem& 
 int CMessageList::MergeUpdates(const CString& strUpdates)
 {
     try {
-        // Only lines that arrived whole: message lines cut or changed on the way are not used.
+        // Lines whose closing trailer does not match them were changed on the way: none is used.
         CStringArray lines;
         if (ReadMessageLines(strUpdates, lines) == messageLinesDamaged)
             TRACE("The message lines of %s do not verify: none of them is used.\n", static_cast<LPCSTR>(strUpdates));

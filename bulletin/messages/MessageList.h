@@ -51,7 +51,8 @@ public:
     BOOL WriteArchive(const CString& strUpdates);
 
     // Reads the manifest's message lines (after its trailer, found as the manifest's check finds
-    // it; used only when their own closing trailer verifies them) and merges them: a new id is
+    // it; none of them when a closing trailer of theirs does not verify them, common/CheckedText.h)
+    // and merges them: a new id is
     // appended, a changed one replaced, a deleted one brought back. The number of messages added,
     // replaced or brought back; -1 when the manifest could not be read (told in a message box).
     int MergeUpdates(const CString& strUpdates);
