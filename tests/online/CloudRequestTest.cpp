@@ -318,6 +318,15 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
         fs::remove(Download(c.name));
         EXPECT_EQ(DownloadFolder(), std::vector<std::string>{}) << "a partial file was left";
     }
+    // A title that already says "File" is not followed by another "file".
+    {
+        const std::string named = "The Flag Increment File arrived damaged and was not saved.";
+        set.Write("flg00001.inc", discbuilder::ChecksumText("x\r\n"));
+        Expect({named});
+        EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "flg00001.inc", "Flag Increment File", nullptr, 0, 1); }));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{named});
+        EXPECT_EQ(DownloadFolder(), std::vector<std::string>{});
+    }
     // A file the server does not have: the failure names the title.
     host::AnswerMessageBox("The Missing Item file download failed.", IDNO);
     EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "654321.rcv", "Missing Item", nullptr, 0); }));
