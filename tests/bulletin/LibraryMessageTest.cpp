@@ -210,6 +210,20 @@ protected:
         return out;
     }
 
+    // Selects the one row of this subject.
+    static void SelectSubject(HWND dlg, const std::string& subject)
+    {
+        const auto rows = ui::dialog::ListViewColumn(dlg, 1007, 0);
+        const auto row = std::find(rows.begin(), rows.end(), subject) - rows.begin();
+        ASSERT_LT(static_cast<size_t>(row), rows.size()) << subject;
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        item.state = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        ui::dialog::Pump(dlg);
+    }
+
     HMODULE library = nullptr;
     SHOWPROC show = nullptr;
 };
@@ -314,14 +328,7 @@ TEST_F(LibraryMessageTest, ViewRunsAVerifiedLibraryInTheHelperAndSurvivesItsFaul
         for (const auto& c : cases) {
             for (const auto& box : c.boxes)
                 host::AnswerMessageBox(box, IDOK);
-            const auto rows = ui::dialog::ListViewColumn(dlg, 1007, 0);
-            const auto row = std::find(rows.begin(), rows.end(), c.subject) - rows.begin();
-            LVITEMA item{};
-            item.stateMask = LVIS_SELECTED;
-            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-            item.state = LVIS_SELECTED;
-            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-            ui::dialog::Pump(dlg);
+            SelectSubject(dlg, c.subject);
             ui::dialog::Click(dlg, 1004);
             EXPECT_EQ(Boxes(), c.boxes) << c.subject;
             EXPECT_TRUE(IsWindowEnabled(dlg)) << c.subject;
@@ -490,18 +497,6 @@ protected:
         return names;
     }
     static void Command(HWND dlg, int id) { SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    static void SelectSubject(HWND dlg, const std::string& subject)
-    {
-        const auto rows = ui::dialog::ListViewColumn(dlg, 1007, 0);
-        const auto row = std::find(rows.begin(), rows.end(), subject) - rows.begin();
-        ASSERT_LT(static_cast<size_t>(row), rows.size()) << subject;
-        LVITEMA item{};
-        item.stateMask = LVIS_SELECTED;
-        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-        item.state = LVIS_SELECTED;
-        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        ui::dialog::Pump(dlg);
-    }
     static bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != FALSE; }
     static void SelectFirst(HWND dlg)
     {
