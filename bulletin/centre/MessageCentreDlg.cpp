@@ -205,9 +205,11 @@ void CMessageCentreDlg::RenumberRows()
 
 void CMessageCentreDlg::ShowIdleButtons()
 {
+    m_list.EnableWindow(TRUE);
+    if (GetFocus() == GetDlgItem(IDC_CANCEL_DOWNLOAD))
+        GotoDlgCtrl(&m_list);
     GetDlgItem(IDC_CANCEL_DOWNLOAD)->ShowWindow(SW_HIDE);
     GetDlgItem(IDOK)->ShowWindow(SW_SHOW);
-    m_list.EnableWindow(TRUE);
     EnableButton(IDC_VIEW, m_list.GetItemCount() > 0);
     UpdateSelectionButtons();
 }
@@ -233,6 +235,10 @@ void CMessageCentreDlg::ShowDownloadButtons()
 {
     GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_CANCEL_DOWNLOAD)->ShowWindow(SW_SHOW);
+    // The keyboard's focus goes to Cancel, the one control left to act on.
+    CWnd* pFocus = GetFocus();
+    if (pFocus != NULL && IsChild(pFocus))
+        GotoDlgCtrl(GetDlgItem(IDC_CANCEL_DOWNLOAD));
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
     GetDlgItem(IDC_MARK_READ)->EnableWindow(FALSE);
     GetDlgItem(IDC_VIEW)->EnableWindow(FALSE);

@@ -542,9 +542,11 @@ TEST_F(LibraryMessageOnlineTest, ALibraryMessageDownloadsVerifiesRunsAndIsAcknow
     ui::dialog::Drive([&](HWND dlg) {
         SelectFirst(dlg);
         ui::dialog::Click(dlg, 1004);
-        // Downloading: Cancel in Close's place, the rest disabled, the bar following the bytes.
+        // Downloading: Cancel in Close's place and the keyboard's focus on it, the rest disabled,
+        // the bar following the bytes.
         EXPECT_TRUE(Visible(dlg, 1012));
         EXPECT_FALSE(Visible(dlg, IDOK));
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1012));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 1007)));
         HWND bar = GetDlgItem(dlg, 1005);
         EXPECT_TRUE(PumpUntil(dlg, [&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) > 0; }));
