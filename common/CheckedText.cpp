@@ -38,6 +38,23 @@ const BYTE* AfterLine(const BYTE* p, const BYTE* pEnd)
     return p;
 }
 
+// The lines between p and pEnd, without their ends; line ends alone give none.
+void SplitLines(const BYTE* p, const BYTE* pEnd, CStringArray& lines)
+{
+    BOOL bAny = FALSE;
+    for (const BYTE* q = p; q < pEnd && !bAny; ++q)
+        bAny = !IsLineEnd(*q);
+    if (!bAny)
+        return;
+    while (p < pEnd) {
+        const BYTE* pLineEnd = p;
+        while (pLineEnd < pEnd && !IsLineEnd(*pLineEnd))
+            ++pLineEnd;
+        lines.Add(CString(reinterpret_cast<LPCSTR>(p), static_cast<int>(pLineEnd - p)));
+        p = AfterLine(pLineEnd, pEnd);
+    }
+}
+
 }  // namespace
 
 DWORD CTextChecksum::GetValue() const
@@ -97,10 +114,9 @@ MessageLinesState SplitMessageLines(const BYTE* p, const BYTE* pEnd, CStringArra
     const BYTE* pStart = AfterLine(pTrailer, pEnd);
     const BYTE* pClosing = FindChecksumTag(pStart, pEnd);
     if (pClosing == NULL) {
-        for (const BYTE* q = pStart; q < pEnd; ++q)
-            if (!IsLineEnd(*q))
-                return messageLinesDamaged;
-        return messageLinesNone;
+        // The lines alone, as the first format writes them.
+        SplitLines(pStart, pEnd, lines);
+        return lines.GetSize() > 0 ? messageLinesUnchecked : messageLinesNone;
     }
     // The closing trailer begins a line and carries all eight digits.
     if (pClosing > pStart && !IsLineEnd(pClosing[-1]))
@@ -113,13 +129,7 @@ MessageLinesState SplitMessageLines(const BYTE* p, const BYTE* pEnd, CStringArra
     sum.Add(pStart, pClosing);
     if (sum.GetValue() != ReadChecksumDigits(pDigits, pDigits + 8))
         return messageLinesDamaged;
-    for (const BYTE* q = pStart; q < pClosing;) {
-        const BYTE* pLineEnd = q;
-        while (pLineEnd < pClosing && !IsLineEnd(*pLineEnd))
-            ++pLineEnd;
-        lines.Add(CString(reinterpret_cast<LPCSTR>(q), static_cast<int>(pLineEnd - q)));
-        q = AfterLine(pLineEnd, pClosing);
-    }
+    SplitLines(pStart, pClosing, lines);
     return lines.GetSize() > 0 ? messageLinesVerified : messageLinesNone;
 }
 

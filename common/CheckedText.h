@@ -6,11 +6,13 @@
 // right); the sum is 0xFFFFFFFF XOR all groups. The first tag of the file is its trailer.
 //
 // The updates file "online.upd" is a checked text followed by the message lines of the message
-// centre. Those lines are a checked text of their own: the lines, each ended by CR LF, and a
-// closing trailer over their bytes. A file without message lines ends with its first trailer
-// line; message lines without their closing trailer, or with one that does not match, were cut or
-// changed on the way and are not used. The closing trailer line reads to an older message centre
-// as a line of no known type, which it passes over.
+// centre, every line after the one that holds the first trailer. Our update server closes those
+// lines with a trailer of their own over their bytes (the lines, each ended by CR LF): where that
+// closing trailer is present it must match, or the lines were changed on the way and none is
+// used. A server that writes the lines alone, as the file's first format has them, is read as
+// that format reads it: every line is used as it came (the connection engine has already checked
+// the reply's length). The closing trailer line reads to an older message centre as a line of no
+// known type, which it passes over.
 #pragma once
 
 #include <afx.h>
@@ -56,13 +58,14 @@ BOOL IsChecksumTrailer(const CString& strLine);
 
 // What ReadMessageLines found after the updates file's trailer.
 enum MessageLinesState {
-    messageLinesNone,      // nothing but line ends, or no trailer at all
-    messageLinesVerified,  // lines closed by a trailer that matches them
-    messageLinesDamaged,   // lines without a closing trailer, or with one that does not match
+    messageLinesNone,       // nothing but line ends, or no trailer at all
+    messageLinesVerified,   // lines closed by a trailer that matches them
+    messageLinesUnchecked,  // lines without a closing trailer: the first format, used as they are
+    messageLinesDamaged,    // lines with a closing trailer that is cut or does not match them
 };
 
 // Reads the message lines of an updates file: lines receives them (without their ends) when
-// they verify, and is empty otherwise. Throws the CFileException of a file that cannot be opened
+// they verify or come without a closing trailer, and is empty otherwise. Throws the CFileException of a file that cannot be opened
 // or read; a file larger than 16 MB counts as damaged.
 MessageLinesState ReadMessageLines(LPCSTR lpszPath, CStringArray& lines);
 // The same over the bytes of a whole updates file.

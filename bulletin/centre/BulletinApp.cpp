@@ -1,6 +1,8 @@
 // The library's load and unload.
 #include "centre/BulletinApp.h"
 
+#include "centre/MessageCentreDlg.h"
+
 #include <portix/Status.h>
 
 #include <new>
@@ -36,6 +38,12 @@ BOOL CBulletinApp::InitInstance()
 
 int CBulletinApp::ExitInstance()
 {
+    // A request whose dialog went before its last notice is still freed by that notice, which
+    // calls into this library: the library then stays loaded.
+    if (CMessageCentreDlg::HasOrphanRequests()) {
+        HMODULE hSelf = NULL;
+        ::GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&theApp), &hSelf);
+    }
     if (m_pPortix != nullptr) {
         if (m_bWeDialed && !m_bWasConnected)
             m_pPortix->Disconnect();

@@ -43,6 +43,14 @@ CString Text(UINT nID)
 // Requests whose dialog has gone: they are released by their last notice.
 int s_nOrphans = 0;
 
+// Once the centre has closed, the engine's last notices are waited for in steps of this long
+// with nothing to do: the acknowledgements on their way may finish for kAckGraceWaits of them
+// (after that they are given up, and are due again), and the last notices of what was given up
+// come within kLastNoticeWaits.
+constexpr DWORD kNoticeWaitMs = 50;
+constexpr int kAckGraceWaits = 100;
+constexpr int kLastNoticeWaits = 1200;
+
 // How long a library message may keep its helper running.
 constexpr DWORD kHelperTimeoutMs = 5 * 60 * 1000;
 
@@ -58,8 +66,8 @@ BOOL IsConnected()
     return pPortix != nullptr && CBulletinApp::IsConnectedState(pPortix->IsConnected());
 }
 
-// The icon a row starts with: read for a message read (its acknowledgement due) or acknowledged,
-// unread for any other status, an acknowledgement still unanswered included.
+// The icon a row starts with: read for a message read (its acknowledgement due; an archive keeps
+// one still unanswered so) or acknowledged, unread otherwise.
 int RowImage(const CMessageItem& item)
 {
     const MessageStatus status = item.GetMsgStatus();
@@ -84,8 +92,10 @@ BOOL CMessageCentreDlg::LibraryMessagesEnabled()
         return FALSE;
     CString strProfile(szPath);
     strProfile = strProfile.Left(strProfile.GetLength() - 3) + "ini";
-    return ::GetPrivateProfileInt("Online", "LibraryMessages", 0, strProfile) == 1;
+    return ::GetPrivateProfileInt("Online", "LibraryMessages", 1, strProfile) != 0;
 }
+
+BOOL CMessageCentreDlg::HasOrphanRequests() { return s_nOrphans > 0; }
 
 BOOL CMessageCentreDlg::OnInitDialog()
 {
@@ -195,25 +205,51 @@ void CMessageCentreDlg::RenumberRows()
 
 void CMessageCentreDlg::ShowIdleButtons()
 {
+    m_list.EnableWindow(TRUE);
+    if (GetFocus() == GetDlgItem(IDC_CANCEL_DOWNLOAD))
+        GotoDlgCtrl(&m_list);
     GetDlgItem(IDC_CANCEL_DOWNLOAD)->ShowWindow(SW_HIDE);
     GetDlgItem(IDOK)->ShowWindow(SW_SHOW);
-    GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
-    GetDlgItem(IDC_MARK_READ)->EnableWindow(TRUE);
-    GetDlgItem(IDC_VIEW)->EnableWindow(m_list.GetItemCount() > 0);
-    m_list.EnableWindow(TRUE);
+    EnableButton(IDC_VIEW, m_list.GetItemCount() > 0);
+    UpdateSelectionButtons();
+}
+
+void CMessageCentreDlg::EnableButton(int nID, BOOL bEnable)
+{
+    CWnd* pButton = GetDlgItem(nID);
+    // The keyboard's focus never stays on a button that goes grey: it goes to the list.
+    if (!bEnable && GetFocus() == pButton)
+        GotoDlgCtrl(&m_list);
+    pButton->EnableWindow(bEnable);
+}
+
+void CMessageCentreDlg::UpdateSelectionButtons()
+{
+    // Delete and Mark as Read act on the selected messages: grey with none.
+    const BOOL bAny = m_list.GetSelectedCount() > 0;
+    EnableButton(IDC_DELETE, bAny);
+    EnableButton(IDC_MARK_READ, bAny);
 }
 
 void CMessageCentreDlg::ShowDownloadButtons()
 {
     GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_CANCEL_DOWNLOAD)->ShowWindow(SW_SHOW);
+    // The keyboard's focus goes to Cancel, the one control left to act on.
+    CWnd* pFocus = GetFocus();
+    if (pFocus != NULL && IsChild(pFocus))
+        GotoDlgCtrl(GetDlgItem(IDC_CANCEL_DOWNLOAD));
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
     GetDlgItem(IDC_MARK_READ)->EnableWindow(FALSE);
     GetDlgItem(IDC_VIEW)->EnableWindow(FALSE);
     m_list.EnableWindow(FALSE);
 }
 
-void CMessageCentreDlg::UpdateViewButton() { GetDlgItem(IDC_VIEW)->EnableWindow(m_list.GetSelectedCount() == 1); }
+void CMessageCentreDlg::UpdateViewButton()
+{
+    EnableButton(IDC_VIEW, m_list.GetSelectedCount() == 1);
+    UpdateSelectionButtons();
+}
 
 void CMessageCentreDlg::SelectedMessages(CPtrArray& items) const
 {
@@ -382,43 +418,70 @@ void CMessageCentreDlg::OnCancel() { Close(); }
 
 void CMessageCentreDlg::Close()
 {
-    // A pending request of the current item is cancelled first: its end notice closes the dialog.
-    if (!m_bClosing) {
-        m_bClosing = TRUE;
-        if (m_pCurrent != nullptr && CancelRequest(m_pCurrent) == 1)
-            return;
-    }
+    // The dialog ends at once, its downloads given up; what its requests still owe is settled as
+    // its window goes.
+    m_bClosing = TRUE;
+    CancelDownloads();
     EndDialog(IDOK);
+}
+
+void CMessageCentreDlg::CancelDownloads()
+{
+    for (INT_PTR i = 0; i < m_requests.GetSize(); ++i) {
+        auto* pRequest = static_cast<CMsgCtrRequestUrl*>(m_requests[i]);
+        if (pRequest->GetKind() != CMsgCtrRequestUrl::KindAck)
+            CancelPending(pRequest);
+    }
+}
+
+void CMessageCentreDlg::WaitForLastNotices()
+{
+    // Meanwhile the program stays as the dialog left it: nothing starts the centre again.
+    HWND hOwner = ::GetParent(m_hWnd);
+    if (hOwner != NULL)
+        hOwner = ::GetAncestor(hOwner, GA_ROOT);
+    const BOOL bReenable = hOwner != NULL && ::IsWindowEnabled(hOwner) && ::EnableWindow(hOwner, FALSE) == FALSE;
+
+    // The downloads are given up; the acknowledgements on their way may still finish.
+    CancelDownloads();
+    int nIdleWaits = 0;
+    BOOL bAllCancelled = FALSE;
+    while (m_requests.GetSize() > 0 && nIdleWaits < (bAllCancelled ? kLastNoticeWaits : kAckGraceWaits)) {
+        MSG msg;
+        if (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+            continue;
+        }
+        if (::MsgWaitForMultipleObjects(0, NULL, FALSE, kNoticeWaitMs, QS_ALLINPUT) != WAIT_TIMEOUT)
+            continue;
+        if (++nIdleWaits >= kAckGraceWaits && !bAllCancelled) {
+            // Those that have not finished by now are given up: they are due again.
+            for (INT_PTR i = 0; i < m_requests.GetSize(); ++i)
+                CancelPending(static_cast<CMsgCtrRequestUrl*>(m_requests[i]));
+            bAllCancelled = TRUE;
+            nIdleWaits = 0;
+        }
+    }
+    if (bReenable)
+        ::EnableWindow(hOwner, TRUE);
 }
 
 void CMessageCentreDlg::OnDestroy()
 {
-    // Requests still pending are cancelled; their notices find no dialog any more.
-    CPortix* pPortix = BulletinApp().GetPortix();
+    m_bClosing = TRUE;
+    if (m_requests.GetSize() > 0)
+        WaitForLastNotices();
+    // An engine that gave no last notice in all that time: the requests are left to it, and the
+    // notice that finally comes frees them (the library then stays loaded, see ExitInstance).
     for (INT_PTR i = 0; i < m_requests.GetSize(); ++i) {
         auto* pRequest = static_cast<CMsgCtrRequestUrl*>(m_requests[i]);
         pRequest->SetOwner(nullptr);
         if (pRequest->GetItem() != nullptr && pRequest->GetItem()->GetReqUrl() == pRequest)
             pRequest->GetItem()->SetReqUrl(nullptr);
         ++s_nOrphans;
-        if (pPortix == nullptr || pPortix->Cancel(pRequest) != PTX_SUCCESS) {
-            --s_nOrphans;
-            delete pRequest;
-        }
     }
     m_requests.RemoveAll();
-    // Their last notices come while this thread pumps: wait for them a little, so that none
-    // arrives once the library may be gone.
-    const DWORD dwStart = ::GetTickCount();
-    while (s_nOrphans > 0 && ::GetTickCount() - dwStart < 3000) {
-        MSG msg;
-        if (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        } else {
-            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
-        }
-    }
     m_messages.WriteArchive(m_strUpdates);
     // The list shares the image list (LVS_SHAREIMAGELISTS): it is destroyed here, not by the list.
     if (m_list.GetSafeHwnd() != NULL)
@@ -698,7 +761,7 @@ void CMessageCentreDlg::OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* p
                     AfxMessageBox(Text(IDS_MEMORY_ERROR), MB_ICONEXCLAMATION);
                 RemoveLibraryFiles(pItem);
                 pItem->SetDLState(MessageDLFailed);
-                PostMessage(m_bClosing ? WM_CLOSE : WM_MSGCTR_IDLE);
+                PostMessage(WM_MSGCTR_IDLE);
             }
             return;
         }
@@ -706,7 +769,7 @@ void CMessageCentreDlg::OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* p
         if (pItem->GetDLState() != MessageDLFailed)
             pItem->SetDLState(MessageDLDownloaded);
         Release(pRequest);
-        PostMessage(m_bClosing ? WM_CLOSE : WM_MSGCTR_RUN_MESSAGE);
+        PostMessage(WM_MSGCTR_RUN_MESSAGE);
         return;
     }
     case PTX_XFER_CANCELLED:
@@ -738,11 +801,14 @@ void CMessageCentreDlg::OnDownloadNotice(CMsgCtrRequestUrl* pRequest, CStatus* p
     RemoveLibraryFiles(pItem);
     pStatus->SetXferEnd();
     Release(pRequest);
-    PostMessage(m_bClosing ? WM_CLOSE : WM_MSGCTR_IDLE);
+    PostMessage(WM_MSGCTR_IDLE);
 }
 
 LRESULT CMessageCentreDlg::OnRunMessage(WPARAM, LPARAM)
 {
+    // Nothing is run once the reader has closed the centre.
+    if (m_bClosing)
+        return 0;
     if (m_pCurrent != nullptr && m_pCurrent->GetMsgType() == MessageTypeLibrary &&
         m_pCurrent->GetDLState() == MessageDLDownloaded)
         RunLibraryMessage(m_pCurrent);
@@ -752,6 +818,8 @@ LRESULT CMessageCentreDlg::OnRunMessage(WPARAM, LPARAM)
 
 LRESULT CMessageCentreDlg::OnIdle(WPARAM, LPARAM)
 {
+    if (m_bClosing)
+        return 0;
     ShowIdleButtons();
     return 0;
 }
@@ -759,12 +827,17 @@ LRESULT CMessageCentreDlg::OnIdle(WPARAM, LPARAM)
 int CMessageCentreDlg::CancelRequest(CMessageItem* pItem)
 {
     CMsgCtrRequestUrl* pRequest = pItem->GetReqUrl();
-    CPortix* pPortix = BulletinApp().GetPortix();
-    if (pRequest == nullptr || pPortix == nullptr)
+    if (pRequest == nullptr || BulletinApp().GetPortix() == nullptr)
         return 0;
-    pRequest->SetCancelWanted();
-    pPortix->Cancel(pRequest);
+    CancelPending(pRequest);
     return 1;
+}
+
+void CMessageCentreDlg::CancelPending(CMsgCtrRequestUrl* pRequest)
+{
+    pRequest->SetCancelWanted();
+    if (CPortix* pPortix = BulletinApp().GetPortix())
+        pPortix->Cancel(pRequest);
 }
 
 int CMessageCentreDlg::Acknowledge(CMessageItem* pItem)
@@ -802,7 +875,10 @@ void CMessageCentreDlg::AckCallback(CRequestNotification* pNotification, DWORD)
         pOwner->OnAckNotice(pRequest, pNotification->m_pStatus);
         return;
     }
-    // The dialog has gone (it cancelled the request as it went): the last notice releases it.
+    // The dialog has gone before the request's end: its message can no longer be told (it is
+    // due again at the next start); the last notice releases the request.
+    if (nCode == PTX_XFER_ENDED || nCode == PTX_XFER_CANCELLED)
+        AfxMessageBox(Text(IDS_ACK_NO_DIALOG), MB_ICONEXCLAMATION);
     if (nCode < PTX_XFER_PENDING || nCode >= PTX_XFER_ENDED) {
         --s_nOrphans;
         delete pRequest;
@@ -820,17 +896,14 @@ void CMessageCentreDlg::OnAckNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatu
         pRequest->SetState(CMsgCtrRequestUrl::StateBegun);
         return;
     case PTX_XFER_ENDED:
+        // The answer arrived, also after the reader closed the centre: acknowledged.
         pRequest->SetState(CMsgCtrRequestUrl::StateEnded);
         Release(pRequest);
-        if (m_bClosing) {
-            PostMessage(WM_CLOSE);
-            return;
-        }
         if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
             pItem->SetMsgStatus(MessageStatAcknowledged);
             RefreshRow(pItem);
         }
-        if (m_bAutoAck) {
+        if (m_bAutoAck && !m_bClosing) {
             CMessageItem* pNext = m_messages.GetNextMsgToAck();
             if (pNext != nullptr)
                 Acknowledge(pNext);
@@ -853,6 +926,4 @@ void CMessageCentreDlg::OnAckNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatu
     }
     pStatus->SetXferEnd();
     Release(pRequest);
-    if (m_bClosing)
-        PostMessage(WM_CLOSE);
 }

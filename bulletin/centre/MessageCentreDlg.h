@@ -1,6 +1,12 @@
 // CMessageCentreDlg: the message centre's modal dialog: the archive's messages in a list (subject
 // with a read or unread icon, date, priority, status), sortable by any column, with View, Mark as
 // Read, Delete and Close. The archive is read before the dialog shows and written when it goes.
+//
+// Every request the dialog makes is freed once, by its last notice (the engine gives each one
+// exactly one), never by the dialog itself. Close ends the dialog at once; as its window goes,
+// the downloads are given up, the acknowledgements on their way may finish for a while (an
+// answer that arrives still counts), and the last notice of each request is waited for. When the
+// dialog returns, nothing of it is left with the engine.
 #pragma once
 
 #include "messages/MessageList.h"
@@ -29,9 +35,12 @@ public:
     // status): negative, 0 or positive.
     static int CompareMessages(const CMessageItem& a, const CMessageItem& b, int nColumn);
 
-    // Whether library messages are run at all: [Online] "LibraryMessages" 1 in the program's
-    // profile.
+    // Whether library messages are run at all: yes unless [Online] "LibraryMessages" is 0 in the
+    // program's profile.
     static BOOL LibraryMessagesEnabled();
+    // Requests whose dialog went before their last notice (only when the engine failed to give
+    // it in time): the library must then stay loaded, since that notice still calls into it.
+    static BOOL HasOrphanRequests();
 
     // The connection engine's reports on the dialog's requests.
     static void DownloadCallback(CRequestNotification* pNotification, DWORD dwReserved);
@@ -67,7 +76,10 @@ private:
     void SortRows(int nColumn, BOOL bReverse);
     void RenumberRows();
     void ShowIdleButtons();
+    // View follows the selection (one message), and so do Delete and Mark as Read (any).
     void UpdateViewButton();
+    void UpdateSelectionButtons();
+    void EnableButton(int nID, BOOL bEnable);
     // The selected rows' messages, in row order.
     void SelectedMessages(CPtrArray& items) const;
     void ViewMessage(CMessageItem* pItem);
@@ -76,6 +88,12 @@ private:
     void RefreshRow(CMessageItem* pItem);
     BOOL DeleteMessage(CMessageItem* pItem);
     void Close();
+    // Asks the engine to stop the request; its last notice still comes and frees it.
+    void CancelPending(CMsgCtrRequestUrl* pRequest);
+    void CancelDownloads();
+    // As the window goes: gives up the downloads and pumps until every request has had its last
+    // notice (the acknowledgements are given a while to finish first).
+    void WaitForLastNotices();
     void ShowDownloadButtons();
 
     // Library messages: run a present, verified library in the helper, or download it.

@@ -183,6 +183,9 @@ void CMessageList::Load(CArchive& ar)
             pItem->m_type = static_cast<MessageType>(in.InRange(MessageTypeLibrary, MessageTypeText));
             pItem->m_priority = static_cast<MessagePriority>(in.InRange(MessagePriHigh, MessagePriLow));
             pItem->m_status = static_cast<MessageStatus>(in.InRange(MessageStatUnRead, MessageStatAcknowledged));
+            // An acknowledgement whose answer never came (an older archive kept it so) is due again.
+            if (pItem->m_status == MessageStatAckRequested)
+                pItem->m_status = MessageStatRead;
             in.InRange(MessageDLNotPresent, MessageDLFailed);
             pItem->m_dlState = MessageDLNotPresent;
             pItem->m_bDeleted = in.InRange(0, 1);
@@ -220,8 +223,11 @@ void CMessageList::Store(CArchive& ar)
         const CMessageItem* pItem = GetNext(pos);
         if (pItem->IsDeleted() && pItem->GetMsgStatus() == MessageStatAcknowledged)
             continue;
+        // An acknowledgement still unanswered is kept as due: it goes out again next time.
+        const MessageStatus status =
+            pItem->m_status == MessageStatAckRequested ? MessageStatRead : pItem->m_status;
         ar << static_cast<LONG>(pItem->m_type) << static_cast<LONG>(pItem->m_priority)
-           << static_cast<LONG>(pItem->m_status) << static_cast<LONG>(pItem->m_dlState)
+           << static_cast<LONG>(status) << static_cast<LONG>(pItem->m_dlState)
            << static_cast<LONG>(pItem->m_bDeleted);
         ar << pItem->m_strId;
         ar << static_cast<DWORD>(pItem->m_date.GetTime());
@@ -343,7 +349,7 @@ BOOL CMessageList::IsSameMessage(const CMessageItem& known, const CMessageItem& 
 int CMessageList::MergeUpdates(const CString& strUpdates)
 {
     try {
-        // Only lines that arrived whole: message lines cut or changed on the way are not used.
+        // Lines whose closing trailer does not match them were changed on the way: none is used.
         CStringArray lines;
         if (ReadMessageLines(strUpdates, lines) == messageLinesDamaged)
             TRACE("The message lines of %s do not verify: none of them is used.\n", static_cast<LPCSTR>(strUpdates));

@@ -7,7 +7,8 @@
 //     date (unsigned 32 bits, seconds since 1970), subject (string), text (string)
 // A string is a length prefix and its bytes: one byte below 255; else 0xFF and a 16-bit length
 // below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length. A file of no bytes is an empty archive.
-// A message that is deleted and acknowledged is no longer written. Every id is in it once.
+// A message that is deleted and acknowledged is no longer written. Every id is in it once. An
+// acknowledgement asked for but never answered (status 3) is written and read as due again (2).
 //
 // The archive is written to a new file beside it ("vlmc.maf.~1"), flushed to the disc and renamed
 // over it. One that does not read
@@ -50,7 +51,8 @@ public:
     BOOL WriteArchive(const CString& strUpdates);
 
     // Reads the manifest's message lines (after its trailer, found as the manifest's check finds
-    // it; used only when their own closing trailer verifies them) and merges them: a new id is
+    // it; none of them when a closing trailer of theirs does not verify them, common/CheckedText.h)
+    // and merges them: a new id is
     // appended, a changed one replaced, a deleted one brought back. The number of messages added,
     // replaced or brought back; -1 when the manifest could not be read (told in a message box).
     int MergeUpdates(const CString& strUpdates);

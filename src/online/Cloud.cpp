@@ -706,6 +706,8 @@ const char kFileFailed[] = "The %s file download failed. %s: %s (%ld:%ld).  Woul
 const char kDamagedManifest[] = "Invalid online.upd format.  The updates file is damaged.";
 const char kBadName[] = "The file name \"%s\" is not valid.  The file cannot be downloaded.";
 const char kDamagedFile[] = "The %s file arrived damaged and was not saved.";
+// Of an item whose name already ends in "File" ("Flag Increment File").
+const char kDamagedNamedFile[] = "The %s arrived damaged and was not saved.";
 const char kBadAddress[] = "The web address is not valid and cannot be opened.";
 // How long a cancelled request may take to report its end.
 const DWORD kCancelLimit = 30000;
@@ -1050,7 +1052,9 @@ int CCloud::DownloadFile(CModalStopWnd* pStop, CString strObject, CString strTit
             ::DeleteFile(strPart);
             // The server's copy is not the file the manifest announced: fetching it again would
             // bring the same.
-            text.Format(kDamagedFile, static_cast<LPCSTR>(strTitle.IsEmpty() ? strObject : strTitle));
+            const CString strName = strTitle.IsEmpty() ? strObject : strTitle;
+            const BOOL bSaysFile = strName.GetLength() > 5 && strName.Right(5).CompareNoCase(" file") == 0;
+            text.Format(bSaysFile ? kDamagedNamedFile : kDamagedFile, static_cast<LPCSTR>(strName));
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             GiveUp();
         }

@@ -1,5 +1,6 @@
-// Library messages: their names, their signatures, the helper program that runs them, and View
-// on one in the message centre with library messages switched on ([Online] "LibraryMessages" 1).
+// Library messages: their names, their signatures, the helper program that runs them, View on
+// one in the message centre (on unless the profile's [Online] "LibraryMessages" is 0), and the
+// centre closed while its requests are at any point of their way.
 #include "BulletinTestSupport.h"
 
 #include <MessageSigner.h>
@@ -179,7 +180,8 @@ protected:
         return static_cast<int>(code);
     }
 
-    // The message centre with library messages switched on in the program's profile.
+    // The message centre, with the program's profile as a fresh install has it (no
+    // "LibraryMessages" key) or with library messages switched off.
     void LoadCentre(bool libraryMessages)
     {
         char module[MAX_PATH] = {};
@@ -188,7 +190,7 @@ protected:
         std::string ini(module, n - 3);
         ini += "ini";
         ASSERT_EQ(ini, "T:\\prog\\vl00i1se.ini");
-        WritePrivateProfileStringA("Online", "LibraryMessages", libraryMessages ? "1" : "0", ini.c_str());
+        WritePrivateProfileStringA("Online", "LibraryMessages", libraryMessages ? nullptr : "0", ini.c_str());
         library = LoadLibrary("T:\\prog\\bulletin.dll");
         ASSERT_NE(library, nullptr);
         show = reinterpret_cast<SHOWPROC>(GetProcAddress(library, "vlMessageCenterShow"));
@@ -206,6 +208,20 @@ protected:
             out[static_cast<LPCSTR>(item->GetMsgID())] = *item;
         }
         return out;
+    }
+
+    // Selects the one row of this subject.
+    static void SelectSubject(HWND dlg, const std::string& subject)
+    {
+        const auto rows = ui::dialog::ListViewColumn(dlg, 1007, 0);
+        const auto row = std::find(rows.begin(), rows.end(), subject) - rows.begin();
+        ASSERT_LT(static_cast<size_t>(row), rows.size()) << subject;
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        item.state = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        ui::dialog::Pump(dlg);
     }
 
     HMODULE library = nullptr;
@@ -312,14 +328,7 @@ TEST_F(LibraryMessageTest, ViewRunsAVerifiedLibraryInTheHelperAndSurvivesItsFaul
         for (const auto& c : cases) {
             for (const auto& box : c.boxes)
                 host::AnswerMessageBox(box, IDOK);
-            const auto rows = ui::dialog::ListViewColumn(dlg, 1007, 0);
-            const auto row = std::find(rows.begin(), rows.end(), c.subject) - rows.begin();
-            LVITEMA item{};
-            item.stateMask = LVIS_SELECTED;
-            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-            item.state = LVIS_SELECTED;
-            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-            ui::dialog::Pump(dlg);
+            SelectSubject(dlg, c.subject);
             ui::dialog::Click(dlg, 1004);
             EXPECT_EQ(Boxes(), c.boxes) << c.subject;
             EXPECT_TRUE(IsWindowEnabled(dlg)) << c.subject;
@@ -336,26 +345,36 @@ TEST_F(LibraryMessageTest, ViewRunsAVerifiedLibraryInTheHelperAndSurvivesItsFaul
     EXPECT_FALSE(Exists("vlm0703.txt")) << "the text's file goes with the helper";
 }
 
-TEST_F(LibraryMessageTest, OffByDefaultNothingIsRun)
+// On with the profile as a fresh install has it; [Online] "LibraryMessages" 0 switches them off.
+TEST_F(LibraryMessageTest, OnByDefaultAndOffOnlyWhenTheProfileSaysSo)
 {
     Manifest({{true, "vlm0703", 1, 100, "Sample", "Shown by the helper"}});
     PutLibrary("libvl_sample_message.so", "vlm0703");
+    auto view = [&](const std::vector<std::string>& boxes) {
+        ui::dialog::Drive([&](HWND dlg) {
+            LVITEMA item{};
+            item.stateMask = LVIS_SELECTED;
+            item.state = LVIS_SELECTED;
+            SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+            ui::dialog::Pump(dlg);
+            for (const auto& box : boxes)
+                host::AnswerMessageBox(box, IDOK);
+            ui::dialog::Click(dlg, 1004);
+            EXPECT_EQ(Boxes(), boxes);
+            ui::dialog::Click(dlg, IDOK);
+        });
+        Show();
+    };
     LoadCentre(false);
     CMessageList list;
     ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
-    ui::dialog::Drive([&](HWND dlg) {
-        LVITEMA item{};
-        item.stateMask = LVIS_SELECTED;
-        item.state = LVIS_SELECTED;
-        SendMessageA(GetDlgItem(dlg, 1007), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
-        ui::dialog::Pump(dlg);
-        host::AnswerMessageBox("This message cannot be shown.", IDOK);
-        ui::dialog::Click(dlg, 1004);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"This message cannot be shown."});
-        ui::dialog::Click(dlg, IDOK);
-    });
-    Show();
+    view({"This message cannot be shown."});
     EXPECT_TRUE(HelperBoxes().empty());
+
+    FreeLibrary(library);
+    LoadCentre(true);
+    view({});
+    EXPECT_EQ(HelperBoxes(), std::vector<std::string>{"Shown by the helper"});
 }
 
 // The same against the loopback update server, through the engine and the scripted provider
@@ -419,22 +438,65 @@ protected:
         library = nullptr;
     }
     void ShowOnline() { show(kUpdates, (server->BaseUrl() + "nph-get_object/").c_str(), "T:\\dl\\"); }
-    // Pumps the dialog until the condition holds (at most some seconds).
+    // However loaded the machine, what a step waits for comes well within this.
+    static constexpr std::chrono::seconds kDeadline{60};
+    // Pumps the dialog until the condition holds.
     static bool PumpUntil(HWND dlg, const std::function<bool()>& done)
     {
-        for (int i = 0; i < 1000 && !done(); ++i) {
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        while (!done() && std::chrono::steady_clock::now() < end) {
             ui::dialog::Pump(dlg);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return done();
     }
-    static void PumpFor(HWND dlg, int ms)
+    // Dispatches one message at a time until the condition holds: nothing queued after the
+    // message that made it hold is dispatched.
+    static bool PumpOneUntil(HWND dlg, const std::function<bool()>& done)
     {
-        for (int i = 0; i < ms / 10; ++i) {
-            ui::dialog::Pump(dlg);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            MSG msg;
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (!IsDialogMessageA(dlg, &msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageA(&msg);
+                }
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
         }
+        return done();
     }
+    // Waits, dispatching nothing, until the condition holds.
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return done();
+    }
+    // The engine's partial file of an output file of the download folder holds this many bytes:
+    // the transfer has all its body.
+    bool PartialHolds(const std::string& output, std::uintmax_t bytes) const
+    {
+        for (const auto& entry : fs::directory_iterator(Host("")))
+            if (entry.path().filename().string().rfind(output + ".ptx", 0) == 0) {
+                std::error_code error;
+                return fs::file_size(entry.path(), error) == bytes && !error;
+            }
+        return false;
+    }
+    // Partial files of the engine left in the download folder.
+    std::vector<std::string> PartialFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Host("")))
+            if (entry.path().filename().string().find(".ptx") != std::string::npos)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+    static void Command(HWND dlg, int id) { SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     static bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != FALSE; }
     static void SelectFirst(HWND dlg)
     {
@@ -480,9 +542,11 @@ TEST_F(LibraryMessageOnlineTest, ALibraryMessageDownloadsVerifiesRunsAndIsAcknow
     ui::dialog::Drive([&](HWND dlg) {
         SelectFirst(dlg);
         ui::dialog::Click(dlg, 1004);
-        // Downloading: Cancel in Close's place, the rest disabled, the bar following the bytes.
+        // Downloading: Cancel in Close's place and the keyboard's focus on it, the rest disabled,
+        // the bar following the bytes.
         EXPECT_TRUE(Visible(dlg, 1012));
         EXPECT_FALSE(Visible(dlg, IDOK));
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1012));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 1007)));
         HWND bar = GetDlgItem(dlg, 1005);
         EXPECT_TRUE(PumpUntil(dlg, [&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) > 0; }));
@@ -571,10 +635,9 @@ TEST_F(LibraryMessageOnlineTest, AFailedOrCancelledDownloadLeavesNoFileAndReturn
             if (c.atArrival) {
                 // Not pumped: the signature arrives and its last notice waits in the queue while
                 // Cancel is pressed.
-                for (int i = 0; i < 500 && Fetched().size() == started; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ASSERT_TRUE(WaitUntil([&] { return Fetched().size() > started; })) << c.what;
                 ASSERT_EQ(Fetched().size(), started + 1) << c.what;
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                ASSERT_TRUE(WaitUntil([&] { return PartialHolds("vlm0703.sig", crypto_sign_BYTES); })) << c.what;
             } else if (c.cancelBy != 0) {
                 ASSERT_TRUE(PumpUntil(dlg, [&] { return Fetched().size() > started && LastFetched() == c.name; }))
                     << c.what;
@@ -609,13 +672,15 @@ TEST_F(LibraryMessageOnlineTest, CloseDuringADownloadCancelsItAndClosesAtItsNoti
         SelectFirst(dlg);
         ui::dialog::Click(dlg, 1004);
         ASSERT_TRUE(PumpUntil(dlg, [&] { return LastFetched() == "nph-get_object/vlm0703.dll"; }));
-        // Close stands for Cancel while downloading (Escape reaches the same).
+        // Close stands for Cancel while downloading (Escape reaches the same): the dialog ends at
+        // once, and the download is given up as its window goes.
         SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-        EXPECT_TRUE(IsWindowVisible(dlg)) << "the dialog waits for the cancel notice";
-        EXPECT_TRUE(PumpUntil(dlg, [&] { return !IsWindowVisible(dlg); }));
+        EXPECT_FALSE(IsWindowVisible(dlg));
     });
     ShowOnline();
     EXPECT_FALSE(Exists("vlm0703.dll"));
+    EXPECT_FALSE(Exists("vlm0703.sig"));
+    EXPECT_TRUE(PartialFiles().empty());
     EXPECT_TRUE(HelperBoxes().empty());
 }
 
@@ -633,8 +698,7 @@ TEST_F(LibraryMessageOnlineTest, WithTheConnectionUpAtLoadEveryDueAcknowledgemen
     LoadCentre(true);
     ui::dialog::Drive([&](HWND dlg) {
         EXPECT_TRUE(PumpUntil(dlg, [&] { return server->Acknowledged().size() >= 2; }));
-        // The last answer's notice.
-        PumpFor(dlg, 500);
+        // The last answer, still on its way, is waited for as the centre closes.
         ui::dialog::Click(dlg, IDOK);
     });
     ShowOnline();
@@ -722,12 +786,11 @@ TEST_F(LibraryMessageOnlineTest, WithTheConnectionDownAtLoadNoAcknowledgementGoe
     // reader's own Mark as Read sends that message's acknowledgement.
     DialerAnswer("isconnected", PTX_ESTABLISHED);
     ui::dialog::Drive([&](HWND dlg) {
-        PumpFor(dlg, 1000);
-        EXPECT_TRUE(server->Acknowledged().empty());
         SelectFirst(dlg);
         ui::dialog::Click(dlg, 1003);
-        EXPECT_TRUE(PumpUntil(dlg, [&] { return !server->Acknowledged().empty(); }));
-        PumpFor(dlg, 500);
+        // The answer's last notice: the chain, were it on, would send the next one here (and one
+        // at the start already), and closing lets what is on its way finish.
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return Exists("DUE1.ack"); }));
         ui::dialog::Click(dlg, IDOK);
     });
     ShowOnline();
@@ -735,6 +798,126 @@ TEST_F(LibraryMessageOnlineTest, WithTheConnectionDownAtLoadNoAcknowledgementGoe
     auto archive = Archive();
     EXPECT_EQ(archive["DUE1"].GetMsgStatus(), MessageStatAcknowledged);
     EXPECT_EQ(archive["DUE2"].GetMsgStatus(), MessageStatRead);
+}
+
+// The centre closed while one of its requests is queued (accepted, nothing of it seen yet),
+// running, or finished with its last notices still queued (the engine has ended the transfer and
+// refuses the cancel): the dialog ends at once, each request is freed once, by its last notice,
+// the library's entry returns only when nothing of it is left with the engine, a download given up
+// leaves no file, and an acknowledgement on its way is let finish, so that its message ends
+// acknowledged.
+TEST_F(LibraryMessageOnlineTest, ClosingAtAnyMomentFreesEachRequestOnceAndLosesNoAcknowledgement)
+{
+    std::string error;
+    ASSERT_TRUE(discbuilder::WriteSampleMessageLibrary(set.path(), error)) << error;
+    const auto libraryBytes = fs::file_size(set.path() / "vlm0703.dll");
+    const std::string ackBody = "ACK TXT1\r\n";
+    enum class At { Queued, Running, Finished };
+    enum class Kind { Signature, Library, Ack };
+    const struct {
+        const char* what;
+        Kind kind;
+        At at;
+    } cases[] = {
+        {"signature queued", Kind::Signature, At::Queued},
+        {"signature running", Kind::Signature, At::Running},
+        {"signature finished, its notices queued", Kind::Signature, At::Finished},
+        {"library queued", Kind::Library, At::Queued},
+        {"library running", Kind::Library, At::Running},
+        {"library finished, its notices queued", Kind::Library, At::Finished},
+        {"acknowledgement queued", Kind::Ack, At::Queued},
+        {"acknowledgement running", Kind::Ack, At::Running},
+        {"acknowledgement finished, its notices queued", Kind::Ack, At::Finished},
+    };
+    LoadCentre(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"vlmc.maf", "vlm0703.dll", "vlm0703.sig", "TXT1.ack"})
+            fs::remove(Host(name));
+        Manifest({{true, "vlm0703", 1, 100, "Sample", "Shown by the helper"}, Text("TXT1", 2, 200, "Note", "n")});
+        CMessageList list;
+        ASSERT_EQ(list.UpdateArchive(kUpdates), 2);
+        server->ClearFaults();
+        const std::string slow = c.kind == Kind::Signature ? "nph-get_object/vlm0703.sig"
+                                 : c.kind == Kind::Library ? "nph-get_object/vlm0703.dll"
+                                                           : "nph-ack_message";
+        if (c.at == At::Running)
+            server->AddFault(slow, updateserver::Fault::SlowChunks(4, 150));
+        const size_t acks = server->Acknowledged().size();
+
+        ui::dialog::Drive([&](HWND dlg) {
+            const size_t started = Fetched().size();
+            SelectSubject(dlg, c.kind == Kind::Ack ? "Note" : "Sample");
+            // View (the download) or Mark as Read (the acknowledgement), nothing dispatched after.
+            Command(dlg, c.kind == Kind::Ack ? 1003 : 1004);
+            if (c.kind == Kind::Library) {
+                // The signature's last notice starts the library's request.
+                ASSERT_TRUE(PumpOneUntil(dlg, [&] { return Exists("vlm0703.sig"); }));
+            }
+            switch (c.at) {
+            case At::Queued:
+                break;
+            case At::Running:
+                ASSERT_TRUE(PumpUntil(dlg, [&] {
+                    return Fetched().size() > started + (c.kind == Kind::Library ? 1 : 0) && LastFetched() == slow;
+                }));
+                break;
+            case At::Finished:
+                if (c.kind == Kind::Signature)
+                    ASSERT_TRUE(WaitUntil([&] { return PartialHolds("vlm0703.sig", crypto_sign_BYTES); }));
+                else if (c.kind == Kind::Library)
+                    ASSERT_TRUE(WaitUntil([&] { return PartialHolds("vlm0703.dll", libraryBytes); }));
+                else
+                    ASSERT_TRUE(WaitUntil([&] { return PartialHolds("TXT1.ack", ackBody.size()); }));
+                break;
+            }
+            Command(dlg, IDOK);
+            EXPECT_FALSE(IsWindowVisible(dlg)) << "the dialog ends at once";
+        });
+        ShowOnline();
+        // The dialog returned: nothing of it is in the engine's hands any more.
+        EXPECT_TRUE(PartialFiles().empty());
+        EXPECT_FALSE(Exists("vlm0703.dll"));
+        EXPECT_FALSE(Exists("vlm0703.sig"));
+        auto archive = Archive();
+        EXPECT_EQ(archive["vlm0703"].GetMsgStatus(), MessageStatUnRead);
+        if (c.kind == Kind::Ack) {
+            EXPECT_EQ(server->Acknowledged().size(), acks + 1);
+            EXPECT_EQ(archive["TXT1"].GetMsgStatus(), MessageStatAcknowledged);
+        } else {
+            EXPECT_EQ(server->Acknowledged().size(), acks);
+            EXPECT_EQ(archive["TXT1"].GetMsgStatus(), MessageStatUnRead);
+        }
+    }
+    // Unloaded after all that, the library is loaded and shown again as if new.
+    Unload();
+    LoadCentre(true);
+    ui::dialog::Drive([&](HWND dlg) { ui::dialog::Click(dlg, IDOK); });
+    ShowOnline();
+    EXPECT_TRUE(HelperBoxes().empty());
+}
+
+// An acknowledgement whose answer does not come is given up a while after the centre closed:
+// its message is due again (and goes out with the next chain), never left as asked for.
+TEST_F(LibraryMessageOnlineTest, AnAcknowledgementThatDoesNotFinishAfterCloseIsDueAgain)
+{
+    Manifest({Text("TXT1", 2, 200, "Note", "n")});
+    LoadCentre(true);
+    CMessageList list;
+    ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
+    server->AddFault("nph-ack_message", updateserver::Fault::StallAfter(0, 600000));
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1003);
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return !server->Acknowledged().empty(); }));
+        Command(dlg, IDOK);
+        EXPECT_FALSE(IsWindowVisible(dlg));
+    });
+    // Waited for a few seconds as the window goes, then given up.
+    ShowOnline();
+    EXPECT_TRUE(PartialFiles().empty());
+    // Written as read, its acknowledgement due.
+    EXPECT_TRUE(Read("vlmc.maf") == ArchiveBytes().Long(1).Record(7, 2, 2, 0, "TXT1", 200, "Note", "n").bytes);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace bulletintest {
 namespace {
 
@@ -171,10 +173,12 @@ TEST_F(MessageCentreTest, NewMessagesAreCountedShownAndListedByPriority)
         EXPECT_EQ(Column(dlg, 2), (std::vector<std::string>{"High", "Normal", "Low"}));
         EXPECT_EQ(Column(dlg, 3), (std::vector<std::string>{"UnRead", "UnRead", "UnRead"}));
         EXPECT_EQ(Images(dlg), (std::vector<int>{0, 0, 0}));
-        // Idle: Close shown over the hidden Cancel; View enabled while the list has messages.
+        // Idle: Close shown over the hidden Cancel; View enabled while the list has messages,
+        // Mark as Read and Delete grey while none is selected.
         EXPECT_TRUE(Visible(dlg, IDOK));
         EXPECT_FALSE(Visible(dlg, 1012));
-        EXPECT_TRUE(Enabled(dlg, 1004) && Enabled(dlg, 1003) && Enabled(dlg, 1008));
+        EXPECT_TRUE(Enabled(dlg, 1004));
+        EXPECT_FALSE(Enabled(dlg, 1003) || Enabled(dlg, 1008));
         ui::dialog::Click(dlg, IDOK);
     });
     Run();
@@ -303,11 +307,12 @@ TEST_F(MessageCentreTest, ViewShowsOneMessageAndMarksItRead)
         });
         ui::dialog::Click(dlg, 1004);
 
-        // A library message cannot be shown yet.
+        // A library message not downloaded yet, with no connection to fetch it.
         ClickRow(dlg, "Library");
-        host::AnswerMessageBox("This message cannot be shown.", IDOK);
+        const std::string noConnection = "Unable to connect to your Internet Service Provider, message not downloaded.";
+        host::AnswerMessageBox(noConnection, IDOK);
         ui::dialog::Click(dlg, 1004);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"This message cannot be shown."});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{noConnection});
         EXPECT_EQ(CellText(dlg, RowOf(dlg, "Library"), 3), "UnRead");
         ui::dialog::Screenshot(dlg, "bulletin-centre.png");
         ui::dialog::Click(dlg, IDOK);
@@ -320,7 +325,7 @@ TEST_F(MessageCentreTest, ViewShowsOneMessageAndMarksItRead)
 }
 
 // A row starts with the read icon only for a message read (its acknowledgement due) or
-// acknowledged: one whose acknowledgement is still unanswered starts as unread.
+// acknowledged; one kept with its acknowledgement unanswered is read with it due again.
 TEST_F(MessageCentreTest, ARowStartsReadOnlyWhenReadOrAcknowledged)
 {
     Write("vlmc.maf", ArchiveBytes()
@@ -333,7 +338,7 @@ TEST_F(MessageCentreTest, ARowStartsReadOnlyWhenReadOrAcknowledged)
     ui::dialog::Drive([&](HWND dlg) {
         EXPECT_EQ(Column(dlg, 0),
                   (std::vector<std::string>{"Unread", "Read", "Acknowledgement sent", "Acknowledged"}));
-        EXPECT_EQ(Images(dlg), (std::vector<int>{0, 1, 0, 1}));
+        EXPECT_EQ(Images(dlg), (std::vector<int>{0, 1, 1, 1}));
         EXPECT_EQ(Column(dlg, 3), (std::vector<std::string>{"UnRead", "Read", "Read", "Read"}));
         ui::dialog::Click(dlg, IDOK);
     });
@@ -395,39 +400,71 @@ TEST_F(MessageCentreTest, DeleteAsksForTheCountAndForEachUnreadMessage)
     EXPECT_EQ(parse(kUpdates), 3);
 }
 
-TEST_F(MessageCentreTest, WithNoMessagesDeleteAndMarkAsReadTakeTheirKeysAndDoNothing)
+// Delete and Mark as Read act on the selected messages: with none selected, and so in an empty
+// centre, they are grey, and the keyboard reaches neither; one that goes grey under the focus
+// hands it on.
+TEST_F(MessageCentreTest, DeleteAndMarkAsReadAreGreyWithNothingToActOn)
 {
-    Manifest({Text("A1", 2, 100, "Alpha", "a")});
-    ASSERT_EQ(parse(kUpdates), 1);
+    // The controls Tab reaches from the list, once round.
+    auto tabStops = [](HWND dlg) {
+        std::vector<int> ids;
+        SetFocus(List(dlg));
+        for (int i = 0; i < 8; ++i) {
+            ui::dialog::Key(dlg, VK_TAB);
+            const int id = GetDlgCtrlID(GetFocus());
+            if (id == kList)
+                break;
+            ids.push_back(id);
+        }
+        return ids;
+    };
+    auto reaches = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    Manifest({Text("A1", 2, 100, "Alpha", "a"), Text("B2", 2, 200, "Beta", "b")});
+    ASSERT_EQ(parse(kUpdates), 2);
     ui::dialog::Drive([&](HWND dlg) {
-        Select(dlg, {"Alpha"});
+        // Nothing selected yet.
+        EXPECT_FALSE(Enabled(dlg, 1003));
+        EXPECT_FALSE(Enabled(dlg, 1008));
+        auto stops = tabStops(dlg);
+        EXPECT_FALSE(reaches(stops, 1003) || reaches(stops, 1008));
+        EXPECT_TRUE(reaches(stops, IDOK));
+        // A selection, by click or by keyboard, brings them.
+        ClickRow(dlg, "Alpha");
+        EXPECT_TRUE(Enabled(dlg, 1003) && Enabled(dlg, 1008));
+        Select(dlg, {"Alpha", "Beta"});
+        EXPECT_TRUE(Enabled(dlg, 1003) && Enabled(dlg, 1008));
+        stops = tabStops(dlg);
+        EXPECT_TRUE(reaches(stops, 1003) && reaches(stops, 1008));
+        Select(dlg, {});
+        EXPECT_FALSE(Enabled(dlg, 1003) || Enabled(dlg, 1008));
+        // Both read, then deleted from the keyboard: the list empties, Delete goes grey and the
+        // focus leaves it for the list.
+        Select(dlg, {"Alpha", "Beta"});
         ui::dialog::Click(dlg, 1003);
-        host::AnswerMessageBox("You are about to delete 1 message.", IDYES);
-        ui::dialog::Click(dlg, 1008);
+        host::AnswerMessageBox("You are about to delete 2 messages.", IDYES);
+        ui::dialog::FocusOn(dlg, 1008);
+        ui::dialog::Key(dlg, VK_SPACE);
+        EXPECT_EQ(Rows(dlg), 0);
+        EXPECT_FALSE(Enabled(dlg, 1008));
+        EXPECT_EQ(GetFocus(), List(dlg));
         ui::dialog::Click(dlg, IDOK);
     });
     Show();
-    // The list is empty now. The idle buttons: View greyed with no message, Mark as Read and
-    // Delete enabled; pressed from the keyboard with nothing selected they ask and change nothing.
+    EXPECT_EQ(Archive().at("A1"), std::make_pair(2, 1));
+    EXPECT_EQ(Archive().at("B2"), std::make_pair(2, 1));
+
+    // The empty centre: View, Mark as Read and Delete grey, none of them reached.
     const size_t boxes = host::MessageBoxLog().size();
     ui::dialog::Drive([&](HWND dlg) {
         EXPECT_EQ(Rows(dlg), 0);
-        EXPECT_FALSE(Enabled(dlg, 1004));
-        EXPECT_TRUE(Enabled(dlg, 1003) && Enabled(dlg, 1008));
-        for (int id : {1003, 1008}) {
-            ui::dialog::FocusOn(dlg, id);
-            ui::dialog::Key(dlg, VK_SPACE);
-            ui::dialog::Key(dlg, VK_RETURN);
-            EXPECT_TRUE(IsWindow(dlg)) << id;
-            EXPECT_EQ(GetFocus(), GetDlgItem(dlg, id)) << id;
-        }
-        EXPECT_EQ(Rows(dlg), 0);
-        EXPECT_FALSE(Enabled(dlg, 1004));
+        for (int id : {1003, 1004, 1008})
+            EXPECT_FALSE(Enabled(dlg, id)) << id;
+        const auto stops = tabStops(dlg);
+        EXPECT_EQ(stops, std::vector<int>{IDOK});
         ui::dialog::Key(dlg, VK_ESCAPE);
     });
     Show();
     EXPECT_EQ(host::MessageBoxLog().size(), boxes);
-    EXPECT_EQ(Archive().at("A1"), std::make_pair(2, 1));
 }
 
 }  // namespace

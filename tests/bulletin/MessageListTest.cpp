@@ -268,8 +268,6 @@ TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAChangedMessageIsR
         const char* what;
         std::string bytes;
     } damaged[] = {
-        {"cut 50 bytes short", whole.substr(0, whole.size() - 50)},
-        {"cut at the closing trailer", whole.substr(0, closing)},
         {"the closing trailer's digits cut", whole.substr(0, closing + 9 + 7)},
         {"a message line changed", changed},
         {"the closing trailer in the middle of a line", whole.substr(0, closing - 2) + whole.substr(closing)},
@@ -316,6 +314,69 @@ TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAChangedMessageIsR
     }
     // The same lines again: nothing new.
     EXPECT_EQ(ParseUpdate(), 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// The lines alone after the manifest's trailer, as a server of the file's first format writes
+// them (no closing trailer): every line is read as it comes.
+TEST_F(MessageListTest, MessageLinesWithoutAClosingTrailerAreMergedAsTheyCome)
+{
+    const auto a = Text("A1", 2, 100, "First", "one");
+    const auto b = Text("B2", 3, 200, "Second", "two|and a bar");
+    const std::string manifest = discbuilder::ManifestWithMessages({"LASTUPDATE:946684800"}, {});
+    const std::string la = discbuilder::FormatMessageLine(a), lb = discbuilder::FormatMessageLine(b);
+    const struct {
+        const char* what;
+        std::string lines;
+    } cases[] = {
+        {"CR LF", la + "\r\n" + lb + "\r\n"},
+        {"LF alone, the last line without its end", la + "\n" + lb},
+        {"blank and comment lines among them", "\r\n; a comment\r\n" + la + "\r\n\r\n" + lb + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Host("vlmc.maf"));
+        Write("online.upd", manifest + c.lines);
+        EXPECT_EQ(ParseUpdate(), 2);
+        EXPECT_EQ(ArchiveIds(), "A1 B2 ");
+        CMessageList list;
+        ASSERT_TRUE(list.ReadArchive(kUpdates));
+        const CMessageItem* item = list.Find(CMessageItem(lb.c_str()));
+        ASSERT_NE(item, nullptr);
+        EXPECT_STREQ(item->GetMsgText(), "two|and a bar");
+    }
+    // Only line ends after the trailer: no message.
+    std::filesystem::remove(Host("vlmc.maf"));
+    Write("online.upd", manifest + "\r\n\r\n");
+    EXPECT_EQ(ParseUpdate(), 0);
+    EXPECT_EQ(ArchiveIds(), "");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// An acknowledgement asked for and never answered is never kept as asked for: it is written as
+// due, and an archive that still holds one (an older one) reads it as due.
+TEST_F(MessageListTest, AnAcknowledgementLeftUnansweredIsDueAgain)
+{
+    Write("vlmc.maf", ArchiveBytes()
+                          .Long(2)
+                          .Record(7, 2, 4, 0, "DONE1", 100, "Done", "a")
+                          .Record(7, 2, 3, 0, "ASKED1", 200, "Asked", "b")
+                          .bytes);
+    CMessageList list;
+    ASSERT_TRUE(list.ReadArchive(kUpdates));
+    CMessageItem* asked = list.Find(CMessageItem("MT|ASKED1|2|1|s|t"));
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->GetMsgStatus(), MessageStatRead);
+    EXPECT_EQ(list.GetNextMsgToAck(), asked);
+
+    asked->SetMsgStatus(MessageStatAckRequested);
+    ASSERT_TRUE(list.WriteArchive(kUpdates));
+    EXPECT_TRUE(Read("vlmc.maf") == ArchiveBytes()
+                                        .Long(2)
+                                        .Record(7, 2, 4, 0, "DONE1", 100, "Done", "a")
+                                        .Record(7, 2, 2, 0, "ASKED1", 200, "Asked", "b")
+                                        .bytes);
+    EXPECT_EQ(asked->GetMsgStatus(), MessageStatAckRequested) << "the list itself keeps what it has";
     EXPECT_TRUE(Boxes().empty());
 }
 

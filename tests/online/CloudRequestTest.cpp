@@ -179,7 +179,7 @@ TEST_F(CloudRequestTest, ADamagedReplyIsKeptAsideAndTheOldManifestStays)
         std::string reply;
     } cases[] = {
         {"a manifest line changed", changed},
-        {"message lines cut 50 bytes short", withMessages.substr(0, withMessages.size() - 50)},
+        {"the message lines' closing trailer cut", withMessages.substr(0, withMessages.size() - 5)},
         {"a message line changed", changedMessage},
     };
     for (const auto& c : cases) {
@@ -195,6 +195,32 @@ TEST_F(CloudRequestTest, ADamagedReplyIsKeptAsideAndTheOldManifestStays)
         EXPECT_FALSE(NewManifestPosted());
         EXPECT_FALSE(cloud->HaveUpdatesBeenFetched());
     }
+}
+
+// A server that writes the message lines alone, with no closing trailer of theirs: the reply is
+// taken as it comes once the engine has it whole; one cut on the way is not.
+TEST_F(CloudRequestTest, MessageLinesWithoutTheirClosingTrailerAreTakenWhenTheReplyIsWhole)
+{
+    const std::string line = "MT|AB012345|2|946684800|Welcome|The whole text of a message the server sends.";
+    const std::string plain = Manifest("flg00006.inc") + line + "\r\n";
+    set.Write("online.upd", plain);
+    OldManifest();
+    ASSERT_EQ(cloud->DownloadUpdates(nullptr), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DownloadText("online.upd"), plain);
+    EXPECT_TRUE(cloud->HasMessagesWaiting());
+    EXPECT_TRUE(NewManifestPosted());
+
+    // Cut inside the message line on the way: the engine finds the reply short.
+    OldManifest();
+    server->AddFault("nph-identify", Fault::Cut(plain.size() - 20), 1);
+    host::AnswerMessageBox(kInterrupted, IDCANCEL);
+    EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, kInterrupted.size()), kInterrupted);
+    EXPECT_EQ(DownloadText("online.upd"), "old manifest");
+    EXPECT_EQ(DownloadFolder(), std::vector<std::string>{"online.upd"});
 }
 
 TEST_F(CloudRequestTest, StopMidTransferSendsOneCancelAndKeepsTheOldManifest)
@@ -291,6 +317,15 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
         }
         fs::remove(Download(c.name));
         EXPECT_EQ(DownloadFolder(), std::vector<std::string>{}) << "a partial file was left";
+    }
+    // A title that already says "File" is not followed by another "file".
+    {
+        const std::string named = "The Flag Increment File arrived damaged and was not saved.";
+        set.Write("flg00001.inc", discbuilder::ChecksumText("x\r\n"));
+        Expect({named});
+        EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "flg00001.inc", "Flag Increment File", nullptr, 0, 1); }));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{named});
+        EXPECT_EQ(DownloadFolder(), std::vector<std::string>{});
     }
     // A file the server does not have: the failure names the title.
     host::AnswerMessageBox("The Missing Item file download failed.", IDNO);

@@ -154,12 +154,12 @@ TEST_F(MessageCentreUpdateAppTest, UpdateNowEndsWithTheNewMessagesAndTheMenuOpen
     EXPECT_EQ(host::PendingModalActions(), 0u) << "the menu and the dialog were both seen";
     EXPECT_EQ(CentreBoxes().size(), 1u);
     EXPECT_EQ(server->Acknowledged(), std::vector<std::string>{"vlm0701"});
-    EXPECT_TRUE(HelperBoxes().empty()) << "library messages are off: nothing was run";
+    EXPECT_TRUE(HelperBoxes().empty()) << "the library message was not viewed: nothing was run";
 }
 
+// Library messages are on with the profile as installed: no key is set.
 TEST_F(MessageCentreUpdateAppTest, WithLibraryMessagesOnTheSampleOneIsVerifiedRunInTheHelperAndAcknowledged)
 {
-    SetProfile("Online", "LibraryMessages", "1");
     host::AnswerMessageBox("You have 3 new messages.", IDOK);
     ui::dialog::Drive([&](HWND dlg) {
         ASSERT_EQ(Column(dlg, 0), kSubjects);
