@@ -1,8 +1,8 @@
 // The message centre at the end of Update Now in the running program: the start-up menu's Update
 // Now row against the loopback update server serving the sample update set, with the message
 // centre library (and its helper program) in the program's folder. The run ends with the count
-// of the sample set's new messages and the dialog; the Online menu opens it again later. With
-// library messages switched on, the sample library message is fetched, verified, shown by the
+// of the sample set's new messages and the dialog; the Online menu opens it again later. The
+// sample library message is fetched, verified, shown by the
 // helper and acknowledged. Screenshots of the dialog over the program.
 #include "ScriptedOnlineAppTest.h"
 
@@ -180,8 +180,8 @@ TEST_F(MessageCentreUpdateAppTest, WithLibraryMessagesOnTheSampleOneIsVerifiedRu
     ui::PumpUntilIdle();
     EXPECT_EQ(HelperBoxes(),
               (std::vector<std::pair<std::string, std::string>>{
-                  {"Veltra Message", "A library message: the message centre fetches and runs it only when downloaded "
-                                     "code is switched on."}}));
+                  {"Veltra Message", "A library message: the message centre fetches it, checks its signature and runs "
+                                     "it apart from the program."}}));
     EXPECT_EQ(server->Acknowledged(), std::vector<std::string>{"vlm0703"});
     EXPECT_TRUE(fs::exists(Prog() / "download" / "vlm0703.dll"));
 }
