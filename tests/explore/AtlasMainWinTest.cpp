@@ -670,8 +670,12 @@ TEST(AtlasLayoutRules, PictureAndMapSearchPlacement)
         {0, CRect(), 0, client, CRect(10, 36 + 10 + 50, 245, 36 + 10 + 50 + 330)},
         {1, CRect(), 0, client, CRect(10, 36 + 13 + 50, 245, 36 + 13 + 50 + 330)},
         {2, CRect(), 0, client, CRect(10, 36 + 16 + 50, 245, 36 + 16 + 50 + 330)},
-        // Beside a pad that shows on the flat map: right of it, no further 50 pixels.
+        // Beside the theme pad: right of it, no further 50 pixels.
+        {0, CRect(), 202, client, CRect(222, 46, 457, 376)},
         {1, CRect(), 202, client, CRect(222, 49, 457, 379)},
+        {2, CRect(), 202, client, CRect(222, 52, 457, 382)},
+        // Placed before over the pad's place (it was opened where no pad showed): moved beside it.
+        {1, CRect(10, 99, 245, 429), 202, client, CRect(222, 99, 457, 429)},
         // A short client: the bottom stops 30 pixels above the client's bottom ...
         {1, CRect(), 0, CRect(0, 0, 800, 400), CRect(10, 99, 245, 370)},
         // ... but the panel keeps 160 pixels.
