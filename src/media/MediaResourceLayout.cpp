@@ -179,9 +179,9 @@ void CMediaResourceMainWin::PlaceMedia(int cx, int cy)
         if (m_pSimHolder != NULL) {
             CSize size(m_sizeArea.cx - L.mediaLeft, m_sizeArea.cy);
             m_pSimHolder->GetPreferredSize(size);
-            // A simulation is laid out as a picture is, not at the movies' fixed centre, which
-            // suits only a simulation as large as the area.
-            m_rcMedia = m_nScreenClass == 0 ? CRect(CPoint(188, 137), size) : inArea(size);
+            // A simulation is laid out as a picture is, not at the movies' fixed places, which
+            // suit only a simulation as large as the area.
+            m_rcMedia = inArea(size);
             m_pSimHolder->Move(m_rcMedia);
         }
         break;

@@ -737,10 +737,14 @@ TEST_F(AtlasMainWinTest, LayoutAtTheThreeScreenClassesWithScreenshots)
         EXPECT_EQ(CPoint(10, 1), Rect(&view->GetControlPad()).TopLeft());
         Click(IDC_ATLAS_MAP_SEARCH);
         ASSERT_NE(nullptr, view->GetMapSearch());
+        // Map Search opens beside the pad, so that the pad's legend stays in view.
         const CRect search = Rect(view->GetMapSearch());
+        const CRect pad = Rect(&view->GetControlPad());
         const int gaps[] = {10, 13, 16};
-        EXPECT_EQ(CRect(10, zoom.bottom + gaps[n] + 50, 245, std::min<int>(zoom.bottom + gaps[n] + 50 + 330, client.bottom - 30)),
+        const int left = 10 + view->GetControlPad().GetPadSize().cx + 10;
+        EXPECT_EQ(CRect(left, zoom.bottom + gaps[n], left + 235, std::min<int>(zoom.bottom + gaps[n] + 330, client.bottom - 30)),
                   search);
+        EXPECT_FALSE(CRect().IntersectRect(&search, &pad)) << "over the pad";
         Keep("atlas-europe-" + std::to_string(n) + ".png");
 
         // The pad stays open for the next map; the button hides it.

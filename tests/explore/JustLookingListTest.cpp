@@ -285,7 +285,7 @@ TEST_F(JustLookingListTest, AnOnlineRowWithoutItsFileIsDimmed)
     auto darkest = [&](int nIndex) {
         const RECT& row = pTree->GetVisibleRows().GetAt(nIndex).rect;
         int nDarkest = 255 * 3;
-        for (int y = row.top; y < row.top + 30; ++y)
+        for (int y = row.top; y < row.bottom; ++y)
             for (int x = 30; x < 200; ++x) {
                 CPoint p(x, y);
                 pTree->ClientToScreen(&p);

@@ -177,8 +177,9 @@ TEST_F(VLPlusViewTest, ThePanelIsLaidOutForItsScreenClassAndWidth)
             EXPECT_EQ(rect.Height(), height) << "entry " << i << " as high as the others";
             const CRect line = v.GetEntryFirstLine(i);
             EXPECT_LE(std::abs(rect.CenterPoint().y - line.CenterPoint().y), 1) << "entry " << i << " level with its text";
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(rect.top, ChildRect(v.GetEntryButton(i - 1)).bottom + 2) << "entry " << i;
+            }
         }
         // Without its resource library the panel picture counts as 0 high: the entries move up
         // by the picture's height.
