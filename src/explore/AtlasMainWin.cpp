@@ -515,8 +515,9 @@ void CAtlasMainWin::PlacePictureWin()
 
 int CAtlasMainWin::PanelColumnRight()
 {
+    // The theme pad and, beside it, Map Search: either may open on a map at any time.
     const int nPad = Exists(&m_wndPad) ? m_wndPad.GetPadSize().cx : 0;
-    return 10 + std::max<int>(nPad, m_rcMapSearch.Width()) + 10;
+    return 10 + (nPad > 0 ? nPad + 10 : 0) + m_rcMapSearch.Width() + 10;
 }
 
 CFont& CAtlasMainWin::TitleFont()
