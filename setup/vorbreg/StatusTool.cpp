@@ -8,6 +8,7 @@
 #include <vorb.h>
 #include <vorbregr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace {
 constexpr int kLanguageJapanese = 15;
 constexpr int kLanguageKorean = 16;
 constexpr COLORREF kBackground = RGB(192, 192, 192);
+// What a list row needs beside its text's width: the row's inset at both ends.
+constexpr int kListTextMargin = 8;
 
 // The command line's folder: its text without blanks at either end and without enclosing
 // double quotes.
@@ -182,11 +185,7 @@ INT_PTR CStatusTool::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case VORB_WM_DONE:
-        // The wizard has done its work: the buttons work again and the radio follows the status
-        // it wrote.
-        EnableWindow(GetDlgItem(m_main, IDC_VORBREG_REGISTER), TRUE);
-        EnableWindow(GetDlgItem(m_main, IDC_VORBREG_EXIT), TRUE);
-        OnSelectionChange();
+        OnWizardDone();
         return TRUE;
     case WM_CLOSE:
         OnExit();
@@ -233,13 +232,46 @@ void CStatusTool::OnInit()
     SetFocus(GetDlgItem(m_main, IDC_VORBREG_EXIT));  // Open() says there is nothing and closes
 }
 
+void CStatusTool::EnableButtons(BOOL enable)
+{
+    for (int id : {IDC_VORBREG_REGISTER, IDC_VORBREG_STATUS, IDC_VORBREG_EXIT})
+        EnableWindow(GetDlgItem(m_main, id), enable);
+}
+
+void CStatusTool::OnWizardDone()
+{
+    // The wizard has written the product's new status: the list shows what is still open (a
+    // product just registered leaves it), the same product stays selected when it is still
+    // there, and the radio follows the status.
+    EnableButtons(TRUE);
+    const int selected = SelectedSlot();
+    FillList();
+    InvalidateRect(m_main, nullptr, TRUE);  // the heading counts the products listed
+    if (m_listed == 0) {
+        MessageBox(m_main, Text(IDS_VORBREG_NOTHING_TO_REGISTER).c_str(), m_title.c_str(), MB_OK | MB_ICONINFORMATION);
+        DestroyWindow(m_main);
+        return;
+    }
+    HWND list = GetDlgItem(m_main, IDC_VORBREG_PRODUCTS);
+    LRESULT index = 0;
+    for (LRESULT i = 0; i < m_listed; ++i)
+        if (SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) == selected)
+            index = i;
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    OnSelectionChange();
+}
+
 void CStatusTool::FillList()
 {
     HWND list = GetDlgItem(m_main, IDC_VORBREG_PRODUCTS);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
     const std::string& globalList = m_files.globalList;
     auto count = ParseSlotNumber(ReadProfileText(globalList, "PRODLIST", "NUMPROD"));
     m_listed = 0;
     m_registered = 0;
+    int widest = 0;
+    HDC dc = GetDC(list);
+    HGDIOBJ oldFont = dc ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0))) : nullptr;
     for (int slot = 1; count && slot <= *count; ++slot) {
         std::string name = ReadProfileText(globalList, "PRODLIST", SlotKey("PRODNAME", slot));
         if (name.empty())
@@ -257,9 +289,18 @@ void CStatusTool::FillList()
         if (index >= 0) {
             SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(index), slot);
             ++m_listed;
+            SIZE size{};
+            if (dc && GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size))
+                widest = std::max(widest, static_cast<int>(size.cx));
         }
     }
-    SendMessage(list, LB_SETHORIZONTALEXTENT, 600, 0);
+    if (dc) {
+        if (oldFont)
+            SelectObject(dc, oldFont);
+        ReleaseDC(list, dc);
+    }
+    // The list scrolls sideways only over a name wider than itself, up to 600 pixels.
+    SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(std::min(widest + kListTextMargin, 600)), 0);
 }
 
 int CStatusTool::SelectedSlot(std::string* name) const
@@ -307,9 +348,10 @@ void CStatusTool::OnRegister()
     m_wizardLibrary = std::move(library);
     m_wizard = m_wizardLibrary->Register()(m_instance, m_main, 0, folder.empty() ? nullptr : folder.c_str(), mode);
     if (m_wizard && IsWindow(m_wizard)) {
-        // Until the wizard says it is done (VORB_WM_DONE) it owns the product's registration.
-        EnableWindow(GetDlgItem(m_main, IDC_VORBREG_REGISTER), FALSE);
-        EnableWindow(GetDlgItem(m_main, IDC_VORBREG_EXIT), FALSE);
+        // Until the wizard says it is done (VORB_WM_DONE) it owns the product's registration:
+        // a status shown now would be out of date at once.
+        m_status.reset();
+        EnableButtons(FALSE);
     }
 }
 

@@ -47,7 +47,12 @@ private:
     static INT_PTR CALLBACK MainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
+    // Fills the list with the products whose registration is open (emptied first).
     void FillList();
+    // Register, Status... and Exit together: off while the wizard is up.
+    void EnableButtons(BOOL enable);
+    // The wizard's VORB_WM_DONE: the buttons work again and the list shows the new statuses.
+    void OnWizardDone();
     void OnSelectionChange();
     void OnRegister();
     void OnStatus();

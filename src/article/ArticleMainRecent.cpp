@@ -20,6 +20,23 @@ namespace {
 const char kRecentSection[] = "ARTICLES";
 const int kRecentMax = 5;
 
+// One article as the reader sees it in the menu: the same number, or the same title (an update
+// of an article and the article itself carry different numbers under one title).
+BOOL IsSameRecentArticle(CReference& entry, CReference& shown)
+{
+    if (entry.GetNumber() == shown.GetNumber())
+        return TRUE;
+    return !shown.GetTitle().IsEmpty() && entry.GetTitle() == shown.GetTitle();
+}
+
+// Takes out every entry that stands for the same article as `shown`.
+void RemoveSameArticle(CReferenceList& list, CReference& shown)
+{
+    for (int i = list.GetCount() - 1; i >= 0; --i)
+        if (IsSameRecentArticle(*list.GetAtIndex(i), shown))
+            list.DeleteAtIndex(i);
+}
+
 }  // namespace
 
 BOOL CArticleMainWin::LoadRecentArticles()
@@ -42,6 +59,8 @@ BOOL CArticleMainWin::LoadRecentArticles()
         if (pReference->GetNumber() == 0)
             pReference->SetNumber(nRin);  // not placed (no content index): it keeps its number
         pReference->SetTitle(strValue.Mid(nSpace + 1).Left(127));
+        // A newer key for the same article replaces the older one.
+        RemoveSameArticle(*m_pRecent, *pReference);
         m_pRecent->Append(pReference);
     }
     return 1;
@@ -52,11 +71,7 @@ BOOL CArticleMainWin::SaveRecentArticles()
     if (m_pDocument == NULL || !m_pDocument->IsLoaded() || m_pDocument->GetReference() == NULL || m_pRecent == NULL)
         return 0;
     CReference* pShown = m_pDocument->GetReference();
-    for (int i = 0; i < m_pRecent->GetCount(); ++i)
-        if (m_pRecent->GetAtIndex(i)->GetNumber() == pShown->GetNumber()) {
-            m_pRecent->DeleteAtIndex(i);
-            break;
-        }
+    RemoveSameArticle(*m_pRecent, *pShown);
     if (m_pRecent->GetCount() > kRecentMax - 1)
         m_pRecent->DeleteAtIndex(0);
     if (CReference* pClone = pShown->Clone())

@@ -237,6 +237,13 @@ int CArticlePageWin::GetPageLines()
     return rc.Height() / std::max(GetLineHeight(), 1);
 }
 
+void CArticlePageWin::GetPageRect(CRect& rc)
+{
+    GetClientRect(&rc);
+    if ((GetStyle() & WS_VSCROLL) == 0)
+        rc.right = std::max(rc.left, rc.right - ::GetSystemMetrics(SM_CXVSCROLL));
+}
+
 void CArticlePageWin::SetScrollRangeForPage()
 {
     CRect rc;
@@ -244,13 +251,21 @@ void CArticlePageWin::SetScrollRangeForPage()
     const int nLineHeight = GetLineHeight();
     const int nPageHeight = (rc.Height() / nLineHeight) * nLineHeight;
     const int nTotal = GetLineCount() * nLineHeight;
-    SetScrollRange(SB_VERT, 0, nTotal <= nPageHeight ? nTotal : nTotal - nPageHeight, TRUE);
+    // A page that fits keeps its range (the layout reads a range above 0 as "laid out"), with a
+    // page as large as the range, so that no bar shows where there is nothing to scroll.
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMin = 0;
+    si.nMax = nTotal <= nPageHeight ? nTotal : nTotal - nPageHeight;
+    si.nPage = nTotal <= nPageHeight ? static_cast<UINT>(nTotal + 1) : 0;
+    SetScrollInfo(SB_VERT, &si, TRUE);
 }
 
 void CArticlePageWin::PlaceChildren()
 {
     CRect rc;
-    GetClientRect(&rc);
+    GetPageRect(rc);
     m_pLayout->PlaceThumbnailWindows(GetTopLine(), 0, rc);
     PlaceStickyNoteIcons();
 }
@@ -260,7 +275,7 @@ void CArticlePageWin::LayoutSections(BOOL bLayout, BOOL bRestoreAnchor, int nTar
     if (m_pDocument == NULL || m_pDocument->GetRecord() == NULL || GetSafeHwnd() == NULL)
         return;
     CRect rc;
-    GetClientRect(&rc);
+    GetPageRect(rc);
     int nMin = 0;
     int nMax = 0;
     GetScrollRange(SB_VERT, &nMin, &nMax);
@@ -306,7 +321,7 @@ BOOL CArticlePageWin::OnIdle(LONG lCount)
         return FALSE;
     const int nBefore = m_pLayout->GetSectionsLaidOut();
     CRect rc;
-    GetClientRect(&rc);
+    GetPageRect(rc);
     CClientDC dc(this);
     const BOOL bMore = m_pLayout->OnIdle(lCount, &dc, m_pDocument, rc);
     if (m_pLayout->GetSectionsLaidOut() != nBefore) {
@@ -409,6 +424,11 @@ LRESULT CArticlePageWin::OnThumbRelease(WPARAM, LPARAM lParam)
 void CArticlePageWin::OnSize(UINT nType, int cx, int cy)
 {
     CVLScrollWnd::OnSize(nType, cx, cy);
+    // The text's width: a scroll bar coming or going does not lay the page out again.
+    CRect page;
+    GetPageRect(page);
+    if (cx != 0)
+        cx = page.Width();
     if (s_nLastWidth != 0 && GetTopLine() < GetLineCount())
         m_pLayout->SetAnchor(GetLine(GetTopLine()).nSection, GetLine(GetTopLine()).dwStart);
     if (cx != 0 && cx != s_nLastWidth) {

@@ -356,6 +356,9 @@ private:
     static void FindWord(LPCSTR pText, int nOffset, int nLimit, int& nStart, int& nEnd, int nFloor = 0);
     void ScrollTo(UINT nSBCode, int nPosition);
     void SetScrollRangeForPage();
+    // The rectangle the page's text is laid out in: the client area, less the scroll bar's room
+    // while the bar is away (a page that fits has none).
+    void GetPageRect(CRect& rc);
     void PostToParent(UINT nMsg, WPARAM wParam, LPARAM lParam);
     void PostStatusText(CString* pText);
     void EmptyLinkTable();

@@ -213,8 +213,8 @@ CRect CAtlasMainWin::PlaceMapSearch(const CRect& rcClient, int nRowBottom, int n
     } else {
         // Where the reader left it, kept inside the room it may use.
         rect = rcCurrent;
-        if (rect.left < rcClient.left + 10)
-            rect.OffsetRect(rcClient.left + 10 - rect.left, 0);
+        if (rect.left < nLeft)
+            rect.OffsetRect(nLeft - rect.left, 0);
         if (rect.top < nTop)
             rect.top = nTop;
         if (rect.bottom > nBottomLimit)
@@ -515,8 +515,9 @@ void CAtlasMainWin::PlacePictureWin()
 
 int CAtlasMainWin::PanelColumnRight()
 {
+    // The theme pad and, beside it, Map Search: either may open on a map at any time.
     const int nPad = Exists(&m_wndPad) ? m_wndPad.GetPadSize().cx : 0;
-    return 10 + std::max<int>(nPad, m_rcMapSearch.Width()) + 10;
+    return 10 + (nPad > 0 ? nPad + 10 : 0) + m_rcMapSearch.Width() + 10;
 }
 
 CFont& CAtlasMainWin::TitleFont()
@@ -561,7 +562,8 @@ void CAtlasMainWin::PlaceMapSearch()
             m_pMapSearch->GetWindowRect(&current);
             ScreenToClient(&current);
         }
-        const int nPadWidth = IsFlatMap() && m_wndPad.IsWindowVisible() ? m_wndPad.GetPadSize().cx : 0;
+        // Map Search stands beside the theme pad, never over its legend.
+        const int nPadWidth = m_wndPad.IsWindowVisible() ? m_wndPad.GetPadSize().cx : 0;
         rect = PlaceMapSearch(client, m_nButtonBottom, m_nScreenClass, m_rcMapSearch, current, nPadWidth);
     }
     m_pMapSearch->MoveWindow(&rect);

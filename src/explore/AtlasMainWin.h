@@ -190,7 +190,7 @@ private:
     void PaintTitle(CDC* pDC);
     // The title's font at the screen class in use.
     CFont& TitleFont();
-    // The right edge of the column the panels take at the left.
+    // The right edge of the columns the panels take at the left: the pad's and Map Search's.
     int PanelColumnRight();
     // Makes the picture window for the shown document and takes its colours into the palette.
     void CreatePictureWin();

@@ -74,7 +74,7 @@ int CJustLookingShowListBox::OnCreate(LPCREATESTRUCT lpCreateStruct)
             DeleteLists();
             return -1;
         }
-        pTree->SetRowHeight(kRowHeight);
+        pTree->SetPointSize(kPointSize);
         pTree->ScrollToCurrent();
         pTree->ShowWindow(SW_SHOW);
     }

@@ -1,8 +1,9 @@
 // CJustLookingShowListBox: the FIND list of the browsing view. It holds two list windows over
 // the same rectangle: one over the show list file ("Jlshow.dat", every item, shown while both
 // filters are "all") and one over the database list filtered by category and content; one is
-// current at a time. Rows are 85 pixels high. A change of the current row (LBN_SELCHANGE) and a
-// click or Enter (LBN_DBLCLK) post JLM_FIND_ROW (the current row, 0) to the parent view.
+// current at a time. Rows are drawn in 8.5-point text, the size of the view's choices, so that a
+// name takes one line. A change of the current row (LBN_SELCHANGE) and a click or Enter
+// (LBN_DBLCLK) post JLM_FIND_ROW (the current row, 0) to the parent view.
 #pragma once
 
 #include <afxwin.h>
@@ -25,7 +26,7 @@ class CJustLookingVirtualData;
 class CJustLookingShowListBox : public CWnd {
     DECLARE_DYNAMIC(CJustLookingShowListBox)
 public:
-    enum { kRowHeight = 85 };
+    enum { kPointSize = 85 };  // tenths of a point
 
     CJustLookingShowListBox();
     ~CJustLookingShowListBox() override;

@@ -386,10 +386,25 @@ void CGrfPictureWin::PostStatus(LPCSTR lpszText)
         delete pText;
 }
 
+void CGrfPictureWin::LeaveHotSpot()
+{
+    if (GetCapture() == this && !m_bSoundPlaying)
+        ReleaseCapture();
+    if (!m_bStatusCleared) {
+        PostStatus(NULL);
+        m_bStatusCleared = TRUE;
+    }
+}
+
 void CGrfPictureWin::OnMouseMove(UINT, CPoint point)
 {
     if (m_bSoundPlaying || m_bSoundPicture || m_pDocument == NULL)
         return;
+    if (!IsWindowVisible()) {
+        // A hidden picture (its view is away) still holding the mouse points at nothing.
+        LeaveHotSpot();
+        return;
+    }
     m_nHotSpot = m_pDocument->HitTest(point.x - m_nOriginX, point.y - m_nOriginY);
     if (m_nHotSpot != 0) {
         if (GetCapture() != this)
@@ -416,12 +431,7 @@ void CGrfPictureWin::OnMouseMove(UINT, CPoint point)
         }
         return;
     }
-    if (GetCapture() == this)
-        ReleaseCapture();
-    if (!m_bStatusCleared) {
-        PostStatus(NULL);
-        m_bStatusCleared = TRUE;
-    }
+    LeaveHotSpot();
 }
 
 void CGrfPictureWin::OpenHotSpotReference(CReference* pReference)
@@ -467,8 +477,11 @@ void CGrfPictureWin::OnLButtonDown(UINT, CPoint point)
         return;
     const GRF_HOTSPOT* pSpot = m_pDocument->GetHotSpot(k - 1);
     if (pSpot->kind == GRF_HOTSPOT_LINK) {
-        if (CReference* pRef = m_pDocument->GetHotSpotReference(k))
+        if (CReference* pRef = m_pDocument->GetHotSpotReference(k)) {
+            // The link is followed: its "Link to ..." text goes with it.
+            LeaveHotSpot();
             OpenHotSpotReference(pRef);
+        }
     } else if (pSpot->kind == GRF_HOTSPOT_SOUND) {
         if (PlayHotSpotSound(pSpot->target)) {
             ::SetCursor(LoadProgramCursor(cursorSound, IDC_HAND));
@@ -582,6 +595,7 @@ LRESULT CGrfPictureWin::OnMciNotify(WPARAM wParam, LPARAM)
 void CGrfPictureWin::OnDestroy()
 {
     StopHotSpotSound();
+    LeaveHotSpot();
     DeleteLabel();
     FreePicture();
     CVLScrollWnd::OnDestroy();

@@ -82,6 +82,9 @@ private:
     void FreePicture();
     // Posts a new status text to the main window (NULL clears it).
     static void PostStatus(LPCSTR lpszText);
+    // The pointer has left the hot spots (or the link was followed): the mouse is released and a
+    // link text this window put in the status line is cleared.
+    void LeaveHotSpot();
     // Opens the item of a link hot spot by its kind; the reference is handed on or deleted.
     void OpenHotSpotReference(CReference* pReference);
     // Plays hot-spot sound n: 1 when it started.

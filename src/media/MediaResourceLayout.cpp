@@ -136,13 +136,9 @@ void CMediaResourceMainWin::PlaceMedia(int cx, int cy)
             rect.OffsetRect(0, std::max(L.MediaTop() - static_cast<int>(rect.top), cy - 4 - static_cast<int>(rect.bottom)));
         return rect;
     };
-    switch (m_nDisplay) {
-    case mediaPicture:
-    case mediaSound: {
-        if (m_pPictureWin == NULL || m_pPictureWin->GetSafeHwnd() == NULL)
-            break;
-        const CSize size = m_pPictureWin->CalcWindowSize(std::max(1, static_cast<int>(m_sizeArea.cx) - L.mediaLeft + 14),
-                                                         std::max(1, static_cast<int>(m_sizeArea.cy)));
+    // A picture stands in the media area beside the panels' column, centred in it on the larger
+    // screens.
+    auto inArea = [&](const CSize& size) {
         int top = L.MediaTop();
         int left;
         if (size.cx <= m_sizeArea.cx - L.mediaLeft)
@@ -157,7 +153,16 @@ void CMediaResourceMainWin::PlaceMedia(int cx, int cy)
             if (size.cx <= m_sizeArea.cx - L.mediaLeft)
                 left = std::max(L.mediaLeft, (cx + L.mediaLeft - 4 - size.cx) / 2);
         }
-        m_rcMedia = CRect(CPoint(left, top), size);
+        return CRect(CPoint(left, top), size);
+    };
+    switch (m_nDisplay) {
+    case mediaPicture:
+    case mediaSound: {
+        if (m_pPictureWin == NULL || m_pPictureWin->GetSafeHwnd() == NULL)
+            break;
+        const CSize size = m_pPictureWin->CalcWindowSize(std::max(1, static_cast<int>(m_sizeArea.cx) - L.mediaLeft + 14),
+                                                         std::max(1, static_cast<int>(m_sizeArea.cy)));
+        m_rcMedia = inArea(size);
         m_pPictureWin->MoveWindow(&m_rcMedia);
         break;
     }
@@ -174,7 +179,9 @@ void CMediaResourceMainWin::PlaceMedia(int cx, int cy)
         if (m_pSimHolder != NULL) {
             CSize size(m_sizeArea.cx - L.mediaLeft, m_sizeArea.cy);
             m_pSimHolder->GetPreferredSize(size);
-            m_rcMedia = m_nScreenClass == 0 ? CRect(CPoint(188, 137), size) : centredMovie(size);
+            // A simulation is laid out as a picture is, not at the movies' fixed places, which
+            // suit only a simulation as large as the area.
+            m_rcMedia = inArea(size);
             m_pSimHolder->Move(m_rcMedia);
         }
         break;

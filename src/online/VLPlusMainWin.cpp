@@ -46,22 +46,20 @@ const char* const s_pszMonths[13] = {"",     "January", "February", "March",    
 
 const char kDefaultWebSite[] = "http://www.veltra.example/";
 
-// The entry buttons in the panel's order: caption, pictures (normal; pressed and roll-over) and
-// the step to the next button below.
+// The entry buttons in the panel's order: caption and pictures (normal; pressed and roll-over).
 struct EntryButton {
     UINT nId;
     const char* pszCaption;
     UINT nNormal;
     UINT nPressed;
-    int nStep;
 };
 const EntryButton kEntryButtons[CVLPlusMainWin::entryCount] = {
-    {CVLPlusMainWin::cmdArticleUpdates, "Article Updates", 563, 562, 48},
-    {CVLPlusMainWin::cmdMonthInBrief, "The Month In Brief", 567, 566, 38},
-    {CVLPlusMainWin::cmdWebSites, "Web Sites", 571, 570, 29},
-    {CVLPlusMainWin::cmdBackInTime, "Back in Time", 615, 614, 42},
-    {CVLPlusMainWin::cmdSpecialReports, "Special Reports", 319, 320, 39},
-    {CVLPlusMainWin::cmdWebSite, "Veltra on the Web", 569, 568, 42},
+    {CVLPlusMainWin::cmdArticleUpdates, "Article Updates", 563, 562},
+    {CVLPlusMainWin::cmdMonthInBrief, "The Month In Brief", 567, 566},
+    {CVLPlusMainWin::cmdWebSites, "Web Sites", 571, 570},
+    {CVLPlusMainWin::cmdBackInTime, "Back in Time", 615, 614},
+    {CVLPlusMainWin::cmdSpecialReports, "Special Reports", 319, 320},
+    {CVLPlusMainWin::cmdWebSite, "Veltra on the Web", 569, 568},
 };
 
 // The pages in the order of their commands (2 to 6).
@@ -102,6 +100,8 @@ constexpr int kLastUpdateBaseline[3] = {31, 32, 33};
 constexpr int kUpdateNowMinLeft = 541;
 constexpr int kEntryButtonRight = 213;
 constexpr int kEntryTextMinRight = 610;
+// The entry texts' line height when their font cannot be made.
+constexpr int kEntryLineFallback = 16;
 constexpr UINT kPanelPicture = 8060;
 constexpr UINT kCornerPicture = 578;
 constexpr UINT kUpdateNowPicture = 579;
@@ -246,14 +246,43 @@ void CVLPlusMainWin::OnSize(UINT nType, int cx, int cy)
         y += dc.DrawText(s_strUpdateNow, &text, DT_CALCRECT | DT_EXTERNALLEADING | DT_WORDBREAK) + 3;
         dc.SelectObject(pOld);
     }
+    // The descriptions run down from 15 pixels below, one fixed step apart; each button stands
+    // level with the first line of its description.
+    m_nEntryTextTop = y + 15;
+    m_nEntryLine = kEntryLineFallback;
+    CFont entries;
+    if (CreateEntryFont(entries)) {
+        CFont* pOld = dc.SelectObject(&entries);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        m_nEntryLine = tm.tmHeight;
+        dc.SelectObject(pOld);
+    }
     for (int i = 0; i < entryCount; ++i) {
         CRollOverButton& entry = m_btnEntries[i];
         CRect rect;
         entry.GetWindowRect(&rect);
-        entry.SetWindowPos(NULL, kEntryButtonRight - rect.Width(), y, 0, 0,
+        entry.SetWindowPos(NULL, kEntryButtonRight - rect.Width(),
+                           EntryButtonTop(m_nEntryTextTop, i, m_nEntryLine, rect.Height()), 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        y += kEntryButtons[i].nStep;
     }
+}
+
+int CVLPlusMainWin::EntryStep(int nLine)
+{
+    // Two and a half lines less one pixel, whatever height a text takes.
+    return nLine / 2 + 2 * nLine - 1;
+}
+
+int CVLPlusMainWin::EntryButtonTop(int nFirstTextTop, int nIndex, int nLine, int nButtonHeight)
+{
+    return nFirstTextTop + nIndex * EntryStep(nLine) + nLine / 2 - nButtonHeight / 2;
+}
+
+CRect CVLPlusMainWin::GetEntryFirstLine(int nIndex) const
+{
+    const int nTop = m_nEntryTextTop + nIndex * EntryStep(m_nEntryLine);
+    return CRect(0, nTop, 0, nTop + m_nEntryLine);
 }
 
 BOOL CVLPlusMainWin::OnEraseBkgnd(CDC* pDC)
@@ -325,14 +354,14 @@ void CVLPlusMainWin::OnPaint()
             TEXTMETRIC tm;
             dc.GetTextMetrics(&tm);
             const int nLine = tm.tmHeight, nChar = tm.tmAveCharWidth;
-            CRect text(5 * nChar + 215, y + 15, std::max(static_cast<int>(client.right) - 10, kEntryTextMinRight),
-                       10000);
+            // From where the layout put them, so that the buttons stay level with them.
+            CRect text(5 * nChar + 215, m_nEntryTextTop != 0 ? m_nEntryTextTop : y + 15,
+                       std::max(static_cast<int>(client.right) - 10, kEntryTextMinRight), 10000);
             for (const CString& strEntry : s_strEntries) {
                 CRect drawn = text;
                 dc.DrawText(strEntry, &drawn, DT_WORDBREAK);
                 dc.TextOut(text.left - 2 * nChar, text.top, "--");
-                // A fixed step, whatever height the text took.
-                text.top += nLine / 2 + 2 * nLine - 1;
+                text.top += EntryStep(nLine);
             }
             dc.SelectObject(pOld);
         }

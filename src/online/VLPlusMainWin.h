@@ -74,6 +74,14 @@ public:
     CUpdateNowButton& GetUpdateNowButton() { return m_btnUpdateNow; }
     // The entry buttons in the panel's order (Article Updates ... the web site).
     CRollOverButton& GetEntryButton(int nIndex) { return m_btnEntries[nIndex]; }
+    // The first line of entry n's description as laid out (top and bottom only), which its
+    // button stands level with.
+    CRect GetEntryFirstLine(int nIndex) const;
+    // The step from one entry's description to the next for a line height.
+    static int EntryStep(int nLine);
+    // The top of entry n's button of a height: centred on the first line of its description,
+    // the first description beginning at nFirstTextTop.
+    static int EntryButtonTop(int nFirstTextTop, int nIndex, int nLine, int nButtonHeight);
     // The entry texts in the panel's order, and the Update Now description.
     static const CString& GetEntryText(int nIndex);
     static const CString& GetUpdateNowText();
@@ -121,4 +129,7 @@ private:
     BOOL m_bNoticePending = FALSE;
     int m_nNewestMonth = -1;
     int m_nNewestYear = -1;
+    // Where the layout put the entry descriptions: the first one's top and their line height.
+    int m_nEntryTextTop = 0;
+    int m_nEntryLine = 0;
 };

@@ -159,6 +159,10 @@ BOOL CBaseWindow::ShowMainWindow(UINT nID, BOOL bKeepPanes)
                     pPane->ShowWindow(SW_HIDE);
         }
 
+        // The status line spoke of what the pointer met in the view going away.
+        if (m_wndStatus.GetSafeHwnd() != NULL)
+            m_wndStatus.SendMessage(VLM_STATUS_TEXT, 0, 0);
+
         CRect view;
         GetViewRect(view);
         SetCurrentView(pView);

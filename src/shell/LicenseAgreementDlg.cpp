@@ -40,8 +40,27 @@ BOOL LicenseAgreementDlg::OnInitDialog()
         return TRUE;
     }
     ::SetDlgItemText(m_hWnd, IDC_LICENSE_TEXT, strText);
+    HideScrollBarWhenTextFits(GetDlgItem(IDC_LICENSE_TEXT));
     GetDlgItem(IDC_LICENSE_TEXT)->SetFocus();
     return FALSE;
+}
+
+void LicenseAgreementDlg::HideScrollBarWhenTextFits(CWnd* pText)
+{
+    if (pText == NULL || pText->GetSafeHwnd() == NULL)
+        return;
+    CRect format;
+    pText->SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(static_cast<RECT*>(&format)));
+    CClientDC dc(pText);
+    HGDIOBJ hFont = reinterpret_cast<HGDIOBJ>(pText->SendMessage(WM_GETFONT, 0, 0));
+    HGDIOBJ hOld = hFont != NULL ? ::SelectObject(dc.GetSafeHdc(), hFont) : NULL;
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    if (hOld != NULL)
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+    const int nLines = static_cast<int>(pText->SendMessage(EM_GETLINECOUNT, 0, 0));
+    if (tm.tmHeight > 0 && nLines * tm.tmHeight <= format.Height())
+        pText->ShowScrollBar(SB_VERT, FALSE);
 }
 
 int RunFirstRunAgreements(CWnd* pParent)

@@ -17,6 +17,9 @@ public:
 
     int m_nLanguage = 0;
 
+    // A text that shows whole in its box has no scroll bar beside it.
+    static void HideScrollBarWhenTextFits(CWnd* pText);
+
 protected:
     BOOL OnInitDialog() override;
 };

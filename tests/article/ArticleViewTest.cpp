@@ -300,6 +300,35 @@ TEST_F(ArticleViewTest, RecentArticlesKeepTheLastFiveDiscArticles)
     EXPECT_EQ(1015, opened[0].nRin);
 }
 
+// The menu lists one entry per article the reader sees: this month's update and the article it
+// stands for carry different numbers under one title, and only the newest of them stays, in the
+// profile too, however the profile came to hold both.
+TEST_F(ArticleViewTest, RecentArticlesHoldOneEntryPerTitle)
+{
+    ASSERT_TRUE(WritePrivateProfileString("ARTICLES", "1", "5226912 Spotlight: Comets", "T:\\vl00i1se.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("ARTICLES", "2", "1002 Volcano", "T:\\vl00i1se.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("ARTICLES", "3", "5000001 Spotlight: Comets", "T:\\vl00i1se.ini"));
+    MakeView();
+    ASSERT_EQ(2, view->GetRecentList()->GetCount());
+    EXPECT_EQ(5226912, view->GetRecentList()->GetAtIndex(1)->GetNumber()) << "the newer key stays";
+    EXPECT_EQ(1002, view->GetRecentList()->GetAtIndex(0)->GetNumber());
+
+    auto key = [](int n) {
+        char value[200];
+        GetPrivateProfileString("ARTICLES", std::to_string(n).c_str(), "?", value, sizeof(value), "T:\\vl00i1se.ini");
+        return std::string(value);
+    };
+    view->SendMessage(VLM_OPEN_WINDOW, 2,
+                      reinterpret_cast<LPARAM>(Article(Plain(5000001, "Spotlight: Comets"), "5000001.rcv")));
+    ui::PumpUntilIdle();
+    EXPECT_EQ("5000001 Spotlight: Comets", key(1));
+    EXPECT_EQ("1002 Volcano", key(2));
+    EXPECT_EQ("", key(3));
+    auto titles = frame.Of(VLM_RECENT_ARTICLES);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ((std::vector<std::string>{"Spotlight: Comets", "Volcano"}), titles.back().titles);
+}
+
 TEST_F(ArticleViewTest, TheUpdateArticleIsThisMonthsDownload)
 {
     const struct {

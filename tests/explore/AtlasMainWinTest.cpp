@@ -670,8 +670,12 @@ TEST(AtlasLayoutRules, PictureAndMapSearchPlacement)
         {0, CRect(), 0, client, CRect(10, 36 + 10 + 50, 245, 36 + 10 + 50 + 330)},
         {1, CRect(), 0, client, CRect(10, 36 + 13 + 50, 245, 36 + 13 + 50 + 330)},
         {2, CRect(), 0, client, CRect(10, 36 + 16 + 50, 245, 36 + 16 + 50 + 330)},
-        // Beside a pad that shows on the flat map: right of it, no further 50 pixels.
+        // Beside the theme pad: right of it, no further 50 pixels.
+        {0, CRect(), 202, client, CRect(222, 46, 457, 376)},
         {1, CRect(), 202, client, CRect(222, 49, 457, 379)},
+        {2, CRect(), 202, client, CRect(222, 52, 457, 382)},
+        // Placed before over the pad's place (it was opened where no pad showed): moved beside it.
+        {1, CRect(10, 99, 245, 429), 202, client, CRect(222, 99, 457, 429)},
         // A short client: the bottom stops 30 pixels above the client's bottom ...
         {1, CRect(), 0, CRect(0, 0, 800, 400), CRect(10, 99, 245, 370)},
         // ... but the panel keeps 160 pixels.
@@ -733,10 +737,14 @@ TEST_F(AtlasMainWinTest, LayoutAtTheThreeScreenClassesWithScreenshots)
         EXPECT_EQ(CPoint(10, 1), Rect(&view->GetControlPad()).TopLeft());
         Click(IDC_ATLAS_MAP_SEARCH);
         ASSERT_NE(nullptr, view->GetMapSearch());
+        // Map Search opens beside the pad, so that the pad's legend stays in view.
         const CRect search = Rect(view->GetMapSearch());
+        const CRect pad = Rect(&view->GetControlPad());
         const int gaps[] = {10, 13, 16};
-        EXPECT_EQ(CRect(10, zoom.bottom + gaps[n] + 50, 245, std::min<int>(zoom.bottom + gaps[n] + 50 + 330, client.bottom - 30)),
+        const int left = 10 + view->GetControlPad().GetPadSize().cx + 10;
+        EXPECT_EQ(CRect(left, zoom.bottom + gaps[n], left + 235, std::min<int>(zoom.bottom + gaps[n] + 330, client.bottom - 30)),
                   search);
+        EXPECT_FALSE(CRect().IntersectRect(&search, &pad)) << "over the pad";
         Keep("atlas-europe-" + std::to_string(n) + ".png");
 
         // The pad stays open for the next map; the button hides it.

@@ -1,7 +1,8 @@
 // The browsing view's FIND list and its controls: the show list file read back (fields at both
 // ends and at a block boundary, a missing index, damaged and over-long lines), the FIND list
-// container over both lists (same first rows, block loading, its notices, row height, dimmed
-// online rows), the choice caption, the category list, the content list and the search edit.
+// container over both lists (same first rows, block loading, its notices, rows one line high,
+// several names at the view's size, dimmed online rows), the choice caption, the category list,
+// the content list and the search edit.
 #include "JustLookingTestSupport.h"
 
 #include "base/DataFolders.h"
@@ -191,20 +192,21 @@ TEST_F(JustLookingListTest, TheFindListShowsBothListsAndReportsItsRows)
     const long nFileFirst = box.GetFileList()->GetFirstLoadedRow();
     EXPECT_TRUE(nFileFirst <= 230 && 230 < nFileFirst + box.GetFileList()->GetLoadedCount()) << nFileFirst;
 
-    // Rows are 85 pixels high.
+    // Each name takes one line of the 8.5-point text, so the list shows many at a time.
     ui::PumpUntilIdle();
     CJustLookingTreeControl* pTree = box.GetCurrentTree();
     ASSERT_NE(nullptr, pTree);
     EXPECT_TRUE(pTree->IsWindowVisible());
-    ASSERT_GE(pTree->GetVisibleRows().GetSize(), 4);
+    ASSERT_GE(pTree->GetVisibleRows().GetSize(), 20);
     for (int i = 0; i + 1 < pTree->GetVisibleRows().GetSize(); ++i) {
         const RECT& rc = pTree->GetVisibleRows().GetAt(i).rect;
-        EXPECT_EQ(85, rc.bottom - rc.top);
+        EXPECT_TRUE(rc.bottom - rc.top >= 10 && rc.bottom - rc.top <= 20) << i << ": " << rc.bottom - rc.top;
     }
 
     // A click on the third row and a key down post the current row to the parent.
     parent.messages.clear();
-    CPoint third(40, pTree->GetVisibleRows().GetAt(2).rect.top + 40);
+    const RECT& rcThird = pTree->GetVisibleRows().GetAt(2).rect;
+    CPoint third(40, (rcThird.top + rcThird.bottom) / 2);
     pTree->ClientToScreen(&third);
     host::Click(third.x, third.y);
     ui::PumpUntilIdle();
@@ -214,6 +216,41 @@ TEST_F(JustLookingListTest, TheFindListShowsBothListsAndReportsItsRows)
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ(3u, rows[0].wParam);
     EXPECT_EQ(4u, rows[1].wParam);
+}
+
+// At the size the browsing view gives it (232 x 100) the FIND list shows a handful of names in
+// both lists, and the current row is marked by a band one row high, not by most of the list.
+TEST_F(JustLookingListTest, TheFindListAtItsOwnSizeShowsSeveralNamesAndAOneRowSelection)
+{
+    const auto items = Items(40);
+    WriteDatabase(items);
+    WriteShowList(items);
+    OpenDatabase();
+    CJustLookingShowListBox box;
+    ASSERT_TRUE(box.Create(CRect(42, 83, 42 + 232, 83 + 100), &parent, IDC_JL_FINDLIST));
+    ASSERT_EQ(40, box.Filter(0, 0));
+    for (BOOL bAll : {TRUE, FALSE}) {
+        if (bAll)
+            box.ShowAll();
+        else
+            box.ShowFiltered();
+        ui::PumpUntilIdle();
+        CJustLookingTreeControl* pTree = box.GetCurrentTree();
+        ASSERT_NE(nullptr, pTree);
+        CRect client;
+        pTree->GetClientRect(&client);
+        int nWhole = 0;
+        for (int i = 0; i < pTree->GetVisibleRows().GetSize(); ++i)
+            if (pTree->GetVisibleRows().GetAt(i).rect.bottom <= client.bottom)
+                ++nWhole;
+        EXPECT_GE(nWhole, 5) << (bAll ? "show list" : "database list");
+
+        pTree->ScrollToIndex(2);
+        pTree->UpdateWindow();
+        const RECT& rcCurrent = pTree->GetVisibleRows().GetAt(0).rect;
+        EXPECT_EQ(2, pTree->GetCurrentItemData());
+        EXPECT_LE(rcCurrent.bottom - rcCurrent.top, client.Height() / 4) << "the selection band";
+    }
 }
 
 TEST_F(JustLookingListTest, AnOnlineRowWithoutItsFileIsDimmed)
@@ -248,7 +285,7 @@ TEST_F(JustLookingListTest, AnOnlineRowWithoutItsFileIsDimmed)
     auto darkest = [&](int nIndex) {
         const RECT& row = pTree->GetVisibleRows().GetAt(nIndex).rect;
         int nDarkest = 255 * 3;
-        for (int y = row.top; y < row.top + 30; ++y)
+        for (int y = row.top; y < row.bottom; ++y)
             for (int x = 30; x < 200; ++x) {
                 CPoint p(x, y);
                 pTree->ClientToScreen(&p);

@@ -317,19 +317,42 @@ TEST_F(GrfPictureWinTest, ArticleMapAndPictureLinksShowTheirStatusAndOpenTheirVi
         window->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(x, 10));
     }
     ui::PumpUntilIdle();
-    ASSERT_EQ(6u, frame.posted.size()) << "after a picture link the status is clear already";
+    // A link followed takes its text out of the status line before its item opens.
+    ASSERT_EQ(8u, frame.posted.size()) << "after a picture link the status is clear already";
     EXPECT_STREQ("Link to article", frame.posted[0].text);
-    EXPECT_EQ(static_cast<UINT>(VLM_OPEN_WINDOW), frame.posted[1].message);
-    EXPECT_EQ(static_cast<WPARAM>(IDW_ARTICLE), frame.posted[1].wParam);
-    EXPECT_EQ(1002, frame.posted[1].number);
-    EXPECT_STREQ("Link to map", frame.posted[2].text);
-    EXPECT_EQ(static_cast<WPARAM>(IDW_ATLAS), frame.posted[3].wParam);
-    EXPECT_EQ(3000001, frame.posted[3].number);
-    EXPECT_TRUE(frame.posted[4].cleared) << "a picture link shows no status text";
-    EXPECT_EQ(static_cast<UINT>(VLM_POST_TO_WINDOW), frame.posted[5].message);
-    EXPECT_EQ(static_cast<WPARAM>(IDW_MEDIA), frame.posted[5].wParam);
-    EXPECT_EQ(1001003, frame.posted[5].number);
-    EXPECT_STREQ("Media", frame.posted[5].text);
+    EXPECT_TRUE(frame.posted[1].cleared);
+    EXPECT_EQ(static_cast<UINT>(VLM_OPEN_WINDOW), frame.posted[2].message);
+    EXPECT_EQ(static_cast<WPARAM>(IDW_ARTICLE), frame.posted[2].wParam);
+    EXPECT_EQ(1002, frame.posted[2].number);
+    EXPECT_STREQ("Link to map", frame.posted[3].text);
+    EXPECT_TRUE(frame.posted[4].cleared);
+    EXPECT_EQ(static_cast<WPARAM>(IDW_ATLAS), frame.posted[5].wParam);
+    EXPECT_EQ(3000001, frame.posted[5].number);
+    EXPECT_TRUE(frame.posted[6].cleared) << "a picture link shows no status text";
+    EXPECT_EQ(static_cast<UINT>(VLM_POST_TO_WINDOW), frame.posted[7].message);
+    EXPECT_EQ(static_cast<WPARAM>(IDW_MEDIA), frame.posted[7].wParam);
+    EXPECT_EQ(1001003, frame.posted[7].number);
+    EXPECT_STREQ("Media", frame.posted[7].text);
+
+    // A link text left up goes when the picture's view hides it and the pointer moves, and when
+    // the picture window goes.
+    for (BOOL bDestroy : {FALSE, TRUE}) {
+        SCOPED_TRACE(bDestroy);
+        frame.posted.clear();
+        window->ShowWindow(SW_SHOW);
+        window->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        if (bDestroy) {
+            window->DestroyWindow();
+        } else {
+            window->ShowWindow(SW_HIDE);
+            window->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(12, 10));
+            EXPECT_NE(window->GetSafeHwnd(), ::GetCapture()) << "a hidden picture holds no mouse";
+        }
+        ui::PumpUntilIdle();
+        ASSERT_EQ(2u, frame.posted.size());
+        EXPECT_STREQ("Link to article", frame.posted[0].text);
+        EXPECT_TRUE(frame.posted[1].cleared);
+    }
 }
 
 TEST_F(GrfPictureWinTest, PrintingPutsTitlePictureAndTextsOnOnePage)

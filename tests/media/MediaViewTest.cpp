@@ -23,6 +23,7 @@
 #include <host/Display.h>
 #include <host/Paths.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -318,6 +319,49 @@ TEST_F(MediaViewTest, TheViewsPaletteTakesTheSimulationsColours)
     ::GetWindowRect(sim, &rc);
     EXPECT_EQ(RGB(120, 170, 235), host::DesktopPixel(rc.left + 150, rc.top + 2));
     host::SetDisplayMode(host::DisplayMode::TrueColor);
+}
+
+// The glider stands in the media area as a picture does: right of the panels' column, inside the
+// view, centred in the area on the larger screens, with no empty band above it.
+TEST_F(MediaViewTest, TheSimulationIsPlacedInTheMediaAreaAtEveryScreenClass)
+{
+    GrfRecordSource glider = RichPicture();
+    glider.itemNumber = 4030001;
+    glider.mediaNumber = 4030001;
+    const LONG nBlock = WriteArchive({WriteGrfRecord(glider)})[0];
+    std::filesystem::create_directories(DataFolder() / "Sims");
+    std::filesystem::copy_file(std::filesystem::path(VL_SIMS_DIR) / "si000001.dll", DataFolder() / "Sims" / "si000001.dll");
+    const struct {
+        int cls, width, height;
+    } classes[] = {{0, 640, 480}, {1, 800, 600}, {2, 1024, 768}};
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.cls);
+        MakeView(c.cls, c.width, c.height);
+        std::unique_ptr<CReference> item(PlacedReference(4030001, REFKIND_SIMULATION, 1, nBlock));
+        ASSERT_EQ(1, view->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA,
+                                       reinterpret_cast<LPARAM>(new CMediaDisplayRef(item.get(), NULL, 0))));
+        ui::PumpUntilIdle();
+        ASSERT_EQ(mediaSimulation, view->GetDisplayKind());
+        const CMediaResourceMainWin::ScreenLayout& layout = CMediaResourceMainWin::LayoutOf(c.cls);
+        const CRect media = view->GetMediaRect();
+        CRect client;
+        view->GetClientRect(&client);
+        EXPECT_EQ(CSize(320, 240), media.Size());
+        EXPECT_GE(media.left, layout.mediaLeft);
+        EXPECT_LE(media.right, client.right);
+        EXPECT_LE(media.bottom, client.bottom);
+        EXPECT_GE(media.top, layout.MediaTop());
+        if (c.cls != 0) {
+            // As much room on either side of it, and above it as below, within a few pixels.
+            EXPECT_LE(std::abs((media.left - layout.mediaLeft) - (client.right - media.right)), 20);
+            EXPECT_LE(std::abs((media.top - layout.MediaTop()) - (client.bottom - media.bottom)), 40);
+        }
+        RECT sim;
+        ::GetWindowRect(view->GetSimHolder()->GetSimWnd()->GetSafeHwnd(), &sim);
+        view->ScreenToClient(&sim);
+        EXPECT_EQ(media, CRect(sim));
+        DestroyView();
+    }
 }
 
 // A picture group of three: the selector shows it and each position shows its picture in the

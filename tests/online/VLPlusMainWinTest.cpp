@@ -20,6 +20,7 @@
 #include <host/Display.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,8 +151,6 @@ protected:
     std::unique_ptr<TestView> view;
 };
 
-const int kSteps[CVLPlusMainWin::entryCount] = {48, 38, 29, 42, 39, 42};
-
 TEST_F(VLPlusViewTest, ThePanelIsLaidOutForItsScreenClassAndWidth)
 {
     const struct {
@@ -166,16 +165,21 @@ TEST_F(VLPlusViewTest, ThePanelIsLaidOutForItsScreenClassAndWidth)
         TestView& v = MakeView(c.width);
         const CRect updateNow = ChildRect(v.GetUpdateNowButton());
         EXPECT_EQ(updateNow, CRect(c.left, c.top, c.left + 54, c.top + 54));
-        // The entry buttons keep their pictures' sizes, end at 213 and follow each other by the
-        // fixed steps.
+        // The entry buttons keep their pictures' sizes, all one height, end at 213 and stand
+        // level with the first line of their descriptions all the way down, apart from each other.
         const int firstTop = ChildRect(v.GetEntryButton(0)).top;
-        int y = firstTop;
+        const int height = ChildRect(v.GetEntryButton(0)).Height();
         for (int i = 0; i < CVLPlusMainWin::entryCount; ++i) {
             const CRect rect = ChildRect(v.GetEntryButton(i));
             CDib picture(v.GetEntryButton(i).GetNormalId());
-            EXPECT_EQ(rect, CRect(213 - picture.GetWidth(), y, 213, y + picture.GetHeight())) << i;
-            EXPECT_LE(rect.bottom, y + kSteps[i]) << "entry " << i << " reaches into the next";
-            y += kSteps[i];
+            EXPECT_EQ(rect.Size(), CSize(picture.GetWidth(), picture.GetHeight())) << i;
+            EXPECT_EQ(rect.right, 213) << i;
+            EXPECT_EQ(rect.Height(), height) << "entry " << i << " as high as the others";
+            const CRect line = v.GetEntryFirstLine(i);
+            EXPECT_LE(std::abs(rect.CenterPoint().y - line.CenterPoint().y), 1) << "entry " << i << " level with its text";
+            if (i > 0) {
+                EXPECT_GE(rect.top, ChildRect(v.GetEntryButton(i - 1)).bottom + 2) << "entry " << i;
+            }
         }
         // Without its resource library the panel picture counts as 0 high: the entries move up
         // by the picture's height.

@@ -1,6 +1,7 @@
 // The registration status tool in this process, driven from the test: which products it lists,
-// the radio buttons by the local status, Register through the wizard's stand-in, the status
-// dialog, Exit, and the single instance. Screenshots of the main and the status dialog.
+// the radio buttons by the local status, Register through the wizard's stand-in (the buttons off
+// meanwhile, the list anew after it), the sideways scroll bar, the status dialog, Exit, and the
+// single instance. Screenshots of the main and the status dialog.
 #include "vorbreg/ProductStatusDialog.h"
 #include "vorbreg/StatusTool.h"
 
@@ -243,14 +244,17 @@ TEST_F(StatusToolTest, RegisterCallsTheProductsWizardByTheRadio)
         ASSERT_TRUE(wizard && IsWindow(wizard));
         std::string call = std::string(" owner=1 reserved=0 folder=\"") + c.folder + "\" mode=" + std::to_string(c.mode);
         EXPECT_NE(Log().find(call), std::string::npos) << Log();
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, IDC_VORBREG_REGISTER)));
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, IDC_VORBREG_EXIT)));
-        // Later in the wizard: it tells the tool it is done (3400), and the radio follows.
+        for (int button : {IDC_VORBREG_REGISTER, IDC_VORBREG_STATUS, IDC_VORBREG_EXIT})
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, button))) << button;
+        // Later in the wizard: it tells the tool it is done (3400), the product stays listed and
+        // selected, and the radio follows.
         SendMessage(wizard, WM_COMMAND, IDCANCEL, 0);
         Pump();
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, IDC_VORBREG_REGISTER)));
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, IDC_VORBREG_EXIT)));
+        for (int button : {IDC_VORBREG_REGISTER, IDC_VORBREG_STATUS, IDC_VORBREG_EXIT})
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, button))) << button;
         EXPECT_EQ(Text(c.localRecord, c.product, "STATUS"), "6");
+        EXPECT_EQ(ui::dialog::Items(main, IDC_VORBREG_PRODUCTS).size(), 3u);
+        EXPECT_EQ(ui::dialog::Selected(main, IDC_VORBREG_PRODUCTS), c.index);
         EXPECT_EQ(IsDlgButtonChecked(main, IDC_VORBREG_LATER), static_cast<UINT>(BST_CHECKED));
     }
 
@@ -263,6 +267,64 @@ TEST_F(StatusToolTest, RegisterCallsTheProductsWizardByTheRadio)
     EXPECT_EQ(boxes[1].caption, "C:\\Missing\\vorb.dll");
     EXPECT_EQ(boxes[1].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, IDC_VORBREG_REGISTER)));
+}
+
+// A product registered through the wizard leaves the list at once: the list holds what is still
+// open, and with nothing left the tool thanks the reader and closes.
+TEST_F(StatusToolTest, ARegisteredProductLeavesTheList)
+{
+    List(1, "Veltra Jubilee 2000", "4");
+    List(2, "Veltra Atlas", "4", "Atlas");
+    CStatusTool tool(GetModuleHandle(nullptr), "");
+    ASSERT_TRUE(tool.Open());
+    HWND main = tool.Main();
+
+    Select(main, 1);
+    Command(main, IDC_VORBREG_REGISTER);
+    ASSERT_TRUE(tool.Wizard() && IsWindow(tool.Wizard()));
+    SendMessage(tool.Wizard(), WM_COMMAND, IDOK, 0);
+    Pump();
+    EXPECT_EQ(Text(GlobalList(), "Veltra Atlas", "STATUS"), "5");
+    EXPECT_EQ(ui::dialog::Items(main, IDC_VORBREG_PRODUCTS), (std::vector<std::string>{"Veltra Jubilee 2000"}));
+    EXPECT_EQ(ui::dialog::Selected(main, IDC_VORBREG_PRODUCTS), 0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, IDC_VORBREG_REGISTER)));
+    EXPECT_TRUE(host::MessageBoxLog().empty());
+
+    host::AnswerMessageBox(Resource(IDS_VORBREG_NOTHING_TO_REGISTER), IDOK);
+    Command(main, IDC_VORBREG_REGISTER);
+    ASSERT_TRUE(tool.Wizard() && IsWindow(tool.Wizard()));
+    SendMessage(tool.Wizard(), WM_COMMAND, IDOK, 0);
+    Pump();
+    auto boxes = host::MessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(tool.Run(), 0);
+}
+
+// The list scrolls sideways only when a name is wider than the list.
+TEST_F(StatusToolTest, TheListScrollsSidewaysOnlyOverAWideName)
+{
+    const struct {
+        const char* name;
+        bool bar;
+    } cases[] = {
+        {"Veltra Jubilee 2000", false},
+        {"Veltra Jubilee 2000 (International) with the World Atlas, the Dictionary and the Year in Review", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove(GlobalList(), ec);
+        List(1, c.name, "4");
+        CStatusTool tool(GetModuleHandle(nullptr), "");
+        ASSERT_TRUE(tool.Open());
+        HWND list = GetDlgItem(tool.Main(), IDC_VORBREG_PRODUCTS);
+        EXPECT_EQ((GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) != 0, c.bar);
+        EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL, 0) << "one row: nothing to scroll down";
+        DestroyWindow(tool.Main());
+        Drain();
+    }
 }
 
 TEST_F(StatusToolTest, StatusDialogShowsStatusDateAndNumber)

@@ -104,9 +104,10 @@ constexpr Size kRollButton = {44, 14};
 // (and the FIND panel's Close) below it.
 constexpr Size kBrowseRandom = {72, 26};
 constexpr Size kBrowseClear = {64, 22};
-// The online view's entry buttons, each 4 pixels lower than its step down the panel (48, 38,
-// 29, 42, 39, 42); the What's Online pages' grounds and titles; the web-link prompt's buttons.
-constexpr Size kEntryButton[6] = {{190, 44}, {190, 34}, {190, 25}, {190, 38}, {190, 35}, {190, 38}};
+// The online view's entry buttons, all one height that leaves a few pixels between them at the
+// step of their descriptions (two and a half lines less one pixel); the What's Online pages'
+// grounds and titles; the web-link prompt's buttons.
+constexpr Size kEntryButton = {190, 34};
 // The pages' ground column ends 9 pixels left of the leftmost title (Month In Brief's, at 145),
 // so that its gold rule never touches a title.
 constexpr Size kPageGround = {136, 560};
@@ -608,18 +609,18 @@ const std::vector<Row>& ProgramArt()
         // Special Reports (319, 320: the normal picture under the lower number) and the product's
         // web site (569, 568). Each is 4 pixels lower than its step down the panel.
         {578, Kind::Bitmap, Look::OnlineCorner, {{200, 150}, {200, 150}, {200, 150}}},
-        {563, Kind::Bitmap, Look::EntryButton, {kEntryButton[0], kEntryButton[0], kEntryButton[0]}},
-        {562, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[0], kEntryButton[0], kEntryButton[0]}},
-        {567, Kind::Bitmap, Look::EntryButton, {kEntryButton[1], kEntryButton[1], kEntryButton[1]}},
-        {566, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[1], kEntryButton[1], kEntryButton[1]}},
-        {571, Kind::Bitmap, Look::EntryButton, {kEntryButton[2], kEntryButton[2], kEntryButton[2]}},
-        {570, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[2], kEntryButton[2], kEntryButton[2]}},
-        {615, Kind::Bitmap, Look::EntryButton, {kEntryButton[3], kEntryButton[3], kEntryButton[3]}},
-        {614, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[3], kEntryButton[3], kEntryButton[3]}},
-        {319, Kind::Bitmap, Look::EntryButton, {kEntryButton[4], kEntryButton[4], kEntryButton[4]}},
-        {320, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[4], kEntryButton[4], kEntryButton[4]}},
-        {569, Kind::Bitmap, Look::EntryButton, {kEntryButton[5], kEntryButton[5], kEntryButton[5]}},
-        {568, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton[5], kEntryButton[5], kEntryButton[5]}},
+        {563, Kind::Bitmap, Look::EntryButton, {kEntryButton, kEntryButton, kEntryButton}},
+        {562, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton, kEntryButton, kEntryButton}},
+        {567, Kind::Bitmap, Look::EntryButton, {kEntryButton, kEntryButton, kEntryButton}},
+        {566, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton, kEntryButton, kEntryButton}},
+        {571, Kind::Bitmap, Look::EntryButton, {kEntryButton, kEntryButton, kEntryButton}},
+        {570, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton, kEntryButton, kEntryButton}},
+        {615, Kind::Bitmap, Look::EntryButton, {kEntryButton, kEntryButton, kEntryButton}},
+        {614, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton, kEntryButton, kEntryButton}},
+        {319, Kind::Bitmap, Look::EntryButton, {kEntryButton, kEntryButton, kEntryButton}},
+        {320, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton, kEntryButton, kEntryButton}},
+        {569, Kind::Bitmap, Look::EntryButton, {kEntryButton, kEntryButton, kEntryButton}},
+        {568, Kind::Bitmap, Look::EntryButtonLit, {kEntryButton, kEntryButton, kEntryButton}},
         // The What's Online pages' grounds (Article Updates 222, Month In Brief 249, Web Sites 248,
         // Back in Time 230, Special Reports 361) and titles (575, 576, 577, 616, 321).
         {222, Kind::Bitmap, Look::PageGround, {kPageGround, kPageGround, kPageGround}},

@@ -74,6 +74,30 @@ TEST_F(AgreementsTest, TheNoticesLanguageChoosesTheLicenceText)
     }
 }
 
+// The licence text has a scroll bar beside it only when it is longer than its box.
+TEST_F(AgreementsTest, TheLicenceTextScrollsOnlyWhenItIsLongerThanItsBox)
+{
+    std::string longText;
+    for (int i = 1; i <= 60; ++i)
+        longText += "Clause " + std::to_string(i) + " of the licence.\r\n";
+    const struct {
+        std::string text;
+        bool bar;
+    } cases[] = {{"English licence.\r\nSecond line.", false}, {longText, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bar);
+        dir.Write("t/data/Licnengl.txt", c.text);
+        bool bar = !c.bar;
+        host::RunInNextModalLoop([](HWND hNotice) { Press(hNotice, IDOK); });
+        host::RunInNextModalLoop([&bar](HWND hLicence) {
+            bar = (::GetWindowLong(::GetDlgItem(hLicence, IDC_LICENSE_TEXT), GWL_STYLE) & WS_VSCROLL) != 0;
+            Press(hLicence, IDOK);
+        });
+        EXPECT_EQ(IDOK, RunFirstRunAgreements(NULL));
+        EXPECT_EQ(c.bar, bar);
+    }
+}
+
 TEST_F(AgreementsTest, DecliningEitherAgreementOrAMissingTextEndsWithCancel)
 {
     host::RunInNextModalLoop([](HWND hNotice) { Press(hNotice, IDCANCEL); });

@@ -207,6 +207,15 @@ TEST_F(RoutingTest, StatusTextAndToolbarMessages)
     frame->SendMessage(VLM_STATUS_TEXT, 0, 0);
     EXPECT_STREQ("", frame->GetStatusWin().GetText());
 
+    // A text about what the pointer met in one view goes when another view comes up, not when
+    // the same view is shown again.
+    frame->ShowMainWindow(IDW_CLEAR, FALSE);
+    frame->SendMessage(VLM_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(new CString("Link to map")));
+    frame->ShowMainWindow(IDW_CLEAR, FALSE);
+    EXPECT_STREQ("Link to map", frame->GetStatusWin().GetText());
+    ASSERT_TRUE(frame->ShowMainWindow(IDW_ARTICLE, FALSE));
+    EXPECT_STREQ("", frame->GetStatusWin().GetText());
+
     frame->GetToolbar().SendMessage(VLM_PANE_UP, 0, 1);
     frame->SendMessage(VLM_PANE_DOWN, 0, 1);
     EXPECT_FALSE(frame->GetToolbar().IsButtonDown(CVLToolbar::btnSearch));
