@@ -74,9 +74,6 @@ public:
     CUpdateNowButton& GetUpdateNowButton() { return m_btnUpdateNow; }
     // The entry buttons in the panel's order (Article Updates ... the web site).
     CRollOverButton& GetEntryButton(int nIndex) { return m_btnEntries[nIndex]; }
-    // The entry texts in the panel's order, and the Update Now description.
-    static const CString& GetEntryText(int nIndex);
-    static const CString& GetUpdateNowText();
 
     // The newest Month In Brief file of a folder ("mb" names with four year and two month digits
     // in characters 3 to 8): TRUE and its year and month, FALSE (both -1) when there is none.
