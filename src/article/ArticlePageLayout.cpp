@@ -120,11 +120,6 @@ int CArticlePageLayout::StyleFontSlot(WORD wEntry)
     return 0;
 }
 
-CFont* CArticlePageLayout::GetStyleFont(const BYTE* pStyleEntry)
-{
-    return &m_aFonts[StyleFontSlot(ArticleWord(pStyleEntry))];
-}
-
 // ---------------------------------------------------------------------------------------------
 // Reset
 

@@ -55,8 +55,6 @@ public:
     static int BaseSizeForClass(int nSizeClass);
     int GetBaseSize() const { return m_nBaseSize; }
     CFont* GetFont(int nSlot) { return nSlot >= 0 && nSlot < fontCount ? &m_aFonts[nSlot] : NULL; }
-    // The font of a style-table entry.
-    CFont* GetStyleFont(const BYTE* pStyleEntry);
     static int StyleFontSlot(WORD wStyleEntry);
     // The characters a style-table entry covers.
     static int StyleRunLength(WORD wStyleEntry) { return (wStyleEntry & 1) ? wStyleEntry >> 5 : wStyleEntry >> 1; }

@@ -152,16 +152,6 @@ int CAtlasMainWin::IntroFontHeight(int nClass)
     return kIntroFont[ClassIndex(nClass)];
 }
 
-CPoint CAtlasMainWin::IntroOrigin(int nClass)
-{
-    return kIntroOrigin[ClassIndex(nClass)];
-}
-
-int CAtlasMainWin::IntroMaxRight(int nClass)
-{
-    return kIntroMaxRight[ClassIndex(nClass)];
-}
-
 CRect CAtlasMainWin::PlacePicture(const CRect& rcClient, int nMapTop, CSize sizePicture, BOOL bFlatMap,
                                   int nPanelRight)
 {

@@ -125,11 +125,8 @@ public:
     int GetScreenClass() const { return m_nScreenClass; }
 
     // ---- the layout's rules (client coordinates) ----
-    // The introduction's font height, its rectangle's left/top and the most its right edge may
-    // reach, by screen class.
+    // The introduction's font height by screen class.
     static int IntroFontHeight(int nClass);
-    static CPoint IntroOrigin(int nClass);
-    static int IntroMaxRight(int nClass);
     // Where the picture goes: its size within the space below the map-area top, centred
     // vertically in the space. The flat map is centred. Another map is centred too when that
     // keeps it clear of the panels' column at the left (Map Search, the pad: up to nPanelRight);

@@ -129,38 +129,6 @@ BOOL CAtlasPlaceList::ParseLine(LPCSTR lpszLine)
     return TRUE;
 }
 
-long CAtlasPlaceList::SeekAndRead(long nPosition, CString& strLine)
-{
-    strLine.Empty();
-    TRY
-    {
-        if (nPosition == 0)
-            m_fileData.SeekToBegin();
-        else
-            m_fileData.Seek(nPosition, CFile::begin);
-    }
-    CATCH(CFileException, e)
-    {
-        // Read from wherever the file stands.
-    }
-    END_CATCH
-    if (ReadDataLine(strLine) < 0)
-        return -1;
-    if (strLine.GetLength() > kRecordLimit + 1)
-        strLine = strLine.Left(kRecordLimit + 1);
-    long nAfter = -1;
-    TRY
-    {
-        nAfter = static_cast<long>(m_fileData.GetPosition());
-    }
-    CATCH(CFileException, e)
-    {
-        nAfter = -1;
-    }
-    END_CATCH
-    return nAfter;
-}
-
 CAtlasVirtualList::CAtlasVirtualList() : CAtlasPlaceList(FALSE)
 {
     CString strFailed;

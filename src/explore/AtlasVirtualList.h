@@ -46,10 +46,6 @@ public:
     LPCSTR GetLatitudeText() const { return m_szLatitude; }
     LPCSTR GetLongitudeText() const { return m_szLongitude; }
 
-    // Seeks the data file to a line position (0: its beginning) and reads the line there (at most
-    // 131 characters kept); the position after it, -1 when nothing was read.
-    virtual long SeekAndRead(long nPosition, CString& strLine);
-
 protected:
     // bDistances: the distance calculator's layout (latitude and longitude before the name),
     // kept in tree mode.

@@ -115,11 +115,6 @@ namespace {
 const UINT s_nUpdateFlagFileMessage = RegisterWindowMessageA(JL_UPDATE_MESSAGE);
 }  // namespace
 
-UINT CJustLookingMainWin::GetUpdateMessage()
-{
-    return s_nUpdateFlagFileMessage;
-}
-
 BEGIN_MESSAGE_MAP(CJustLookingMainWin, CVLMainWin)
     ON_WM_CREATE()
     ON_WM_DESTROY()

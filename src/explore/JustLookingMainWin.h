@@ -144,8 +144,6 @@ public:
     };
     static const ContentRow s_contentRows[13];
     static const char* const s_categoryRows[9];
-    // The registered message that says the browsing tables changed.
-    static UINT GetUpdateMessage();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

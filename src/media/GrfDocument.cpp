@@ -79,11 +79,6 @@ void CGrfDocument::CloseArchive()
     archive.strPath.Empty();
 }
 
-CString CGrfDocument::GetArchivePath()
-{
-    return Archive().strPath;
-}
-
 void CGrfDocument::Free()
 {
     if (m_hBlock != NULL) {

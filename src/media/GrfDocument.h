@@ -149,9 +149,6 @@ public:
     CObject* GetReferenceData() const;
     CReference* GetReference() const { return m_pReference; }
 
-    // The shared archive's path once it has been opened (empty before).
-    static CString GetArchivePath();
-
 private:
     DWORD Get32(DWORD dwOffset) const;
     SHORT Get16(DWORD dwOffset) const;

@@ -160,16 +160,6 @@ BOOL CVLPlusMainWin::Create(const RECT& rect, CWnd* pParentWnd)
     return CreateView(lpszClass, VLPLUS_VIEW_NAME, rect, pParentWnd, IDW_VLPLUS);
 }
 
-const CString& CVLPlusMainWin::GetEntryText(int nIndex)
-{
-    return s_strEntries[std::clamp(nIndex, 0, entryCount - 1)];
-}
-
-const CString& CVLPlusMainWin::GetUpdateNowText()
-{
-    return s_strUpdateNow;
-}
-
 CPlusPageWnd* CVLPlusMainWin::GetPage(UINT nPageId) const
 {
     if (nPageId < pageArticleUpdates || nPageId > pageSpecialReports)

@@ -82,9 +82,6 @@ public:
     // The top of entry n's button of a height: centred on the first line of its description,
     // the first description beginning at nFirstTextTop.
     static int EntryButtonTop(int nFirstTextTop, int nIndex, int nLine, int nButtonHeight);
-    // The entry texts in the panel's order, and the Update Now description.
-    static const CString& GetEntryText(int nIndex);
-    static const CString& GetUpdateNowText();
 
     // The newest Month In Brief file of a folder ("mb" names with four year and two month digits
     // in characters 3 to 8): TRUE and its year and month, FALSE (both -1) when there is none.

@@ -1,5 +1,4 @@
 #include "shell/BaseWindow.h"
-#include "shell/BaseWindowShared.h"
 
 #include "base/AppHost.h"
 #include "base/AppServices.h"
@@ -8,8 +7,6 @@
 #include "explore/TimeFrameMainWin.h"
 #include "media/MediaResourceMainWin.h"
 #include "shell/CompanionLauncher.h"
-
-using namespace base_window;
 
 namespace {
 
@@ -192,11 +189,6 @@ void CBaseWindow::ResetSharedState()
 {
     if (s_hMouseHook != NULL && UnhookWindowsHookEx(s_hMouseHook))
         s_hMouseHook = NULL;
-    s_bSearchPaneWasUp = FALSE;
-    s_bDictionaryPaneWasUp = FALSE;
-    s_bApplyFontSize = TRUE;
-    s_bFirstSearchPlacing = TRUE;
-    s_bFirstDictionaryPlacing = TRUE;
     s_nLastMenuItem = -1;
     s_bMenuJustClicked = FALSE;
 }

@@ -115,9 +115,8 @@ public:
     // button, or double-clicked in a mini-article box).
     void LookUpWord(const CString& strWord);
 
-    // What every frame of the run shares (mouse hook, pane memory of the article view, the
-    // once-only flags of the font size and the first pane placings, the menu-bar click), back
-    // to the values a run starts with.
+    // What every frame of the run shares (the mouse hook and the menu-bar click), back to the
+    // values a run starts with.
     static void ResetSharedState();
     // The mouse hook over the menu bar: a pointer moving over a menu-bar item opens it, except
     // over the item just clicked.
@@ -276,6 +275,14 @@ private:
     int m_nLayoutClass;
     int m_nMainMenuFlag = 0;
     BOOL m_bFirstShow = TRUE;
+    // Whether each pane was up when ShowMainWindow last left the article view.
+    BOOL m_bSearchPaneWasUp = FALSE;
+    BOOL m_bDictionaryPaneWasUp = FALSE;
+    // The stored font size is applied once, the first time the article view shows.
+    BOOL m_bApplyFontSize = TRUE;
+    // Each pane is placed the first time it is shown.
+    BOOL m_bFirstSearchPlacing = TRUE;
+    BOOL m_bFirstDictionaryPlacing = TRUE;
     // The window that had the focus when the frame lost activation over the article view.
     HWND m_hWndFocusSaved = NULL;
     // The word processor's process, started by command 40047.

@@ -2,7 +2,6 @@
 // use, ShowMainWindow switches between them (the panes follow the article view), and the search
 // and dictionary panes are shown over the current view.
 #include "shell/BaseWindow.h"
-#include "shell/BaseWindowShared.h"
 
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
@@ -11,8 +10,6 @@
 #include "media/MediaResourceMainWin.h"
 
 #include <type_traits>
-
-using namespace base_window;
 
 // ---- the view factory ----
 
@@ -146,8 +143,8 @@ BOOL CBaseWindow::ShowMainWindow(UINT nID, BOOL bKeepPanes)
         if (pOld != NULL && pOld->GetDlgCtrlID() == IDW_ARTICLE) {
             CWnd* pSearch = pOld->GetDlgItem(IDW_SEARCHPANE);
             CWnd* pDictionary = pOld->GetDlgItem(IDW_DICTIONARYPANE);
-            s_bSearchPaneWasUp = pSearch != NULL && pSearch->IsWindowVisible();
-            s_bDictionaryPaneWasUp = pDictionary != NULL && pDictionary->IsWindowVisible();
+            m_bSearchPaneWasUp = pSearch != NULL && pSearch->IsWindowVisible();
+            m_bDictionaryPaneWasUp = pDictionary != NULL && pDictionary->IsWindowVisible();
         }
         if (pOld != NULL && !m_bFirstShow) {
             pOld->OnActivateMainWin(FALSE);
@@ -177,7 +174,7 @@ BOOL CBaseWindow::ShowMainWindow(UINT nID, BOOL bKeepPanes)
                 pEdit->EnableMenuItem(4, MF_BYPOSITION | nEnable);
             }
         }
-        if (bArticle && s_bApplyFontSize)
+        if (bArticle && m_bApplyFontSize)
             ApplyStoredFontSize(pView);
 
         pView->SetWindowPos(&wndTop, view.left, view.top, view.Width(), view.Height(), SWP_SHOWWINDOW);
@@ -186,9 +183,9 @@ BOOL CBaseWindow::ShowMainWindow(UINT nID, BOOL bKeepPanes)
         pView->Invalidate();
 
         if (!bKeepPanes && bArticle) {
-            if (s_bSearchPaneWasUp)
+            if (m_bSearchPaneWasUp)
                 OnShowSearchPane(0, 0);
-            else if (s_bDictionaryPaneWasUp)
+            else if (m_bDictionaryPaneWasUp)
                 OnShowDictionaryPane(0, 0);
         }
 
@@ -218,7 +215,7 @@ void CBaseWindow::ApplyStoredFontSize(CWnd* pArticleView)
                 pMenu->CheckMenuItem(ids[i], MF_BYCOMMAND | MF_CHECKED);
     }
     pArticleView->SendMessage(VLM_FONT_SIZE, 0, nSize);
-    s_bApplyFontSize = FALSE;
+    m_bApplyFontSize = FALSE;
 }
 
 BOOL CBaseWindow::ShowClearWindow(COLORREF crColor)
@@ -261,7 +258,7 @@ BOOL CBaseWindow::ShowPane(int nPane)
         return FALSE;
     if (m_pCurrentView != NULL && pPane->GetParent() != m_pCurrentView)
         m_pCurrentView->AttachTabWindow(pPane);
-    BOOL& bFirstPlacing = bSearch ? s_bFirstSearchPlacing : s_bFirstDictionaryPlacing;
+    BOOL& bFirstPlacing = bSearch ? m_bFirstSearchPlacing : m_bFirstDictionaryPlacing;
     if (bFirstPlacing) {
         PlaceTabWindow(m_pCurrentView, pPane);
         bFirstPlacing = FALSE;

@@ -1,7 +1,6 @@
 // The edit control ("EDIT"): single-line and multi-line text with word wrap, caret, selection
 // by mouse and keyboard, the clipboard, one level of undo, scrolling and the EM_ interface.
-#include "LineScrolling.h"
-#include "TextSelection.h"
+#include "EditCore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,9 +16,7 @@ struct Line {
     size_t breakLength = 0;  // 2 for a hard "\r\n" break, 0 for a soft (wrapped) break or the last line
 };
 
-struct EditState : TextSelectionState {
-    size_t limit = 32767;
-    bool modified = false;
+struct EditState : EditCoreState {
     // one level of undo: the text and selection before the last change
     bool canUndo = false;
     std::string undoText;
@@ -30,10 +27,7 @@ struct EditState : TextSelectionState {
     int lineHeight = 16;
     int averageWidth = 8;
     std::vector<Line> lines;
-    int firstLine = 0;
     int xOffset = 0;
-    RECT format{};
-    bool formatSet = false;
     int leftMargin = 1;
     int rightMargin = 1;
     char passwordChar = '*';
@@ -44,28 +38,7 @@ struct EditState : TextSelectionState {
 
 EditState& S(HWND hwnd) { return StateOf<EditState>(hwnd); }
 
-// What the edit passes to the shared text and selection handling (TextSelection.h).
-struct EditText {
-    using State = EditState;
-    static size_t CharFromPos(HWND hwnd, EditState& s, POINT p);
-    static POINT PosFromChar(HWND hwnd, EditState& s, size_t index);
-    static int LineOf(const EditState& s, size_t index);
-    static size_t Vertical(HWND hwnd, EditState& s, int delta);
-    static int VisibleLines(HWND hwnd, const EditState& s);
-    static RECT FormatRect(HWND hwnd, const EditState& s);
-    static void SetSelection(HWND hwnd, EditState& s, size_t anchor, size_t caret);
-    static bool ScrollCaret(HWND hwnd, EditState& s);
-    static void ScrollLines(HWND hwnd, EditState& s, int dy);
-    static void UpdateScrollBars(HWND hwnd, EditState& s);
-    static bool IsWordChar(char c);
-    static bool MovesByLine(HWND hwnd) { return Multi(hwnd); }
-    static bool DragScrolls(HWND hwnd) { return Multi(hwnd); }
-    static bool CopyToClipboard(HWND hwnd, EditState& s);
-    static void ReplaceSelection(HWND hwnd, EditState& s, const std::string& text, bool typed);
-    static void TypeCharacter(HWND hwnd, EditState& s, char ch);
-    static bool OwnControlCharacter(HWND hwnd, EditState& s, unsigned char ch);
-};
-using Text = TextSelection<EditText>;
+using Text = EditCore<EditState>;
 
 // The text as shown: password characters for a password edit.
 std::string Shown(HWND hwnd, const EditState& s, size_t start, size_t length)
@@ -112,17 +85,8 @@ int TextWidth(HDC hdc, const EditState& s, const std::string& text)
 
 RECT FormatRect(HWND hwnd, const EditState& s)
 {
-    if (s.formatSet)
-        return s.format;
-    RECT r;
-    GetClientRect(hwnd, &r);
-    r.left += s.leftMargin;
-    r.right -= s.rightMargin;
-    if (!Multi(hwnd) && (Style(hwnd) & WS_BORDER))
-        r.top += 1;
-    if (r.right < r.left)
-        r.right = r.left;
-    return r;
+    bool bordered = !Multi(hwnd) && (Style(hwnd) & WS_BORDER);
+    return FormatRectWithin(hwnd, s, s.leftMargin, bordered ? 1 : 0, s.rightMargin);
 }
 
 // Splits the text into display lines: at hard breaks, and for word-wrapping edits where the
@@ -388,18 +352,8 @@ bool Replace(HWND hwnd, EditState& s, std::string insert, bool undoable, bool no
 
 void SetSelection(HWND hwnd, EditState& s, size_t anchor, size_t caret)
 {
-    anchor = std::min(anchor, s.text.size());
-    caret = std::min(caret, s.text.size());
-    // never inside a "\r\n" pair
-    anchor = OutsideLineBreak(s.text, anchor);
-    caret = OutsideLineBreak(s.text, caret);
     s.typing = false;
-    if (anchor == s.anchor && caret == s.caret)
-        return;
-    s.anchor = anchor;
-    s.caret = caret;
-    InvalidateRect(hwnd, nullptr, TRUE);
-    Text::PlaceCaret(hwnd, s);
+    Text::MoveSelection(hwnd, s, anchor, caret);
 }
 
 // The character on a line `delta` lines away at the caret's horizontal position.
@@ -549,11 +503,14 @@ LRESULT ScrollRequest(HWND hwnd, EditState& s, UINT msg, WPARAM wParam)
     return msg == EM_SCROLL ? MAKELRESULT(s.firstLine - before, 1) : 0;
 }
 
-std::string TextForGet(const EditState& s)
+// The text WM_GETTEXT gives: with EM_FMTLINES on, soft line breaks show as "\r\r\n" (in a copy
+// made in scratch); else the text itself, read in place.
+const std::string& TextForGet(const EditState& s, std::string& scratch)
 {
     if (!s.fmtLines)
         return s.text;
-    std::string out;
+    std::string& out = scratch;
+    out.clear();
     for (size_t i = 0; i < s.lines.size(); ++i) {
         const Line& l = s.lines[i];
         out += s.text.substr(l.start, l.length);
@@ -579,27 +536,18 @@ void SetText(HWND hwnd, EditState& s, const char* text)
     Text::Refresh(hwnd, s);
 }
 
-// ---- the edit's part of the shared text and selection handling ----
+// ---- the edit's part of the core it shares with the rich edit ----
 
-size_t EditText::CharFromPos(HWND hwnd, EditState& s, POINT p) { return controls::CharFromPos(hwnd, s, p); }
-POINT EditText::PosFromChar(HWND hwnd, EditState& s, size_t index) { return controls::PosFromChar(hwnd, s, index); }
-int EditText::LineOf(const EditState& s, size_t index) { return controls::LineOf(s, index); }
-size_t EditText::Vertical(HWND hwnd, EditState& s, int delta) { return controls::Vertical(hwnd, s, delta); }
-int EditText::VisibleLines(HWND hwnd, const EditState& s) { return controls::VisibleLines(hwnd, s); }
-RECT EditText::FormatRect(HWND hwnd, const EditState& s) { return controls::FormatRect(hwnd, s); }
-void EditText::SetSelection(HWND hwnd, EditState& s, size_t anchor, size_t caret)
-{
-    controls::SetSelection(hwnd, s, anchor, caret);
-}
-bool EditText::ScrollCaret(HWND hwnd, EditState& s) { return controls::ScrollCaret(hwnd, s); }
-void EditText::ScrollLines(HWND hwnd, EditState& s, int dy) { controls::ScrollLines(hwnd, s, dy); }
-void EditText::UpdateScrollBars(HWND hwnd, EditState& s) { controls::UpdateScrollBars(hwnd, s); }
+void Relayout(HWND hwnd, EditState& s) { Layout(hwnd, s); }
+int CaretHeight(const EditState& s) { return s.lineHeight; }
+bool MovesByLine(HWND hwnd, const EditState&) { return Multi(hwnd); }
+bool DragScrolls(HWND hwnd, const EditState&) { return Multi(hwnd); }
 
 // A word is what lies between blanks.
-bool EditText::IsWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+bool IsWordChar(const EditState&, char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
 
 // A single-line password edit keeps its text off the clipboard.
-bool EditText::CopyToClipboard(HWND hwnd, EditState& s)
+bool CopyToClipboard(HWND hwnd, EditState& s)
 {
     if (!Multi(hwnd) && (Style(hwnd) & ES_PASSWORD))
         return false;
@@ -607,14 +555,14 @@ bool EditText::CopyToClipboard(HWND hwnd, EditState& s)
 }
 
 // Undoable; consecutive typed characters make one undo step, a deletion starts a new one.
-void EditText::ReplaceSelection(HWND hwnd, EditState& s, const std::string& text, bool typed)
+void ReplaceSelection(HWND hwnd, EditState& s, const std::string& text, bool typed)
 {
     if (text.empty())
         s.typing = false;
     Replace(hwnd, s, text, true, true, typed);
 }
 
-void EditText::TypeCharacter(HWND hwnd, EditState& s, char ch)
+void TypeCharacter(HWND hwnd, EditState& s, char ch)
 {
     if ((Style(hwnd) & ES_NUMBER) && !isdigit(static_cast<unsigned char>(ch))) {
         MessageBeep(MB_OK);
@@ -624,7 +572,7 @@ void EditText::TypeCharacter(HWND hwnd, EditState& s, char ch)
 }
 
 // Ctrl+Z undoes.
-bool EditText::OwnControlCharacter(HWND hwnd, EditState&, unsigned char ch)
+bool OwnControlCharacter(HWND hwnd, EditState&, unsigned char ch)
 {
     if (ch != 0x1A)
         return false;
@@ -661,10 +609,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_GETDLGCODE:
-        return EditDialogCode(hwnd, Multi(hwnd), lParam);
     case WM_SETTEXT:
         DefWindowProcA(hwnd, msg, wParam, lParam);
         SetText(hwnd, s, reinterpret_cast<const char*>(lParam));
@@ -673,19 +617,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Notify(hwnd, EN_CHANGE);
         }
         return TRUE;
-    case WM_GETTEXT: {
-        if (wParam == 0 || !lParam)
-            return 0;
-        // Soft line breaks shown as text need a copy made; the plain text is read in place.
-        std::string formatted;
-        const std::string& t = s.fmtLines ? (formatted = TextForGet(s)) : s.text;
-        size_t n = std::min(t.size(), static_cast<size_t>(wParam) - 1);
-        memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(s.fmtLines ? TextForGet(s).size() : s.text.size());
     case WM_SETFONT:
         s.font = reinterpret_cast<HFONT>(wParam);
         Layout(hwnd, s);
@@ -694,24 +625,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
-    case WM_SETFOCUS:
-        s.focused = true;
-        CreateCaret(hwnd, nullptr, 1, s.lineHeight);
-        Text::PlaceCaret(hwnd, s);
-        ShowCaret(hwnd);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        s.focused = false;
-        s.selecting = false;
-        DestroyCaret();
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     case WM_PASTE:
         s.typing = false;
         Paste(hwnd, s);
@@ -748,11 +661,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_SCROLLCARET:
         ScrollCaret(hwnd, s);
         return TRUE;
-    case EM_GETMODIFY:
-        return s.modified;
-    case EM_SETMODIFY:
-        s.modified = wParam != 0;
-        return 0;
     case EM_CANUNDO:
         return s.canUndo;
     case EM_EMPTYUNDOBUFFER:
@@ -764,36 +672,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s.limit = limit ? limit : (Multi(hwnd) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
         return 0;
     }
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(s.limit);
     case EM_GETLINECOUNT:
         return Multi(hwnd) ? static_cast<LRESULT>(s.lines.size()) : 1;
-    case EM_LINEINDEX: {
-        int line = static_cast<int>(wParam);
-        if (line < 0)
-            line = LineOf(s, s.caret);
-        if (line >= static_cast<int>(s.lines.size()))
-            return -1;
-        return static_cast<LRESULT>(s.lines[static_cast<size_t>(line)].start);
-    }
-    case EM_LINELENGTH: {
-        int index = static_cast<int>(wParam);
-        if (index < 0) {
-            // The characters on the selection's lines that are not selected.
-            const Line& first = s.lines[static_cast<size_t>(LineOf(s, SelStart(s)))];
-            const Line& last = s.lines[static_cast<size_t>(LineOf(s, SelEnd(s)))];
-            return static_cast<LRESULT>((SelStart(s) - first.start) + (last.start + last.length - std::min(SelEnd(s), last.start + last.length)));
-        }
-        if (static_cast<size_t>(index) > s.text.size())
-            return 0;
-        return static_cast<LRESULT>(s.lines[static_cast<size_t>(LineOf(s, static_cast<size_t>(index)))].length);
-    }
-    case EM_LINEFROMCHAR: {
-        int index = static_cast<int>(wParam);
-        if (index < 0)
-            return LineOf(s, SelStart(s) != SelEnd(s) ? SelStart(s) : s.caret);
-        return LineOf(s, std::min(static_cast<size_t>(index), s.text.size()));
-    }
     case EM_GETLINE: {
         if (!lParam)
             return 0;
@@ -816,12 +696,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case EM_GETFIRSTVISIBLELINE:
         return Multi(hwnd) ? s.firstLine : LineOf(s, CharFromPos(hwnd, s, POINT{FormatRect(hwnd, s).left, FormatRect(hwnd, s).top}));
-    case EM_SETREADONLY: {
-        LONG style = Style(hwnd);
-        SetWindowLongA(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
     case EM_SETPASSWORDCHAR: {
         s.passwordChar = static_cast<char>(wParam);
         LONG style = Style(hwnd);
@@ -832,22 +706,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case EM_GETPASSWORDCHAR:
         return (Style(hwnd) & ES_PASSWORD) ? static_cast<unsigned char>(s.passwordChar) : 0;
-    case EM_GETRECT:
-        if (lParam)
-            *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, s);
-        return 0;
-    case EM_SETRECT:
-    case EM_SETRECTNP:
-        if (lParam) {
-            s.format = *reinterpret_cast<const RECT*>(lParam);
-            s.formatSet = true;
-        } else {
-            s.formatSet = false;
-        }
-        Layout(hwnd, s);
-        if (msg == EM_SETRECT)
-            Text::Refresh(hwnd, s);
-        return 0;
     case EM_SETMARGINS:
         if (wParam & EC_LEFTMARGIN)
             s.leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? s.averageWidth / 2 : LOWORD(lParam);
@@ -863,12 +721,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return FALSE;
         s.fmtLines = wParam != 0;
         return s.fmtLines;
-    case EM_POSFROMCHAR: {
-        if (wParam > s.text.size())
-            return -1;
-        POINT p = PosFromChar(hwnd, s, static_cast<size_t>(wParam));
-        return MAKELRESULT(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-    }
     case EM_CHARFROMPOS: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         size_t at = CharFromPos(hwnd, s, p);

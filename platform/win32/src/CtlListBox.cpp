@@ -3,6 +3,7 @@
 // drawing, hit testing, mouse and keyboard handling, scrolling and notifications.
 #include "ControlsInternal.h"
 #include "CtlList.h"
+#include "LineScrolling.h"
 #include "UserInternal.h"
 
 #include <algorithm>
@@ -1017,24 +1018,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comb
         if (GetCapture() == hwnd)
             ReleaseCapture();
         return 0;
-    case WM_MOUSEWHEEL: {
-        int delta = static_cast<short>(HIWORD(wParam));
-        SetTop(lb, lb.top - (delta / 120) * 3);
+    case WM_MOUSEWHEEL:
+        SetTop(lb, lb.top + controls::WheelLines(wParam));
         return 0;
-    }
     case WM_VSCROLL: {
-        int page = PageFrom(lb, lb.top);
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(lb, lb.top - 1); break;
-        case SB_LINEDOWN: SetTop(lb, lb.top + 1); break;
-        case SB_PAGEUP: SetTop(lb, lb.top - std::max(1, page - 1)); break;
-        case SB_PAGEDOWN: SetTop(lb, lb.top + std::max(1, page - 1)); break;
-        case SB_TOP: SetTop(lb, 0); break;
-        case SB_BOTTOM: SetTop(lb, lb.Count()); break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: SetTop(lb, static_cast<short>(HIWORD(wParam))); break;
-        default: break;
-        }
+        int delta = 0;
+        if (controls::ScrollRequestLines(wParam, lb.top, std::max(1, PageFrom(lb, lb.top) - 1), lb.Count(), delta))
+            SetTop(lb, lb.top + delta);
         return 0;
     }
     case WM_HSCROLL: {

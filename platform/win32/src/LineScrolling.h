@@ -1,4 +1,4 @@
-// How the controls that scroll by lines or rows (edit, rich edit, list view) read the scroll
+// How the controls that scroll by lines or rows (edit, rich edit, list box, list view) read the scroll
 // bar's requests and the mouse wheel. Not installed.
 #pragma once
 

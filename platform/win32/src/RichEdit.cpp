@@ -3,8 +3,7 @@
 // lines of their own heights, with the caret, selection by mouse and keyboard, the clipboard,
 // scrolling, and the EM_ interface of the edit control and of the rich edit control (streams in
 // RTF and plain text, searching, character formats). Paragraphs end with "\r\n".
-#include "LineScrolling.h"
-#include "TextSelection.h"
+#include "EditCore.h"
 #include "ModuleTable.h"
 
 #include <host/RtfReader.h>
@@ -42,18 +41,13 @@ struct Face {
     int ascent = 0;
 };
 
-struct RichState : TextSelectionState {
+struct RichState : EditCoreState {
     std::vector<uint32_t> formatOf;  // one format index per byte of text
     std::vector<std::unique_ptr<Face>> faces;
     std::map<std::string, uint32_t> faceIndex;
     uint32_t defaultFormat = 0;
     uint32_t typingFormat = 0;  // the format of text typed or inserted at the caret
-    size_t limit = 32767;
-    bool modified = false;
     std::vector<Line> lines;
-    int firstLine = 0;
-    RECT format{};
-    bool formatSet = false;
     int defaultTab = 720;  // twips
     DWORD eventMask = ENM_NONE;
     bool systemBackground = true;
@@ -66,28 +60,7 @@ struct RichState : TextSelectionState {
 
 RichState& S(HWND hwnd) { return StateOf<RichState>(hwnd); }
 
-// What the rich edit passes to the shared text and selection handling (TextSelection.h).
-struct RichText {
-    using State = RichState;
-    static size_t CharFromPos(HWND hwnd, RichState& s, POINT p);
-    static POINT PosFromChar(HWND hwnd, RichState& s, size_t index);
-    static int LineOf(const RichState& s, size_t index);
-    static size_t Vertical(HWND hwnd, RichState& s, int delta);
-    static int VisibleLines(HWND hwnd, const RichState& s);
-    static RECT FormatRect(HWND hwnd, const RichState& s);
-    static void SetSelection(HWND hwnd, RichState& s, size_t anchor, size_t caret);
-    static bool ScrollCaret(HWND hwnd, RichState& s);
-    static void ScrollLines(HWND hwnd, RichState& s, int dy);
-    static void UpdateScrollBars(HWND hwnd, RichState& s);
-    static bool IsWordChar(char c);
-    static bool MovesByLine(HWND) { return true; }
-    static bool DragScrolls(HWND) { return true; }
-    static bool CopyToClipboard(HWND hwnd, RichState& s) { return CopySelection(hwnd, s); }
-    static void ReplaceSelection(HWND hwnd, RichState& s, const std::string& text, bool typed);
-    static void TypeCharacter(HWND hwnd, RichState& s, char ch) { ReplaceSelection(hwnd, s, std::string(1, ch), true); }
-    static bool OwnControlCharacter(HWND hwnd, RichState& s, unsigned char ch);
-};
-using Text = TextSelection<RichText>;
+using Text = EditCore<RichState>;
 
 int ScreenDpi()
 {
@@ -179,18 +152,7 @@ RtfCharFormat DefaultFormat(const RichState& s)
     return f;
 }
 
-RECT FormatRect(HWND hwnd, const RichState& s)
-{
-    if (s.formatSet)
-        return s.format;
-    RECT r;
-    GetClientRect(hwnd, &r);
-    r.left += 1;
-    r.right -= 1;
-    if (r.right < r.left)
-        r.right = r.left;
-    return r;
-}
+RECT FormatRect(HWND hwnd, const RichState& s) { return FormatRectWithin(hwnd, s, 1, 0, 1); }
 
 int TabWidth(HWND hwnd, RichState& s, int x)
 {
@@ -438,19 +400,11 @@ bool ScrollCaret(HWND hwnd, RichState& s)
 
 void SetSelection(HWND hwnd, RichState& s, size_t anchor, size_t caret)
 {
-    anchor = std::min(anchor, s.text.size());
-    caret = std::min(caret, s.text.size());
-    anchor = OutsideLineBreak(s.text, anchor);
-    caret = OutsideLineBreak(s.text, caret);
-    if (anchor == s.anchor && caret == s.caret)
+    if (!Text::MoveSelection(hwnd, s, anchor, caret))
         return;
-    s.anchor = anchor;
-    s.caret = caret;
     // Typing goes on in the format of the character before the caret.
     if (!s.text.empty())
-        s.typingFormat = s.formatOf[caret > 0 ? caret - 1 : 0];
-    InvalidateRect(hwnd, nullptr, TRUE);
-    Text::PlaceCaret(hwnd, s);
+        s.typingFormat = s.formatOf[s.caret > 0 ? s.caret - 1 : 0];
     NotifySelChange(hwnd, s);
 }
 
@@ -909,47 +863,26 @@ LRESULT GetLine(const RichState& s, int line, LPARAM lParam)
     return static_cast<LRESULT>(n);
 }
 
-void SetFocusedLook(HWND hwnd, RichState& s, bool focused)
-{
-    s.focused = focused;
-    if (focused) {
-        int height = s.lines.empty() ? 16 : s.lines[static_cast<size_t>(LineOf(s, s.caret))].height;
-        CreateCaret(hwnd, nullptr, 1, height);
-        Text::PlaceCaret(hwnd, s);
-        ShowCaret(hwnd);
-    } else {
-        s.selecting = false;
-        DestroyCaret();
-    }
-    InvalidateRect(hwnd, nullptr, TRUE);
-    controls::Notify(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
-}
+// ---- the rich edit's part of the core it shares with the edit ----
 
-// ---- the rich edit's part of the shared text and selection handling ----
-
-size_t RichText::CharFromPos(HWND hwnd, RichState& s, POINT p) { return controls::CharFromPos(hwnd, s, p); }
-POINT RichText::PosFromChar(HWND hwnd, RichState& s, size_t index) { return controls::PosFromChar(hwnd, s, index); }
-int RichText::LineOf(const RichState& s, size_t index) { return controls::LineOf(s, index); }
-size_t RichText::Vertical(HWND hwnd, RichState& s, int delta) { return controls::Vertical(hwnd, s, delta); }
-int RichText::VisibleLines(HWND hwnd, const RichState& s) { return controls::VisibleLines(hwnd, s); }
-RECT RichText::FormatRect(HWND hwnd, const RichState& s) { return controls::FormatRect(hwnd, s); }
-void RichText::SetSelection(HWND hwnd, RichState& s, size_t anchor, size_t caret)
-{
-    controls::SetSelection(hwnd, s, anchor, caret);
-}
-bool RichText::ScrollCaret(HWND hwnd, RichState& s) { return controls::ScrollCaret(hwnd, s); }
-void RichText::ScrollLines(HWND hwnd, RichState& s, int dy) { controls::ScrollLines(hwnd, s, dy); }
-void RichText::UpdateScrollBars(HWND hwnd, RichState& s) { controls::UpdateScrollBars(hwnd, s); }
-bool RichText::IsWordChar(char c) { return controls::IsWordChar(c); }
+int CaretHeight(const RichState& s) { return s.lines.empty() ? 16 : s.lines[static_cast<size_t>(LineOf(s, s.caret))].height; }
+const std::string& TextForGet(const RichState& s, std::string&) { return s.text; }
+bool IsWordChar(const RichState&, char c) { return IsWordChar(c); }
+bool MovesByLine(HWND, const RichState&) { return true; }
+bool DragScrolls(HWND, const RichState&) { return true; }
+bool CopyToClipboard(HWND hwnd, RichState& s) { return CopySelection(hwnd, s); }
+void TypeCharacter(HWND hwnd, RichState& s, char ch);
 
 // Text goes in in the typing format.
-void RichText::ReplaceSelection(HWND hwnd, RichState& s, const std::string& text, bool)
+void ReplaceSelection(HWND hwnd, RichState& s, const std::string& text, bool)
 {
     Replace(hwnd, s, text, nullptr, true);
 }
 
+void TypeCharacter(HWND hwnd, RichState& s, char ch) { ReplaceSelection(hwnd, s, std::string(1, ch), true); }
+
 // Ctrl+A selects all.
-bool RichText::OwnControlCharacter(HWND hwnd, RichState& s, unsigned char ch)
+bool OwnControlCharacter(HWND hwnd, RichState& s, unsigned char ch)
 {
     if (ch != 0x01)
         return false;
@@ -998,10 +931,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_GETDLGCODE:
-        return EditDialogCode(hwnd, Multi(hwnd), lParam);
     case WM_SETTEXT: {
         DefWindowProcA(hwnd, msg, wParam, lParam);
         std::string clean;
@@ -1016,16 +945,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s.modified = false;
         return TRUE;
     }
-    case WM_GETTEXT: {
-        if (wParam == 0 || !lParam)
-            return 0;
-        size_t n = std::min(s.text.size(), static_cast<size_t>(wParam) - 1);
-        memcpy(reinterpret_cast<char*>(lParam), s.text.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(s.text.size());
     case WM_SETFONT: {
         // The font becomes the default format and the format of all text (as SCF_ALL).
         s.setFont = reinterpret_cast<HFONT>(wParam);
@@ -1039,18 +958,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.setFont);
-    case WM_SETFOCUS:
-        SetFocusedLook(hwnd, s, true);
-        return 0;
-    case WM_KILLFOCUS:
-        SetFocusedLook(hwnd, s, false);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_MOUSEWHEEL:
-        ScrollLines(hwnd, s, WheelLines(wParam));
-        return 0;
     case WM_PASTE:
         Paste(hwnd, s);
         return 0;
@@ -1120,11 +1027,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case EM_GETMODIFY:
-        return s.modified;
-    case EM_SETMODIFY:
-        s.modified = wParam != 0;
-        return 0;
     case EM_CANUNDO:
         return FALSE;
     case EM_CANPASTE:
@@ -1135,29 +1037,10 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s.limit = limit ? limit : 65536;  // 0: the default, 64K characters
         return 0;
     }
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(s.limit);
     case EM_GETLINECOUNT:
         return static_cast<LRESULT>(s.lines.size());
-    case EM_LINEINDEX: {
-        int line = static_cast<int>(wParam);
-        if (line < 0)
-            line = LineOf(s, s.caret);
-        if (line >= static_cast<int>(s.lines.size()))
-            return -1;
-        return static_cast<LRESULT>(s.lines[static_cast<size_t>(line)].start);
-    }
-    case EM_LINELENGTH: {
-        int index = static_cast<int>(wParam);
-        if (index < 0)
-            index = static_cast<int>(s.caret);
-        if (static_cast<size_t>(index) > s.text.size())
-            return 0;
-        return static_cast<LRESULT>(s.lines[static_cast<size_t>(LineOf(s, static_cast<size_t>(index)))].length);
-    }
-    case EM_LINEFROMCHAR:
     case EM_EXLINEFROMCHAR: {
-        LONG index = msg == EM_LINEFROMCHAR ? static_cast<LONG>(static_cast<int>(wParam)) : static_cast<LONG>(lParam);
+        LONG index = static_cast<LONG>(lParam);
         if (index < 0)
             return LineOf(s, SelStart(s));
         return LineOf(s, std::min(static_cast<size_t>(index), s.text.size()));
@@ -1174,34 +1057,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_GETFIRSTVISIBLELINE:
         return s.firstLine;
-    case EM_SETREADONLY: {
-        LONG style = Style(hwnd);
-        SetWindowLongA(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case EM_GETRECT:
-        if (lParam)
-            *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, s);
-        return 0;
-    case EM_SETRECT:
-    case EM_SETRECTNP:
-        if (lParam) {
-            s.format = *reinterpret_cast<const RECT*>(lParam);
-            s.formatSet = true;
-        } else {
-            s.formatSet = false;
-        }
-        Relayout(hwnd, s);
-        if (msg == EM_SETRECT)
-            Text::Refresh(hwnd, s);
-        return 0;
-    case EM_POSFROMCHAR: {
-        if (wParam > s.text.size())
-            return -1;
-        POINT p = PosFromChar(hwnd, s, static_cast<size_t>(wParam));
-        return MAKELRESULT(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-    }
     case EM_CHARFROMPOS: {
         if (!lParam)
             return 0;

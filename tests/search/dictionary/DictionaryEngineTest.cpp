@@ -215,4 +215,9 @@ TEST_F(DictionaryEngineTest, DamagedMainIndexNeverReadsPastItsBlocks)
         for (const char* word : {"apple", "kaaaix", "zzz"})
             engine.LookUp(word);
     }
+    // Whatever came before, the whole index read again answers right.
+    WriteDataFile("dicmain.ndx", good);
+    engine.Close();
+    EXPECT_EQ("apple", LookUpHeadword(engine, "apple"));
+    EXPECT_EQ("zyzzyva", LookUpHeadword(engine, "zyzzyva"));
 }

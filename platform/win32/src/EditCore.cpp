@@ -1,11 +1,11 @@
-// The window-free part of the text and selection the edit and rich edit controls share.
-#include "TextSelection.h"
+// The window-free part of the core the edit and rich edit controls share.
+#include "EditCore.h"
 
 #include <cstring>
 
 namespace controls {
 
-size_t Prev(const TextSelectionState& s, size_t i)
+size_t Prev(const EditCoreState& s, size_t i)
 {
     if (i == 0)
         return 0;
@@ -14,7 +14,7 @@ size_t Prev(const TextSelectionState& s, size_t i)
     return i - 1;
 }
 
-size_t Next(const TextSelectionState& s, size_t i)
+size_t Next(const EditCoreState& s, size_t i)
 {
     if (i >= s.text.size())
         return s.text.size();
@@ -28,37 +28,21 @@ size_t OutsideLineBreak(const std::string& text, size_t i)
     return (i > 0 && i < text.size() && text[i - 1] == '\r' && text[i] == '\n') ? i - 1 : i;
 }
 
-size_t WordLeft(const TextSelectionState& s, size_t i, bool (*isWordChar)(char))
+RECT FormatRectWithin(HWND hwnd, const EditCoreState& s, int left, int top, int right)
 {
-    while (i > 0 && !isWordChar(s.text[i - 1]))
-        --i;
-    while (i > 0 && isWordChar(s.text[i - 1]))
-        --i;
-    return i;
+    if (s.formatSet)
+        return s.format;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    r.left += left;
+    r.top += top;
+    r.right -= right;
+    if (r.right < r.left)
+        r.right = r.left;
+    return r;
 }
 
-size_t WordRight(const TextSelectionState& s, size_t i, bool (*isWordChar)(char))
-{
-    while (i < s.text.size() && isWordChar(s.text[i]))
-        ++i;
-    while (i < s.text.size() && !isWordChar(s.text[i]))
-        ++i;
-    return i;
-}
-
-std::pair<size_t, size_t> WordAt(const TextSelectionState& s, size_t at, bool (*isWordChar)(char))
-{
-    size_t from = at, to = at;
-    while (from > 0 && isWordChar(s.text[from - 1]))
-        --from;
-    while (to < s.text.size() && isWordChar(s.text[to]))
-        ++to;
-    while (to < s.text.size() && s.text[to] == ' ')
-        ++to;
-    return {from, to};
-}
-
-bool CopySelection(HWND hwnd, const TextSelectionState& s)
+bool CopySelection(HWND hwnd, const EditCoreState& s)
 {
     if (SelStart(s) == SelEnd(s))
         return false;
@@ -92,7 +76,7 @@ std::string ClipboardText(HWND hwnd)
     return text;
 }
 
-LRESULT GetSelection(const TextSelectionState& s, WPARAM wParam, LPARAM lParam)
+LRESULT GetSelection(const EditCoreState& s, WPARAM wParam, LPARAM lParam)
 {
     DWORD a = static_cast<DWORD>(SelStart(s)), b = static_cast<DWORD>(SelEnd(s));
     if (wParam)

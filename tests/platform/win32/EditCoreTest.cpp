@@ -20,7 +20,7 @@ const Kind kRich{"RichEdit", RICHEDIT_CLASS, ES_MULTILINE | ES_AUTOVSCROLL | WS_
 
 const char kText[] = "one two\r\nthree four\r\nfive";  // lines start at 0, 9 and 21; 25 in all
 
-class TextSelectionTest : public ctl::ControlTest, public testing::WithParamInterface<Kind> {
+class EditCoreTest : public ctl::ControlTest, public testing::WithParamInterface<Kind> {
 protected:
     HMODULE lib = nullptr;
     HWND edit = nullptr;
@@ -113,7 +113,7 @@ const KeyCase kKeys[] = {
     {"Up on the first line stays on it", 0, 0, VK_UP, false, false, 0, 0},
 };
 
-TEST_P(TextSelectionTest, KeysMoveAndExtendTheSelection)
+TEST_P(EditCoreTest, KeysMoveAndExtendTheSelection)
 {
     for (const KeyCase& k : kKeys) {
         SCOPED_TRACE(k.what);
@@ -124,7 +124,7 @@ TEST_P(TextSelectionTest, KeysMoveAndExtendTheSelection)
     EXPECT_EQ(Text(), kText);  // moving never changes the text
 }
 
-TEST_P(TextSelectionTest, DeletionTakesLineBreaksWholeAndTheClipboardRoundTrips)
+TEST_P(EditCoreTest, DeletionTakesLineBreaksWholeAndTheClipboardRoundTrips)
 {
     SendMessageA(edit, EM_SETSEL, 9, 9);
     Press(VK_BACK);
@@ -170,7 +170,7 @@ TEST_P(TextSelectionTest, DeletionTakesLineBreaksWholeAndTheClipboardRoundTrips)
     EXPECT_EQ(Sel(), (std::pair<DWORD, DWORD>{0, 6}));
 }
 
-TEST_P(TextSelectionTest, MouseDragsShiftClicksAndDoubleClicksWords)
+TEST_P(EditCoreTest, MouseDragsShiftClicksAndDoubleClicksWords)
 {
     // Dragging from a character of the first line to one of the second selects between them.
     POINT from = CharPoint(4), to = CharPoint(15);
@@ -201,7 +201,7 @@ TEST_P(TextSelectionTest, MouseDragsShiftClicksAndDoubleClicksWords)
     EXPECT_EQ(Sel(), IsRich() ? (std::pair<DWORD, DWORD>{0, 1}) : (std::pair<DWORD, DWORD>{0, 5}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothControls, TextSelectionTest, testing::Values(kEdit, kRich),
+INSTANTIATE_TEST_SUITE_P(BothControls, EditCoreTest, testing::Values(kEdit, kRich),
                          [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 }  // namespace
