@@ -215,12 +215,14 @@ RECT ProgramPart(int desktopWidth, int desktopHeight)
     struct Found {
         RECT bounds{0, 0, 0, 0};
     } found;
-    // This process's windows only (its children among them).
+    // The desktop's windows (children among them), of this process only.
     EnumChildWindows(
         GetDesktopWindow(),
         [](HWND hwnd, LPARAM data) {
+            DWORD process = 0;
             RECT r{};
-            if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && IsWindowVisible(hwnd) && !IsIconic(hwnd) &&
+            if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && GetWindowThreadProcessId(hwnd, &process) &&
+                process == GetCurrentProcessId() && IsWindowVisible(hwnd) && !IsIconic(hwnd) &&
                 GetWindowRect(hwnd, &r)) {
                 RECT& bounds = reinterpret_cast<Found*>(data)->bounds;
                 UnionRect(&bounds, &bounds, &r);
