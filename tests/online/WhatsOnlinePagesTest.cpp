@@ -640,6 +640,35 @@ TEST_F(ListPagesTest, OpeningAnArticleAndWhatStopsIt)
     page->DestroyWindow();
 }
 
+// By the keys alone: an arrow in the closed choice box chooses the topic next to the preselected
+// one and lists it at once; Tab goes to the list, Home takes its first article, Enter opens it.
+TEST_F(ListPagesTest, ATopicIsChosenAndItsArticleOpenedWithTheKeys)
+{
+    auto* page = MakePage<OurCenturyWnd>(12);
+    OurCenturyChildWnd& pane = page->GetPane();
+    ASSERT_EQ(CWnd::GetFocus(), &pane.GetChoices());
+    host::PressKey(VK_UP);
+    PumpTranslated();
+    EXPECT_EQ(pane.GetChoices().GetCurSel(), 0);
+    EXPECT_FALSE(pane.IsFirstTime());
+    EXPECT_EQ(Caption(pane), "SELECT A TOPIC.  NOW SELECT AN ARTICLE.");
+    EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
+    EXPECT_EQ(Rows(pane.GetArticles()),
+              (Rows_{Row("1927\nA lone pilot crosses the Atlantic.", Number("yb001927", TRUE)),
+                     Row("1969\nThe first landing on the Moon.", Number("yb001969", TRUE))}));
+    host::PressKey(VK_TAB);
+    PumpTranslated();
+    EXPECT_EQ(CWnd::GetFocus(), &pane.GetArticles());
+    host::PressKey(VK_HOME);
+    host::PressKey(VK_RETURN);
+    PumpTranslated();
+    ASSERT_EQ(frame.opened.size(), 1u);
+    auto* opened = dynamic_cast<COnlineReference*>(frame.opened[0].get());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetNumber(), static_cast<LONG>(Number("yb001927", TRUE)));
+    page->DestroyWindow();
+}
+
 TEST_F(ListPagesTest, AnEmptyTopicListSaysSoAndDisablesTheChoice)
 {
     Sql("DELETE FROM [Our Century List]");

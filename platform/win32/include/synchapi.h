@@ -17,7 +17,7 @@ DWORD WINAPI SleepEx(DWORD dwMilliseconds, BOOL bAlertable);
 // Events, mutexes and semaphores.
 //
 // Every such object is a kernel object behind a HANDLE (CloseHandle closes it). Objects with a
-// name are shared by every process of this platform that the same user runs: a second
+// name are shared by every process of this platform in the same user's session (below): a second
 // CreateEvent/CreateMutex/CreateSemaphore with the same name opens the existing object and sets
 // ERROR_ALREADY_EXISTS (the creation arguments are then ignored); a name that belongs to an
 // object of another kind fails with ERROR_INVALID_HANDLE; Open... of a name that no process has
@@ -25,9 +25,11 @@ DWORD WINAPI SleepEx(DWORD dwMilliseconds, BOOL bAlertable);
 // prefixes "Global\" and "Local\" are accepted and name the same single namespace. A named
 // object lives until the last handle to it in any process is closed (or its process ends).
 //
-// The shared namespace is a host shared-memory segment per user ("/vl-sync-<uid>"); the
-// environment variable VL_SYNC_NAMESPACE, when set, replaces "vl-sync-<uid>" so that separate
-// runs (test programs and their helper processes) keep separate namespaces. The segment stays
+// The shared namespace is a host shared-memory segment per user's session: the user's programs
+// on one display with one state folder (the emulated system tree) share "/vl-sync-<uid>-<hash>";
+// those on another display or with another state folder have another. The environment variable
+// VL_SYNC_NAMESPACE, when set, replaces it so that separate runs (test programs and their helper
+// processes) keep separate namespaces. The segment stays
 // (it is small) after the last process ends and is used again by the next. The registry of all
 // processes' top-level windows and registered messages (winuser.h) shares the namespace.
 //

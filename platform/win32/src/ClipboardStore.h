@@ -1,5 +1,5 @@
-// The clipboard that the processes of one user share: what the last process to change it put
-// there, as bytes, in a segment of the shared namespace (SyncObject.h). Not installed.
+// The clipboard that the processes of one user's session share: what the last process to change
+// it put there, as bytes, in a segment of the shared namespace (SyncObject.h). Not installed.
 //
 // Global-memory formats are kept as their blocks' bytes, a bitmap as a packed DIB, a palette as
 // its LOGPALETTE; a promised format (delayed rendering) as a mark only, rendered by its owner

@@ -171,6 +171,23 @@ void Drop(Combo& cb)
     RedrawField(cb);
 }
 
+// The selection changed by the user. In a closed (or simple) combo box the choice is made there
+// and then, with nothing left to end: it is to be processed at once (CBN_SELENDOK) before the
+// change itself is told; in the dropped list it is only the list's highlight until the list
+// closes.
+void SelectionChanged(Combo& cb)
+{
+    UpdateField(cb);
+    cb.notifiedSel = CurSel(cb);
+    if (!cb.dropped) {
+        HWND combo = cb.hwnd;
+        Notify(cb, CBN_SELENDOK);
+        if (Get(combo) != &cb)
+            return;  // the parent destroyed the combo box
+    }
+    Notify(cb, CBN_SELCHANGE);
+}
+
 // Closes the dropped list: with ok the selection stands (CBN_SELENDOK), else it goes back to what
 // it was when the list opened (CBN_SELENDCANCEL). `notify` false closes silently but for
 // CBN_CLOSEUP (CB_SHOWDROPDOWN).
@@ -372,9 +389,7 @@ bool KeyDown(Combo& cb, UINT vk, bool fromEdit)
                                                              reinterpret_cast<LPARAM>(text.c_str())));
         if (found >= 0) {
             Lb(cb, LB_SETCURSEL, static_cast<WPARAM>(found));
-            UpdateField(cb);
-            cb.notifiedSel = found;
-            Notify(cb, CBN_SELCHANGE);
+            SelectionChanged(cb);
             return true;
         }
     }
@@ -544,9 +559,7 @@ void ComboListEvent(HWND combo, ListEvent event)
     Combo& cb = *cbp;
     switch (event) {
     case ListEvent::SelChange:
-        UpdateField(cb);
-        cb.notifiedSel = CurSel(cb);
-        Notify(cb, CBN_SELCHANGE);
+        SelectionChanged(cb);
         break;
     case ListEvent::Chosen:
         CloseUp(cb, true);

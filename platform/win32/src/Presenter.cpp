@@ -3,7 +3,9 @@
 // desktop, feeds the events into the platform's input and shows the rows of the desktop that were
 // drawn, handing the host only those rows. The window opens hidden and is mapped once the program
 // shows a top-level window of its own: a program that never shows one never puts an empty desktop
-// on the host's screen.
+// on the host's screen. It shows the part of the desktop that the program's top-level windows
+// cover, where that part lies on the host's screen: a program with a window smaller than the
+// screen (an editor beside the encyclopedia) leaves the rest of the screen to the others.
 #include "SdlLibrary.h"
 #include "X11Picture.h"
 
@@ -177,7 +179,11 @@ struct Video {
     std::vector<std::uint32_t> shown;
     SDL_Surface* source = nullptr;
     int desktopWidth = 0, desktopHeight = 0;
-    // Where the desktop lies in the window: all of it, or scaled into a window of another size.
+    // The part of the desktop the window shows (desktop coordinates; empty until first shown),
+    // and where the desktop's origin lies on the host's screen.
+    RECT part{0, 0, 0, 0};
+    POINT origin{0, 0};
+    // Where the part lies in the window: all of it, or scaled into a window of another size.
     SDL_Rect area{0, 0, 0, 0};
     // On a host display of 256 colours, the window's picture of the desktop's own values (SDL's
     // window pixels are none there), with the colours its map holds and whether the window had
@@ -199,19 +205,89 @@ struct Video {
     }
 };
 
-// A point of the window in desktop coordinates (the window may show the desktop scaled).
+// A point of the window in desktop coordinates (the window shows a part of the desktop, perhaps
+// scaled).
 POINT ToDesktop(const Video& v, int x, int y)
 {
-    if (v.area.w <= 0 || v.area.h <= 0 || v.desktopWidth <= 0 || v.desktopHeight <= 0)
+    const int width = v.part.right - v.part.left, height = v.part.bottom - v.part.top;
+    if (v.area.w <= 0 || v.area.h <= 0 || width <= 0 || height <= 0)
         return POINT{x, y};
     auto map = [](int at, int start, int length, int size) {
         return std::clamp(static_cast<int>((static_cast<long long>(at - start) * size) / length), 0, size - 1);
     };
-    return POINT{map(x, v.area.x, v.area.w, v.desktopWidth), map(y, v.area.y, v.area.h, v.desktopHeight)};
+    return POINT{v.part.left + map(x, v.area.x, v.area.w, width), v.part.top + map(y, v.area.y, v.area.h, height)};
 }
 
-void Handle(Presenter& p, const Video& v, const SDL_Event& e)
+// The part of the desktop that the program's visible top-level windows cover (their bounding
+// rectangle, on the desktop); empty while none shows.
+RECT ProgramPart(int desktopWidth, int desktopHeight)
 {
+    struct Found {
+        RECT bounds{0, 0, 0, 0};
+    } found;
+    // The desktop's windows (children among them), of this process only.
+    EnumChildWindows(
+        GetDesktopWindow(),
+        [](HWND hwnd, LPARAM data) {
+            DWORD process = 0;
+            RECT r{};
+            if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && GetWindowThreadProcessId(hwnd, &process) &&
+                process == GetCurrentProcessId() && IsWindowVisible(hwnd) && !IsIconic(hwnd) &&
+                GetWindowRect(hwnd, &r)) {
+                RECT& bounds = reinterpret_cast<Found*>(data)->bounds;
+                UnionRect(&bounds, &bounds, &r);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    const RECT desktop{0, 0, desktopWidth, desktopHeight};
+    RECT part{};
+    IntersectRect(&part, &found.bounds, &desktop);
+    return part;
+}
+
+// Puts the window where the part of the desktop it shows lies on the host's screen, at its size.
+void PlaceVideo(Video& v, const RECT& part)
+{
+    v.part = part;
+    Sdl().SDL_SetWindowSize(v.window, int(part.right - part.left), int(part.bottom - part.top));
+    Sdl().SDL_SetWindowPosition(v.window, int(v.origin.x + part.left), int(v.origin.y + part.top));
+}
+
+// The window follows the program's windows: placed again when the part they cover changed.
+// While none shows it keeps its part (on the desktop), or shows the whole desktop if it had
+// none. True when it was placed.
+bool FollowProgramPart(Video& v, int desktopWidth, int desktopHeight)
+{
+    const RECT desktop{0, 0, desktopWidth, desktopHeight};
+    RECT part = ProgramPart(desktopWidth, desktopHeight);
+    if (IsRectEmpty(&part) && !IntersectRect(&part, &v.part, &desktop))
+        part = desktop;
+    if (EqualRect(&part, &v.part))
+        return false;
+    PlaceVideo(v, part);
+    return true;
+}
+
+// A key-down of the host waits for the text the host's input makes of it, which SDL queues right
+// behind it: the two go to the platform as one key-down, so that its characters come only when
+// the key-down is translated (a key that a menu or a dialog's access key takes types nothing).
+struct KeyAwaitingText {
+    UINT vk = 0;
+};
+
+// The waiting key-down goes on without text (the key made none, or the text went elsewhere).
+void SendAwaitingKey(KeyAwaitingText& key)
+{
+    if (key.vk)
+        HostKeyDown(key.vk, "");
+    key.vk = 0;
+}
+
+void Handle(Presenter& p, const Video& v, KeyAwaitingText& key, const SDL_Event& e)
+{
+    if (e.type != SDL_TEXTINPUT)
+        SendAwaitingKey(key);
     switch (e.type) {
     case SDL_QUIT: UserClosed(p); break;
     case SDL_WINDOWEVENT:
@@ -257,15 +333,21 @@ void Handle(Presenter& p, const Video& v, const SDL_Event& e)
         // keys themselves as virtual keys.
         if (UINT vk = VirtualKeyFromSdl(e.key.keysym.sym)) {
             if (e.type == SDL_KEYDOWN)
-                KeyDown(vk, KeyText::Host); // a held key repeats as another key-down
+                key.vk = vk; // a held key repeats as another key-down
             else
                 KeyUp(vk);
         }
         break;
-    case SDL_TEXTINPUT:
-        if (TextFromHostInput(GetAsyncKeyState(VK_CONTROL) < 0, GetAsyncKeyState(VK_MENU) < 0))
-            HostText(e.text.text);
+    case SDL_TEXTINPUT: {
+        const bool typed = TextFromHostInput(GetAsyncKeyState(VK_CONTROL) < 0, GetAsyncKeyState(VK_MENU) < 0);
+        if (key.vk) {
+            HostKeyDown(key.vk, typed ? e.text.text : "");
+            key.vk = 0;
+        } else if (typed) {
+            HostText(e.text.text);  // text of no key the platform knows (a key of another layout)
+        }
         break;
+    }
     default: break;
     }
 }
@@ -324,8 +406,11 @@ bool OpenVideo(Video& v, const std::string& title, std::string& error)
         SetDesktopSize(std::min<int>(screen.w, size.cx), std::min<int>(screen.h, size.cy));
         size = GetDisplaySize();
     }
-    v.window = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.cx),
-                                int(size.cy), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    // The desktop lies in the middle of a larger host screen.
+    if (screen.w > 0 && screen.h > 0)
+        v.origin = POINT{std::max(0, (screen.w - int(size.cx)) / 2), std::max(0, (screen.h - int(size.cy)) / 2)};
+    v.window = Sdl().SDL_CreateWindow(title.c_str(), int(v.origin.x), int(v.origin.y), int(size.cx), int(size.cy),
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (v.window) {
         // The window's own pixels, written straight from the desktop: the window shows a 2D
         // picture made in memory, which X11 takes as it is (shared memory), and only the rows
@@ -438,14 +523,6 @@ void Present(Video& v, bool force)
     if (!drawn || w <= 0 || h <= 0)
         return;
     if (!v.source || v.desktopWidth != w || v.desktopHeight != h || v.source->pixels != v.shown.data()) {
-        if (v.desktopWidth != w || v.desktopHeight != h) {
-            // The program changed the screen size: the window follows (its size-changed event
-            // then finds the desktop at that size already).
-            int windowWidth = 0, windowHeight = 0;
-            Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
-            if (windowWidth != w || windowHeight != h)
-                Sdl().SDL_SetWindowSize(v.window, w, h);
-        }
         if (v.source)
             Sdl().SDL_FreeSurface(v.source);
         v.source = Sdl().SDL_CreateRGBSurfaceWithFormatFrom(v.shown.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
@@ -456,23 +533,32 @@ void Present(Video& v, bool force)
         top = 0;
         bottom = h;
     }
+    // The window follows the program's windows (and a screen size the program changed): placed
+    // anew, it shows its whole part.
+    if (FollowProgramPart(v, w, h)) {
+        top = 0;
+        bottom = h;
+    }
     SDL_Surface* window = Sdl().SDL_GetWindowSurface(v.window);
     if (!window)
         return;
-    if (window->w == w && window->h == h) {
-        v.area = SDL_Rect{0, 0, w, h};
-        if (bottom > top) {
-            SDL_Rect rows{0, top, w, bottom - top};
-            SDL_Rect to = rows;
-            Sdl().SDL_UpperBlit(v.source, &rows, window, &to);
-            Sdl().SDL_UpdateWindowSurfaceRects(v.window, &rows, 1);
+    const int partWidth = int(v.part.right - v.part.left), partHeight = int(v.part.bottom - v.part.top);
+    if (window->w == partWidth && window->h == partHeight) {
+        v.area = SDL_Rect{0, 0, partWidth, partHeight};
+        const int from = std::max(top, int(v.part.top)), to = std::min(bottom, int(v.part.bottom));
+        if (to > from) {
+            SDL_Rect rows{int(v.part.left), from, partWidth, to - from};
+            SDL_Rect at{0, from - int(v.part.top), partWidth, to - from};
+            Sdl().SDL_UpperBlit(v.source, &rows, window, &at);
+            Sdl().SDL_UpdateWindowSurfaceRects(v.window, &at, 1);
         }
     } else {
-        // Whatever size the window has, it shows this desktop whole.
-        v.area = DesktopArea(w, h, window->w, window->h);
+        // Whatever size the window has, it shows its part of the desktop whole.
+        v.area = DesktopArea(partWidth, partHeight, window->w, window->h);
         Sdl().SDL_FillRect(window, nullptr, Sdl().SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_Rect from{int(v.part.left), int(v.part.top), partWidth, partHeight};
         SDL_Rect to = v.area;
-        Sdl().SDL_UpperBlitScaled(v.source, nullptr, window, &to);
+        Sdl().SDL_UpperBlitScaled(v.source, &from, window, &to);
         Sdl().SDL_UpdateWindowSurface(v.window);
     }
     ++p.frames;
@@ -491,6 +577,9 @@ void RaiseVideo(Video& v)
 {
     if (!v.showDone) {
         v.showDone = true;
+        // Where the program's windows are, at once, rather than over the whole desktop first.
+        if (v.desktopWidth > 0 && v.desktopHeight > 0)
+            FollowProgramPart(v, v.desktopWidth, v.desktopHeight);
         Sdl().SDL_ShowWindow(v.window);
         NoteMapped(v);
         ThePresenter().redraw = true;  // the host kept nothing of what was drawn while hidden
@@ -608,12 +697,14 @@ void Run(Presenter& p, std::string title)
                     timeout = int(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
                 SDL_Event e;
                 if (Sdl().SDL_WaitEventTimeout(&e, timeout)) {
+                    KeyAwaitingText key;
                     do {
                         if (e.type == SDL_USEREVENT)
                             p.wakeQueued = false;  // our wake-up: the loop looks at its state again
                         else
-                            Handle(p, video, e);
+                            Handle(p, video, key, e);
                     } while (Sdl().SDL_PollEvent(&e));
+                    SendAwaitingKey(key);
                 }
                 // SDL's window belongs to this thread: it is mapped and raised here. A raise
                 // asked for while no window of the program shows waits for the first one (which

@@ -15,7 +15,7 @@ namespace host::sdl {
 #define VL_SDL_FUNCTIONS(X)                                                                                   \
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError)       \
     X(SDL_GetCurrentVideoDriver) X(SDL_GetDesktopDisplayMode) X(SDL_CreateWindow) X(SDL_DestroyWindow)        \
-    X(SDL_GetWindowSize) X(SDL_SetWindowSize) X(SDL_RaiseWindow) X(SDL_RestoreWindow) X(SDL_ShowWindow)       \
+    X(SDL_GetWindowSize) X(SDL_SetWindowSize) X(SDL_SetWindowPosition) X(SDL_RaiseWindow) X(SDL_RestoreWindow) X(SDL_ShowWindow)       \
     X(SDL_SetWindowInputFocus) X(SDL_GetKeyboardFocus) X(SDL_GetWindowSurface) X(SDL_GetWindowFlags)         \
     X(SDL_UpdateWindowSurface)                                                                                \
     X(SDL_UpdateWindowSurfaceRects) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) X(SDL_UpperBlit) \

@@ -9,6 +9,8 @@
 // the table is searched.
 #include "SyncObject.h"
 
+#include <host/Drives.h>
+
 #include <synchapi.h>
 #include <processthreadsapi.h>
 #include <handleapi.h>
@@ -17,6 +19,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -442,12 +445,38 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, bool all, DWORD millise
 
 } // namespace
 
+std::string SessionNamespaceName(const std::string& display, const std::string& systemRoot)
+{
+    // The display without its screen number: ":1" and ":1.0" are the same server.
+    std::string server = display;
+    const size_t colon = server.rfind(':');
+    const size_t dot = server.rfind('.');
+    if (colon != std::string::npos && dot != std::string::npos && dot > colon)
+        server.erase(dot);
+    // FNV-1a: the same name in every process and every build.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : server + '\n' + systemRoot) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(hash));
+    return "vl-sync-" + std::to_string(getuid()) + "-" + suffix;
+}
+
 std::string NamespaceName()
 {
     const char* chosen = vl_shared_namespace ? vl_shared_namespace() : nullptr;
     if (!chosen || !*chosen)
         chosen = std::getenv("VL_SYNC_NAMESPACE");
-    std::string name = chosen && *chosen ? chosen : "vl-sync-" + std::to_string(getuid());
+    // Taken once: the segments a process has open keep their names while it runs.
+    static const std::string* session = [] {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            display = std::getenv("WAYLAND_DISPLAY");
+        return new std::string(SessionNamespaceName(display ? display : "", SystemRoot()));
+    }();
+    std::string name = chosen && *chosen ? chosen : *session;
     for (char& c : name)
         if (c == '/')
             c = '_';

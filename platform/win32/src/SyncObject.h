@@ -61,15 +61,20 @@ std::shared_ptr<SyncObject> OpenNamed(int slot);
 
 // ---- The shared namespace
 //
-// Everything that processes of one user share (named objects, windows) lives in host
-// shared-memory segments of one namespace: "vl-sync-<uid>", or the value of the environment
-// variable VL_SYNC_NAMESPACE, so that separate runs (a test program and the processes it
-// starts) keep to themselves. A program may also name it by defining the function
+// Everything that processes of one session share (named objects, windows, the clipboard) lives
+// in host shared-memory segments of one namespace. A session is the user's programs on one
+// display (DISPLAY, else WAYLAND_DISPLAY) with one emulated system tree (host::SystemRoot, the
+// state folder): "vl-sync-<uid>-<hash of the two>", so that a program started on another display
+// or with another state folder finds no window, object or clipboard of these. The value of the
+// environment variable VL_SYNC_NAMESPACE replaces it, so that separate runs (a test program and
+// the processes it starts) keep to themselves. A program may also name it by defining the function
 // vl_shared_namespace (below), which is asked first, whenever a segment is opened: so the
 // choice holds from the start-up code of the first library on, before the program's own
 // start-up code could set the environment (test programs do this).
 
 std::string NamespaceName();
+// The namespace of the session of a display and a system root.
+std::string SessionNamespaceName(const std::string& display, const std::string& systemRoot);
 
 // The start of every shared segment: a robust process-shared lock guards the rest.
 struct SharedHeader {

@@ -594,16 +594,25 @@ int CharForKey(UINT vk)
     return 0;
 }
 
-int CharForKeyMessage(const MSG& msg)
+std::string CharsForKeyMessage(const MSG& msg)
 {
     const UINT vk = static_cast<UINT>(msg.wParam);
     if (vk == VK_PACKET)
-        return static_cast<int>((static_cast<DWORD>(msg.lParam) >> 16) & 0xFF);
+        return std::string(1, static_cast<char>((static_cast<DWORD>(msg.lParam) >> 16) & 0xFF));
+    const bool hostText = (msg.lParam & kHostTextKey) != 0;
+    if (hostText) {
+        std::string typed;
+        for (int i = 0; i < kHostTextBytes; ++i)
+            if (char c = static_cast<char>((static_cast<std::uint64_t>(msg.lParam) >> (32 + 8 * i)) & 0xFF))
+                typed += c;
+        if (!typed.empty())
+            return typed;
+    }
     const int ch = CharForKey(vk);
     const bool printable = ch >= 0x20 && ch != 0x7F;
-    if (printable && msg.message == WM_KEYDOWN && (msg.lParam & kHostTextKey))
-        return 0;
-    return ch;
+    if (ch == 0 || (printable && msg.message == WM_KEYDOWN && hostText))
+        return std::string();
+    return std::string(1, static_cast<char>(ch));
 }
 
 }  // namespace user
@@ -1178,6 +1187,21 @@ void MouseWheel(int delta)
 void KeyDown(UINT vk, KeyText text)
 {
     QueueKey(vk, true, 0, text == KeyText::Host ? kHostTextKey : 0);
+}
+
+void HostKeyDown(UINT vk, const char* utf8)
+{
+    const std::string text = detail::Utf8ToCp1252(utf8 ? utf8 : "");
+    LPARAM carried = kHostTextKey;
+    const size_t carriedBytes = std::min<size_t>(text.size(), kHostTextBytes);
+    for (size_t i = 0; i < carriedBytes; ++i)
+        carried |= static_cast<LPARAM>(static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (32 + 8 * i));
+    QueueKey(vk, true, 0, carried);
+    // More than a key-down carries (a word an input method committed): its own strokes.
+    for (size_t i = carriedBytes; i < text.size(); ++i) {
+        QueueKey(VK_PACKET, true, static_cast<unsigned char>(text[i]));
+        QueueKey(VK_PACKET, false, static_cast<unsigned char>(text[i]));
+    }
 }
 
 void KeyUp(UINT vk)

@@ -286,11 +286,15 @@ bool IsMouseMessage(UINT msg);
 // The character a key makes with the current shift state, 0 for none.
 int CharForKey(UINT vk);
 // A bit of a key message's lParam (among the reserved ones): the host's text input brings this
-// key's printable characters itself (host::KeyText::Host), so TranslateMessage leaves them out.
+// key's printable characters itself (host::KeyText::Host), so TranslateMessage makes none of its
+// own; those the host made of the key travel with its key-down, in the bits of lParam above the
+// platform's 32 (up to kHostTextBytes Windows-1252 bytes, the first in bits 32-39), so that they
+// come only when the key-down is translated: a key that a menu or a dialog took makes none.
 constexpr LPARAM kHostTextKey = LPARAM(1) << 25;
-// The character a key message makes (TranslateMessage), 0 for none: a VK_PACKET stroke carries
-// its Windows-1252 byte in the scan code.
-int CharForKeyMessage(const MSG& msg);
+constexpr int kHostTextBytes = 3;
+// The characters a key message makes (TranslateMessage), none for most: a VK_PACKET stroke
+// carries its Windows-1252 byte in the scan code.
+std::string CharsForKeyMessage(const MSG& msg);
 DWORD MessageTime();
 POINT CursorPosition();
 

@@ -717,18 +717,22 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
         return FALSE;
     if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
         return TRUE;
-    int ch = CharForKeyMessage(*msg);
-    if (ch == 0)
+    const std::string chars = CharsForKeyMessage(*msg);
+    if (chars.empty())
         return TRUE;
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     ThreadQueue& q = CurrentQueue();
     MSG m = *msg;
     m.message = charMsg;
-    m.lParam &= ~kHostTextKey;
-    m.wParam = static_cast<WPARAM>(static_cast<unsigned char>(ch));
+    // The character messages carry the key's own flags, none of the platform's.
+    m.lParam = static_cast<LPARAM>(static_cast<DWORD>(m.lParam)) & ~kHostTextKey;
     {
         std::lock_guard<std::mutex> g(q.lock);
-        q.posted.push_front(m);
+        // Ahead of everything posted, in the order typed.
+        for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+            m.wParam = static_cast<WPARAM>(static_cast<unsigned char>(*c));
+            q.posted.push_front(m);
+        }
     }
     return TRUE;
 }

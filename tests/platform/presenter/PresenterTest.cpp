@@ -350,6 +350,77 @@ TEST_F(PresenterWindowTest, TypedLettersComeFromTheHostsTextInputInWindows1252)
     DestroyWindow(edit);
 }
 
+// Keys of the host that a menu takes type nothing: Alt+F opens the File menu (the chord's text is
+// no character), O chooses its Open item, whose command puts the focus into a field; the text
+// the host made of O goes with O's key-down into the menu, not into the field. What is typed
+// after it comes into the field.
+HWND g_menuField = nullptr;
+
+LRESULT CALLBACK MenuFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND && LOWORD(wParam) == 101) {
+        SetFocus(g_menuField);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(PresenterWindowTest, AKeyThatAMenuTakesTypesNothingWhereTheFocusGoesNext)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = MenuFrameProc;
+    wc.lpszClassName = "PresenterMenuFrame";
+    RegisterClassA(&wc);
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 101, "&Open...");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HWND frame = CreateWindowExA(0, "PresenterMenuFrame", "Menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 64, 48,
+                                 nullptr, bar, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    g_menuField = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 60, 20, frame, nullptr,
+                                  nullptr, nullptr);
+    SetActiveWindow(frame);
+    SetFocus(frame);
+    auto key = [](SDL_Keycode sym, bool down, const char* text = nullptr) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        Push(e);
+        if (text) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+            Push(t);
+        }
+    };
+    key(SDLK_LALT, true);
+    key(SDLK_f, true, "f");
+    key(SDLK_f, false);
+    key(SDLK_LALT, false);
+    key(SDLK_o, true, "o");
+    key(SDLK_o, false);
+    key(SDLK_n, true, "n");
+    key(SDLK_n, false);
+    std::string typed;
+    EXPECT_TRUE(Eventually([&] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        char buffer[16] = {};
+        GetWindowTextA(g_menuField, buffer, sizeof buffer);
+        typed = buffer;
+        return !typed.empty();
+    })) << "the key after the menu's types";
+    EXPECT_EQ(typed, "n");
+    EXPECT_EQ(GetFocus(), g_menuField);
+    DestroyWindow(frame);
+    g_menuField = nullptr;
+}
+
 // The presenter's window waits hidden until the program shows a window of its own on the desktop,
 // whichever way it shows it; a hidden window, a message-only window, a child or a raise alone
 // bring nothing up. A presenter started while a window shows comes up at once.

@@ -177,12 +177,54 @@ TEST(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowHas
     // The reader clicks the program that stayed: its window takes the keyboard.
     const Window shown = TopLevelNamed(server, stay);
     ASSERT_NE(static_cast<Window>(None), shown);
-    ClickAt(server, shown, 400, 580);
+    ClickAt(server, shown, 150, 100);
     EXPECT_TRUE(Eventually([&] { return FocusedTitle(server) == stay; }, 5)) << "the keyboard is with "
                                                                               << FocusedTitle(server);
 
     PostMessageA(staying, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
+    XCloseDisplay(server);
+}
+
+// A program's window on the host's screen covers the part of the desktop where the program's
+// windows are, where they are, not the whole screen: the windows of the programs started before
+// it stay in reach. It follows the program's windows when they change.
+TEST(PresenterFocusTest, AProgramCoversOnlyWhereItsWindowsAre)
+{
+    VirtualDisplay x;
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
+    ScopedVariable display("DISPLAY", x.Name());
+    ScopedVariable presenter("VL_PRESENTER", "sdl");
+    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    ScopedVariable leaks("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
+    XSetErrorHandler(IgnoreXError);
+    Display* server = XOpenDisplay(x.Name().c_str());
+    ASSERT_NE(nullptr, server) << x.Name();
+    auto geometry = [&](const std::string& title) {
+        XWindowAttributes a{};
+        const Window w = TopLevelNamed(server, title);
+        if (w == None || !XGetWindowAttributes(server, w, &a) || a.map_state != IsViewable)
+            return std::string("(not shown)");
+        return std::to_string(a.width) + "x" + std::to_string(a.height) + "+" + std::to_string(a.x) + "+" +
+               std::to_string(a.y);
+    };
+
+    // The peer's window lies at (10, 10), 300 by 200; with its popup at (40, 40), 100 by 80, inside.
+    const std::string title = "Part " + std::to_string(GetCurrentProcessId());
+    Started peer;
+    Start(peer, "\"" + PeerStem() + "\" window \"" + title + "\" 0 popup");
+    ASSERT_TRUE(peer.ok);
+    HWND hwnd = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (hwnd = FindWindowA("VLPeerWindow", title.c_str())) != nullptr; }));
+    EXPECT_TRUE(Eventually([&] { return geometry(title) == "300x200+10+10"; }, 10)) << geometry(title);
+    // Maximised: the host's window follows, over the whole screen.
+    PostMessageA(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(Eventually([&] { return geometry(title) == "800x600+0+0"; }, 10)) << geometry(title);
+
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(peer.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
     XCloseDisplay(server);
 }
 

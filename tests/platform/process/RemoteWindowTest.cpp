@@ -5,6 +5,7 @@
 #include <interproc.h>
 
 #include "PeerSupport.h"
+#include "SyncObject.h"
 
 #include <TempDir.h>
 
@@ -345,6 +346,62 @@ TEST(RemoteWindowTest, ProcessesOfAnotherNamespaceAreNotSeen)
     WaitForSingleObject(other.pi.hProcess, 20000);
     shm_unlink(("/vl-test-other-" + std::to_string(GetCurrentProcessId())).c_str());
     shm_unlink(("/vl-test-other-" + std::to_string(GetCurrentProcessId()) + ".windows").c_str());
+}
+
+// Programs without a namespace of their own share one per session: the user's display and state
+// folder (the emulated system tree). A program started on another display, or with another state
+// folder, does not find the first one's window (so it runs rather than handing over to it).
+TEST(RemoteWindowTest, ProgramsShareWindowsOnlyInTheirDisplayAndStateFolder)
+{
+    TempDir dir;
+    const std::string own = std::to_string(GetCurrentProcessId());
+    const std::string display = ":7" + own, otherDisplay = ":8" + own;
+    const std::string root = (dir.path() / "state").string(), otherRoot = (dir.path() / "other").string();
+    std::filesystem::create_directories(root);
+    std::filesystem::create_directories(otherRoot);
+    auto environment = [&](const std::string& shownOn, const std::string& systemRoot) {
+        std::string block;
+        for (const std::string& entry : {"DISPLAY=" + shownOn, "VL_SYSTEM_ROOT=" + systemRoot,
+                                         "VL_PEER_REPORT=" + (dir.path() / "report.txt").string(),
+                                         std::string("PATH=/usr/bin:/bin")})
+            block += entry + '\0';
+        return block + '\0';
+    };
+    const std::string title = Unique("Session Peer");
+    std::string first = environment(display, root);
+    Started running;
+    Start(running, "\"" + PeerStem() + "\" window \"" + title + "\" 0", nullptr, nullptr, first.data());
+    ASSERT_TRUE(running.ok) << running.error;
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir.path() / "report.txt"); }))
+        << "the first program's window is up";
+    EXPECT_EQ(FindWindowA(nullptr, title.c_str()), nullptr) << "the test's own namespace is another";
+
+    struct Case {
+        std::string display, root;
+        bool finds;
+    } cases[] = {
+        {display, root, true},
+        {display + ".0", root, true},  // the same server, its screen named
+        {otherDisplay, root, false},
+        {display, otherRoot, false},
+        {otherDisplay, otherRoot, false},
+    };
+    for (const Case& c : cases) {
+        std::string second = environment(c.display, c.root);
+        Started looking;
+        Start(looking, "\"" + PeerStem() + "\" foreground \"" + title + "\"", nullptr, nullptr, second.data());
+        ASSERT_TRUE(looking.ok) << looking.error;
+        ASSERT_EQ(WaitForSingleObject(looking.pi.hProcess, 20000), WAIT_OBJECT_0);
+        EXPECT_EQ(ExitCodeOf(looking.pi.hProcess), c.finds ? 0u : 3u)
+            << "started on " << c.display << " with " << c.root << (c.finds ? " finds" : " does not find")
+            << " the first program";
+    }
+    TerminateProcess(running.pi.hProcess, 0);
+    WaitForSingleObject(running.pi.hProcess, 20000);
+    for (const std::string& shownOn : {display, otherDisplay})
+        for (const std::string& systemRoot : {root, otherRoot})
+            for (const char* segment : {"", ".windows", ".clipboard", ".mailslot"})
+                shm_unlink(("/" + host::sync::SessionNamespaceName(shownOn, systemRoot) + segment).c_str());
 }
 
 TEST(RemoteWindowTest, WinExecShowsTheProgramTheWayAsked)

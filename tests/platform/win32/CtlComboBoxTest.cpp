@@ -170,21 +170,31 @@ TEST_F(ComboBoxTest, DropDownListWithTheKeyboard)
     ui::PumpUntilIdle();
     Notifications();
 
-    // Closed: the arrows move the selection at once.
+    // Closed: the arrows choose at once, each choice made (CBN_SELENDOK) with the new item
+    // already selected, then told as a change.
+    std::vector<int> chosenAtOk;
+    spy.handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == top && msg == WM_COMMAND && LOWORD(wParam) == kComboId && HIWORD(wParam) == CBN_SELENDOK)
+            chosenAtOk.push_back(static_cast<int>(SendMessageA(cb, CB_GETCURSEL, 0, 0)));
+        return std::nullopt;
+    };
     Press(VK_DOWN);
     EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 0);
     Press(VK_DOWN);
     EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 1);
     Press(VK_END);
     EXPECT_EQ(WindowText(cb), "delta");
-    EXPECT_EQ(Notifications(), (std::vector<int>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}));
-    // Typing a letter selects by the first letter.
+    EXPECT_EQ(Notifications(), (std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELCHANGE,
+                                                 CBN_SELENDOK, CBN_SELCHANGE}));
+    EXPECT_EQ(chosenAtOk, (std::vector<int>{0, 1, 3}));
+    // Typing a letter chooses by the first letter.
     host::TypeText("b");
     ui::PumpUntilIdle();
     EXPECT_EQ(WindowText(cb), "bravo");
-    EXPECT_EQ(Notifications(), std::vector<int>{CBN_SELCHANGE});
+    EXPECT_EQ(Notifications(), (std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}));
+    spy.handler = nullptr;
 
-    // F4 opens; the arrows move in the list; Enter takes the item.
+    // F4 opens; the arrows move in the open list (no choice yet); Enter takes the item.
     Press(VK_F4);
     EXPECT_EQ(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0), TRUE);
     Press(VK_DOWN);
@@ -405,7 +415,8 @@ TEST_F(ComboBoxTest, DropDownEditTypingAndChoosing)
     Press(VK_DOWN);
     EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(WindowText(cb), "tiger");
-    EXPECT_EQ(Notifications(), std::vector<int>{CBN_SELCHANGE}) << "no edit change for the combo box's own text";
+    EXPECT_EQ(Notifications(), (std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}))
+        << "no edit change for the combo box's own text";
 
     // Choosing from the list with the mouse.
     Click(ArrowPoint(cb));
@@ -442,10 +453,12 @@ TEST_F(ComboBoxTest, SimpleComboShowsItsListAlways)
     Click(ListItemPoint(list, 1));
     EXPECT_EQ(WindowText(cb), "b");
     std::vector<int> got = Notifications();
-    EXPECT_NE(std::find(got.begin(), got.end(), CBN_SELCHANGE), got.end());
+    auto change = std::find(got.begin(), got.end(), CBN_SELCHANGE);
+    ASSERT_NE(change, got.end());
+    EXPECT_TRUE(change != got.begin() && change[-1] == CBN_SELENDOK) << "each change of a simple combo box is a choice";
     Press(VK_DOWN);
     EXPECT_EQ(WindowText(cb), "c");
-    EXPECT_EQ(Notifications(), std::vector<int>{CBN_SELCHANGE});
+    EXPECT_EQ(Notifications(), (std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}));
     SendMessageA(cb, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_EQ(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0), FALSE) << "nothing to drop";
 }

@@ -340,6 +340,35 @@ TEST_F(UserInputTest, HostTextBecomesWindows1252CharactersOnce)
         }
     }
 
+    // The host's text carried by its key-down: it comes where the key-down is translated, as
+    // typed (a word an input method made of one key as well), and nowhere when nobody
+    // translates the key-down (a menu or a dialog took the key).
+    spy.Clear();
+    host::HostKeyDown('E', "\xC3\xA9");
+    host::KeyUp('E');
+    host::HostKeyDown(VK_SPACE, "");
+    host::KeyUp(VK_SPACE);
+    host::HostKeyDown(VK_RETURN, "");
+    host::KeyUp(VK_RETURN);
+    host::HostKeyDown('K', "\xE2\x82\xAC" "abc");
+    host::KeyUp('K');
+    ui::PumpUntilIdle();
+    EXPECT_EQ(chars(WM_CHAR), "\xE9\r\x80" "abc") << "a key whose host text is empty types no character of its own";
+    for (const Recorded& r : spy.Messages(top)) {
+        if (r.message == WM_CHAR) {
+            EXPECT_EQ(r.lParam & ~LPARAM(0xFFFFFFFF), 0) << "the carried text stays with the key-down";
+        }
+    }
+    spy.Clear();
+    host::HostKeyDown('Q', "q");
+    host::KeyUp('Q');
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);  // taken, not translated
+    ui::PumpUntilIdle();
+    EXPECT_EQ(spy.Count(WM_KEYDOWN, top), 1u);
+    EXPECT_EQ(chars(WM_CHAR), "");
+
     // The test typist: characters no US key makes come as VK_PACKET too.
     spy.Clear();
     host::TypeText("\xDF!");

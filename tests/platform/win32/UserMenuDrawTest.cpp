@@ -10,6 +10,7 @@
 
 #include <host/Display.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -327,6 +328,47 @@ TEST_F(UserMenuDrawTest, TheKeyboardMovesThroughTheMenus)
     ui::PumpUntilIdle();
     EXPECT_EQ(Commands(), (std::vector<UINT>{kWrap, kExit}));
     EXPECT_TRUE(MenuWindows().empty());
+}
+
+// A key that a menu takes types nothing, not even into the field that has the focus once the
+// command has run: its text (brought by the host's input with the key-down) goes with the key.
+TEST_F(UserMenuDrawTest, AKeyThatAMenuTakesTypesNothingWhereTheFocusGoesNext)
+{
+    constexpr UINT kField = 300;
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 24, frame,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kField)), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    auto paint = spy.handler;
+    spy.handler = [&, paint](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (hwnd == frame && msg == WM_COMMAND && LOWORD(wParam) == kOpen) {
+            SetFocus(edit);  // the command's field, as a dialog's first edit would take it
+            return 0;
+        }
+        return paint(hwnd, msg, wParam, lParam);
+    };
+    SetActiveWindow(frame);
+    SetFocus(frame);
+    auto typed = [](UINT vk, const char* text) {
+        host::HostKeyDown(vk, text);
+        host::KeyUp(vk);
+    };
+    // Alt+F (the chord's letter makes no text), then O, the Open item's mnemonic, typed.
+    host::RunInNextModalLoop([&](HWND) { typed('O', "o"); });
+    host::KeyDown(VK_MENU);
+    typed('F', "");
+    host::KeyUp(VK_MENU);
+    ui::PumpUntilIdle();
+    std::vector<UINT> commands = Commands();
+    commands.erase(std::remove(commands.begin(), commands.end(), kField), commands.end());  // the field's news
+    EXPECT_EQ(commands, std::vector<UINT>{kOpen});
+    EXPECT_EQ(GetFocus(), edit);
+    typed('N', "n");
+    typed(VK_OEM_7, "\xC3\xA9");  // a key of another layout, é
+    ui::PumpUntilIdle();
+    char text[32] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "n\xE9") << "the menu's O is nowhere; what is typed next comes as typed";
+    spy.handler = paint;
 }
 
 }  // namespace

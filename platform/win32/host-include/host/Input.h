@@ -27,6 +27,11 @@ enum class KeyText { Translate, Host };
 
 // Virtual-key events; a held key repeats with KeyDown again (previous-state bit set).
 void KeyDown(UINT vk, KeyText text = KeyText::Translate);
+// A key pressed on the host's keyboard, with the text the host's input made of it (UTF-8, may be
+// empty; KeyText::Host): the characters travel with the key-down and come as WM_CHAR when, and
+// only when, TranslateMessage translates it. A key that a menu, a dialog's access key or an
+// accelerator takes instead makes no character anywhere.
+void HostKeyDown(UINT vk, const char* utf8);
 void KeyUp(UINT vk);
 // Down and up.
 void PressKey(UINT vk);

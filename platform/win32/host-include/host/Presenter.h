@@ -17,9 +17,10 @@
 //   - Mouse motion, buttons and wheel go to host::MouseMove/MouseDown/MouseUp/MouseWheel
 //     (window coordinates are desktop coordinates); keys go to host::KeyDown/KeyUp as
 //     virtual-key codes (VirtualKeyFromSdl); the characters typed come from the host's text
-//     input (host::HostText, Windows-1252 as WM_CHAR delivers them, in whatever layout the
-//     host's keyboard has), control characters and Alt chords from the platform's own key
-//     translation (TranslateMessage).
+//     input (Windows-1252 as WM_CHAR delivers them, in whatever layout the host's keyboard
+//     has), carried by the key-down that made them (host::HostKeyDown) so that a key a menu or
+//     a dialog takes types nothing; text of no known key comes alone (host::HostText). Control
+//     characters and Alt chords come from the platform's own key translation (TranslateMessage).
 //   - Resizing the window scales the desktop into it, whole (letterboxed when the shapes
 //     differ); the desktop keeps its size, so no program window is cut off, and the pointer's
 //     positions are desktop coordinates still. The other way round, when the program changes the
