@@ -87,6 +87,35 @@ def area(ring):
     return s / 2
 
 
+def round_the_pole(u):
+    """A ring that goes once round the pole (continuous longitudes, open) made to start and end
+    on the date line and closed along the pole, so that it spans exactly one turn from a
+    multiple of 180 degrees: the map then cuts it at its own edges, never across the land."""
+    n = len(u)
+    # The first edge that passes an odd multiple of 180 degrees (the closing edge too).
+    start = None
+    for i in range(n):
+        a = u[i]
+        b = unwrap([u[i], u[(i + 1) % n]])[1]
+        k = math.floor((min(a[0], b[0]) + 180) / 360)
+        line = 360 * k + 180
+        if min(a[0], b[0]) < line <= max(a[0], b[0]):
+            start = (i + 1) % n
+            break
+    if start is None:
+        start = 0
+    r = unwrap(u[start:] + u[:start])
+    last, first = r[-1], unwrap([r[-1], r[0]])[1]
+    line = 360 * math.floor((min(last[0], first[0]) + 180) / 360) + 180
+    t = 0.0 if first[0] == last[0] else (line - last[0]) / (first[0] - last[0])
+    lat = last[1] + t * (first[1] - last[1])
+    # The line as the ring's start sees it and as its end sees it: one turn apart.
+    begin = line + (r[0][0] - first[0])
+    end = begin + (360 if r[-1][0] > r[0][0] else -360)
+    pole = -90.0 if sum(p[1] for p in r) < 0 else 90.0
+    return [(begin, lat)] + r + [(end, lat), (end, pole), (begin, pole)]
+
+
 def cut_at_date_line(ring):
     """The ring with its longitudes kept in -180..180: a ring that passes the 180th meridian
     becomes one piece on each side; a ring round the pole (Antarctica) is closed along the
@@ -98,11 +127,11 @@ def cut_at_date_line(ring):
     u = unwrap(ring)
     turn = u[-1][0] - u[0][0] + (unwrap([u[-1], u[0]])[1][0] - u[-1][0])
     if abs(turn) > 300:  # goes round the pole
-        pole = -90.0 if sum(p[1] for p in u) < 0 else 90.0
-        u = u + [(u[-1][0] + (unwrap([u[-1], u[0]])[1][0] - u[-1][0]), u[0][1])]
-        u = u + [(u[-1][0], pole), (u[0][0], pole)]
-    mean = sum(p[0] for p in u) / len(u)
-    shift = -360 * math.floor((mean + 180) / 360)
+        u = round_the_pole(u)
+        shift = -360 * math.floor((min(p[0] for p in u) + 180.5) / 360)
+    else:
+        mean = sum(p[0] for p in u) / len(u)
+        shift = -360 * math.floor((mean + 180) / 360)
     u = [(x + shift, y) for x, y in u]
     pieces = []
     for k in (-360, 0, 360):

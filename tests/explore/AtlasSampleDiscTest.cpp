@@ -82,6 +82,44 @@ protected:
             std::filesystem::copy_file(png, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
     }
 
+    // The rows of the distance list as the program reads them: name, point, map and hot spot.
+    struct PlaceRow {
+        std::string name;
+        double lat = 0, lon = 0;
+        long map = 0;
+        int spot = -1;
+        long x = 0, y = 0;  // the pixel of its point on its map
+    };
+    std::vector<PlaceRow> PlaceRows()
+    {
+        std::vector<PlaceRow> rows;
+        std::unique_ptr<CAtlasDistCalcVirtualList> list;
+        EXPECT_NO_THROW(list = std::make_unique<CAtlasDistCalcVirtualList>());
+        if (!list)
+            return rows;
+        for (long row = 1; row <= list->GetCount(); ++row) {
+            CVLVirtualData::VLTREEENTRY entry;
+            PlaceRow place;
+            place.map = list->GetTreeEntry(row, entry);
+            place.name = static_cast<LPCSTR>(entry.strTitle);
+            place.lat = std::atof(entry.strSecond);
+            place.lon = std::atof(entry.strThird);
+            place.spot = static_cast<int>(entry.nValues[1]);
+            const atlas::PixelPoint p = atlas::Project(FrameOf(place.map), place.lat, place.lon);
+            place.x = std::lround(p.x);
+            place.y = std::lround(p.y);
+            rows.push_back(place);
+        }
+        return rows;
+    }
+    // The article a place's own hot spot leads to (0 when the spot is missing).
+    DWORD ArticleOf(const PlaceRow& place)
+    {
+        CGrfDocument* doc = Map(place.map);
+        const GRF_HOTSPOT* spot = doc != nullptr ? doc->GetHotSpot(place.spot) : nullptr;
+        return spot != nullptr ? spot->target : 0;
+    }
+
     struct LoadedMap {
         std::unique_ptr<CReference> ref;
         std::unique_ptr<CGrfDocument> doc;
@@ -118,8 +156,6 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
         EXPECT_TRUE(spot->left < p.x && p.x < spot->right && spot->top < p.y && p.y < spot->bottom)
             << p.x << "," << p.y << " outside " << spot->left << "," << spot->top << "-" << spot->right << "," << spot->bottom;
         EXPECT_EQ(0, spot->kind) << "a link";
-        // A click at the point hits a hot spot (this one, or a neighbour's that overlaps it).
-        EXPECT_GT(doc->HitTest(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))), 0);
         auto found = articles.find(spot->target);
         if (found == articles.end())
             found = articles.emplace(spot->target, OpenArticle(static_cast<long>(spot->target))).first;
@@ -147,6 +183,122 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
     EXPECT_TRUE(mapsUsed.count(atlas::kWorldMap)) << "Antarctica's places";
     EXPECT_EQ(atlas::Regions().size() + 1, mapsUsed.size()) << "every political map has places";
     EXPECT_TRUE(NewBoxes().empty());
+}
+
+// A click on a place's own pixel finds its own hot spot first (or the spot it shares with a place
+// of the same article on that pixel). Only where places of two articles fall on one pixel can one
+// of them win, and then it is the smaller country's (an enclave such as Vatican City in Rome).
+TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
+{
+    const std::vector<PlaceRow> places = PlaceRows();
+    ASSERT_GT(places.size(), 500u);
+    std::map<std::string, double> area;  // by country name as the disc writes it
+    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource))
+        area[discbuilder::Cp1252FromUtf8(c.name)] = atlas::AreaSquareKm(c);
+    auto countryOf = [](const std::string& name) {
+        const auto comma = name.find(", ");
+        return comma == std::string::npos ? name : name.substr(comma + 2);
+    };
+    std::set<std::string> yielded;
+    for (const PlaceRow& place : places) {
+        SCOPED_TRACE(place.name);
+        CGrfDocument* doc = Map(place.map);
+        ASSERT_NE(nullptr, doc);
+        const int k = doc->HitTest(static_cast<int>(place.x), static_cast<int>(place.y));
+        ASSERT_GT(k, 0) << "a click at " << place.x << "," << place.y << " on " << place.map << " finds no spot";
+        if (k - 1 == place.spot)
+            continue;
+        // Another place on the very pixel, of another article and a smaller country, won it.
+        const PlaceRow* winner = nullptr;
+        for (const PlaceRow& other : places)
+            if (other.map == place.map && other.spot == k - 1 && other.x == place.x && other.y == place.y)
+                winner = &other;
+        ASSERT_NE(nullptr, winner) << "spot " << k - 1 << " is found first, not the place's own " << place.spot;
+        EXPECT_NE(ArticleOf(*winner), ArticleOf(place)) << winner->name << " shares the pixel but not its spot";
+        EXPECT_LT(area[countryOf(winner->name)], area[countryOf(place.name)]) << winner->name << " wins the pixel";
+        yielded.insert(place.name);
+    }
+    // The places that a larger neighbour's spot used to hide open their own article.
+    for (const char* name : {"Vatican City", "Gibraltar", "Gibraltar Town, Gibraltar", "Liechtenstein", "Jersey",
+                             "Hebron, Palestine", "Macau", "Macau City, Macau", "Montserrat", "St Barthelemy",
+                             "St Maarten (Dutch)", "St Martin (French)", "St Kitts & Nevis"}) {
+        const auto found = std::find_if(places.begin(), places.end(), [&](const PlaceRow& p) { return p.name == name; });
+        ASSERT_NE(places.end(), found) << name;
+        EXPECT_EQ(0u, yielded.count(name)) << name << " yields its pixel";
+        const std::string title = OpenArticle(static_cast<long>(ArticleOf(*found)));
+        EXPECT_EQ(countryOf(name), title) << name;
+    }
+    std::string list;
+    for (const std::string& name : yielded)
+        list += " " + name + ";";
+    RecordProperty("yielded", list);
+}
+
+// Every place lies on the map it opens on, and its country's article shows that map; every map of
+// a country's article shows one of its places.
+TEST_F(AtlasSampleDiscTest, EveryPlaceLiesOnItsMapAndItsArticleShowsThatMap)
+{
+    const std::vector<PlaceRow> places = PlaceRows();
+    ASSERT_GT(places.size(), 500u);
+    std::map<DWORD, std::set<long>> mapsOfArticle;  // the maps among the article's media
+    std::map<DWORD, std::set<long>> mapsOfPlaces;   // the maps its places lie on
+    for (const PlaceRow& place : places) {
+        SCOPED_TRACE(place.name);
+        const atlas::MapFrame frame = FrameOf(place.map);
+        EXPECT_TRUE(atlas::Shows(frame, place.lat, place.lon, 0))
+            << place.lat << "," << place.lon << " lies off map " << place.map;
+        CGrfDocument* doc = Map(place.map);
+        ASSERT_NE(nullptr, doc);
+        CDib full("T:\\disc\\info_dat\\vl.dat", doc->GetFullImagePosition());
+        EXPECT_TRUE(place.x >= 0 && place.x < full.GetWidth() && place.y >= 0 && place.y < full.GetHeight())
+            << place.x << "," << place.y << " off the picture of " << place.map;
+        const DWORD article = ArticleOf(place);
+        ASSERT_NE(0u, article);
+        if (!mapsOfArticle.count(article)) {
+            CArticleDocument doc2;
+            ASSERT_TRUE(doc2.Open(new CReference(static_cast<long>(article), "")));
+            auto& maps = mapsOfArticle[article];
+            for (int i = 0; i < doc2.GetMediaEntryCount(); ++i) {
+                const long number = static_cast<long>(doc2.GetMediaRin(i));
+                if (number == static_cast<long>(atlas::kWorldMap))
+                    maps.insert(number);
+                for (const atlas::Region& r : atlas::Regions())
+                    if (number == static_cast<long>(r.political))
+                        maps.insert(number);
+            }
+        }
+        EXPECT_TRUE(mapsOfArticle[article].count(place.map)) << "its article does not show map " << place.map;
+        mapsOfPlaces[article].insert(place.map);
+    }
+    for (const auto& [article, maps] : mapsOfArticle) {
+        SCOPED_TRACE(OpenArticle(static_cast<long>(article)));
+        EXPECT_EQ(mapsOfPlaces[article], maps) << "the article shows a map none of its places lies on";
+    }
+}
+
+// Every country of the outlines has its article and its row in the place lists, and every city
+// row is named by its city, never "Jamaica, Jamaica" after the zone it names.
+TEST_F(AtlasSampleDiscTest, EveryCountryHasAnArticleAndARowAndCitiesAreNamedByTheirCity)
+{
+    const std::vector<PlaceRow> places = PlaceRows();
+    ASSERT_GT(places.size(), 500u);
+    std::map<std::string, const PlaceRow*> byName;
+    for (const PlaceRow& place : places) {
+        byName[place.name] = &place;
+        const auto comma = place.name.find(", ");
+        if (comma != std::string::npos) {
+            EXPECT_NE(place.name.substr(0, comma), place.name.substr(comma + 2)) << place.name;
+        }
+    }
+    const std::vector<atlas::Country> countries =
+        atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource);
+    for (const atlas::Country& c : countries) {
+        const std::string name = discbuilder::Cp1252FromUtf8(c.name);
+        SCOPED_TRACE(name);
+        const auto row = byName.find(name);
+        ASSERT_NE(byName.end(), row) << "no place row";
+        EXPECT_EQ(name, OpenArticle(static_cast<long>(ArticleOf(*row->second))));
+    }
 }
 
 TEST_F(AtlasSampleDiscTest, TheWorldMapLeadsToTwinsThatLeadBackAndEveryMapHasALegend)

@@ -239,7 +239,8 @@ const std::vector<Region>& Regions()
         // Together they hold every land pixel of the world map but Antarctica's; the spots are
         // written a pixel larger than their boxes, so that boxes that meet overlap (the hit test
         // takes neither edge), and every map reaches a degree past its boxes, so that whichever
-        // box wins a pixel, its map shows the point.
+        // box wins a pixel, its map shows the point. A map's own land reaches as far as its
+        // countries' places lie: Oceania's west to Australia's Cocos Islands.
         const Row rows[] = {
             {"Central America and the Caribbean", -118, -58, 5, 33, {{-118, 5, -58, 24}}},
             {"Middle East", 24, 64, 10, 43, {{25, 12, 63, 42}}},
@@ -248,7 +249,7 @@ const std::vector<Region>& Regions()
             {"South America", -93, -30, -57, 14, {{-93, -57, -30, 13}, {-111, -28.5, -108, -26}}},
             {"Africa", -26, 60, -36, 38, {{-26, -36, 60, 35}, {36, -54, 76, -36}}},
             {"Asia", 25, 180, -12, 82, {{45, -12, 180, 82}, {-180, 64, -168, 75}}},
-            {"Oceania", 110, 235, -50, 20, {{110, -56, 180, -12}, {-180, -50, -125, 23}}},
+            {"Oceania", 95, 235, -50, 20, {{110, -56, 180, -12}, {-180, -50, -125, 23}}},
         };
         std::vector<Region> out;
         std::uint32_t n = 0;
@@ -304,20 +305,30 @@ int RegionOf(const Country& country)
     return found == continents.end() ? -1 : index(found->second);
 }
 
-int MostDetailedRegion(double lat, double lon)
+int NearestRegion(double lat, double lon)
 {
     int best = -1;
-    double bestScale = 0;
+    double bestDistance = 0;
     const auto& regions = Regions();
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const MapFrame& f = regions[i].frame;
-        const double scale = f.height / (f.north - f.south);
-        if (scale > bestScale && Shows(f, lat, lon, 6)) {
+        if (!Shows(f, lat, lon, 6))
+            continue;
+        const double distance = std::hypot(FrameLongitude(f, lon) - (f.west + f.east) / 2, lat - (f.south + f.north) / 2);
+        if (best < 0 || distance < bestDistance) {
             best = static_cast<int>(i);
-            bestScale = scale;
+            bestDistance = distance;
         }
     }
     return best;
+}
+
+int PlaceRegion(const Country& country, double lat, double lon)
+{
+    const int own = RegionOf(country);
+    if (own >= 0 && Shows(Regions()[static_cast<std::size_t>(own)].frame, lat, lon, 6))
+        return own;
+    return NearestRegion(lat, lon);
 }
 
 std::vector<std::vector<int>> Neighbours(const std::vector<Country>& countries)

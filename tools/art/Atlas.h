@@ -82,10 +82,12 @@ struct Region {
 const std::vector<Region>& Regions();
 // The region a country belongs to, as an index into Regions(); -1 for none (Antarctica).
 int RegionOf(const Country& country);
-// The most detailed map (its frame) that shows a point: the region map of the largest scale
-// that holds it 6 pixels inside its edges, else the flat world map. Index into Regions(), -1
-// for the world map.
-int MostDetailedRegion(double lat, double lon);
+// Of the region maps that hold a point 6 pixels inside their edges, the one whose middle lies
+// nearest it (in degrees), as an index into Regions(); -1 (the world map) when none holds it.
+int NearestRegion(double lat, double lon);
+// The map a place of a country is put on: its country's region map when that holds the point 6
+// pixels inside its edges, else the nearest map that holds it (NearestRegion).
+int PlaceRegion(const Country& country, double lat, double lon);
 
 // For every country, the countries whose outlines touch its own (points closer than about
 // 12 km, the simplification's tolerance), in the order of the list.

@@ -37,6 +37,56 @@ std::vector<POINT> RingPoints(const MapFrame& frame, const std::vector<GeoPoint>
     return points;
 }
 
+// An edge that the outline file made where it cut a ring at the date line or closed it along
+// a pole: the map's edge, not a coast or a border.
+bool CutEdge(const GeoPoint& a, const GeoPoint& b)
+{
+    return (std::fabs(a.lon) == 180 && a.lon == b.lon) || (std::fabs(a.lat) == 90 && a.lat == b.lat);
+}
+
+// The ring's coasts and borders as lines: its edges but the cut ones, in runs of joined points.
+std::vector<std::vector<POINT>> OutlineRuns(const MapFrame& frame, const std::vector<GeoPoint>& ring)
+{
+    const double shift = RingShift(frame, ring);
+    auto pixel = [&](const GeoPoint& p) {
+        const PixelPoint q = Project(frame, p.lat, p.lon + shift);
+        return POINT{static_cast<LONG>(std::lround(q.x)), static_cast<LONG>(std::lround(q.y))};
+    };
+    // Start after a cut edge when there is one, so that no run is split at the ring's start.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        if (CutEdge(ring[i], ring[(i + 1) % ring.size()])) {
+            start = (i + 1) % ring.size();
+            break;
+        }
+    std::vector<std::vector<POINT>> runs(1);
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const GeoPoint& a = ring[(start + k) % ring.size()];
+        const GeoPoint& b = ring[(start + k + 1) % ring.size()];
+        if (CutEdge(a, b)) {
+            if (!runs.back().empty())
+                runs.emplace_back();
+            continue;
+        }
+        if (runs.back().empty())
+            runs.back().push_back(pixel(a));
+        const POINT q = pixel(b);
+        if (runs.back().back().x != q.x || runs.back().back().y != q.y)
+            runs.back().push_back(q);
+    }
+    return runs;
+}
+
+void DrawRuns(HDC dc, const MapFrame& frame, const std::vector<GeoPoint>& ring)
+{
+    for (std::vector<POINT>& run : OutlineRuns(frame, ring)) {
+        if (run.size() == 1)
+            run.push_back(run.front());
+        if (!run.empty())
+            Polyline(dc, run.data(), static_cast<int>(run.size()));
+    }
+}
+
 // FALSE when the ring lies wholly off the map (its box does not meet the frame's).
 bool RingOnMap(const MapFrame& frame, const std::vector<GeoPoint>& ring)
 {
@@ -70,15 +120,9 @@ void DrawOutlines(HDC dc, const std::vector<Country>& countries, const MapFrame&
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     for (const Country& c : countries)
-        for (const auto& ring : c.rings) {
-            if (!RingOnMap(frame, ring))
-                continue;
-            std::vector<POINT> points = RingPoints(frame, ring);
-            if (points.size() < 2)
-                continue;
-            points.push_back(points.front());
-            Polyline(dc, points.data(), static_cast<int>(points.size()));
-        }
+        for (const auto& ring : c.rings)
+            if (RingOnMap(frame, ring) && RingPoints(frame, ring).size() >= 2)
+                DrawRuns(dc, frame, ring);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
 }
@@ -152,13 +196,14 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         RECT all{0, 0, frame.width, frame.height};
         FillRect(dc, &all, sea);
         DeleteObject(sea);
-        HPEN pen = CreatePen(PS_SOLID, 1, kOutline);
-        HGDIOBJ oldPen = SelectObject(dc, pen);
+        // The land filled (edged in its own colour), then the coasts and borders over it: the
+        // lines where a ring was cut at the date line or closed along a pole are not drawn.
         for (std::size_t i = 0; i < countries.size(); ++i) {
             const Country& c = countries[i];
             const COLORREF fill = c.continent == "AN" ? kIce : kLand[std::clamp(colours[i], 0, 5)];
             HBRUSH brush = CreateSolidBrush(fill);
-            HGDIOBJ oldBrush = SelectObject(dc, brush);
+            HPEN edge = CreatePen(PS_SOLID, 1, fill);
+            HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, edge);
             for (const auto& ring : c.rings) {
                 if (!RingOnMap(frame, ring))
                     continue;
@@ -167,8 +212,16 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                     Polygon(dc, points.data(), static_cast<int>(points.size()));
             }
             SelectObject(dc, oldBrush);
+            SelectObject(dc, oldPen);
             DeleteObject(brush);
+            DeleteObject(edge);
         }
+        HPEN pen = CreatePen(PS_SOLID, 1, kOutline);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        for (const Country& c : countries)
+            for (const auto& ring : c.rings)
+                if (RingOnMap(frame, ring) && !DrawnAsDot(frame, ring))
+                    DrawRuns(dc, frame, ring);
         SelectObject(dc, oldPen);
         DeleteObject(pen);
         // An island too small for its outline at this scale is a dot, so that it stays on the map.

@@ -93,21 +93,6 @@ std::string Degrees(double value)
     return text;
 }
 
-// The hot spot of a point on a map: 12 pixels round it, kept on the picture.
-GrfHotSpot SpotAt(const atlas::MapFrame& frame, double lat, double lon, std::uint32_t target)
-{
-    const atlas::PixelPoint p = atlas::Project(frame, lat, lon);
-    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
-    GrfHotSpot spot;
-    spot.left = std::max(-1, x - kHotSpotHalf);
-    spot.right = std::min(frame.width + 1, x + kHotSpotHalf);
-    spot.top = std::max(-1, y - kHotSpotHalf);
-    spot.bottom = std::min(frame.height + 1, y + kHotSpotHalf);
-    spot.kind = GrfHotSpotKind::Link;
-    spot.target = target;
-    return spot;
-}
-
 // The atlas, its articles as source texts (name and text) to be parsed by the caller.
 SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pair<std::string, std::string>>& articleTexts)
 {
@@ -172,29 +157,102 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
             places.push_back({countries[i].name, i, countries[i].label.lat, countries[i].label.lon,
                               Degrees(countries[i].label.lat), Degrees(countries[i].label.lon)});
 
-    // Every place on its most detailed map: the hot spots of each map, in the places' order.
+    // Every place on its country's map (or the nearest one that shows it), with a hot spot
+    // round its pixel. Places of one article on one pixel share a spot. A spot is cut short of
+    // every other place's pixel, so that a click on a place finds its own spot first; where two
+    // articles' places fall on one pixel, the smaller country's spot comes first (an enclave, a
+    // small island beside a larger one), so the spots go smallest country first.
     const std::size_t worldIndex = regions.size();
-    std::vector<std::vector<GrfHotSpot>> spots(regions.size() + 1);
+    struct Pin {
+        std::size_t place;  // the first of the places that share the spot
+        int x, y;           // the pixel the place is drawn on
+        double area;        // its country's, for the order
+    };
+    std::vector<std::vector<Pin>> pins(regions.size() + 1);
+    std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
     std::vector<std::vector<atlas::MapMark>> marks(regions.size() + 1);
-    for (const Place& p : places) {
-        const int region = atlas::MostDetailedRegion(p.lat, p.lon);
+    std::vector<double> areaOf(countries.size());
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        areaOf[i] = atlas::AreaSquareKm(countries[i]);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const Place& p = places[k];
+        const int region = atlas::PlaceRegion(countries[p.country], p.lat, p.lon);
         const std::size_t map = region < 0 ? worldIndex : static_cast<std::size_t>(region);
         const atlas::MapFrame frame = region < 0 ? atlas::WorldFrame() : regions[map].frame;
+        const atlas::PixelPoint at = atlas::Project(frame, p.lat, p.lon);
+        const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+        mapOf[k] = map;
+        std::size_t shared = pins[map].size();
+        for (std::size_t n = 0; n < pins[map].size(); ++n) {
+            const Pin& other = pins[map][n];
+            if (other.x == x && other.y == y && articleOf[places[other.place].country] == articleOf[p.country])
+                shared = n;
+        }
+        if (shared == pins[map].size())
+            pins[map].push_back({k, x, y, areaOf[p.country]});
+        pinOf[k] = shared;
+        // A country's own row is drawn by its outline; the cities get a dot.
+        if (p.name != countries[p.country].name)
+            marks[map].push_back({{p.lon, p.lat}});
+    }
+    std::vector<std::vector<GrfHotSpot>> spots(regions.size() + 1);
+    std::vector<std::vector<int>> spotOfPin(regions.size() + 1);
+    for (std::size_t map = 0; map < pins.size(); ++map) {
+        const atlas::MapFrame frame = map == worldIndex ? atlas::WorldFrame() : regions[map].frame;
+        std::vector<std::size_t> order(pins[map].size());
+        for (std::size_t n = 0; n < order.size(); ++n)
+            order[n] = n;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return pins[map][a].area < pins[map][b].area; });
+        spotOfPin[map].assign(order.size(), -1);
+        for (const std::size_t n : order) {
+            const Pin& pin = pins[map][n];
+            // The hit test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
+            GrfHotSpot spot;
+            spot.left = std::max(-1, pin.x - kHotSpotHalf);
+            spot.right = std::min(frame.width + 1, pin.x + kHotSpotHalf);
+            spot.top = std::max(-1, pin.y - kHotSpotHalf);
+            spot.bottom = std::min(frame.height + 1, pin.y + kHotSpotHalf);
+            for (const Pin& other : pins[map]) {
+                const int dx = other.x - pin.x, dy = other.y - pin.y;
+                if ((dx == 0 && dy == 0) || !(spot.left < other.x && other.x < spot.right && spot.top < other.y && other.y < spot.bottom))
+                    continue;
+                // Cut along the axis the two lie farther apart on.
+                if (std::abs(dx) >= std::abs(dy)) {
+                    if (dx > 0)
+                        spot.right = other.x;
+                    else
+                        spot.left = other.x;
+                } else if (dy > 0) {
+                    spot.bottom = other.y;
+                } else {
+                    spot.top = other.y;
+                }
+            }
+            spot.kind = GrfHotSpotKind::Link;
+            spot.target = articleOf[places[pin.place].country];
+            spotOfPin[map][n] = static_cast<int>(spots[map].size());
+            spots[map].push_back(spot);
+        }
+    }
+    // The maps each country's places lie on: its article shows them.
+    std::vector<std::vector<std::size_t>> mapsOf(countries.size());
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const Place& p = places[k];
         AtlasPlace out;
         out.name = p.name;
         out.code = countries[p.country].code;
         out.latitude = p.latText;
         out.longitude = p.lonText;
-        out.map = region < 0 ? atlas::kWorldMap : regions[map].political;
-        out.hotSpot = static_cast<int>(spots[map].size());
+        out.map = mapOf[k] == worldIndex ? atlas::kWorldMap : regions[mapOf[k]].political;
+        out.hotSpot = spotOfPin[mapOf[k]][pinOf[k]];
         out.article = articleOf[p.country];
         if (out.hotSpot >= (1 << 17))
             throw std::invalid_argument("atlas: the place \"" + p.name + "\" would need a hot spot beyond what a hit can name");
-        spots[map].push_back(SpotAt(frame, p.lat, p.lon, out.article));
-        // A country's own row is drawn by its outline; the cities get a dot.
-        if (p.name != countries[p.country].name)
-            marks[map].push_back({{p.lon, p.lat}});
         atlasOut.places.push_back(std::move(out));
+        auto& maps = mapsOf[p.country];
+        if (std::find(maps.begin(), maps.end(), mapOf[k]) == maps.end())
+            maps.push_back(mapOf[k]);
     }
 
     const art::Picture politicalLegend = atlas::DrawLegend(false);
@@ -265,21 +323,29 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         if (articleOf[i] == 0)
             continue;
         const atlas::Country& c = countries[i];
-        const int region = atlas::RegionOf(c);
+        // Its maps: its region's first, then the others in the atlas's order, the world map last.
+        std::vector<std::size_t> maps = mapsOf[i];
+        const int own = atlas::RegionOf(c);
+        std::sort(maps.begin(), maps.end(), [own](std::size_t a, std::size_t b) {
+            return std::make_pair(static_cast<int>(a) != own, a) < std::make_pair(static_cast<int>(b) != own, b);
+        });
         std::string text = "number: " + std::to_string(articleOf[i]) + "\ntitle: " + c.name +
                            "\ncategory: 1\ndate: 99/06/01\n";
-        if (region >= 0) {
-            const atlas::Region& r = regions[static_cast<std::size_t>(region)];
+        std::vector<std::string> shownOn;
+        for (const std::size_t map : maps) {
+            if (map == worldIndex) {
+                text += "media: " + std::to_string(atlas::kWorldMap) + " | C | The flat world map.\n";
+                continue;
+            }
+            const atlas::Region& r = regions[map];
             text += "media: " + std::to_string(r.political) + " | C | Map of " + r.name + ".\n";
             text += "media: " + std::to_string(r.terrain) + " | C | Terrain of " + r.name + ".\n";
             text += "related: " + r.name + " | vl://" + SixDigits(r.article) + "\n";
-        } else {
-            text += "media: " + std::to_string(atlas::kWorldMap) + " | C | The flat world map.\n";
+            shownOn.push_back(Link(r.name, r.article));
         }
         text += "\n= Introduction\n**" + Plain(c.name) + "** lies in " + ContinentName(c.continent);
-        if (region >= 0)
-            text += "; the atlas shows it on the map of " +
-                    Link(regions[static_cast<std::size_t>(region)].name, regions[static_cast<std::size_t>(region)].article);
+        if (!shownOn.empty())
+            text += "; the atlas shows it on the " + std::string(shownOn.size() == 1 ? "map" : "maps") + " of " + Series(shownOn);
         text += ".\n[media 0]\n";
 
         std::vector<std::string> touching;
@@ -299,13 +365,13 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         text += "\n= Time zones\n";
         const auto cities = citiesOf.find(i);
         if (cities == citiesOf.end()) {
-            text += "The time-zone database names none of its clocks after a place in " + Plain(c.name) + ".\n";
+            text += "The time-zone database sets none of its clocks at a place in " + Plain(c.name) + ".\n";
         } else {
             std::vector<std::string> names;
             for (const std::string& city : cities->second)
                 names.push_back(Plain(city));
-            text += "The time-zone database names " + std::string(names.size() == 1 ? "its clock" : "its clocks") +
-                    " for " + Plain(c.name) + " after " + Series(names) + ".\n";
+            text += "The time-zone database sets " + std::string(names.size() == 1 ? "the clock" : "the clocks") +
+                    " of " + Plain(c.name) + " at " + Series(names) + ".\n";
         }
         articleTexts.push_back({"atlas article of " + c.code, text});
     }
@@ -315,7 +381,7 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         const atlas::Region& r = regions[i];
         std::vector<std::string> members;
         for (std::size_t k = 0; k < countries.size(); ++k)
-            if (articleOf[k] != 0 && atlas::RegionOf(countries[k]) == static_cast<int>(i))
+            if (articleOf[k] != 0 && std::find(mapsOf[k].begin(), mapsOf[k].end(), i) != mapsOf[k].end())
                 members.push_back(Link(countries[k].name, articleOf[k]));
         std::string text = "number: " + std::to_string(r.article) + "\ntitle: " + r.name +
                            "\ncategory: 1\ndate: 99/06/01\n";
@@ -518,12 +584,6 @@ const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder)
         slot.first = stamp;
     }
     return *slot.second;
-}
-
-std::uint32_t AtlasMapFor(double latitude, double longitude)
-{
-    const int region = atlas::MostDetailedRegion(latitude, longitude);
-    return region < 0 ? atlas::kWorldMap : atlas::Regions()[static_cast<std::size_t>(region)].political;
 }
 
 }  // namespace discbuilder

@@ -6,10 +6,12 @@
 //     each other in a "MAP_OLAY" list, zoom out to 3000732 and carry a legend; the item number
 //     at offset 24 is the region's article (0 on the world map).
 //   - every place (the time-zone cities of lists/places.txt and one row per country at its label
-//     point) gets a link hot spot to its country's article around its point on the most detailed
-//     map that shows it; the terrain twin carries the same hot spots.
-//   - the country articles (the show list's numbers from 1100, matched by name) and one article
-//     per region, each with its region's map as a media entry.
+//     point) gets a link hot spot to its country's article around its point on its country's
+//     region map, or where that does not show it on the nearest map that does (PlaceRegion);
+//     the terrain twin carries the same hot spots. A spot stops short of every other place's
+//     pixel, so that a click on a place finds its own spot first.
+//   - the country articles (the show list's numbers from 1100, matched by name), each with the
+//     maps its places lie on as media entries, and one article per region with its map.
 //   - the rows of the place lists: each place's map and its hit (section 220, the hot spot's
 //     index, length 1).
 #pragma once
@@ -54,8 +56,5 @@ bool HasAtlasSources(const std::filesystem::path& sampleFolder);
 // an article, or a missing picture of the earth; std::invalid_argument for a hit that does not
 // fit a hit position (offset 17 bits, length 7 bits).
 const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder);
-
-// The map of a place (its hot spot's picture) by the place's point: the map number.
-std::uint32_t AtlasMapFor(double latitude, double longitude);
 
 }  // namespace discbuilder

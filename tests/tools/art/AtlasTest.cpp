@@ -83,9 +83,16 @@ TEST(AtlasProjectionTest, PlateCarreeWithFramesAcrossTheDateLine)
         const double across = (r.frame.east - r.frame.west) * std::cos((r.frame.north + r.frame.south) / 2 * M_PI / 180);
         EXPECT_NEAR(across / (r.frame.north - r.frame.south), double(r.frame.width) / r.frame.height, 0.01);
     }
-    // The most detailed map: Paris on Europe's, Vostok on the world map.
-    EXPECT_EQ("Europe", atlas::Regions()[static_cast<std::size_t>(atlas::MostDetailedRegion(48.85, 2.35))].name);
-    EXPECT_EQ(-1, atlas::MostDetailedRegion(-78.4, 106.9));
+    // The nearest map that shows a point: Paris on Europe's, the Canaries on Africa's (not on North
+    // America's, which reaches them too), Vostok on the world map.
+    EXPECT_EQ("Europe", atlas::Regions()[static_cast<std::size_t>(atlas::NearestRegion(48.85, 2.35))].name);
+    EXPECT_EQ("Africa", atlas::Regions()[static_cast<std::size_t>(atlas::NearestRegion(28.1, -15.4))].name);
+    EXPECT_EQ(-1, atlas::NearestRegion(-78.4, 106.9));
+    // A place goes on its country's map where that shows it: Hong Kong on Asia's, though Oceania's
+    // reaches it; Kaliningrad, west of Asia's map, on Europe's.
+    atlas::Country hongKong{"HK", "AS", "Hong Kong", {}, {}}, russia{"RU", "AS", "Russia", {}, {}};
+    EXPECT_EQ("Asia", atlas::Regions()[static_cast<std::size_t>(atlas::PlaceRegion(hongKong, 22.28, 114.15))].name);
+    EXPECT_EQ("Europe", atlas::Regions()[static_cast<std::size_t>(atlas::PlaceRegion(russia, 54.72, 20.5))].name);
 }
 
 TEST(AtlasSourcesTest, TheCommittedOutlinesGiveNeighboursAndAreas)
@@ -124,9 +131,78 @@ TEST(AtlasSourcesTest, TheCommittedOutlinesGiveNeighboursAndAreas)
         for (int n : neighbours[i])
             clashes += colours[i] == colours[static_cast<std::size_t>(n)];
     EXPECT_EQ(0, clashes);
-    // Antarctica is closed along the map's bottom edge.
-    const auto& antarctica = countries[byCode.at("AQ")].rings.front();
+    // Antarctica is one ring round the pole, closed along the map's bottom edge and cut only at
+    // the date line, the map's own edge: its land is whole on both sides of the 0 meridian.
+    const atlas::Country& aq = countries[byCode.at("AQ")];
+    const auto& antarctica = aq.rings.front();
     EXPECT_TRUE(std::any_of(antarctica.begin(), antarctica.end(), [](const atlas::GeoPoint& p) { return p.lat == -90; }));
+    for (const auto& ring : aq.rings)
+        for (const atlas::GeoPoint& p : ring)
+            if (p.lat == -90) {
+                EXPECT_EQ(180.0, std::fabs(p.lon)) << "a ring reaches the pole at " << p.lon;
+            }
+    for (const double lon : {-179.0, -90.0, -0.01, 0.0, 0.01, 90.0, 179.0})
+        EXPECT_TRUE(atlas::Holds(aq, -85, lon)) << lon;
+}
+
+// The colour of a picture's pixel (rows stored bottom up, blue first) as 0xRRGGBB.
+std::uint32_t PixelAt(const art::Picture& p, int x, int y)
+{
+    const std::uint8_t* q = &p.bgr[static_cast<std::size_t>(p.height - 1 - y) * p.Stride() + static_cast<std::size_t>(x) * 3];
+    return static_cast<std::uint32_t>(q[2]) << 16 | static_cast<std::uint32_t>(q[1]) << 8 | q[0];
+}
+
+// A ring that the outlines cut at the date line or closed along a pole keeps its land whole on
+// the map: no coast line is drawn along the cut, while its real coasts are.
+TEST(AtlasArtTest, TheMapsDrawNoLineWhereARingWasCut)
+{
+    // An island from 170 E to 170 W cut at the date line, on a map that passes 180 degrees.
+    const auto island = atlas::ParseCountries("country FJ OC Island\nlabel 175 0\n"
+                                              "ring 4\n170 -10\n180 -10\n180 10\n170 10\n"
+                                              "ring 4\n-180 -10\n-170 -10\n-170 10\n-180 10\n",
+                                              "island");
+    const atlas::MapFrame frame{150, 210, -30, 30, 240, 240};
+    const art::Picture map = atlas::DrawPoliticalMap(island, {0}, frame, {}, false);
+    ASSERT_EQ(240, map.width);
+    auto at = [&](const art::Picture& picture, const atlas::MapFrame& f, double lat, double lon) {
+        const atlas::PixelPoint p = atlas::Project(f, lat, lon);
+        return PixelAt(picture, std::min(f.width - 1, static_cast<int>(std::lround(p.x))),
+                       std::min(f.height - 1, static_cast<int>(std::lround(p.y))));
+    };
+    const std::uint32_t land = at(map, frame, 0, 175);
+    for (const double lat : {-5.0, 0.0, 5.0})
+        EXPECT_EQ(land, at(map, frame, lat, 180)) << "across the date line at " << lat;
+    EXPECT_NE(land, at(map, frame, 0, 170)) << "the west coast";
+    EXPECT_NE(land, at(map, frame, 0, -170)) << "the east coast";
+
+    // A cap round the south pole on the world map: no line along the map's edges.
+    const auto cap = atlas::ParseCountries("country AQ AN Cap\nlabel 0 -85\n"
+                                           "ring 7\n180 -70\n0 -65\n-180 -70\n-180 -90\n0 -90\n180 -90\n180 -80\n",
+                                           "cap");
+    const atlas::MapFrame world = atlas::WorldFrame();
+    const art::Picture flat = atlas::DrawPoliticalMap(cap, {0}, world, {}, false);
+    const std::uint32_t ice = at(flat, world, -80, 90);
+    EXPECT_EQ(ice, at(flat, world, -80, -180)) << "the west edge";
+    EXPECT_EQ(ice, at(flat, world, -80, 180)) << "the east edge";
+    EXPECT_EQ(ice, at(flat, world, -90, 90)) << "the bottom edge";
+    EXPECT_NE(ice, at(flat, world, -65, 0)) << "the coast";
+}
+
+// The committed outlines on the flat world map: Antarctica's ice is whole along the 0 meridian.
+TEST(AtlasArtTest, TheWorldMapDrawsAntarcticaWhole)
+{
+    const auto countries = atlas::ReadCountries(std::string(VL_SAMPLE_DIR) + "/atlas/countries.txt");
+    const atlas::MapFrame world = atlas::WorldFrame();
+    const art::Picture flat =
+        atlas::DrawPoliticalMap(countries, atlas::PoliticalColours(atlas::Neighbours(countries)), world, {}, false);
+    ASSERT_EQ(world.width, flat.width);
+    const int x = static_cast<int>(std::lround(atlas::Project(world, 0, 0).x));
+    const std::uint32_t ice = PixelAt(flat, x + 20, static_cast<int>(std::lround(atlas::Project(world, -80, 0).y)));
+    for (double lat = -72; lat >= -89; lat -= 1) {
+        const int y = static_cast<int>(std::lround(atlas::Project(world, lat, 0).y));
+        EXPECT_EQ(ice, PixelAt(flat, x, y)) << lat;
+        EXPECT_EQ(ice, PixelAt(flat, x - 1, y)) << lat;
+    }
 }
 
 TEST(AtlasSourcesTest, ThePictureOfTheEarthIsCheckedWhenRead)
