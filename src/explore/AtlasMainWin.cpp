@@ -904,6 +904,9 @@ void CAtlasMainWin::ToggleControlPad()
         m_wndPad.SetWindowPos(&wndTop, 10, 1, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         if (pButton != NULL)
             pButton->SetDib(TRUE);
+        // The pad has the keys, so that F4 or Alt+Down opens its list of overlays.
+        if (IsWindowVisible())
+            m_wndPad.SetFocus();
     }
     if (Exists(m_pMapSearch) && m_pMapSearch->IsWindowVisible())
         PlaceMapSearch();
