@@ -708,7 +708,11 @@ void CAtlasMainWin::ShowMode(int nMode)
     } else {
         if (Exists(m_pMapSearch))
             m_pMapSearch->ShowWindow(SW_HIDE);
-        if (IsWindowVisible())
+        // A map switched from the overlay pad leaves the keys on the pad, for the next theme.
+        const HWND hFocus = ::GetFocus();
+        const BOOL bOnPad = hFocus != NULL && Exists(&m_wndPad) && m_wndPad.IsWindowVisible() &&
+                            (hFocus == m_wndPad.GetSafeHwnd() || ::IsChild(m_wndPad.GetSafeHwnd(), hFocus));
+        if (IsWindowVisible() && !bOnPad)
             SetFocus();
     }
     Invalidate();
