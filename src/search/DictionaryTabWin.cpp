@@ -278,6 +278,10 @@ void CDictionaryTabWin::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_DOWN: m_wndEntry.GetEdit().SetSel(-1, 0); nCode = SB_LINEDOWN; break;
     default: break;
     }
+    // The pane scrolls and takes the keys; a key that neither scrolls nor looks up (a letter that
+    // reached the panel) leaves them where they are.
+    if (nCode == 0xFFFF && nChar != VK_RETURN)
+        return;
     CWnd& pane = m_nCurrentTab == 1 ? static_cast<CWnd&>(m_wndDefinitions) : static_cast<CWnd&>(m_wndWordList);
     pane.SendMessage(WM_VSCROLL, MAKEWPARAM(nCode, 0), 0);
 }
