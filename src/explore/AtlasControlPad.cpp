@@ -53,6 +53,10 @@ BEGIN_MESSAGE_MAP(CAtlasControlPad, CPaletteMainWin)
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
     ON_COMMAND(IDC_PAD_TOGGLE_LIST, OnToggleList)
     ON_BN_DOUBLECLICKED(IDC_PAD_TOGGLE_LIST, OnToggleList)
     ON_COMMAND(IDC_PAD_CLOSE, OnClosePad)
@@ -229,6 +233,46 @@ void CAtlasControlPad::OnPaint()
     dc.SetBkColor(crOldBk);
     dc.SetTextColor(crOldText);
     dc.SelectObject(pOldFont);
+    // Where the keys are: the name box, as a drop list's field shows it.
+    if (::GetFocus() == GetSafeHwnd()) {
+        CRect focus = frame;
+        focus.DeflateRect(2, 2);
+        dc.SetTextColor(0x02000000);
+        dc.SetBkColor(0x02FFFFFF);
+        dc.DrawFocusRect(&focus);
+    }
+}
+
+void CAtlasControlPad::OnSetFocus(CWnd* pOldWnd)
+{
+    CPaletteMainWin::OnSetFocus(pOldWnd);
+    const CRect box = GetNameBox();
+    InvalidateRect(&box);
+}
+
+void CAtlasControlPad::OnKillFocus(CWnd* pNewWnd)
+{
+    CPaletteMainWin::OnKillFocus(pNewWnd);
+    const CRect box = GetNameBox();
+    InvalidateRect(&box);
+}
+
+void CAtlasControlPad::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_F4) {
+        ToggleOverlayList();
+        return;
+    }
+    CPaletteMainWin::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CAtlasControlPad::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_DOWN || nChar == VK_UP) {
+        ToggleOverlayList();
+        return;
+    }
+    CPaletteMainWin::OnSysKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CAtlasControlPad::OnLButtonDown(UINT nFlags, CPoint point)
@@ -288,11 +332,29 @@ void CAtlasControlPad::ToggleOverlayList()
             const HWND hFocus = ::GetFocus();
             if (hFocus != pList->GetSafeHwnd())
                 m_hFocusBefore = hFocus;
-            pList->SetCurSel(-1);
+            // The overlay shown now is the row the keys start from.
+            pList->SetCurSel(RowOfCurrentOverlay());
             pList->SetFocus();
         }
     }
     Invalidate();
+}
+
+int CAtlasControlPad::RowOfCurrentOverlay() const
+{
+    CVLListWindow* pList = m_pOverlayList != NULL ? m_pOverlayList->GetList() : NULL;
+    if (pList == NULL || pList->GetSafeHwnd() == NULL)
+        return -1;
+    const CString& strName = CAtlasShared::GetOverlayName();
+    int nThemeRow = -1;
+    for (int nRow = 0; nRow < pList->GetCount(); ++nRow) {
+        const CString strText = pList->GetItemText(pList->GetItemIdAt(nRow));
+        if (strText.CompareNoCase(strName) == 0)
+            return nRow;
+        if (nThemeRow < 0 && CAtlasShared::ThemeOfTitle(strText) == strName)
+            nThemeRow = nRow;
+    }
+    return nThemeRow;
 }
 
 void CAtlasControlPad::HideOverlayList()

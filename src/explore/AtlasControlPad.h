@@ -4,6 +4,10 @@
 // the drop-down list of the shown map's overlays (CAtlasOverlayTabWin, with the mark 440 beside
 // the name when the map has overlays) and shows the map's locator/legend picture below.
 //
+// The pad takes the keys as a drop list does: F4, Alt+Down or Alt+Up open the overlay list (its
+// row of the current overlay selected) and close it again; while the pad has the focus a dotted
+// rectangle runs inside the name box.
+//
 // The overlay name and list are the atlas's shared values (CAtlasShared); the overlay list
 // window is rebuilt only when the shared list changed.
 //
@@ -64,8 +68,12 @@ public:
     // at the last blank whose first part fits the first line (else the first line is empty and
     // the whole name is the second).
     void GetNameLines(CString& strFirst, CString& strSecond);
-    // Shows or hides the overlay list (what command 11049 does).
+    // Shows or hides the overlay list (what command 11049 does). The list opens with the row of
+    // the current overlay selected (RowOfCurrentOverlay) and the focus in it.
     void ToggleOverlayList();
+    // The overlay list's row that the current overlay name stands for: the row of that text
+    // (case ignored), else the first whose title begins with that theme; -1 when none does.
+    int RowOfCurrentOverlay() const;
     // Hides the overlay list when it shows (a choice made, a press elsewhere); keeps the window.
     void HideOverlayList();
     // The application's message filter calls this for every message before it is dispatched: a
@@ -96,6 +104,10 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnToggleList();
     afx_msg void OnClosePad();
     afx_msg LRESULT OnLegend(WPARAM wParam, LPARAM lParam);

@@ -700,7 +700,11 @@ void CAtlasMainWin::ShowMode(int nMode)
     } else {
         if (Exists(m_pMapSearch))
             m_pMapSearch->ShowWindow(SW_HIDE);
-        if (IsWindowVisible())
+        // A map switched from the overlay pad leaves the keys on the pad, for the next theme.
+        const HWND hFocus = ::GetFocus();
+        const BOOL bOnPad = hFocus != NULL && Exists(&m_wndPad) && m_wndPad.IsWindowVisible() &&
+                            (hFocus == m_wndPad.GetSafeHwnd() || ::IsChild(m_wndPad.GetSafeHwnd(), hFocus));
+        if (IsWindowVisible() && !bOnPad)
             SetFocus();
     }
     Invalidate();
@@ -896,6 +900,9 @@ void CAtlasMainWin::ToggleControlPad()
         m_wndPad.SetWindowPos(&wndTop, 10, 1, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         if (pButton != NULL)
             pButton->SetDib(TRUE);
+        // The pad has the keys, so that F4 or Alt+Down opens its list of overlays.
+        if (IsWindowVisible())
+            m_wndPad.SetFocus();
     }
     if (Exists(m_pMapSearch) && m_pMapSearch->IsWindowVisible())
         PlaceMapSearch();

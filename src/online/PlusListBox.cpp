@@ -12,6 +12,8 @@ IMPLEMENT_DYNAMIC(CPlusListBox, CListBox)
 
 BEGIN_MESSAGE_MAP(CPlusListBox, CListBox)
     ON_WM_PAINT()
+    ON_WM_KEYDOWN()
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 END_MESSAGE_MAP()
 
 CPlusListBox::CPlusListBox() = default;
@@ -109,17 +111,6 @@ void CPlusListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
     dc.SelectObject(pOld);
 }
 
-void CPlusListBox::CorrectHeight(CDC* pDC, int nIndex, const CRect& row)
-{
-    CString strRow;
-    GetText(nIndex, strRow);
-    CRect client;
-    GetClientRect(&client);
-    const int nHeight = WrappedHeight(pDC, CRect(client.left, row.top, client.right, row.top + 10000), strRow);
-    if (nHeight != row.Height())
-        SetItemHeight(nIndex, static_cast<UINT>(nHeight));
-}
-
 COLORREF CPlusListBox::PaintRowGround(CDC* pDC, const CRect& row, const CRect& text, BOOL bSelected)
 {
     if (!bSelected) {
@@ -145,7 +136,9 @@ void CPlusListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         return;
     CFont* pOldFont = pDC->SelectObject(&font);
 
-    if (lpDIS->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+    // The row is drawn whole for a change of focus too: the dotted box, drawn by inverting, would
+    // otherwise stay on a row that lost the focus before it was drawn unselected.
+    if (lpDIS->itemAction & (ODA_DRAWENTIRE | ODA_SELECT | ODA_FOCUS)) {
         CString strRow, strText;
         GetText(nIndex, strRow);
         BOOL bSubEntry = FALSE;
@@ -174,10 +167,29 @@ void CPlusListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
             SetItemHeight(nIndex, static_cast<UINT>(nHeight));
         if (bFocus)
             pDC->DrawFocusRect(&row);
-    } else if (lpDIS->itemAction & ODA_FOCUS) {
-        if (bFocus)
-            pDC->DrawFocusRect(&row);
-        CorrectHeight(pDC, nIndex, row);
     }
     pDC->SelectObject(pOldFont);
+}
+
+void CPlusListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Enter opens the selected row as a double click does: the parent hears LBN_DBLCLK.
+    if (nChar == VK_RETURN) {
+        if (GetCurSel() >= 0 && (GetStyle() & LBS_NOTIFY) != 0)
+            if (CWnd* pParent = GetParent())
+                pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_DBLCLK),
+                                    reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        return;
+    }
+    CListBox::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+LRESULT CPlusListBox::OnGetDlgCode(WPARAM, LPARAM lParam)
+{
+    // Enter is the list's own (it opens the row), not the default button's of a page around it.
+    LRESULT nCode = Default();
+    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+    if (pMsg != NULL && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+        nCode |= DLGC_WANTMESSAGE;
+    return nCode;
 }

@@ -2,7 +2,8 @@
 // word-wrapped in "Arial" 12 point, each as high as its text; a row whose text begins with a tab
 // is a sub-entry, drawn indented after a small bullet (the tab itself is never drawn). The
 // selected row shows white on black. A list given an empty-list text shows it, word-wrapped in the
-// rows' font, for as long as it holds no row.
+// rows' font, for as long as it holds no row. Enter on the selected row opens it as a double
+// click does (the parent hears LBN_DBLCLK).
 #pragma once
 
 #include <afxwin.h>
@@ -39,13 +40,14 @@ public:
 
 protected:
     afx_msg void OnPaint();
+    // Enter on a selected row tells the parent LBN_DBLCLK, as a double click on it does.
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The wrapped height of a row's text in a row of that rectangle, on pDC with the rows' font.
     static int WrappedHeight(CDC* pDC, const CRect& row, LPCSTR lpszRow);
-    // Sets the row's height anew when its wrapped text is not as high as the row.
-    void CorrectHeight(CDC* pDC, int nIndex, const CRect& row);
 
     CString m_strEmptyText;
 };

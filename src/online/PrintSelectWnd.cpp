@@ -13,7 +13,7 @@ const UINT kPrintPicture = 555, kPrintPressedPicture = 554;
 const CPoint kCancelAt(18, 213);
 const CPoint kPrintAt(130, 213);
 const DWORD kOptionStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
 // The band of the window's colour along the client edges.
 const int kBand = 8;
 

@@ -75,17 +75,19 @@ int CWebSitesListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CPlusChildWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     const int u = BoxHeight();
+    // The boxes are made left to right, word, operator, word, operator, word: Tab follows the
+    // order of creation.
     for (int i = 0; i < 3; ++i) {
         const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | (i == 0 ? WS_GROUP : 0);
         const CRect rect(kWordPlaces[i].x, kBoxTop, kWordPlaces[i].x + kWordPlaces[i].cx, kBoxTop + u);
         if (!m_wndWords[i].Create(dwStyle, rect, this, idFirstWord + i))
             return -1;
-    }
-    for (int i = 0; i < 2; ++i) {
-        const CRect rect(kOperatorPlaces[i].x, kBoxTop, kOperatorPlaces[i].x + kOperatorPlaces[i].cx,
-                         kBoxTop + 4 * u);
-        if (!m_wndOperators[i].Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | CBS_DROPDOWNLIST, rect, this,
-                                      idFirstOperator + i))
+        if (i == 2)
+            break;
+        const CRect operatorRect(kOperatorPlaces[i].x, kBoxTop, kOperatorPlaces[i].x + kOperatorPlaces[i].cx,
+                                 kBoxTop + 4 * u);
+        if (!m_wndOperators[i].Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | CBS_DROPDOWNLIST, operatorRect,
+                                      this, idFirstOperator + i))
             return -1;
         for (const char* lpszName : kOperatorNames)
             m_wndOperators[i].AddString(lpszName);

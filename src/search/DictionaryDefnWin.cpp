@@ -215,6 +215,7 @@ void CDictionaryDefnWin::OnPaint()
     if (m_pEntry != NULL)
         Draw(&dc);
     dc.SelectObject(pOld);
+    DrawFocusMark(&dc);
 }
 
 void CDictionaryDefnWin::HitTest(CPoint point, int& nLine, int& nChar)

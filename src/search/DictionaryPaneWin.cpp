@@ -7,6 +7,9 @@ BEGIN_MESSAGE_MAP(CDictionaryPaneWin, CVLScrollWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CDictionaryPaneWin::CDictionaryPaneWin() = default;
@@ -45,6 +48,42 @@ void CDictionaryPaneWin::OnSize(UINT nType, int cx, int cy)
 void CDictionaryPaneWin::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     m_pOwner->PostMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+}
+
+void CDictionaryPaneWin::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Control characters (Tab, Enter, Escape, Backspace) are keys the tab window has had.
+    if (nChar >= 0x20 && nChar != 0x7F) {
+        m_pOwner->TypeIntoEntry(nChar);
+        return;
+    }
+    CVLScrollWnd::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CDictionaryPaneWin::OnSetFocus(CWnd* pOldWnd)
+{
+    CVLScrollWnd::OnSetFocus(pOldWnd);
+    Invalidate(FALSE);
+}
+
+void CDictionaryPaneWin::OnKillFocus(CWnd* pNewWnd)
+{
+    CVLScrollWnd::OnKillFocus(pNewWnd);
+    Invalidate(FALSE);
+}
+
+void CDictionaryPaneWin::DrawFocusMark(CDC* pDC)
+{
+    if (::GetFocus() != GetSafeHwnd())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    client.DeflateRect(1, 1);
+    const COLORREF crOldText = pDC->SetTextColor(RGB(0, 0, 0));
+    const COLORREF crOldBk = pDC->SetBkColor(RGB(255, 255, 255));
+    pDC->DrawFocusRect(&client);
+    pDC->SetBkColor(crOldBk);
+    pDC->SetTextColor(crOldText);
 }
 
 void CDictionaryPaneWin::SetScrollBar()

@@ -1,7 +1,8 @@
 // CDictionaryPaneWin: what the dictionary pane's two tabs (the definitions and the word list)
 // share: a bordered child with a vertical scroll bar under the dictionary tab window, its line
 // metrics and top line, the scroll bar that tells where in the whole dictionary the reader is,
-// and keys handed on to the tab window.
+// and keys handed on to the tab window (typed characters to its entry box); the pane with the
+// focus shows a dotted rectangle inside its edge.
 #pragma once
 
 #include "widgets/VLScrollWnd.h"
@@ -27,6 +28,13 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A letter typed here goes to the entry box as the start of a new word.
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    // While the pane has the focus, the dotted rectangle inside its client edge (the derived
+    // panes call it last in their painting).
+    void DrawFocusMark(CDC* pDC);
     DECLARE_MESSAGE_MAP()
 
     CDictionaryTabWin* m_pOwner = NULL;

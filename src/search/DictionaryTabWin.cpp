@@ -262,6 +262,10 @@ void CDictionaryTabWin::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (!IsWindowVisible())
         return;
+    if (nChar == VK_TAB) {
+        FocusNextStop(::GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
     UINT nCode = 0xFFFF;
     switch (nChar) {
     case VK_RETURN: LookUp(); break;
@@ -274,8 +278,53 @@ void CDictionaryTabWin::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_DOWN: m_wndEntry.GetEdit().SetSel(-1, 0); nCode = SB_LINEDOWN; break;
     default: break;
     }
+    // The pane scrolls and takes the keys; a key that neither scrolls nor looks up (a letter that
+    // reached the panel) leaves them where they are.
+    if (nCode == 0xFFFF && nChar != VK_RETURN)
+        return;
     CWnd& pane = m_nCurrentTab == 1 ? static_cast<CWnd&>(m_wndDefinitions) : static_cast<CWnd&>(m_wndWordList);
     pane.SendMessage(WM_VSCROLL, MAKEWPARAM(nCode, 0), 0);
+}
+
+std::vector<CWnd*> CDictionaryTabWin::TabStops()
+{
+    std::vector<CWnd*> stops;
+    CWnd& pane = m_nCurrentTab == 1 ? static_cast<CWnd&>(m_wndDefinitions) : static_cast<CWnd&>(m_wndWordList);
+    for (CWnd* pWnd : {static_cast<CWnd*>(&m_wndEntry.GetEdit()), static_cast<CWnd*>(&m_btnGo),
+                       static_cast<CWnd*>(&m_btnWordList), static_cast<CWnd*>(&m_btnDefinitions), &pane})
+        if (pWnd->GetSafeHwnd() != NULL && pWnd->IsWindowVisible() && pWnd->IsWindowEnabled())
+            stops.push_back(pWnd);
+    return stops;
+}
+
+void CDictionaryTabWin::FocusNextStop(BOOL bBack)
+{
+    const std::vector<CWnd*> stops = TabStops();
+    if (stops.empty())
+        return;
+    const HWND hFocus = ::GetFocus();
+    size_t nAt = stops.size();
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (stops[i]->GetSafeHwnd() == hFocus || ::IsChild(stops[i]->GetSafeHwnd(), hFocus))
+            nAt = i;
+    size_t nNext = 0;
+    if (nAt == stops.size())
+        nNext = bBack ? stops.size() - 1 : 0;
+    else
+        nNext = bBack ? (nAt + stops.size() - 1) % stops.size() : (nAt + 1) % stops.size();
+    stops[nNext]->SetFocus();
+    if (stops[nNext] == &m_wndEntry.GetEdit())
+        m_wndEntry.GetEdit().SetSel(0, -1);
+}
+
+void CDictionaryTabWin::TypeIntoEntry(UINT nChar)
+{
+    CEdit& edit = m_wndEntry.GetEdit();
+    if (edit.GetSafeHwnd() == NULL)
+        return;
+    edit.SetFocus();
+    edit.SetSel(0, -1);
+    edit.SendMessage(WM_CHAR, nChar, 1);
 }
 
 void CDictionaryTabWin::OnClose()

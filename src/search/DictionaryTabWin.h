@@ -4,6 +4,8 @@
 // Article text, tables and the mini article hand words to it through LookUpWord.
 #pragma once
 
+#include <vector>
+
 #include "search/DictionaryDefnWin.h"
 #include "search/DictionaryEdit.h"
 #include "widgets/CustomComboDropList.h"
@@ -52,6 +54,12 @@ public:
     void SetWordAndLookUp(LPCSTR lpszWord);
     // The heading and the entry box's text (a selection in the definitions).
     void SetHeadingAndEntry(LPCSTR lpszText);
+    // A character typed elsewhere in the panel starts a new word: the entry box takes the focus
+    // and the character in place of its text.
+    void TypeIntoEntry(UINT nChar);
+    // Tab (forward) and Shift+Tab (back) within the panel: the entry box, Go, the tab button
+    // shown, the pane shown, and round again.
+    void FocusNextStop(BOOL bBack);
     // Whether the window is the panel or one of its descendants.
     BOOL IsOwnWindow(CWnd* pWnd) const;
     // Prints the current tab's pane. Returns 0.
@@ -89,6 +97,8 @@ protected:
 private:
     void FindAndPosition();
     void SwitchTab();
+    // The windows Tab stops at, in order (those not shown left out).
+    std::vector<CWnd*> TabStops();
     int Margin() const;
 
     CCustomComboDropList m_wndEntry;

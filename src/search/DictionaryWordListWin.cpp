@@ -189,6 +189,7 @@ void CDictionaryWordListWin::OnPaint()
         }
     }
     dc.SelectObject(pOld);
+    DrawFocusMark(&dc);
 }
 
 int CDictionaryWordListWin::RowAt(CPoint point) const

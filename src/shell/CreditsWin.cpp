@@ -88,7 +88,7 @@ BOOL CCreditsWin::CreateControls()
     for (int i = 0; i < 4; ++i) {
         const BUTTON_PICTURES& pictures = kButtons[i];
         CRollOverButton& button = m_buttons[i];
-        if (!button.Create(pictures.lpszName, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW,
+        if (!button.Create(pictures.lpszName, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_OWNERDRAW,
                            CRect(0, 0, m_sizeButton.cx, m_sizeButton.cy), this, pictures.nCommand))
             continue;
         button.LoadStateBitmaps(pictures.nNormal, pictures.nSelected, pictures.nFocused, pictures.nDisabled);

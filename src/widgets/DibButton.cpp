@@ -122,7 +122,21 @@ void CDibButton::DrawPicture(CDC* pDC, HRSRC hPicture) const
 
 void CDibButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    DrawPicture(CDC::FromHandle(lpDrawItemStruct->hDC), PictureForState(lpDrawItemStruct->itemState));
+    CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
+    DrawPicture(pDC, PictureForState(lpDrawItemStruct->itemState));
+    DrawFocusMark(pDC, *lpDrawItemStruct);
+}
+
+void CDibButton::DrawFocusMark(CDC* pDC, const DRAWITEMSTRUCT& item)
+{
+    if (!(item.itemState & ODS_FOCUS))
+        return;
+    // The dotted rectangle inverts what is under it, so it shows on any picture; every DrawItem
+    // paints the picture first, so it is drawn exactly once over it.
+    CRect rect(item.rcItem);
+    rect.DeflateRect(kFocusInset, kFocusInset);
+    if (!rect.IsRectEmpty())
+        pDC->DrawFocusRect(&rect);
 }
 
 BOOL CDibButton::OnEraseBkgnd(CDC*)
@@ -132,6 +146,12 @@ BOOL CDibButton::OnEraseBkgnd(CDC*)
 
 void CDibButton::OnKeyDown(UINT nChar, UINT, UINT)
 {
+    // Space presses the button as the mouse does (its release clicks it); the panel the button
+    // stands on decides what every other key does.
+    if (nChar == VK_SPACE) {
+        Default();
+        return;
+    }
     if (CWnd* pParent = GetParent())
         pParent->PostMessage(WM_KEYDOWN, nChar, 0);
 }

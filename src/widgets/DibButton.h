@@ -28,6 +28,8 @@ public:
     // The pressed-and-latched look (1) or the normal one (0): the alternate set.
     void SetDib(BOOL bPressed) { SetAlternate(bPressed); }
     BOOL IsAlternate() const { return m_bAlternate; }
+    // Keys: Space presses the button (the click comes with its release), as the platform's own
+    // buttons do; every other key-down is posted to the parent (same key, lParam 0).
     // Left-button presses and releases go to the parent (in its client coordinates) instead of
     // pressing the button.
     void SetForwardMouse(BOOL bForward = TRUE) { m_bForwardClicks = bForward; }
@@ -36,9 +38,15 @@ public:
     UINT GetSelectedId() const { return m_nSelectedId; }
     HMODULE GetPictureModule() const { return m_hModule; }
 
+    // The picture of the state, with the focus rectangle over it while the button has the focus.
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
+    // How far inside the button's edges the focus rectangle runs.
+    static constexpr int kFocusInset = 3;
+
 protected:
+    // The dotted focus rectangle, inset from the item's edges, when the item state holds ODS_FOCUS.
+    static void DrawFocusMark(CDC* pDC, const DRAWITEMSTRUCT& item);
     // The picture of an owner-draw item state (ODS_ bits): pressed, focused, disabled, normal in
     // that order of precedence; NULL when there is none.
     HRSRC PictureForState(UINT nItemState) const;

@@ -42,7 +42,7 @@ BOOL CPopupMessageBox::CreateControls()
     SetWindowPos(NULL, position.x, position.y, kBoxWidth, kBoxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 
     // The box stays usable (closing it answers) when the button cannot be made.
-    if (!m_btnOK.Create("OK", WS_CHILD | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, IDOK) ||
+    if (!m_btnOK.Create("OK", WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, IDOK) ||
         !m_btnOK.LoadStateBitmaps(kOKPicture, kOKPressedPicture))
         return TRUE;
     m_btnOK.SizeToBitmap();

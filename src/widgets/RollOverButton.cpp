@@ -64,10 +64,13 @@ BOOL CRollOverButton::LoadStateBitmaps(UINT nNormal, UINT nSelected, UINT nFocus
 
 void CRollOverButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    if (!(lpDrawItemStruct->itemState & ODS_SELECTED) && s_pHoverButton == this && m_pHoverDib != NULL)
-        DrawPicture(CDC::FromHandle(lpDrawItemStruct->hDC), *m_pHoverDib);
-    else
+    if (!(lpDrawItemStruct->itemState & ODS_SELECTED) && s_pHoverButton == this && m_pHoverDib != NULL) {
+        CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
+        DrawPicture(pDC, *m_pHoverDib);
+        DrawFocusMark(pDC, *lpDrawItemStruct);
+    } else {
         CDibButton::DrawItem(lpDrawItemStruct);
+    }
 }
 
 CRollOverButton* CRollOverButton::GetHoverButton()

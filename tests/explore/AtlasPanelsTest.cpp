@@ -1,7 +1,7 @@
 // The atlas's panels in a test parent under a recording top-level window: Map Search (type-ahead
 // on the stepped clock, Enter, clicks, the place opened as 0x401 for the atlas with its hit),
 // and the overlay control pad (its name box of one or two lines, the overlay list and choosing
-// an overlay, the legend from the map's own source, the rounded window region), with
+// an overlay by mouse and by keys alone, the legend from the map's own source, the rounded window region), with
 // screenshots at the three screen classes.
 #include "MediaTestSupport.h"
 
@@ -204,6 +204,19 @@ protected:
         m_pad = std::make_unique<CAtlasControlPad>();
         ASSERT_TRUE(m_pad->Create(10, 1, &m_atlas));
         ui::PumpUntilIdle();
+    }
+
+    // Dispatches what is queued as the program's loop does: each message offered to its windows'
+    // PreTranslateMessage first.
+    static void PumpTranslated()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
     }
 
     // Types one key into the focus window and lets the clock run on.
@@ -477,6 +490,76 @@ TEST_F(AtlasPanelsTest, TheOverlayListOpensFromTheNameAndIsRebuiltOnlyForANewLis
     m_pad->GetCloseButton().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     ui::PumpUntilIdle();
     EXPECT_EQ(1, m_atlas.padToggles);
+}
+
+// A reader without a mouse: the pad has the focus and shows it in its name box; F4 or Alt+Down
+// open the list on the current overlay's row, the arrows move in it, Enter chooses and Escape
+// closes with nothing chosen; the keys come back to the pad.
+TEST_F(AtlasPanelsTest, TheOverlayListOpensAndChoosesByKeysAlone)
+{
+    MakePad();
+    CAtlasShared::SetOverlayList(Overlays({{"Political map of Europe", 3000733},
+                                           {"Terrain of Europe", 3000734},
+                                           {"Population density of Europe", 3000735}}));
+    CAtlasShared::SetOverlayName("Terrain");
+    m_pad->Invalidate();
+    ui::PumpUntilIdle();
+    // The focus mark: dots down the left of the name box, inside its frame.
+    const auto focusDots = [&] {
+        const CRect box = m_pad->GetNameBox();
+        int dots = 0;
+        for (int y = box.top + 2; y < box.bottom - 2; ++y) {
+            const CPoint p = ScreenOf(*m_pad, CPoint(box.left + 2, y));
+            dots += host::DesktopPixel(p.x, p.y) != RGB(255, 255, 255);
+        }
+        return dots;
+    };
+    EXPECT_EQ(0, focusDots());
+    m_pad->SetFocus();
+    PumpTranslated();
+    EXPECT_GT(focusDots(), 0) << "the pad shows that it has the keys";
+
+    const auto press = [](UINT vk, bool alt = false) {
+        if (alt)
+            host::KeyDown(VK_MENU);
+        host::PressKey(vk);
+        if (alt)
+            host::KeyUp(VK_MENU);
+        PumpTranslated();
+    };
+    press(VK_F4);
+    ASSERT_TRUE(m_pad->IsListShown());
+    CVLListWindow* pList = m_pad->GetOverlayList()->GetList();
+    EXPECT_EQ(static_cast<CWnd*>(pList), CWnd::GetFocus());
+    EXPECT_EQ(1, pList->GetCurSel()) << "the list opens on the theme shown";
+    press(VK_DOWN);
+    EXPECT_EQ(2, pList->GetCurSel());
+    EXPECT_TRUE(m_top.opened.empty()) << "moving chooses nothing";
+    press(VK_RETURN);
+    EXPECT_FALSE(m_pad->IsListShown());
+    ASSERT_EQ(1u, m_top.opened.size());
+    EXPECT_EQ(WPARAM(IDW_ATLAS), m_top.opened[0].view);
+    EXPECT_EQ(CString("Population density of Europe"), m_top.opened[0].title);
+    EXPECT_EQ(CString("Population density of Europe"), CAtlasShared::GetOverlayName());
+    EXPECT_EQ(static_cast<CWnd*>(m_pad.get()), CWnd::GetFocus()) << "the keys are back on the pad";
+
+    // Alt+Down opens it on the overlay chosen; Escape closes it with nothing chosen.
+    press(VK_DOWN, true);
+    ASSERT_TRUE(m_pad->IsListShown());
+    EXPECT_EQ(2, pList->GetCurSel());
+    press(VK_UP);
+    press(VK_ESCAPE);
+    EXPECT_FALSE(m_pad->IsListShown());
+    EXPECT_EQ(1u, m_top.opened.size());
+    EXPECT_EQ(static_cast<CWnd*>(m_pad.get()), CWnd::GetFocus());
+    // Alt+Up opens it too, and F4 closes it choosing the row the keys are on.
+    press(VK_UP, true);
+    ASSERT_TRUE(m_pad->IsListShown());
+    press(VK_HOME);
+    press(VK_F4);
+    EXPECT_FALSE(m_pad->IsListShown());
+    ASSERT_EQ(2u, m_top.opened.size());
+    EXPECT_EQ(CString("Political map of Europe"), m_top.opened[1].title);
 }
 
 TEST_F(AtlasPanelsTest, ARoundedRegionShowsAndPassesOnWhatLiesOutsideTheCorners)

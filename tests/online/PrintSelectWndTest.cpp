@@ -1,6 +1,7 @@
 // The print-selection window: its controls and place, the options switched off for what cannot
 // be printed, the mask it answers for the extents and extras chosen (with Print, Enter or the
-// second Print id), an extent always chosen, and 0 for Cancel, Escape and closing.
+// second Print id), an extent always chosen, and 0 for Cancel, Escape and closing; by keys
+// alone, Tab through the options and buttons with Space ticking and pressing them.
 #include "online/PrintSelectWnd.h"
 
 #include "base/AppServices.h"
@@ -263,6 +264,54 @@ TEST_F(PrintSelectWndTest, TheChosenExtentAndExtrasMakeTheMask)
         EXPECT_EQ(c.returned, nResult);
         EXPECT_EQ(c.selection, wnd.GetSelectionMask());
     }
+}
+
+// A reader without a mouse: Tab goes down the options to Cancel and Print, Space ticks the
+// focused option (an extent becomes the one chosen) and presses the focused button.
+TEST_F(PrintSelectWndTest, ByKeysTabReachesEveryOptionAndButtonAndSpaceTicksAndPresses)
+{
+    CPrintSelectWnd wnd;
+    const int nResult = Run(wnd, 0, [](CPrintSelectWnd& w) {
+        const HWND hwnd = w.GetSafeHwnd();
+        ui::dialog::Pump(hwnd);
+        std::vector<CWnd*> stops;
+        for (const ExpectedOption& option : kOptions)
+            stops.push_back(w.GetOption(option.id));
+        stops.push_back(&w.GetCancelButton());
+        stops.push_back(&w.GetPrintButton());
+        ASSERT_EQ(stops[0], CWnd::GetFocus()) << "the keys start on the first option";
+        for (size_t i = 1; i < stops.size(); ++i) {
+            ui::dialog::Key(hwnd, VK_TAB);
+            ASSERT_EQ(stops[i], CWnd::GetFocus()) << "Tab " << i;
+        }
+        ui::dialog::Key(hwnd, VK_TAB);
+        ASSERT_EQ(stops[0], CWnd::GetFocus()) << "round to the first option";
+
+        // Down to CURRENT PAGE: Space makes it the extent.
+        ui::dialog::Key(hwnd, VK_TAB);
+        ui::dialog::Key(hwnd, VK_TAB);
+        ui::dialog::Key(hwnd, VK_SPACE);
+        EXPECT_EQ(1, CheckedExtents(w));
+        EXPECT_TRUE(w.GetOption(103)->GetCheck());
+        // Space on the extent already chosen keeps it chosen.
+        ui::dialog::Key(hwnd, VK_SPACE);
+        EXPECT_TRUE(w.GetOption(103)->GetCheck());
+        EXPECT_EQ(1, CheckedExtents(w));
+        // ARTICLE OUTLINE ticked, then ticked off and on again.
+        ui::dialog::Key(hwnd, VK_TAB);
+        ui::dialog::Key(hwnd, VK_TAB);
+        ASSERT_EQ(w.GetOption(105), CWnd::GetFocus());
+        for (int expected : {1, 0, 1}) {
+            ui::dialog::Key(hwnd, VK_SPACE);
+            EXPECT_EQ(expected, w.GetOption(105)->GetCheck());
+        }
+        // On to Print, which Space presses.
+        while (CWnd::GetFocus() != &w.GetPrintButton() && CWnd::GetFocus() != nullptr)
+            ui::dialog::Key(hwnd, VK_TAB);
+        ui::dialog::Key(hwnd, VK_SPACE);
+    });
+    EXPECT_EQ(0x80 | 0x20, nResult);
+    EXPECT_EQ(0x4 | 0x10, wnd.GetSelectionMask());
 }
 
 TEST_F(PrintSelectWndTest, CancelEscapeAndClosingAnswerZero)

@@ -20,6 +20,7 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -326,11 +327,15 @@ TEST_F(WebSitesTest, EnterInAWordBoxPressesGo)
     EXPECT_EQ(CString("jazz"), text);
 }
 
-// The pane is no dialog, yet Tab moves on from word box to word box as in one.
-TEST_F(WebSitesTest, TabMovesToTheNextWordBox)
+// The pane is no dialog, yet Tab moves through its boxes as in one: left to right across the
+// row (word, operator, word, operator, word, Go) and Shift+Tab back.
+TEST_F(WebSitesTest, TabMovesThroughTheBoxesLeftToRight)
 {
     MakePane();
     host::TypeText("jazz");
+    host::PressKey(VK_TAB);
+    PumpThroughPreTranslate();
+    ASSERT_EQ(static_cast<CWnd*>(&pane.GetOperatorBox(0)), CWnd::GetFocus()) << "the and/or box after the first word";
     host::PressKey(VK_TAB);
     host::TypeText("music");
     PumpThroughPreTranslate();
@@ -339,12 +344,28 @@ TEST_F(WebSitesTest, TabMovesToTheNextWordBox)
     pane.GetWordBox(1).GetWindowText(second);
     EXPECT_EQ(CString("jazz"), first);
     EXPECT_EQ(CString("music"), second);
-    EXPECT_EQ(&pane.GetWordBox(1), CWnd::GetFocus());
-    host::KeyDown(VK_SHIFT);
-    host::PressKey(VK_TAB);
-    host::KeyUp(VK_SHIFT);
-    PumpThroughPreTranslate();
-    EXPECT_EQ(&pane.GetWordBox(0), CWnd::GetFocus());
+
+    CWnd* const row[] = {&pane.GetWordBox(0), &pane.GetOperatorBox(0), &pane.GetWordBox(1),
+                         &pane.GetOperatorBox(1), &pane.GetWordBox(2), &pane.GetGoButton()};
+    // Each box's screen position lies right of the one before: the order is the row's.
+    for (size_t i = 1; i < std::size(row); ++i) {
+        CRect before, after;
+        row[i - 1]->GetWindowRect(&before);
+        row[i]->GetWindowRect(&after);
+        EXPECT_LT(before.left, after.left) << "box " << i;
+    }
+    for (size_t i = 3; i < std::size(row); ++i) {
+        host::PressKey(VK_TAB);
+        PumpThroughPreTranslate();
+        EXPECT_EQ(row[i], CWnd::GetFocus()) << "Tab " << i;
+    }
+    for (size_t i = std::size(row) - 1; i > 0; --i) {
+        host::KeyDown(VK_SHIFT);
+        host::PressKey(VK_TAB);
+        host::KeyUp(VK_SHIFT);
+        PumpThroughPreTranslate();
+        EXPECT_EQ(row[i - 1], CWnd::GetFocus()) << "Shift+Tab from " << i;
+    }
 }
 
 TEST_F(WebSitesTest, ChosenSitesOpenThroughThePrompt)

@@ -254,6 +254,60 @@ TEST_F(WhatsOnlinePagesTest, ADoubleClickOpensTheArticleOfTheRowWithItsUpdate)
     page->DestroyWindow();
 }
 
+// By keys: a click, then Down, moves the selection and the dotted focus box together; Enter
+// opens the selected row as a double click does.
+TEST_F(WhatsOnlinePagesTest, TheKeysMoveTheFocusBoxWithTheSelectionAndEnterOpensTheRow)
+{
+    Put("up199906.001", ArticleUpdateText({{"Aviation", "001001", {"up000101"}}, {"Volcano", "001002", {"up000102"}}},
+                                          {{"up000101", "Solar Wings", "l"}, {"up000102", "Montserrat", "l"}}));
+    auto* page = MakePage<ArticleUpdatesWnd>(9);
+    CPlusListBox& list = page->GetList();
+    ASSERT_EQ(list.GetCount(), 4);
+    // The focus box runs along a row's left edge; a row without it is white there.
+    const auto boxed = [&](int row) {
+        CRect rect;
+        list.GetItemRect(row, &rect);
+        int dark = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            dark += At(list, rect.left, y) != RGB(255, 255, 255);
+        return dark > 0;
+    };
+    CRect first;
+    list.GetItemRect(0, &first);
+    CPoint click(first.left + 40, first.top + first.Height() / 2);
+    list.ClientToScreen(&click);
+    host::Click(click.x, click.y);
+    PumpTranslated();
+    ASSERT_EQ(0, list.GetCurSel());
+    ASSERT_EQ(static_cast<CWnd*>(&list), CWnd::GetFocus());
+    EXPECT_TRUE(boxed(0));
+    for (int row = 1; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        host::PressKey(VK_DOWN);
+        PumpTranslated();
+        EXPECT_EQ(row, list.GetCurSel());
+        EXPECT_TRUE(boxed(row)) << "the focus box is on the selected row";
+        EXPECT_FALSE(boxed(row - 1)) << "and has left the row before";
+    }
+    host::PressKey(VK_UP);
+    host::PressKey(VK_UP);
+    PumpTranslated();
+    ASSERT_EQ(1, list.GetCurSel());
+    EXPECT_TRUE(frame.opened.empty()) << "moving opens nothing";
+    host::PressKey(VK_RETURN);
+    PumpTranslated();
+    ASSERT_EQ(frame.opened.size(), 1u);
+    EXPECT_EQ(frame.views[0], static_cast<WPARAM>(IDW_ARTICLE));
+    EXPECT_EQ(frame.opened[0]->GetNumber(), static_cast<LONG>(Number("001001", FALSE)));
+    EXPECT_EQ(frame.opened[0]->GetUpdateNumber(), static_cast<LONG>(Number("up000101", TRUE)));
+    // With no row selected Enter opens nothing.
+    list.SetCurSel(-1);
+    host::PressKey(VK_RETURN);
+    PumpTranslated();
+    EXPECT_EQ(frame.opened.size(), 1u);
+    page->DestroyWindow();
+}
+
 TEST_F(WhatsOnlinePagesTest, TheUpdateListFollowsThePageSizeInItsCaptionedFrame)
 {
     Put("up199906.001", ArticleUpdateText({{"Aviation", "001001", {"up000101"}}}, {{"up000101", "Solar Wings", "l"}}));

@@ -1,4 +1,5 @@
-// The picture buttons: which picture each state shows, presses passed on to the parent, the
+// The picture buttons: which picture each state shows and the focus rectangle over it, presses
+// passed on to the parent, Space pressing the focused button (and ticking a check box), the
 // roll-over hover and its ends, radio forms and check boxes, the digit-only edit, and a
 // screenshot of a form made of them. The pictures are the program's own (the wizard buttons).
 #include "widgets/DibButton.h"
@@ -69,11 +70,16 @@ std::vector<COLORREF> Render(int width, int height, const std::function<void(CDC
     return pixels;
 }
 
-std::vector<COLORREF> PictureOf(UINT id, int width, int height)
+std::vector<COLORREF> PictureOf(UINT id, int width, int height, BOOL bFocusRect = FALSE)
 {
-    return Render(width, height, [id](CDC* dc) {
+    return Render(width, height, [=](CDC* dc) {
         CDib dib(id);
         dib.Draw(dc, 0, 0);
+        if (bFocusRect) {
+            CRect focus(0, 0, width, height);
+            focus.DeflateRect(CDibButton::kFocusInset, CDibButton::kFocusInset);
+            dc->DrawFocusRect(&focus);
+        }
     });
 }
 
@@ -150,24 +156,29 @@ TEST_F(ButtonsTest, EachStateShowsItsPictureAndTheAlternatesStandInWherePresent)
         UINT state;
         BOOL alternate;
         UINT shows;
+        BOOL focusRect;  // the dotted rectangle over the picture
     } const cases[] = {
-        {0, FALSE, kNormal},
-        {ODS_SELECTED, FALSE, kSelected},
-        {ODS_SELECTED | ODS_FOCUS | ODS_DISABLED, FALSE, kSelected},  // pressed wins
-        {ODS_FOCUS, FALSE, kFocused},
-        {ODS_FOCUS | ODS_DISABLED, FALSE, kFocused},
-        {ODS_DISABLED, FALSE, kDisabled},
-        {0, TRUE, kAltNormal},
-        {ODS_SELECTED, TRUE, kAltSelected},
+        {0, FALSE, kNormal, FALSE},
+        {ODS_SELECTED, FALSE, kSelected, FALSE},
+        {ODS_SELECTED | ODS_FOCUS | ODS_DISABLED, FALSE, kSelected, TRUE},  // pressed wins
+        {ODS_FOCUS, FALSE, kFocused, TRUE},
+        {ODS_FOCUS | ODS_DISABLED, FALSE, kFocused, TRUE},
+        {ODS_DISABLED, FALSE, kDisabled, FALSE},
+        {0, TRUE, kAltNormal, FALSE},
+        {ODS_SELECTED, TRUE, kAltSelected, FALSE},
         // No alternate focused or disabled picture: the first set's.
-        {ODS_FOCUS, TRUE, kFocused},
-        {ODS_DISABLED, TRUE, kDisabled},
+        {ODS_FOCUS, TRUE, kFocused, TRUE},
+        {ODS_DISABLED, TRUE, kDisabled, FALSE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " alternate " << c.alternate);
         button.SetAlternate(c.alternate);
         EXPECT_EQ(c.alternate, button.IsAlternate());
-        EXPECT_TRUE(DrawnBy(button, c.state) == PictureOf(c.shows, 90, 57)) << "shows " << c.shows;
+        const std::vector<COLORREF> drawn = DrawnBy(button, c.state);
+        EXPECT_TRUE(drawn == PictureOf(c.shows, 90, 57, c.focusRect)) << "shows " << c.shows;
+        if (c.focusRect) {
+            EXPECT_FALSE(drawn == PictureOf(c.shows, 90, 57)) << "the focus rectangle shows on the picture";
+        }
     }
     // Loaded again without alternates: the latched button shows the first set.
     ASSERT_TRUE(button.LoadStateBitmaps(kSelected, kNormal));
@@ -194,7 +205,7 @@ TEST_F(ButtonsTest, AMissingPictureFailsTheLoadAndKeepsWhatWasFound)
     EXPECT_TRUE(BoxTexts().empty()) << "no message";
 }
 
-TEST_F(ButtonsTest, PressesGoToTheParentWhenAskedAndKeysAlways)
+TEST_F(ButtonsTest, PressesGoToTheParentWhenAskedAndKeysButSpace)
 {
     spy::MessageSpy spy;
     spy.Watch(form.GetSafeHwnd());
@@ -216,19 +227,89 @@ TEST_F(ButtonsTest, PressesGoToTheParentWhenAskedAndKeysAlways)
                              {WM_LBUTTONUP, spy::Posted | spy::WParam | spy::LParam, 0, MAKELPARAM(207, 59)}},
                             form.GetSafeHwnd()));
 
+    // The keys of the focused button: every key-down but Space goes to the parent.
     plain.SetFocus();
     ui::PumpUntilIdle();
+    const auto keysAndCommands = [&] {
+        std::vector<spy::Recorded> seen;
+        for (const spy::Recorded& r : spy.Messages(form.GetSafeHwnd()))
+            if (r.message == WM_KEYDOWN || r.message == WM_COMMAND)
+                seen.push_back(r);
+        return seen;
+    };
     spy.Clear();
-    host::PressKey(VK_SPACE);
+    host::PressKey(VK_RETURN);
     ui::PumpUntilIdle();
-    std::vector<spy::Recorded> keys;
-    for (const spy::Recorded& r : spy.Messages(form.GetSafeHwnd()))
-        if (r.message == WM_KEYDOWN || r.message == WM_COMMAND)
-            keys.push_back(r);
+    std::vector<spy::Recorded> keys = keysAndCommands();
     ASSERT_EQ(1u, keys.size()) << "the key goes to the parent and does not press the button";
-    EXPECT_EQ(WPARAM(VK_SPACE), keys[0].wParam);
+    EXPECT_EQ(WPARAM(VK_RETURN), keys[0].wParam);
     EXPECT_EQ(0, keys[0].lParam);
     EXPECT_TRUE(keys[0].posted);
+
+    // Space presses the button while it is down and clicks it when it comes up, as a mouse
+    // press does; the parent hears the click and not the key.
+    spy.Clear();
+    host::KeyDown(VK_SPACE);
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(plain.SendMessage(BM_GETSTATE) & BST_PUSHED) << "pressed while Space is held";
+    EXPECT_TRUE(keysAndCommands().empty()) << "no click before the release";
+    host::KeyUp(VK_SPACE);
+    ui::PumpUntilIdle();
+    EXPECT_FALSE(plain.SendMessage(BM_GETSTATE) & BST_PUSHED);
+    keys = keysAndCommands();
+    ASSERT_EQ(1u, keys.size());
+    EXPECT_EQ(UINT(WM_COMMAND), keys[0].message);
+    EXPECT_EQ(MAKEWPARAM(102, BN_CLICKED), keys[0].wParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(plain.GetSafeHwnd()), keys[0].lParam);
+}
+
+// Where Tab went shows: the focused picture button carries the dotted rectangle on screen, and
+// loses it with the focus.
+TEST_F(ButtonsTest, TheFocusedButtonShowsTheFocusRectangle)
+{
+    CDibButton first, second;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
+    ASSERT_TRUE(first.Create("", style, CRect(10, 10, 100, 67), &form, 140));
+    ASSERT_TRUE(second.Create("", style, CRect(200, 10, 290, 67), &form, 141));
+    ASSERT_TRUE(first.LoadStateBitmaps(kNormal, kSelected));
+    ASSERT_TRUE(second.LoadStateBitmaps(kNormal, kSelected));
+    ui::PumpUntilIdle();
+    const auto onScreen = [&](CDibButton& button) {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 57; ++y)
+            for (int x = 0; x < 90; ++x) {
+                CPoint p = OnScreen(button, x, y);
+                pixels.push_back(host::DesktopPixel(p.x, p.y));
+            }
+        return pixels;
+    };
+    const std::vector<COLORREF> plain = PictureOf(kNormal, 90, 57);
+    // The dots follow the screen's pattern: the picture shows unchanged off the rectangle's edge,
+    // and changed at every other pixel or so along it.
+    const auto showsFocusRectangle = [&](const std::vector<COLORREF>& pixels) {
+        const CRect edge(CDibButton::kFocusInset, CDibButton::kFocusInset, 90 - CDibButton::kFocusInset,
+                         57 - CDibButton::kFocusInset);
+        int changed = 0, along = 0;
+        for (int y = 0; y < 57; ++y)
+            for (int x = 0; x < 90; ++x) {
+                const size_t i = static_cast<size_t>(y * 90 + x);
+                const bool onEdge = x >= edge.left && x < edge.right && y >= edge.top && y < edge.bottom &&
+                                    (x == edge.left || x == edge.right - 1 || y == edge.top || y == edge.bottom - 1);
+                if (!onEdge && pixels[i] != plain[i])
+                    return false;
+                along += onEdge;
+                changed += onEdge && pixels[i] != plain[i];
+            }
+        return changed >= along / 3;
+    };
+    EXPECT_TRUE(onScreen(first) == plain);
+    first.SetFocus();
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(showsFocusRectangle(onScreen(first))) << "the focus rectangle is drawn";
+    second.SetFocus();
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(onScreen(first) == plain) << "and goes with the focus";
+    EXPECT_TRUE(showsFocusRectangle(onScreen(second)));
 }
 
 TEST_F(ButtonsTest, OneRollOverButtonAtATimeShowsItsHoverPicture)
@@ -360,6 +441,17 @@ TEST_F(ButtonsTest, RadiosOfAFormCheckOneAtATimeAndCheckBoxesToggleOncePerPress)
     EXPECT_EQ(1, box.GetCheck());
     Click(box, 5, 5);
     EXPECT_EQ(0, box.GetCheck());
+    // Space on the focused check box ticks it once per press, and the form hears the click.
+    box.SetFocus();
+    ui::PumpUntilIdle();
+    spy::MessageSpy spy;
+    spy.Watch(form.GetSafeHwnd());
+    for (int expected : {1, 0, 1}) {
+        host::PressKey(VK_SPACE);
+        ui::PumpUntilIdle();
+        EXPECT_EQ(expected, box.GetCheck());
+    }
+    EXPECT_EQ(3u, spy.Count(WM_COMMAND, form.GetSafeHwnd()));
 
     SIZE ideal{};
     box.GetIdealSize(&ideal);

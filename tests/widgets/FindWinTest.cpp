@@ -1,6 +1,7 @@
 // The find window: its layout, the search it runs for the word typed, an empty word, a word
 // that is not there ("Text not found." beside the window, which stays open with the word), and
-// the hit reference handed to the caller.
+// the hit reference handed to the caller; by keys alone, Space pressing the window's and the box's
+// picture buttons.
 #include "widgets/FindWin.h"
 
 #include "base/ResourceLibrary.h"
@@ -188,6 +189,55 @@ TEST_F(FindWinTest, AfterTextNotFoundTheKeyboardStillWorksAndTheCaptionStaysItsO
         host::PressKey(VK_ESCAPE);
     });
     EXPECT_EQ(IDCANCEL, find.RunTabDialog());
+    EXPECT_EQ((std::vector<std::pair<std::string, LONG>>{{"magma", 12}}), asked);
+}
+
+// Space presses the focused picture button: Find (Shift+Tab from the word), the box's OK (the
+// keys start on it, where its focus rectangle shows), and Cancel.
+TEST_F(FindWinTest, SpacePressesTheFocusedButtonsOfTheWindowAndOfTextNotFound)
+{
+    CFindWin find;
+    find.SetArticle(12);
+    find.SetFinder(Finder());
+    bool boxSeen = false;
+    host::RunInNextModalLoop([&](HWND) {
+        Type("magma");
+        host::KeyDown(VK_SHIFT);
+        host::PressKey(VK_TAB);
+        host::KeyUp(VK_SHIFT);
+    });
+    host::RunInNextModalLoop([&](HWND) {
+        EXPECT_EQ(find.GetFindButton().GetSafeHwnd(), ::GetFocus()) << "Shift+Tab reaches Find";
+        host::PressKey(VK_SPACE);
+    });
+    host::RunInNextModalLoop([&](HWND box) {
+        auto* popup = dynamic_cast<CPopupMessageBox*>(CWnd::FromHandlePermanent(box));
+        ASSERT_NE(nullptr, popup);
+        boxSeen = true;
+        CDibButton& ok = popup->GetOKButton();
+        EXPECT_TRUE(ok.GetStyle() & WS_TABSTOP);
+        EXPECT_EQ(ok.GetSafeHwnd(), ::GetFocus()) << "the keys start on OK";
+        // The dotted rectangle runs inside OK's edge, over its picture.
+        CRect rect;
+        ok.GetWindowRect(&rect);
+        const int y = rect.top + CDibButton::kFocusInset;
+        int changes = 0, span = 0;
+        for (int x = rect.left + CDibButton::kFocusInset; x + 1 < rect.right - CDibButton::kFocusInset; ++x, ++span)
+            changes += host::DesktopPixel(x, y) != host::DesktopPixel(x + 1, y);
+        EXPECT_GT(changes, span / 2) << "OK shows that it has the focus: a dotted line along its top";
+        host::PressKey(VK_SPACE);
+    });
+    host::RunInNextModalLoop([&](HWND window) {
+        EXPECT_TRUE(::IsWindowEnabled(window));
+        EXPECT_EQ(find.GetWordField().GetSafeHwnd(), ::GetFocus()) << "back to the word";
+        host::PressKey(VK_TAB);
+    });
+    host::RunInNextModalLoop([&](HWND) {
+        EXPECT_EQ(find.GetCancelButton().GetSafeHwnd(), ::GetFocus());
+        host::PressKey(VK_SPACE);
+    });
+    EXPECT_EQ(IDCANCEL, find.RunTabDialog());
+    EXPECT_TRUE(boxSeen);
     EXPECT_EQ((std::vector<std::pair<std::string, LONG>>{{"magma", 12}}), asked);
 }
 

@@ -1,5 +1,6 @@
 // The dictionary pane on the sample dictionary, driven by injected keys and mouse: look-ups, the
-// two tabs, scrolling both ways, selecting and copying, printing; screenshots of both tabs.
+// two tabs, scrolling both ways, selecting and copying, printing, Tab round the panel with the
+// focus shown and letters typed on a pane; screenshots of both tabs.
 #include "DictionaryTestSupport.h"
 
 #include "widgets/CustomComboDropList.h"
@@ -17,6 +18,7 @@
 #include <host/Printer.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,75 @@ TEST_F(DictionaryPaneTest, TypedWordsShowTheirDefinitions)
         listed.emplace_back(static_cast<LPCSTR>(entry.GetList().GetItemText(id)));
     }
     EXPECT_EQ((std::vector<std::string>{"a", "apples", "berries", "z-zero"}), listed);
+}
+
+// By keys: Tab goes round the entry box, Go, the tab button and the pane shown (Shift+Tab back),
+// the pane with the keys shows a dotted rectangle, and a letter typed on it starts a new word.
+TEST_F(DictionaryPaneTest, TabGoesRoundThePanelAndALetterOnAPaneStartsAWord)
+{
+    TypeWord("apple");
+    CWnd& entry = pane->GetEntryBox();
+    CWnd& defs = pane->GetDefinitionsPane();
+    EXPECT_EQ(defs.GetSafeHwnd(), ::GetFocus()) << "Enter hands the keys to the definitions";
+    entry.SetFocus();
+    ui::PumpUntilIdle();
+    const auto tab = [](bool back) {
+        if (back)
+            host::KeyDown(VK_SHIFT);
+        host::PressKey(VK_TAB);
+        if (back)
+            host::KeyUp(VK_SHIFT);
+        ui::PumpUntilIdle();
+    };
+    // The stops between the entry box and the pane are the panel's buttons.
+    std::vector<HWND> stops{CWnd::GetFocus()->GetSafeHwnd()};
+    for (int i = 0; i < 3; ++i) {
+        tab(false);
+        ASSERT_NE(nullptr, CWnd::GetFocus());
+        stops.push_back(CWnd::GetFocus()->GetSafeHwnd());
+    }
+    EXPECT_EQ(defs.GetSafeHwnd(), stops[3]) << "the definitions pane after the buttons";
+    for (int i = 1; i < 3; ++i) {
+        char name[32] = {};
+        ::GetClassNameA(stops[static_cast<size_t>(i)], name, sizeof name);
+        EXPECT_STRCASEEQ("Button", name) << "stop " << i;
+        EXPECT_EQ(pane->GetSafeHwnd(), ::GetParent(stops[static_cast<size_t>(i)]));
+    }
+    // The pane with the keys shows the dotted rectangle inside its edge.
+    const auto edgeDots = [&] {
+        CRect client;
+        defs.GetClientRect(&client);
+        int changes = 0;
+        for (int y = 1; y + 1 < client.bottom - 1; ++y) {
+            CPoint a(1, y), b(1, y + 1);
+            defs.ClientToScreen(&a);
+            defs.ClientToScreen(&b);
+            changes += host::DesktopPixel(a.x, a.y) != host::DesktopPixel(b.x, b.y);
+        }
+        return changes;
+    };
+    EXPECT_GT(edgeDots(), 20) << "dots down the pane's left edge";
+    tab(false);
+    EXPECT_EQ(&entry, CWnd::GetFocus()) << "round again to the entry box";
+    EXPECT_LT(edgeDots(), 5) << "the rectangle went with the focus";
+    tab(true);
+    EXPECT_EQ(defs.GetSafeHwnd(), ::GetFocus()) << "Shift+Tab goes back";
+    tab(true);
+    EXPECT_EQ(stops[2], ::GetFocus());
+    tab(false);
+
+    // A letter typed on the pane goes to the entry box, in place of the word there.
+    ASSERT_EQ(defs.GetSafeHwnd(), ::GetFocus());
+    host::TypeText("b");
+    ui::PumpUntilIdle();
+    EXPECT_EQ(&entry, CWnd::GetFocus());
+    CString text;
+    entry.GetWindowText(text);
+    EXPECT_STREQ("b", text);
+    host::TypeText("anana");
+    ui::PumpUntilIdle();
+    entry.GetWindowText(text);
+    EXPECT_STREQ("banana", text);
 }
 
 TEST_F(DictionaryPaneTest, ScrollsThroughTheFileBothWays)
