@@ -21,18 +21,6 @@ protected:
         SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
         return {a, b};
     }
-    static std::string Clipboard()
-    {
-        std::string out;
-        if (OpenClipboard(nullptr)) {
-            if (HANDLE h = GetClipboardData(CF_TEXT)) {
-                out = static_cast<const char*>(GlobalLock(h));
-                GlobalUnlock(h);
-            }
-            CloseClipboard();
-        }
-        return out;
-    }
     static void Chord(UINT modifier, UINT vk)
     {
         host::KeyDown(modifier);
@@ -108,7 +96,7 @@ TEST_F(CtlEditTest, SelectionClipboardAndUndo)
     host::KeyUp(VK_SHIFT);
     EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 5}));
     Chord(VK_CONTROL, 'C');
-    EXPECT_EQ(Clipboard(), "hello");
+    EXPECT_EQ(ClipboardText(), "hello");
     // Ctrl+Shift+End from the start selects to the end; Ctrl+X cuts it.
     Press(VK_HOME);
     Press(VK_RIGHT, 5);
@@ -118,7 +106,7 @@ TEST_F(CtlEditTest, SelectionClipboardAndUndo)
     EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{5, 11}));
     Chord(VK_CONTROL, 'X');
     EXPECT_EQ(Text(e), "hello");
-    EXPECT_EQ(Clipboard(), " world");
+    EXPECT_EQ(ClipboardText(), " world");
     Press(VK_HOME);
     Chord(VK_CONTROL, 'V');
     EXPECT_EQ(Text(e), " worldhello");
@@ -136,7 +124,7 @@ TEST_F(CtlEditTest, SelectionClipboardAndUndo)
     // Clear and the Shift+Insert / Ctrl+Insert keys.
     SendMessageA(e, EM_SETSEL, 0, 6);
     Chord(VK_CONTROL, VK_INSERT);
-    EXPECT_EQ(Clipboard(), " world");
+    EXPECT_EQ(ClipboardText(), " world");
     SendMessageA(e, WM_CLEAR, 0, 0);
     EXPECT_EQ(Text(e), "hello");
     Chord(VK_SHIFT, VK_INSERT);
@@ -269,7 +257,7 @@ TEST_F(CtlEditTest, ReadOnlyPasswordAndCase)
     EXPECT_TRUE(Commands().empty() || Commands().front().code != EN_CHANGE);
     SendMessageA(ro, EM_SETSEL, 0, -1);
     Chord(VK_CONTROL, 'C');
-    EXPECT_EQ(Clipboard(), "fixed") << "read-only text can still be copied";
+    EXPECT_EQ(ClipboardText(), "fixed") << "read-only text can still be copied";
     SendMessageA(ro, EM_SETREADONLY, FALSE, 0);
     Type("z");
     EXPECT_EQ(Text(ro), "z");
@@ -281,7 +269,7 @@ TEST_F(CtlEditTest, ReadOnlyPasswordAndCase)
     EXPECT_EQ(Text(pw), "secret");
     SendMessageA(pw, EM_SETSEL, 0, -1);
     Chord(VK_CONTROL, 'C');
-    EXPECT_EQ(Clipboard(), "fixed") << "a password is never copied";
+    EXPECT_EQ(ClipboardText(), "fixed") << "a password is never copied";
 
     HWND upper = Make("EDIT", "", WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL, 3, 10, 70, 150, 22);
     SetFocus(upper);

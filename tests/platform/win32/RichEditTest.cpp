@@ -109,18 +109,6 @@ protected:
         LRESULT n = SendMessageA(h, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buf));
         return std::string(buf, static_cast<size_t>(n));
     }
-    static std::string Clipboard()
-    {
-        std::string out;
-        if (OpenClipboard(nullptr)) {
-            if (HANDLE h = GetClipboardData(CF_TEXT)) {
-                out = static_cast<const char*>(GlobalLock(h));
-                GlobalUnlock(h);
-            }
-            CloseClipboard();
-        }
-        return out;
-    }
 };
 
 TEST_F(RichEditTest, TheLibraryRegistersTheClassWhileLoaded)
@@ -196,10 +184,10 @@ TEST_F(RichEditTest, StreamedMonthFindsAHeadingScrollsToItAndCopies)
     EXPECT_EQ(sel.cpMin, at);
     EXPECT_EQ(sel.cpMax, at + 7);
     SendMessageA(h, WM_COPY, 0, 0);
-    EXPECT_EQ(Clipboard(), "JULY 20");
+    EXPECT_EQ(ClipboardText(), "JULY 20");
     SendMessageA(h, EM_SETSEL, 0, -1);
     SendMessageA(h, WM_COPY, 0, 0);
-    EXPECT_EQ(Clipboard(), text);
+    EXPECT_EQ(ClipboardText(), text);
 
     // The heading is bold 10-point Arial, the entry below it is not bold.
     CHARFORMATA cf{};
