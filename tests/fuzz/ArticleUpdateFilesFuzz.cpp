@@ -87,6 +87,8 @@ void WriteFuzzSeeds(const fuzz::SeedSink& seeds)
                                                               {{"up000201", "Later", "Again"}});
     seeds.Add("one", "\x01" + first);
     seeds.Add("two", "\x01" + first + std::string(1, '\0') + second);
+    // A comment line ended by a lone CR before an article line that the reader refuses.
+    seeds.Add("lone-cr", "\x01; comment\rApollo|1x\r\n\r\nup000101|Apollo 11|Read\r\n");
     seeds.Add("three-raw", std::string(1, '\0') + first + std::string(1, '\0') + second + std::string(1, '\0') + second);
 }
 
