@@ -1,8 +1,10 @@
 # The windowed session-memory benchmark drives the program as the online application tests do:
 # their fixture (the update server on loopback, the scripted test dialer), the sample disc written
 # by the disc builder, the program's resources and screen-class libraries, and the movie library,
-# simulation runtime, bubble viewer and message centre beside the program.
+# simulation runtime, bubble viewer and message centre beside the program. The scripted dialer is
+# defined here too when the tests are off (the first to include its definition defines it).
 find_package(GTest REQUIRED)
+include(${CMAKE_SOURCE_DIR}/tests/portix/dialer/ScriptedDialer.cmake)
 target_sources(bench_session_window_memory PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestNamespace.cpp)
 target_include_directories(bench_session_window_memory PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(bench_session_window_memory PRIVATE discbuilder portixcmn rasapi32_host updateserver GTest::gtest)

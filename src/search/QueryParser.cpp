@@ -9,8 +9,8 @@
 #include "search/QueryParser.h"
 
 #include "base/ShowMessage.h"
+#include "search/KeywordTokenizer.h"
 
-#include <cctype>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -562,66 +562,32 @@ BOOL SplitAtSymbolOperator(LPCSTR pszText, int& nCode, int& nNumber, CString& st
 
 namespace {
 
-char UpperAscii(char ch)
+// TRUE when a term holds a word or a number to look up, the tokens that the evaluator reads; a
+// group in parentheses among them counts by what it holds.
+bool TermHoldsWord(LPCSTR psz)
 {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    for (std::size_t pos = keyword_terms::NextTermStart(psz, 0, false); psz[pos] != '\0';
+         pos = keyword_terms::NextTermStart(psz, pos + 1, false))
+        if (psz[pos] != '(')
+            return true;
+    return false;
 }
 
-// The length of the operator word (with its digits) that the token begins with, 0 when none does.
-// A word ending in a letter must end the token or meet an operator character: "andrew" is a word.
-int OperatorWordLength(LPCSTR psz, int nLength)
+// TRUE when a term of the text's split, as the first phase splits it, holds a word (the right
+// side of a switch is its letter, no term). Asked only of a text that the first phase has split
+// without a message.
+BOOL HasSearchTerm(LPCSTR pszText)
 {
-    for (const QUERY_OPERATOR_WORD& op : g_aQueryOperatorWords) {
-        const int nWord = static_cast<int>(std::strlen(op.pszWord));
-        if (nWord > nLength)
-            continue;
-        int i = 0;
-        while (i < nWord && UpperAscii(psz[i]) == UpperAscii(op.pszWord[i]))
-            ++i;
-        if (i < nWord)
-            continue;
-        if (op.nCode == QUERY_SWITCH)
-            return nLength;  // a switch and its letter: nothing to search for
-        while (i < nLength && IsDigit(psz[i]))
-            ++i;
-        const bool bLetterEnd = std::isalpha(static_cast<unsigned char>(op.pszWord[nWord - 1])) != 0;
-        if (bLetterEnd && i < nLength && !IsOperatorChar(psz[i]) && psz[i] != '/')
-            continue;
-        return i;
-    }
-    return 0;
+    int nCode, nNumber;
+    CString strLeft, strRight;
+    if (SplitAtAnyOperator(pszText, nCode, nNumber, strLeft, strRight))
+        return HasSearchTerm(strLeft) || (nCode != QUERY_SWITCH && HasSearchTerm(strRight));
+    CString strTerm;
+    TrimQuery(pszText, strTerm);
+    return TermHoldsWord(strTerm) ? TRUE : FALSE;
 }
 
 }  // namespace
-
-BOOL IsOperatorOnlyQuery(LPCSTR pszText)
-{
-    if (pszText == NULL)
-        return FALSE;
-    const int nLength = static_cast<int>(std::strlen(pszText));
-    bool bOperator = false;
-    int pos = 0;
-    while (pos < nLength) {
-        const char ch = pszText[pos];
-        if (ch == ' ' || ch == '(' || ch == ')') {
-            ++pos;
-            continue;
-        }
-        if (ch == '"')
-            return FALSE;  // a phrase is searched as it stands
-        int nEnd = pos;
-        while (nEnd < nLength && std::strchr(" ()\"", pszText[nEnd]) == NULL)
-            ++nEnd;
-        while (pos < nEnd) {
-            const int nOperator = OperatorWordLength(pszText + pos, nEnd - pos);
-            if (nOperator == 0)
-                return FALSE;
-            pos += nOperator;
-            bOperator = true;
-        }
-    }
-    return bOperator ? TRUE : FALSE;
-}
 
 void ReportQueryError(LPCSTR pszText)
 {
@@ -764,16 +730,21 @@ BOOL RewriteQuery(LPCSTR pszQuery, CString& strOut)
         ReportQueryError(QUERY_MSG_TOO_LONG);
         return FALSE;
     }
-    if (IsOperatorOnlyQuery(strQuery)) {
-        ReportQueryError(QUERY_MSG_NO_WORDS);
-        return FALSE;
-    }
     strQuery.MakeUpper();
     CString strForm;
     TrimQuery(strQuery, strForm);
+    // Something typed whose every term is empty or only operator characters ("& | !", "( ) or
+    // ( )") has nothing to search for. An operator word that stands as a term ("not" alone, the
+    // "without" of "without /t") is a word like any other.
+    const BOOL bTyped = !strForm.IsEmpty();
+    const CString strTrimmed = strForm;
     strForm = NormalizeOperators(strForm);
     if (g_bQueryStop)
         return FALSE;
+    if (bTyped && !HasSearchTerm(strTrimmed)) {
+        ReportQueryError(QUERY_MSG_NO_WORDS);
+        return FALSE;
+    }
     if (!RepeatPhase(strForm, DistributeScopes) || !RepeatPhase(strForm, CompactOperators))
         return FALSE;
     g_bQueryStop = TRUE;

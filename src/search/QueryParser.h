@@ -82,6 +82,7 @@ enum {
 #define QUERY_MSG_MISSING_QUOTE "Missing quotation mark"
 #define QUERY_MSG_TOO_LONG "Query too long"
 #define QUERY_MSG_TOO_COMPLEX "Query too complex"
+// A query whose terms (as its operators split it) hold no word or number: "& | !", "( ) or ( )".
 #define QUERY_MSG_NO_WORDS "Missing search word"
 // The evaluator's message for a switch letter other than T and D; FormatIllegalSwitch puts the
 // letter in place of the "h" after the first "/".
@@ -123,11 +124,6 @@ BOOL SplitAtOperatorWord(LPCSTR pszText, int& nCode, int& nNumber, CString& strL
 // Splits an operator form at its rightmost top-level operator symbol, like SplitAtOperatorWord.
 BOOL SplitAtSymbolOperator(LPCSTR pszText, int& nCode, int& nNumber, CString& strLeft,
                            CString& strRight);
-
-// TRUE when the text holds operators (words, symbols, switches) and nothing else to search for,
-// as "and or not" does: RewriteQuery turns such a query down with QUERY_MSG_NO_WORDS. A text with
-// nothing in it (spaces, parentheses) is no such query.
-BOOL IsOperatorOnlyQuery(LPCSTR pszText);
 
 // Drops surrounding spaces and parentheses that enclose the whole text.
 void TrimQuery(LPCSTR pszText, CString& strOut);

@@ -171,8 +171,7 @@ bool ForEachUnknownWord(LPCSTR pszText, Fn& fn, bool bForQuery = false)
 
 bool CSpellCheckDlg::HasUnknownWord(LPCSTR pszText)
 {
-    // A query of operators only is turned down by the parser: no word of it is looked up.
-    if (pszText == NULL || IsOperatorOnlyQuery(pszText))
+    if (pszText == NULL)
         return false;
     auto stop = [](const std::string&, const std::string&) { return false; };
     // The query runs next: the words found are kept for its own look-ups.
@@ -195,7 +194,7 @@ void CSpellCheckDlg::FindMisspelt(LPCSTR pszText)
             m_misspelt.push_back(std::move(misspelt));
         return true;
     };
-    if (pszText != NULL && !IsOperatorOnlyQuery(pszText))
+    if (pszText != NULL)
         ForEachUnknownWord(pszText, collect);
 }
 

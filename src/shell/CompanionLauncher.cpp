@@ -19,7 +19,6 @@ struct Companion {
 };
 
 const char kWizardFailure[] = "Unable to start Wizard application.";
-const char kViewerFailure[] = "Unable to start Timeline Viewer application.";
 const char kViewerMissing[] = "The Timeline Viewer program is not installed on this computer.";
 
 const Companion kCompanions[CCompanionLauncher::ProgramCount] = {
@@ -29,7 +28,7 @@ const Companion kCompanions[CCompanionLauncher::ProgramCount] = {
     {VLM_COMPANION_FOURTH, "vl00web.exe", DDT_WIZARDS, -1, FALSE, kWizardFailure},
     {VLM_COMPANION_FIFTH, "vlwizquz.exe", DDT_WIZARDS, -1, FALSE, kWizardFailure},
     {VLM_JUBILEE, "vljub.exe", DDT_JUBILEE, DDT_SOUND, TRUE, "Unable to start Surf the Jubilee application."},
-    {VLM_TIMELINE_VIEWER, "vltlview.exe", DDT_WIZARDS, -1, FALSE, kViewerFailure},
+    {VLM_TIMELINE_VIEWER, "vltlview.exe", DDT_WIZARDS, -1, FALSE, kWizardFailure},
     {0, "notepad.exe", -1, -1, FALSE, NULL},
 };
 

@@ -31,9 +31,9 @@ public:
     //
     // The command line is the viewer's path, two blanks and "%d %d %d %d %s" of the request. The
     // arguments may take at most 99 characters and the whole line at most 127; a longer one is
-    // refused like a program that cannot start ("Unable to start Timeline Viewer application."),
-    // since a cut one would name a different timeline. A viewer that is not in its folder is
-    // reported as not installed.
+    // refused like a program that cannot start ("Unable to start Wizard application.", the text
+    // the viewer shares with the wizards), since a cut one would name a different timeline. A
+    // viewer that is not in its folder is reported as not installed.
     static LRESULT DriveTimelineViewer(TimelineRequest* pRequest);
 
     // Command 40036: brings the notepad program this run started forward while it runs, else

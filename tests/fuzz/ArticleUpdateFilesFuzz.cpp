@@ -52,24 +52,22 @@ std::string Describe(const CArticleUpdateFiles& files)
 
 // Whether a file's article section (its lines up to the first empty or "checksum" line) holds a
 // line other than a comment: only such a line can make the reader refuse a file whose checksum
-// is right.
+// is right. Lines end as the reader ends them: at CR LF, at LF, or at a CR alone.
 bool HasArticleLine(const std::string& text)
 {
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        const std::string line = text.substr(start, end - start);
         std::string head = line.substr(0, 8);
         std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (line.empty() || head == "checksum")
             return false;
         if (line[0] != ';')
             return true;
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return false;
 }
@@ -89,6 +87,8 @@ void WriteFuzzSeeds(const fuzz::SeedSink& seeds)
                                                               {{"up000201", "Later", "Again"}});
     seeds.Add("one", "\x01" + first);
     seeds.Add("two", "\x01" + first + std::string(1, '\0') + second);
+    // A comment line ended by a lone CR before an article line that the reader refuses.
+    seeds.Add("lone-cr", "\x01; comment\rApollo|1x\r\n\r\nup000101|Apollo 11|Read\r\n");
     seeds.Add("three-raw", std::string(1, '\0') + first + std::string(1, '\0') + second + std::string(1, '\0') + second);
 }
 

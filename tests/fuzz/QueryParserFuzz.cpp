@@ -30,7 +30,7 @@ int g_nShown = 0;
 bool IsParserMessage(LPCSTR pszText)
 {
     for (LPCSTR psz : {QUERY_MSG_MISSING_LEFT, QUERY_MSG_MISSING_RIGHT, QUERY_MSG_MISSING_QUOTE,
-                       QUERY_MSG_TOO_LONG, QUERY_MSG_TOO_COMPLEX})
+                       QUERY_MSG_TOO_LONG, QUERY_MSG_TOO_COMPLEX, QUERY_MSG_NO_WORDS})
         if (strcmp(psz, pszText) == 0)
             return true;
     return false;

@@ -141,6 +141,18 @@ TEST_F(QueryParserTest, RewritesQueriesIntoTheOperatorForm)
         {"cat and", "CAT AND"},
         {"and or notice", "AND|(NOTICE)"},
         {"andor", "ANDOR"},
+        // An operator word that is no operator is a word to search for, alone or beside one.
+        {"not", "NOT"},
+        {"NOT", "NOT"},
+        {"without", "WITHOUT"},
+        {"without /t", "WITHOUT\xED(T)"},
+        {"/d1", "/D1"},
+        {"/t", "/T"},
+        {"and or not", "AND|(NOT)"},
+        {"near5 or andw3", "NEAR5|(ANDW3)"},
+        {"(and) or (without)", "AND|(WITHOUT)"},
+        {"and&or", "AND&s0(OR)"},
+        {"cat and ()", "CAT&s0()"},
         {"cat &", "CAT&s0()"},
         // Distribution over or, and negation of groups (De Morgan).
         {"a and (b or c)", "A&s0(B)|(A&s0(C))"},
@@ -226,14 +238,13 @@ TEST_F(QueryParserTest, MalformedQueriesShowOneMessageAndGiveNoForm)
         {"a) or b) and c", "Missing left parenthesis"},
         {"\"(cat", "Missing right parenthesis"},
         {"cat /t and \"dog", "Missing quotation mark"},
-        // Operators with no word to search for.
-        {"and or not", "Missing search word"},
-        {"NOT", "Missing search word"},
+        // Operators whose terms hold no word or number to search for.
         {"& | !", "Missing search word"},
-        {"near5 or andw3", "Missing search word"},
-        {"(and) or (without)", "Missing search word"},
-        {"and&or", "Missing search word"},
-        {"/t", "Missing search word"},
+        {"&", "Missing search word"},
+        {"! /t", "Missing search word"},
+        {"( ) or ( )", "Missing search word"},
+        {"\"\" and ()", "Missing search word"},
+        {"| /d5", "Missing search word"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.pszMessage, Rejection(c.pszQuery)) << "query: " << c.pszQuery;

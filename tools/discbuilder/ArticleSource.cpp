@@ -500,7 +500,8 @@ ArticleRecordSource ReadArticleSource(const std::filesystem::path& file)
     if (!in)
         throw std::runtime_error(file.string() + ": cannot be read");
     // The sources are UTF-8; the disc's text is in the Western code page.
-    const std::string text = Cp1252FromUtf8(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const std::string text = Cp1252FromSource(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), file.string());
     return ParseArticleSource(text, file.filename().string(), file.parent_path().parent_path() / "pictures");
 }
 

@@ -71,7 +71,7 @@ std::vector<std::vector<std::string>> ReadSourceTable(const std::filesystem::pat
         if (line.empty() || line[0] == '#')
             continue;
         // The sources are UTF-8; the disc's text is in the Western code page.
-        std::vector<std::string> row = SplitSourceLine(Cp1252FromUtf8(line));
+        std::vector<std::string> row = SplitSourceLine(Cp1252FromSource(line, file.string(), number));
         if (row.size() != fields)
             throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": " + std::to_string(row.size()) +
                                      " fields, expected " + std::to_string(fields));

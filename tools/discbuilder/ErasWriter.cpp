@@ -21,7 +21,7 @@ std::vector<EraSource> ParseErasSource(const std::string& text, const std::strin
     int lineNumber = 0;
     while (std::getline(in, raw)) {
         ++lineNumber;
-        const std::string line = TrimSource(raw);
+        const std::string line = TrimSource(Cp1252FromSource(raw, name, lineNumber));
         if (line.empty() || line[0] == '#')
             continue;
         auto fail = [&](const std::string& why) {
@@ -30,7 +30,7 @@ std::vector<EraSource> ParseErasSource(const std::string& text, const std::strin
         if (line.front() == '[') {
             if (line.back() != ']')
                 fail("a header is \"[title]\"");
-            eras.push_back(EraSource{Cp1252FromUtf8(line.substr(1, line.size() - 2)), {}});
+            eras.push_back(EraSource{line.substr(1, line.size() - 2), {}});
             continue;
         }
         const std::size_t bar = line.find('|');
@@ -43,7 +43,7 @@ std::vector<EraSource> ParseErasSource(const std::string& text, const std::strin
             std::stoul(number) == 0)
             fail("\"" + number + "\" is not a content number");
         eras.back().items.push_back(
-            EraItem{static_cast<std::uint32_t>(std::stoul(number)), Cp1252FromUtf8(TrimSource(line.substr(bar + 1)))});
+            EraItem{static_cast<std::uint32_t>(std::stoul(number)), TrimSource(line.substr(bar + 1))});
     }
     return eras;
 }
@@ -153,17 +153,11 @@ std::vector<EraSource> ErasByDecade(const std::vector<IndexedArticle>& articles,
 
 std::string ErasSourceText(const std::vector<EraSource>& eras)
 {
-    auto ascii = [](std::string text) {
-        for (char& c : text)
-            if (static_cast<unsigned char>(c) > 127)
-                c = '?';
-        return text;
-    };
     std::string text;
     for (const EraSource& era : eras) {
-        text += "[" + ascii(era.title) + "]\n";
+        text += "[" + Utf8FromCp1252(era.title) + "]\n";
         for (const EraItem& item : era.items)
-            text += std::to_string(item.number) + "|" + ascii(item.title) + "\n";
+            text += std::to_string(item.number) + "|" + Utf8FromCp1252(item.title) + "\n";
     }
     return text;
 }

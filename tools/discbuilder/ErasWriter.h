@@ -32,8 +32,9 @@ struct EraSource {
     std::vector<EraItem> items;
 };
 
-// Throws std::runtime_error naming the source and line for an item before the first header, a
-// line that is neither a header nor "number|title", or a number that is not a positive decimal.
+// Throws std::runtime_error naming the source and line for text that is not UTF-8, an item before
+// the first header, a line that is neither a header nor "number|title", or a number that is not a
+// positive decimal.
 std::vector<EraSource> ParseErasSource(const std::string& text, const std::string& name);
 
 // The file. Throws std::invalid_argument when it would break the reader's limits: a title or an
@@ -56,7 +57,7 @@ std::filesystem::path WriteSampleEras(const std::filesystem::path& sampleFolder,
 std::vector<EraSource> ErasByDecade(const std::vector<IndexedArticle>& articles, int firstYear, int lastYear,
                                     const std::string& prefix, std::size_t maxItems);
 
-// The readable source of eras (as ParseErasSource reads it); bytes above 127 become "?".
+// The readable source of eras (as ParseErasSource reads it), in UTF-8 like every source.
 std::string ErasSourceText(const std::vector<EraSource>& eras);
 
 }  // namespace discbuilder

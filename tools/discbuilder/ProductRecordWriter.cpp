@@ -46,7 +46,7 @@ ProductRecord ReadProductSource(const std::filesystem::path& source)
         if (eq == std::string::npos)
             throw std::runtime_error(where() + "expected KEY=value");
         const std::string key = TrimSource(text.substr(0, eq));
-        const std::string value = Cp1252FromUtf8(TrimSource(text.substr(eq + 1)));
+        const std::string value = Cp1252FromSource(TrimSource(text.substr(eq + 1)), source.string(), number);
         if (key == "PRODUCTNAME")
             record.name = value;
         else if (key == "PRODUCTNUM")

@@ -43,8 +43,8 @@ std::vector<std::filesystem::path> CopyTextFiles(const std::filesystem::path& fr
         if (!entry.is_regular_file() || entry.path().extension() != extension)
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::string text =
-            Cp1252FromUtf8(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        const std::string text = Cp1252FromSource(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), entry.path().string());
         std::string disc;
         for (char c : text) {
             if (c == '\r')

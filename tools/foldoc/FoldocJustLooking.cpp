@@ -1,5 +1,7 @@
 #include "FoldocJustLooking.h"
 
+#include <SourceText.h>
+
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -46,7 +48,7 @@ void Write(const std::filesystem::path& path, const std::string& text, std::ios:
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | mode);
-    out << text;
+    out << discbuilder::Utf8FromCp1252(text);  // every source is UTF-8
     if (!out)
         throw std::runtime_error(path.string() + ": cannot be written");
 }

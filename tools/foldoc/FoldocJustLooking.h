@@ -1,6 +1,6 @@
 // The browsing view's rows of the reference disc: for every FOLDOC article (content number
 // kFirstRin + its index) a [Dada Vaveroz Data] row, a show-list row and a [First Line] row,
-// written as the disc builder's sources:
+// written as the disc builder's sources (UTF-8, as every source):
 //   database/dadavaveroz.txt  title | number | category | "Artcl" | "1" | "Y"  (replaced)
 //   database/firstlines.txt   number (seven digits) | first line              (appended)
 //   lists/shows.txt           title | number | "Artcl" | category             (replaced)

@@ -1,6 +1,7 @@
 #include "FoldocSource.h"
 
 #include <DictdDatabase.h>
+#include <SourceText.h>
 
 #include <algorithm>
 #include <cctype>
@@ -273,7 +274,7 @@ std::size_t WriteArticleSources(const std::filesystem::path& dictdFolder, const 
     std::filesystem::create_directories(outFolder);
     for (const ArticleSourceFile& file : files) {
         std::ofstream out(outFolder / file.fileName, std::ios::binary | std::ios::trunc);
-        out << file.text;
+        out << discbuilder::Utf8FromCp1252(file.text);  // every source is UTF-8
         if (!out)
             throw std::runtime_error((outFolder / file.fileName).string() + ": cannot be written");
     }

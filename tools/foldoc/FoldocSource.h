@@ -8,7 +8,8 @@
 //     entry does not exist);
 //   - the leading domain marker ("<programming, language>") dropped from the text and turned into
 //     the article's category (its search domain), see CategoryOfDomain;
-//   - UTF-8 text turned into the Western code page (Windows-1252), other characters into spaces.
+//   - UTF-8 text turned into the Western code page (Windows-1252), other characters into spaces;
+//     the files are written in UTF-8, the encoding of every source (sample/README.md).
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,8 @@ std::vector<FoldocEntry> ReadFoldoc(const std::filesystem::path& indexFile, cons
 int CategoryOfDomain(const std::string& domains);
 
 // The article sources of the entries (the i-th gets RIN kFirstRin + i), as file name and text.
+// The text is in the Western code page, as ParseArticleSource takes it; WriteArticleSources
+// writes it as UTF-8.
 struct ArticleSourceFile {
     std::string fileName;
     std::string text;

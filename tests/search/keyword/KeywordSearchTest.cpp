@@ -379,9 +379,18 @@ TEST_F(KeywordSearchTest, TheSampleDiscAgreesWithTheOracle)
         "jazz or volcano", "radio without aircraft", "\"hot-air balloons\"", "air pressure", "\"@aircraft wing\"",
         "flight andh engines", "the", "aircraft /d4", "A1900D or A1920D", "trumpet", "monoplane and climbing",
         "lava /t", "fountain or eruption",
+        // An operator word alone, or before a switch, is a word: the record table's "without".
+        "without", "not", "/d4", "and or without",
     };
     for (const char* query : queries)
         ExpectOracleAgrees(oracle, query, false);
+    for (const char* query : {"without", "without /t", "WITHOUT /T", "(without)"}) {
+        SCOPED_TRACE(query);
+        ExpectOracleAgrees(oracle, query, true);
+        RESULT_SET* pSet = RunKeywordQuery(query);
+        ASSERT_NE(nullptr, pSet);
+        EXPECT_GT(pSet->dwCount, 0u);
+    }
 }
 
 }  // namespace

@@ -503,7 +503,7 @@ TEST_F(SearchPaneTest, AQueryOfOperatorsTypedWithKeysGetsTheParsersMessageNotThe
 {
     ToWordMode();
     const std::vector<std::string> boxes = BoxesOf([&] {
-        const std::vector<Popup> popups = PopupsOf([&] { TypeAndEnter(pane->GetWordField(0), "and or not"); }, 0);
+        const std::vector<Popup> popups = PopupsOf([&] { TypeAndEnter(pane->GetWordField(0), "& | !"); }, 0);
         EXPECT_TRUE(popups.empty());
     });
     EXPECT_EQ((std::vector<std::string>{QUERY_MSG_NO_WORDS}), boxes);

@@ -282,15 +282,15 @@ TEST_F(CompanionTest, TheTimelineViewerGetsTheRequestOnItsCommandLine)
 
     // Arguments of 100 characters or more, or a command line of 128 or more, are refused.
     FreedLog().clear();
-    host::AnswerMessageBox("Unable to start Timeline Viewer application.", IDOK);
+    host::AnswerMessageBox("Unable to start Wizard application.", IDOK);
     std::string longName(91, 'x');
     EXPECT_EQ(1, frame->SendMessage(VLM_TIMELINE_VIEWER, 3, reinterpret_cast<LPARAM>(new TestRequest(1, 2, 3, 4, longName.c_str()))));
     // " 1 2 3 4 " and 90 characters make 99: that fits the arguments, but the command line (a
     // path of 28, a blank and the arguments) reaches 128.
-    host::AnswerMessageBox("Unable to start Timeline Viewer application.", IDOK);
+    host::AnswerMessageBox("Unable to start Wizard application.", IDOK);
     std::string fitsArguments(90, 'y');
     EXPECT_EQ(1, frame->SendMessage(VLM_TIMELINE_VIEWER, 3, reinterpret_cast<LPARAM>(new TestRequest(1, 2, 3, 4, fitsArguments.c_str()))));
-    EXPECT_EQ(2, Boxes("Unable to start Timeline Viewer application."));
+    EXPECT_EQ(2, Boxes("Unable to start Wizard application."));
     EXPECT_EQ((std::vector<std::string>{"frame:request", "frame:request"}), FreedLog());
     // The longest that fits: a name of 89 makes a command line of 127.
     std::string longest(89, 'z');
