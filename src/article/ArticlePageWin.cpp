@@ -27,6 +27,27 @@ const int kMiniArtHeight = 30;
 int s_nLastWidth = 0;
 BOOL s_bResetSeen = FALSE;
 
+// The reader's highlights, one copy for every page open at once: a change one page makes is the
+// others' too, and the file is written whole once, when the last page lets the copy go.
+CHiliteRecordSet* s_pSharedHilites = NULL;
+int s_nHiliteUsers = 0;
+
+CHiliteRecordSet* TakeSharedHilites()
+{
+    if (s_pSharedHilites == NULL)
+        s_pSharedHilites = new CHiliteRecordSet;
+    ++s_nHiliteUsers;
+    return s_pSharedHilites;
+}
+
+void LetGoOfSharedHilites(CHiliteRecordSet* pStore)
+{
+    if (pStore == NULL || pStore != s_pSharedHilites || --s_nHiliteUsers > 0)
+        return;
+    s_pSharedHilites = NULL;
+    delete pStore;  // saves
+}
+
 }  // namespace
 
 BOOL CArticlePageWin::s_bStatusText = FALSE;
@@ -136,7 +157,7 @@ int CArticlePageWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
         delete m_pStickyWnd;
         m_pStickyWnd = NULL;
     }
-    m_pHiliteStore = new CHiliteRecordSet;
+    m_pHiliteStore = TakeSharedHilites();
     m_pMiniArt = new CMiniArtThumb;
     m_pMiniArt->SetBkColor(PALETTERGB(255, 255, 255));
     const int nWidth = m_nScreenClass == 2 ? kMiniArtWidthLarge : kMiniArtWidth;
@@ -454,7 +475,7 @@ void CArticlePageWin::OnDestroy()
         delete m_pStickyWnd;
         m_pStickyWnd = NULL;
     }
-    delete m_pHiliteStore;
+    LetGoOfSharedHilites(m_pHiliteStore);
     m_pHiliteStore = NULL;
     m_pLayout->DeleteThumbnailWindows();
     if (m_pMiniArt != NULL) {

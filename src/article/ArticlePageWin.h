@@ -411,7 +411,7 @@ private:
     BOOL m_bTextPress = FALSE;
 
     CStickyNoteWnd* m_pStickyWnd = NULL;
-    CHiliteRecordSet* m_pHiliteStore = NULL;
+    CHiliteRecordSet* m_pHiliteStore = NULL;  // the copy every open page shares
     CMiniArtThumb* m_pMiniArt = NULL;
 
     // Program-wide: a page put a link title into the status line.

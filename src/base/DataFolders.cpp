@@ -226,11 +226,37 @@ CString GetAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
     return pApp->GetProfileString(lpszSection, lpszEntry, lpszDefault != NULL ? lpszDefault : "");
 }
 
+namespace {
+
+// A setting that could not be written (a full disc, a file that cannot be replaced) is told
+// once a run, with the reason; later failures of the run are not told again.
+void ReportProfileWriteFailure(CWinApp* pApp, DWORD dwError)
+{
+    static BOOL s_bTold = FALSE;
+    if (s_bTold)
+        return;
+    s_bTold = TRUE;
+    CFileException error(CFileException::OsErrorToException(static_cast<LONG>(dwError)), static_cast<LONG>(dwError),
+                         pApp->m_pszProfileName);
+    char szReason[512] = {};
+    if (!error.GetErrorMessage(szReason, sizeof szReason))
+        lstrcpyn(szReason, "An unknown error occurred.", sizeof szReason);
+    CString strText;
+    strText.Format("Unable to save the program's settings in \"%s\".\n%s\nThe file keeps the settings saved before; "
+                   "settings changed in this run may not be kept.",
+                   pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "", szReason);
+    AfxMessageBox(strText, MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 BOOL WriteAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue)
 {
     CWinApp* pApp = AfxGetApp();
     ASSERT(pApp != NULL);
     BOOL bWritten = pApp != NULL && pApp->WriteProfileString(lpszSection, lpszEntry, lpszValue);
+    if (pApp != NULL && !bWritten)
+        ReportProfileWriteFailure(pApp, ::GetLastError());
     if (lpszSection != NULL && (lstrcmpi(lpszSection, "Files") == 0 || lstrcmpi(lpszSection, "File Locations") == 0))
         DataFoldersChanged();
     return bWritten;

@@ -69,17 +69,9 @@ BOOL LoadResourceLibrary()
     const CString strFolder = ProgramFolder();
     const int nClass = services.env.nScreenClass;
 
-    // Only the current class's library stays in the program folder.
-    for (int nOther = 0; nOther < 3; ++nOther) {
-        if (nOther == nClass)
-            continue;
-        CString strOther = strFolder + ResourceLibraryName(nOther);
-        if (::GetFileAttributes(strOther) != INVALID_FILE_ATTRIBUTES) {
-            ::SetFileAttributes(strOther, FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFile(strOther);
-        }
-    }
-
+    // The other classes' libraries are left where they are: a start that has its own library
+    // writes nothing (a full disc does not stop it), and a later start at another screen width
+    // finds its library without copying it again.
     const CString strName = ResourceLibraryName(nClass);
     const CString strPath = strFolder + strName;
     if (!HasContent(strPath)) {

@@ -227,6 +227,29 @@ TEST_F(ArticlePageMarksTest, TheHighlighterTurnsASelectionIntoAMarkAndClearsIt)
     EXPECT_FALSE(pw.HasHighlights());
 }
 
+// Pages open at once share one copy of the reader's highlights: a mark made in one is the
+// other's too, and the file, written whole when the last of them closes, holds the marks of both.
+TEST_F(ArticlePageMarksTest, PagesOpenAtOnceShareOneCopyOfTheHighlights)
+{
+    Show(MarksFixture(), nullptr, 400);
+    auto second = std::make_unique<TestPageWin>();
+    ASSERT_TRUE(second->Create("Article Text", WS_CHILD | WS_VSCROLL, CRect(10, 10, 400, 310), &host, 2));
+    ASSERT_EQ(page->GetHighlightStore(), second->GetHighlightStore());
+    page->GetHighlightStore()->GetSpanList(Rin());
+    ASSERT_TRUE(page->GetHighlightStore()->AddHilite(Rin(), 0, 0, 3, 1));
+    second->GetHighlightStore()->GetSpanList(77);
+    ASSERT_TRUE(second->GetHighlightStore()->AddHilite(77, 1, 2, 3, 4));
+    EXPECT_EQ(1u, Spans().size()) << "the first page's mark";
+    second.reset();
+    EXPECT_EQ(1u, Spans().size()) << "the copy stays while a page uses it";
+    page.reset();
+    CHiliteRecordSet saved;
+    ASSERT_NE(nullptr, saved.FindRecord(Rin()));
+    ASSERT_NE(nullptr, saved.FindRecord(77));
+    EXPECT_EQ(1u, saved.FindRecord(Rin())->m_pSpans->GetCount());
+    EXPECT_EQ(1u, saved.FindRecord(77)->m_pSpans->GetCount());
+}
+
 TEST_F(ArticlePageMarksTest, MarksOfAnotherIssueAreDroppedWhenTheArticleIsShown)
 {
     Show(MarksFixture(), nullptr, 400);

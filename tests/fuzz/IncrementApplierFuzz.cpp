@@ -22,6 +22,8 @@
 
 #include <sqlite3.h>
 
+#include "../support/JetTextCollation.h"
+
 #include <fstream>
 #include <map>
 #include <memory>
@@ -118,6 +120,7 @@ void FuzzSetUp()
     discbuilder::WriteContentDatabase(std::filesystem::path(VL_SAMPLE_DIR) / "database", TemplateFile().string());
     sqlite3* db = nullptr;
     sqlite3_open(TemplateFile().c_str(), &db);
+    InstallJetTextCollation(db);
     sqlite3_exec(db, kCacheRow, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     host::SetUiFailureHandler([](const std::string&) {});  // unanswered boxes are looked at below

@@ -26,6 +26,7 @@
 #include <host/UiScript.h>
 
 #include <sqlite3.h>
+#include <JetTextCollation.h>
 
 #include <filesystem>
 #include <memory>
@@ -130,6 +131,7 @@ protected:
     {
         sqlite3* sql = nullptr;
         ASSERT_EQ(SQLITE_OK, sqlite3_open(Host("vl00i1.mdb").c_str(), &sql));
+        InstallJetTextCollation(sql);
         char* error = nullptr;
         EXPECT_EQ(SQLITE_OK, sqlite3_exec(sql, statements.c_str(), nullptr, nullptr, &error)) << error;
         sqlite3_free(error);

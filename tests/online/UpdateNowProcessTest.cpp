@@ -26,6 +26,7 @@
 #include <UpdateSetWriter.h>
 
 #include <afxdao.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
@@ -227,6 +228,25 @@ TEST_F(UpdateNowProcessTest, AFirstRunBringsEverythingAndASecondFetchesNothing)
     EXPECT_EQ(spy.flagFile, 1);
     EXPECT_EQ(spy.miniArticles, 1);
     EXPECT_EQ(frame.status, "Download complete.");
+    // A stock engine tool reads the updated database whole, or refuses its text rule by name.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(Host("vl00i1.mdb").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr));
+        std::string check;
+        char* error = nullptr;
+        sqlite3_exec(
+            raw, "PRAGMA integrity_check",
+            [](void* to, int, char** values, char**) {
+                *static_cast<std::string*>(to) += values[0] ? values[0] : "";
+                return 0;
+            },
+            &check, &error);
+        if (error != nullptr)
+            check = error;
+        sqlite3_free(error);
+        sqlite3_close_v2(raw);
+        EXPECT_TRUE(check == "ok" || check == "no such collation sequence: JETTEXT") << check;
+    }
 
     // Everything is there: only the manifest is fetched, and the run completes again.
     const size_t nRequests = server->Requests().size();

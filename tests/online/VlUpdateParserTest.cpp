@@ -28,6 +28,7 @@
 #include <afxwin.h>
 
 #include <sqlite3.h>
+#include <JetTextCollation.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +69,7 @@ public:
     {
         if (sqlite3_open(hostPath.c_str(), &m_db) != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << hostPath;
+        InstallJetTextCollation(m_db);
     }
     ~Sql() { sqlite3_close(m_db); }
 

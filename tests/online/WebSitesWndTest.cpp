@@ -19,6 +19,7 @@
 #include <host/Drives.h>
 
 #include <sqlite3.h>
+#include <JetTextCollation.h>
 
 #include <iterator>
 #include <string>
@@ -392,6 +393,7 @@ TEST_F(WebSitesTest, ChosenSitesOpenThroughThePrompt)
     // A site gone from the table since the search: told, no prompt.
     sqlite3* sql = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(DatabaseHost().c_str(), &sql));
+    InstallJetTextCollation(sql);
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(sql, "DELETE FROM [Flag File] WHERE RIT = 'ws000005'", nullptr, nullptr, nullptr));
     sqlite3_close(sql);
     pane.promptAnswer = IDOK;

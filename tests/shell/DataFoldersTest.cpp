@@ -433,6 +433,25 @@ TEST_F(DataFolderTest, ProfileDownloadAndProgramFolders)
     EXPECT_FALSE(IsWin32s());
 }
 
+// A setting that cannot be written (the drive full) is told once a run, with the drive's reason;
+// the profile keeps what it held, and with room again the settings are written.
+TEST_F(DataFolderTest, AProfileThatCannotBeWrittenIsToldOnce)
+{
+    ASSERT_TRUE(WriteAppProfileString("Screen", "max", "1"));
+    ASSERT_TRUE(host::SetDriveFreeSpace('T', 10, 10000000));
+    host::AnswerMessageBox("Unable to save the program's settings in \"T:\\vl00i1se.ini\".", IDOK);
+    EXPECT_FALSE(WriteAppProfileString("Screen", "max", "0"));
+    EXPECT_FALSE(WriteAppProfileString("CLEAN UP", "NormalExit", "Y"));
+    ASSERT_EQ(1u, host::MessageBoxLog().size());
+    EXPECT_NE(std::string::npos, host::MessageBoxLog()[0].text.find("Disk full")) << host::MessageBoxLog()[0].text;
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), host::MessageBoxLog()[0].type & MB_ICONMASK);
+    EXPECT_STREQ("1", GetAppProfileString("Screen", "max", NULL));
+    ASSERT_TRUE(host::ClearDriveFreeSpace('T'));
+    EXPECT_TRUE(WriteAppProfileString("Screen", "max", "0"));
+    EXPECT_STREQ("0", GetAppProfileString("Screen", "max", NULL));
+    EXPECT_EQ(1u, host::MessageBoxLog().size());
+}
+
 TEST_F(DataFolderTest, ProfilePathRule)
 {
     EXPECT_STREQ("C:\\VL\\VL00I1SE.ini", MakeAppProfilePath("C:\\VL\\VL00I1SE.EXE"));

@@ -2,8 +2,9 @@
 // sets open, with the columns and types they bind, and the rows the sample sources give.
 //
 // The file is an SQLite database in the form the class library's DAO classes read: text
-// columns compare and sort without regard to case (COLLATE NOCASE) and refuse text longer than
-// their size, as Jet's text fields do; the Jet types stay visible as the declared column types
+// columns compare and sort as Jet's text does (case ignored, the platform's word sort), under the
+// collation "JETTEXT" that the DAO classes install (an engine tool without it refuses those
+// columns by that name), and refuse text longer than their size, as Jet's text fields do; the Jet types stay visible as the declared column types
 // (TEXT(n), LONG, SHORT, DOUBLE, DATETIME, BIT).
 #pragma once
 

@@ -93,6 +93,10 @@ int CompareNoCase(const char* a, std::size_t na, const char* b, std::size_t nb);
 // and hyphens only break ties: "\xC9clair" sorts between "eclair" and "eclipse"; "\xC9" and
 // "\xE9" are one text). <0, 0, >0.
 int CompareText(const char* a, std::size_t na, const char* b, std::size_t nb);
+// The name under which every connection knows CompareText as a collation: text columns are
+// declared with it and sort keys carry it. A name of its own, so that a tool of the engine that
+// does not know the rule refuses those columns by name instead of reading them by another rule.
+inline constexpr const char kTextCollation[] = "JETTEXT";
 // Jet's LIKE: * any run, ? one character, # one digit, [abc] [a-z] [!abc] one character of
 // (or not of) a set; everything else (also % and _) stands for itself; case is ignored.
 bool JetLike(const std::string& text, const std::string& pattern);
@@ -205,6 +209,9 @@ public:
 
 private:
     void KeepLevelInStep();
+    // A database whose text columns still carry the declaration of before the text rule had a
+    // name of its own is converted (when it can be written; else read by the old name).
+    void ConvertOldCollation();
 
     sqlite3* m_db = nullptr;
     std::string m_path;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -11,7 +12,7 @@ namespace daosql {
 
 namespace {
 
-int CollateNoCase(void*, int na, const void* a, int nb, const void* b)
+int CollateText(void*, int na, const void* a, int nb, const void* b)
 {
     return CompareText(static_cast<const char*>(a), static_cast<std::size_t>(na),
                          static_cast<const char*>(b), static_cast<std::size_t>(nb));
@@ -110,9 +111,8 @@ void Install(sqlite3* db)
     // must fail as Jet fails it, not quietly compare with its own spelling.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    // Replaces the engine's own NOCASE (ASCII only) for this connection: Windows-1252 letters
-    // fold too, so columns declared COLLATE NOCASE compare and sort as Jet's text does.
-    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase);
+    // Text columns compare and sort as Jet's text does: Windows-1252 letters fold too.
+    sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, CollateText);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "like", 2, flags, nullptr, FnLike, nullptr, nullptr);
     sqlite3_create_function(db, "UCase", 1, flags, nullptr, FnCase<FoldUpper>, nullptr, nullptr);
@@ -130,6 +130,54 @@ std::string After(const char* text, const char* prefix)
 {
     const char* p = std::strstr(text, prefix);
     return p ? std::string(p + std::strlen(prefix)) : std::string();
+}
+
+// The declarations of text columns as databases were written before the text rule had a name
+// of its own: "COLLATE NOCASE", the engine's built-in name for another rule (ASCII letters only).
+bool IsOldCollation(const std::string& sql, std::size_t at, std::size_t& end)
+{
+    static const char kCollate[] = "COLLATE";
+    static const char kOld[] = "NOCASE";
+    auto word = [&](std::size_t from, const char* w, std::size_t n) {
+        return sql.size() - from >= n && CompareNoCase(sql.data() + from, n, w, n) == 0 &&
+               (from + n == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[from + n])) || sql[from + n] == '_'));
+    };
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(sql[at - 1])) || sql[at - 1] == '_'))
+        return false;
+    if (!word(at, kCollate, sizeof kCollate - 1))
+        return false;
+    std::size_t next = at + sizeof kCollate - 1;
+    while (next < sql.size() && std::isspace(static_cast<unsigned char>(sql[next])))
+        ++next;
+    if (next == at + sizeof kCollate - 1 || !word(next, kOld, sizeof kOld - 1))
+        return false;
+    end = next + sizeof kOld - 1;
+    return true;
+}
+
+// The schema text with the old declarations given the text rule's own name; unchanged when it
+// has none (text in quotes is left alone).
+std::string RenameOldCollation(const std::string& sql)
+{
+    std::string out;
+    char quote = 0;
+    for (std::size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        std::size_t end = 0;
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            quote = c == '[' ? ']' : c;
+        } else if (IsOldCollation(sql, i, end)) {
+            out += "COLLATE ";
+            out += kTextCollation;
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }
 
 Error NotADatabase(const std::string& shown)
@@ -226,6 +274,73 @@ Connection::Connection(const std::string& hostPath, const OpenOptions& options)
             throw Error(kErrFileInUse, "Couldn't use '" + shown + "'; file already in use.", "DAO.Workspace");
         throw Error(kErrFileNotFound, "Couldn't find file '" + shown + "'.", "DAO.Workspace");
     }
+    ConvertOldCollation();
+}
+
+void Connection::ConvertOldCollation()
+{
+    std::vector<std::pair<std::string, std::string>> renamed;  // (type, name) and the new text
+    std::vector<std::string> types;
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &raw,
+                               nullptr) != SQLITE_OK)
+            return;
+        Statement list(raw);
+        while (sqlite3_step(raw) == SQLITE_ROW) {
+            const auto text = [&](int i) {
+                const unsigned char* p = sqlite3_column_text(raw, i);
+                return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+            };
+            const std::string sql = text(2);
+            std::string converted = RenameOldCollation(sql);
+            if (converted != sql) {
+                types.push_back(text(0));
+                renamed.emplace_back(text(1), std::move(converted));
+            }
+        }
+    }
+    if (renamed.empty())
+        return;
+    // Converted once, in one transaction: the schema text, then the indexes built again by the
+    // rule (a tool that rebuilt them by the engine's own NOCASE left them in another order).
+    bool converted = !m_readOnly;
+    if (converted) {
+        converted = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        int version = 0;
+        if (converted) {
+            sqlite3_stmt* raw = nullptr;
+            sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &raw, nullptr);
+            Statement read(raw);
+            converted = raw && sqlite3_step(raw) == SQLITE_ROW;
+            version = converted ? sqlite3_column_int(raw, 0) : 0;
+        }
+        converted = converted && sqlite3_exec(m_db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (std::size_t i = 0; converted && i < renamed.size(); ++i) {
+            sqlite3_stmt* raw = nullptr;
+            sqlite3_prepare_v2(m_db, "UPDATE sqlite_master SET sql = ?1 WHERE type = ?2 AND name = ?3", -1, &raw,
+                               nullptr);
+            Statement update(raw);
+            converted = raw != nullptr;
+            if (converted) {
+                BindValue(raw, 1, renamed[i].second);
+                BindValue(raw, 2, types[i]);
+                BindValue(raw, 3, renamed[i].first);
+                converted = sqlite3_step(raw) == SQLITE_DONE;
+            }
+        }
+        const std::string bump = "PRAGMA schema_version=" + std::to_string(version + 1);
+        converted = converted && sqlite3_exec(m_db, bump.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(m_db, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr);
+        converted = converted && sqlite3_exec(m_db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!converted)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    // A file that cannot be converted now (read-only, in use, a full disc) is read by the rule
+    // it was written with, for this connection only: the file itself is not touched.
+    if (!converted)
+        sqlite3_create_collation(m_db, "NOCASE", SQLITE_UTF8, nullptr, CollateText);
 }
 
 Connection::~Connection()

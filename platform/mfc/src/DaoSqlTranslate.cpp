@@ -547,7 +547,7 @@ std::vector<Token> SortKeys(const std::vector<Token>& in)
         std::size_t at = out.size();
         if (at > 0 && (IsWord(out[at - 1], "ASC") || IsWord(out[at - 1], "DESC")))
             --at;
-        out.insert(out.begin() + static_cast<long>(at), {{Kind::Word, "COLLATE"}, {Kind::Word, "NOCASE"}});
+        out.insert(out.begin() + static_cast<long>(at), {{Kind::Word, "COLLATE"}, {Kind::Word, kTextCollation}});
     };
     for (const Token& tok : in) {
         if (IsSymbol(tok, "("))
@@ -730,7 +730,7 @@ std::vector<Token> ColumnTypes(const std::vector<Token>& in)
             std::string size = sized ? in[i + 2].text : "255";
             out.push_back(in[i]);
             out.insert(out.end(), {{Kind::Symbol, "("}, {Kind::Number, size}, {Kind::Symbol, ")"},
-                                   {Kind::Word, "COLLATE"}, {Kind::Word, "NOCASE"}, {Kind::Word, "CONSTRAINT"},
+                                   {Kind::Word, "COLLATE"}, {Kind::Word, kTextCollation}, {Kind::Word, "CONSTRAINT"},
                                    {Kind::Name, "\"size\""}, {Kind::Word, "CHECK"},
                                    {Kind::Symbol, "("}, {Kind::Word, "length"}, {Kind::Symbol, "("},
                                    {Kind::Word, "CAST"}, {Kind::Symbol, "("}, in[i - 1], {Kind::Word, "AS"},
@@ -747,7 +747,7 @@ std::vector<Token> ColumnTypes(const std::vector<Token>& in)
                                    {Kind::Symbol, ")"}});
         } else if (EqualsNoCase(type, "MEMO") || EqualsNoCase(type, "LONGTEXT")) {
             out.push_back(in[i]);
-            out.insert(out.end(), {{Kind::Word, "COLLATE"}, {Kind::Word, "NOCASE"}});
+            out.insert(out.end(), {{Kind::Word, "COLLATE"}, {Kind::Word, kTextCollation}});
         } else if (EqualsNoCase(type, "COUNTER") || EqualsNoCase(type, "AUTOINCREMENT")) {
             out.insert(out.end(), {{Kind::Word, "INTEGER"}, {Kind::Word, "PRIMARY"}, {Kind::Word, "KEY"},
                                    {Kind::Word, "AUTOINCREMENT"}});

@@ -1,6 +1,7 @@
 #include <afxpriv.h>
 
-#include <cstdio>
+#include <host/Paths.h>
+#include <host/SharedFiles.h>
 
 CMirrorFile::~CMirrorFile()
 {
@@ -12,33 +13,36 @@ CMirrorFile::~CMirrorFile()
 BOOL CMirrorFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
     m_strMirrorName.Empty();
+    m_pSide.reset();
     if (!(nOpenFlags & modeCreate) || (nOpenFlags & modeNoTruncate))
         return CFile::Open(lpszFileName, nOpenFlags, pError);
 
     char szFull[MAX_PATH];
     LPSTR pszName = NULL;
     const DWORD nFull = ::GetFullPathName(lpszFileName, MAX_PATH, szFull, &pszName);
-    if (nFull == 0 || nFull >= MAX_PATH)
+    const std::optional<std::string> hostPath = nFull == 0 || nFull >= MAX_PATH ? std::nullopt : host::ToHostPath(szFull);
+    if (!hostPath)
         return CFile::Open(lpszFileName, nOpenFlags, pError);  // reports the bad name
-    for (int attempt = 1; attempt < 100; ++attempt) {
-        char szSuffix[16];
-        std::snprintf(szSuffix, sizeof szSuffix, ".~%d", attempt);
-        const CString strSide = CString(szFull) + szSuffix;
-        if (::GetFileAttributes(strSide) != INVALID_FILE_ATTRIBUTES)
-            continue;  // someone else's
-        if (!CFile::Open(strSide, nOpenFlags, pError))
-            return FALSE;
-        m_strMirrorName = strSide;
-        // Errors and the file's name speak of the file being saved.
-        SetFilePath(szFull);
-        return TRUE;
+    // The side file is held while this object writes it: one left by a writer killed half way is
+    // removed by the next one that writes the file.
+    auto pSide = std::make_shared<host::SideFile>(*hostPath);
+    const std::optional<std::string> sideName = pSide->Made() ? host::FromHostPath(pSide->Path()) : std::nullopt;
+    if (!sideName) {
+        if (pError != NULL) {
+            const DWORD dwError = pSide->Made() ? ERROR_PATH_NOT_FOUND : pSide->Error();
+            pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(dwError));
+            pError->m_lOsError = static_cast<LONG>(dwError);
+            pError->m_strFileName = szFull;
+        }
+        return FALSE;
     }
-    if (pError != NULL) {
-        pError->m_cause = CFileException::accessDenied;
-        pError->m_lOsError = ERROR_FILE_EXISTS;
-        pError->m_strFileName = szFull;
-    }
-    return FALSE;
+    if (!CFile::Open(sideName->c_str(), nOpenFlags, pError))
+        return FALSE;
+    m_pSide = std::move(pSide);
+    m_strMirrorName = sideName->c_str();
+    // Errors and the file's name speak of the file being saved.
+    SetFilePath(szFull);
+    return TRUE;
 }
 
 void CMirrorFile::Close()
@@ -57,18 +61,16 @@ void CMirrorFile::Close()
         throw;
     }
     m_strMirrorName.Empty();
-    if (!::MoveFileEx(strSide, strTarget, MOVEFILE_REPLACE_EXISTING)) {
-        const LONG lOsError = static_cast<LONG>(::GetLastError());
-        ::DeleteFile(strSide);
+    const BOOL bMoved = ::MoveFileEx(strSide, strTarget, MOVEFILE_REPLACE_EXISTING);
+    const LONG lOsError = static_cast<LONG>(::GetLastError());
+    m_pSide.reset();  // removes the side file unless it took the old one's place
+    if (!bMoved)
         CFileException::ThrowOsError(lOsError, strTarget);
-    }
 }
 
 void CMirrorFile::Abort()
 {
     CFile::Abort();
-    if (!m_strMirrorName.IsEmpty()) {
-        ::DeleteFile(m_strMirrorName);
-        m_strMirrorName.Empty();
-    }
+    m_strMirrorName.Empty();
+    m_pSide.reset();
 }

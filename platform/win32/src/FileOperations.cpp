@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,38 +123,119 @@ BOOL WINAPI DeleteFile(LPCSTR lpFileName)
 
 namespace {
 
-// Removes the new files that writers of a host file killed half way left beside it
-// ("<name>.tmp<pid>"). Only under the lock of the file's writers: then none of them is writing.
-void RemoveLeftovers(const std::string& hostPath)
+constexpr const char kSideMark[] = ".~";
+
+// The folder and the name of a host path.
+std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath)
 {
     const std::size_t slash = hostPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
-    const std::string prefix = hostPath.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
-            unlinkat(dirfd(dir), name.c_str(), 0);
-    }
-    closedir(dir);
+    if (slash == std::string::npos)
+        return {".", hostPath};
+    return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
+}
+
+// Whether `name` is a side file's name of the file named `target`: the name, ".~", a number.
+bool IsSideName(const std::string& name, const std::string& target)
+{
+    const std::size_t prefix = target.size() + sizeof kSideMark - 1;
+    return name.size() > prefix && name.compare(0, target.size(), target) == 0 &&
+           name.compare(target.size(), sizeof kSideMark - 1, kSideMark) == 0 &&
+           name.find_first_not_of("0123456789", prefix) == std::string::npos;
+}
+
+// Whether the name `path` still stands for the open file `fd`.
+bool NamesDescriptor(const std::string& path, int fd)
+{
+    struct stat named {}, open {};
+    return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
 }  // namespace
 
+void host::RemoveSideFileLeftovers(const std::string& hostPath)
+{
+    const auto [folder, target] = SplitHostPath(hostPath);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    bool removed = false;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsSideName(name, target))
+            continue;
+        // Held by its writer, it is being written; nobody holds a leftover.
+        const int fd = openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesDescriptor(path, fd) && unlinkat(dirfd(dir), name.c_str(), 0) == 0)
+            removed = true;
+        close(fd);
+    }
+    closedir(dir);
+    if (removed)
+        ForgetParentEntries(hostPath);
+}
+
+host::SideFile::SideFile(const std::string& hostPath) : m_target(hostPath)
+{
+    RemoveSideFileLeftovers(hostPath);
+    for (int number = 1, attempts = 0; number < 1000 && attempts < 1000; ++attempts) {
+        std::string path = hostPath + kSideMark + std::to_string(number);
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            ++number;  // another writer's
+            continue;
+        }
+        if (fd < 0) {
+            m_error = ErrorFromErrno(errno, path);
+            return;
+        }
+        // Someone removing leftovers may have taken it for one before it was held: then it is
+        // gone, or about to go, and another name is taken.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !NamesDescriptor(path, fd)) {
+            close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_path = std::move(path);
+        ForgetParentEntries(m_path);
+        return;
+    }
+    m_error = ERROR_FILE_EXISTS;
+}
+
+host::SideFile::~SideFile()
+{
+    if (m_fd < 0)
+        return;
+    // Only while the name is still this file's: once renamed, the name may be another writer's.
+    if (NamesDescriptor(m_path, m_fd) && unlink(m_path.c_str()) == 0)
+        ForgetParentEntries(m_path);
+    close(m_fd);
+}
+
+DWORD host::SideFile::Replace()
+{
+    if (m_fd < 0)
+        return m_error;
+    ForgetParentEntries(m_target);
+    if (rename(m_path.c_str(), m_target.c_str()) != 0)
+        return ErrorFromErrno(errno, m_target);
+    ForgetParentEntries(m_path);
+    return NO_ERROR;
+}
+
 DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode)
 {
-    RemoveLeftovers(hostPath);
-    const std::string temporary = hostPath + ".tmp" + std::to_string(getpid());
     struct stat old {};
     if (!mode && stat(hostPath.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
-    ForgetParentEntries(hostPath);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return ErrorFromErrno(errno, temporary);
+    SideFile side(hostPath);
+    if (!side.Made())
+        return side.Error();
+    const int fd = side.Descriptor();
+    const std::string& temporary = side.Path();
     DWORD error = mode && fchmod(fd, *mode) != 0 ? ErrorFromErrno(errno, temporary) : NO_ERROR;
     // In pieces, as WriteFile would be called: each must have room on the drive.
     constexpr std::size_t kPiece = 65536;
@@ -171,12 +253,8 @@ DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text
     }
     if (error == NO_ERROR && fsync(fd) != 0)
         error = ErrorFromErrno(errno, temporary);
-    if (close(fd) != 0 && error == NO_ERROR)
-        error = ErrorFromErrno(errno, temporary);
-    if (error == NO_ERROR && rename(temporary.c_str(), hostPath.c_str()) != 0)
-        error = ErrorFromErrno(errno, hostPath);
-    if (error != NO_ERROR)
-        unlink(temporary.c_str());
+    if (error == NO_ERROR)
+        error = side.Replace();
     return error;
 }
 

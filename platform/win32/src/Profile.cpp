@@ -111,6 +111,15 @@ public:
 
     bool Exists() const { return m_exists; }
 
+    // The lines as they are written, with CR LF endings.
+    std::string Text() const
+    {
+        std::string data;
+        for (const Line& l : m_lines)
+            data += l.text + "\r\n";
+        return data;
+    }
+
     // Index of the section's header line, or -1.
     long FindSection(const char* section) const
     {
@@ -236,9 +245,7 @@ public:
     // left in `written`.
     bool Save(std::string& written)
     {
-        std::string data;
-        for (const Line& l : m_lines)
-            data += l.text + "\r\n";
+        std::string data = Text();
         if (DWORD error = host::ReplaceHostFile(m_path, data); error != NO_ERROR) {
             SetLastError(error);
             return false;
@@ -386,6 +393,13 @@ public:
         it->second.checkedAt = WallClockNs();
     }
 
+    // Whether the file holds `text` as it was last read or written.
+    bool Holds(const ProfileFile& file, const std::string& text) const
+    {
+        auto it = m_files.find(file.Path());
+        return it != m_files.end() && it->second.valid && file.Exists() && it->second.text == text;
+    }
+
     // After a failed save: the kept copy holds changes the file does not; read it again.
     void Forget(ProfileFile& file) { m_files.erase(file.Path()); }
 
@@ -433,6 +447,9 @@ ProfileCache& Profiles()
 // Saves a changed profile and keeps the cache in step with the file.
 BOOL SaveProfile(ProfileFile& file)
 {
+    // A change that leaves the file's text as it is writes nothing: it needs no room on the disc.
+    if (Profiles().Holds(file, file.Text()))
+        return TRUE;
     std::string written;
     if (!file.Save(written)) {
         Profiles().Forget(file);

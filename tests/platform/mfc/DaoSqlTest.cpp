@@ -5,6 +5,8 @@
 #include "../../../platform/mfc/src/DaoSql.h"
 #include "TempDir.h"
 
+#include <sqlite3.h>
+
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -23,11 +25,11 @@ protected:
         path = dir.str() + "/test.mdb";
         db = std::make_unique<Connection>(path, OpenOptions{false, false, true});
         db->ExecuteNative(
-            "CREATE TABLE Items (Title TEXT(255) COLLATE NOCASE, Kind TEXT(255) COLLATE NOCASE, Year LONG,"
+            "CREATE TABLE Items (Title TEXT(255) COLLATE JETTEXT, Kind TEXT(255) COLLATE JETTEXT, Year LONG,"
             " Score DOUBLE, Shown BIT, Added DATETIME);"
-            "CREATE TABLE \"Flag File\" (RIT TEXT(255) COLLATE NOCASE, Type TEXT(255) COLLATE NOCASE,"
-            " Title TEXT(255) COLLATE NOCASE, Description TEXT(255) COLLATE NOCASE);"
-            "CREATE TABLE \"Flag File MTL\" (\"MTL Number\" TEXT(255) COLLATE NOCASE, RIT TEXT(255) COLLATE NOCASE);");
+            "CREATE TABLE \"Flag File\" (RIT TEXT(255) COLLATE JETTEXT, Type TEXT(255) COLLATE JETTEXT,"
+            " Title TEXT(255) COLLATE JETTEXT, Description TEXT(255) COLLATE JETTEXT);"
+            "CREATE TABLE \"Flag File MTL\" (\"MTL Number\" TEXT(255) COLLATE JETTEXT, RIT TEXT(255) COLLATE JETTEXT);");
         // Rows go in out of title order, so that table order and sorted order differ.
         const char* rows[][6] = {
             {"Zebra crossing", "Pict", "1951", "2.5", "-1", "1999-01-02 00:00:00"},
@@ -95,11 +97,11 @@ TEST_F(DaoSqlFixture, TranslatesTheDialectAndReturnsTheRows)
 {
     const Case cases[] = {
         {"SELECT [Title] FROM [Items] WHERE [Kind] = 'pict' ORDER BY [Title]",
-         "SELECT \"Title\" FROM \"Items\" WHERE \"Kind\" = 'pict' ORDER BY \"Title\" COLLATE NOCASE",
+         "SELECT \"Title\" FROM \"Items\" WHERE \"Kind\" = 'pict' ORDER BY \"Title\" COLLATE JETTEXT",
          {"\xC9" "clair", "Zebra crossing"}},
         // Sorting ignores case, also in the upper half of the code page.
         {"SELECT Title FROM Items WHERE Title LIKE '[ae]*' ORDER BY Title DESC",
-         "SELECT Title FROM Items WHERE Title LIKE '[ae]*' ORDER BY Title COLLATE NOCASE DESC",
+         "SELECT Title FROM Items WHERE Title LIKE '[ae]*' ORDER BY Title COLLATE JETTEXT DESC",
          {"eclipse", "Apple Pie", "apple harvest"}},
         {"SELECT Title FROM Items WHERE Title LIKE 'APPLE *'", "SELECT Title FROM Items WHERE Title LIKE 'APPLE *'",
          {"apple harvest", "Apple Pie"}},
@@ -117,7 +119,7 @@ TEST_F(DaoSqlFixture, TranslatesTheDialectAndReturnsTheRows)
         // % and _ are ordinary characters in Jet's patterns.
         {"SELECT Title FROM Items WHERE Title LIKE 'apple%'", "SELECT Title FROM Items WHERE Title LIKE 'apple%'", {}},
         {"SELECT Title FROM Items WHERE Year Between 1950 And 1960 ORDER BY Year",
-         "SELECT Title FROM Items WHERE Year Between 1950 And 1960 ORDER BY Year COLLATE NOCASE",
+         "SELECT Title FROM Items WHERE Year Between 1950 And 1960 ORDER BY Year COLLATE JETTEXT",
          {"1950 census [draft]", "Zebra crossing", "O'Brien's Walk"}},
         {"SELECT Title FROM Items WHERE Kind In ('Map','VIDEO')",
          "SELECT Title FROM Items WHERE Kind In ('Map', 'VIDEO')", {"apple harvest", "eclipse"}},
@@ -137,7 +139,7 @@ TEST_F(DaoSqlFixture, TranslatesTheDialectAndReturnsTheRows)
         {"SELECT Mid$(Title, 7, 3) FROM Items WHERE Year Mod 100 = 23",
          "SELECT Mid(Title, 7, 3) FROM Items WHERE Year % 100 = 23", {"Pie"}},
         {"SELECT TOP 2 Title FROM Items ORDER BY Score DESC",
-         "SELECT Title FROM Items ORDER BY Score COLLATE NOCASE DESC LIMIT 2", {"eclipse", "apple harvest"}},
+         "SELECT Title FROM Items ORDER BY Score COLLATE JETTEXT DESC LIMIT 2", {"eclipse", "apple harvest"}},
         {"SELECT Items.Title FROM Items WHERE Items!Year = 1999",
          "SELECT Items.Title FROM Items WHERE Items.Year = 1999", {"eclipse"}},
         // The online extras join: every table gives fields, so DISTINCTROW changes nothing.
@@ -152,7 +154,7 @@ TEST_F(DaoSqlFixture, TranslatesTheDialectAndReturnsTheRows)
         {"SELECT DISTINCTROW [Flag File].Title FROM [Flag File] INNER JOIN [Flag File MTL] ON [Flag File].RIT = "
          "[Flag File MTL].RIT ORDER BY [Flag File].Title",
          "SELECT DISTINCT \"Flag File\".Title FROM \"Flag File\" INNER JOIN \"Flag File MTL\" ON \"Flag File\".RIT = "
-         "\"Flag File MTL\".RIT ORDER BY \"Flag File\".Title COLLATE NOCASE",
+         "\"Flag File MTL\".RIT ORDER BY \"Flag File\".Title COLLATE JETTEXT",
          {"Museum", "War (1941)"}},
     };
     for (const Case& c : cases) {
@@ -168,7 +170,7 @@ TEST_F(DaoSqlFixture, ParametersAreBoundByName)
     const char* jet = "PARAMETERS [Lo] Long, [Hi] Long; SELECT Title FROM Items WHERE Year Between [Lo] And [Hi] "
                       "AND Year <> [lo] ORDER BY Year";
     Translation t = Translate(jet);
-    EXPECT_EQ(t.sql, "SELECT Title FROM Items WHERE Year Between ?1 And ?2 AND Year <> ?1 ORDER BY Year COLLATE NOCASE");
+    EXPECT_EQ(t.sql, "SELECT Title FROM Items WHERE Year Between ?1 And ?2 AND Year <> ?1 ORDER BY Year COLLATE JETTEXT");
     EXPECT_EQ(t.parameters, (std::vector<std::string>{"Lo", "Hi"}));
     EXPECT_EQ(Rows(jet, {{"hi", std::int64_t{1960}}, {"LO", std::int64_t{1950}}}),
               (std::vector<std::string>{"Zebra crossing", "O'Brien's Walk"}));
@@ -218,10 +220,10 @@ TEST_F(DaoSqlFixture, ActionQueries)
     // Jet's text fields: no case, a size (255 when none is given); a counter is the row id.
     const char* create = "CREATE TABLE [T] ([Id] COUNTER, [Name] TEXT(5), Note TEXT, [N] SHORT, [M] MEMO)";
     EXPECT_EQ(Translate(create).sql,
-              "CREATE TABLE \"T\" (\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Name\" TEXT(5) COLLATE NOCASE "
-              "CONSTRAINT \"size\" CHECK (length(CAST(\"Name\" AS BLOB)) <= 5), Note TEXT(255) COLLATE NOCASE "
+              "CREATE TABLE \"T\" (\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Name\" TEXT(5) COLLATE JETTEXT "
+              "CONSTRAINT \"size\" CHECK (length(CAST(\"Name\" AS BLOB)) <= 5), Note TEXT(255) COLLATE JETTEXT "
               "CONSTRAINT \"size\" CHECK (length(CAST(Note AS BLOB)) <= 255), \"N\" SHORT CONSTRAINT \"range\" CHECK "
-              "(\"N\" BETWEEN -32768 AND 32767), \"M\" MEMO COLLATE NOCASE)");
+              "(\"N\" BETWEEN -32768 AND 32767), \"M\" MEMO COLLATE JETTEXT)");
     db->Execute(create, true);
     db->Execute("INSERT INTO T (Name, M) VALUES ('abcde', 'any length at all')", true);
     try {
@@ -283,7 +285,7 @@ TEST_F(DaoSqlFixture, FailuresCarryJetsNumbersAndReadableTexts)
 
 TEST_F(DaoSqlFixture, FailOnErrorDecidesWhetherBadRowsStopTheStatement)
 {
-    db->ExecuteNative("CREATE TABLE Keys (K TEXT(10) COLLATE NOCASE UNIQUE);"
+    db->ExecuteNative("CREATE TABLE Keys (K TEXT(10) COLLATE JETTEXT UNIQUE);"
                       "INSERT INTO Keys VALUES ('map');");
     // With dbFailOnError the statement fails and changes nothing.
     try {
@@ -341,7 +343,7 @@ TEST(DaoSqlBuild, RecordSetStatements)
     EXPECT_EQ(q.baseTable, "Dada Vaveroz Data");
     EXPECT_EQ(q.select.sql,
               "SELECT \"Dada Vaveroz Data\".rowid, \"Title\", \"Rin Code\" FROM \"Dada Vaveroz Data\" WHERE "
-              "\"Content\" = ?1 And \"RandomContent\" Between ?2 And ?3 ORDER BY \"Title\" COLLATE NOCASE");
+              "\"Content\" = ?1 And \"RandomContent\" Between ?2 And ?3 ORDER BY \"Title\" COLLATE JETTEXT");
     EXPECT_EQ(q.select.parameters, (std::vector<std::string>{"ContentParam", "Bottom", "Top"}));
     EXPECT_EQ(q.fetchSql, "SELECT \"Title\", \"Rin Code\" FROM \"Dada Vaveroz Data\" WHERE \"Dada Vaveroz Data\".rowid = ?1");
 
@@ -353,7 +355,7 @@ TEST(DaoSqlBuild, RecordSetStatements)
     q = BuildQuery({"SELECT Title FROM Items WHERE Year > 1900 ORDER BY Year", {}, "Kind = 'Map' OR Kind = 'Pict'",
                     "Title DESC", {}});
     EXPECT_EQ(q.select.sql, "SELECT Items.rowid, Title FROM Items WHERE (Year > 1900) AND (Kind = 'Map' OR Kind = "
-                            "'Pict') ORDER BY Title COLLATE NOCASE DESC");
+                            "'Pict') ORDER BY Title COLLATE JETTEXT DESC");
 
     // A join is read but not keyed.
     q = BuildQuery({"[Flag File MTL] INNER JOIN [Flag File] ON [Flag File MTL].RIT = [Flag File].RIT",
@@ -654,6 +656,120 @@ TEST_F(DaoSqlFixture, OpeningFiles)
         EXPECT_EQ(code(path, {}), kErrFileInUse);
     }
     EXPECT_EQ(code(path, {}), 0);
+}
+
+// What an engine tool without the program's rule makes of a file: integrity_check's lines, or
+// "refused: " and its error.
+std::string StockIntegrity(const std::string& path)
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    char* error = nullptr;
+    const int rc = sqlite3_exec(
+        raw, "PRAGMA integrity_check",
+        [](void* to, int, char** values, char**) {
+            *static_cast<std::string*>(to) += values[0] ? values[0] : "";
+            return 0;
+        },
+        &out, &error);
+    if (rc != SQLITE_OK)
+        out = std::string("refused: ") + (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close_v2(raw);
+    return out;
+}
+
+// Text columns carry the program's rule under its own name: a tool of the engine that lacks it
+// refuses the file by that name and never checks or orders its indexes by another rule. A file
+// written before (declared with the engine's built-in NOCASE, the program's rule put under that
+// name) is converted once when opened for writing, also when a tool rebuilt its indexes by the
+// built-in rule; opened read-only it is read by its old declaration and left as it is.
+TEST(DaoSqlCollation, TextColumnsCarryTheRulesOwnNameAndOldFilesAreConvertedOnce)
+{
+    TempDir dir;
+    const std::vector<std::string> order = {"apple", "\xC9" "clair", "eclipse", "O'Brien", "o-ring", "Zebra"};
+    const std::string fresh = dir.str() + "/fresh.mdb";
+    {
+        Connection c(fresh, {false, false, true});
+        c.Execute("CREATE TABLE Items (Title TEXT(100))", true);
+        c.ExecuteNative("CREATE INDEX ByTitle ON Items (Title)");
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            c.Run("INSERT INTO Items VALUES (?1)", {*it}, "test");
+    }
+    EXPECT_EQ(StockIntegrity(fresh), "refused: no such collation sequence: JETTEXT");
+
+    // The file as the program wrote it before: the same rule under NOCASE.
+    const auto writeOld = [&](const std::string& path, bool stockIndex) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.c_str(), &raw);
+        sqlite3_create_collation(raw, "NOCASE", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+            return CompareText(static_cast<const char*>(a), static_cast<std::size_t>(na), static_cast<const char*>(b),
+                               static_cast<std::size_t>(nb));
+        });
+        sqlite3_exec(raw,
+                     "CREATE TABLE \"Dada Vaveroz Data\" (Title TEXT(100) COLLATE NOCASE, Note MEMO COLLATE NOCASE,"
+                     " Said TEXT(20) DEFAULT 'collate nocase');"
+                     "CREATE INDEX \"Dada Vaveroz Data by Title\" ON \"Dada Vaveroz Data\" (Title);",
+                     nullptr, nullptr, nullptr);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const std::string insert = "INSERT INTO \"Dada Vaveroz Data\" (Title, Note) VALUES ('" +
+                                       std::string(*it == "O'Brien" ? "O''Brien" : *it) + "', 'n')";
+            sqlite3_exec(raw, insert.c_str(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(raw);
+        if (stockIndex) {  // a tool rebuilt the index by the built-in rule
+            sqlite3_open(path.c_str(), &raw);
+            sqlite3_exec(raw, "REINDEX", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(raw);
+        }
+    };
+    const auto titles = [&](Connection& c) {
+        std::vector<std::string> out;
+        Statement s(c.Prepare(Translate("SELECT Title FROM [Dada Vaveroz Data] ORDER BY Title", {}), {}, "test"));
+        while (sqlite3_step(s.get()) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+        return out;
+    };
+    const auto integrity = [](Connection& c) {
+        Statement s(c.Prepare(Translation{"PRAGMA integrity_check", {}}, {}, "test"));
+        return sqlite3_step(s.get()) == SQLITE_ROW ? std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))) : "";
+    };
+    for (bool stockIndex : {false, true}) {
+        SCOPED_TRACE(stockIndex ? "indexes rebuilt by the built-in rule" : "as the program wrote it");
+        const std::string old = dir.str() + (stockIndex ? "/rebuilt.mdb" : "/old.mdb");
+        writeOld(old, stockIndex);
+        if (!stockIndex) {
+            EXPECT_NE(StockIntegrity(old).find("missing from index Dada Vaveroz Data by Title"), std::string::npos)
+                << StockIntegrity(old);
+        }
+        {
+            Connection c(old, {});
+            EXPECT_EQ(titles(c), order);
+            EXPECT_EQ(integrity(c), "ok");
+        }
+        EXPECT_EQ(StockIntegrity(old), "refused: no such collation sequence: JETTEXT");
+        // The declarations took the new name; quoted text kept its words.
+        Connection again(old, {});
+        Statement s(again.Prepare(Translation{"SELECT sql FROM sqlite_master WHERE name = 'Dada Vaveroz Data'", {}}, {},
+                                  "test"));
+        ASSERT_EQ(sqlite3_step(s.get()), SQLITE_ROW);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))),
+                  "CREATE TABLE \"Dada Vaveroz Data\" (Title TEXT(100) COLLATE JETTEXT, Note MEMO COLLATE JETTEXT,"
+                  " Said TEXT(20) DEFAULT 'collate nocase')");
+        EXPECT_EQ(titles(again), order);
+    }
+
+    // Read-only: read by the old declaration, the file untouched.
+    const std::string kept = dir.str() + "/kept.mdb";
+    writeOld(kept, false);
+    const auto bytes = dir.Read("kept.mdb");
+    {
+        Connection c(kept, {false, true, false});
+        EXPECT_EQ(titles(c), order);
+        EXPECT_EQ(integrity(c), "ok");
+    }
+    EXPECT_EQ(dir.Read("kept.mdb"), bytes);
 }
 
 }  // namespace

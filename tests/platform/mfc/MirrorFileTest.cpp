@@ -2,6 +2,10 @@
 
 #include "../win32/FilesTestSupport.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
@@ -127,21 +131,27 @@ TEST_F(MirrorFile, ASaveThatDoesNotFinishKeepsTheOldFile)
     }
 }
 
-// A new file of that name already there belongs to another writer: the next free name is taken.
-// Opened to read or to add to a file, it is a plain file.
-TEST_F(MirrorFile, TakesAFreeNameAndMirrorsOnlyANewFile)
+// A new file beside the file that a writer still holds is that writer's: the next free name is
+// taken and both saves end whole, the later one last. Opened to read or to add to a file, it is a
+// plain file.
+TEST_F(MirrorFile, TakesAFreeNameBesideALiveWriterAndMirrorsOnlyANewFile)
 {
     Write("notes.dat", "old");
-    Write("notes.dat.~1", "another writer's");
     {
-        CMirrorFile file;
-        ASSERT_TRUE(file.Open("T:\\notes.dat", kCreate));
-        EXPECT_STREQ("T:\\notes.dat.~2", file.GetMirrorName());
-        file.Write("new", 3);
-        file.Close();
+        CMirrorFile first;
+        ASSERT_TRUE(first.Open("T:\\notes.dat", kCreate));
+        EXPECT_STREQ("T:\\notes.dat.~1", first.GetMirrorName());
+        first.Write("first", 5);
+        CMirrorFile second;
+        ASSERT_TRUE(second.Open("T:\\notes.dat", kCreate));
+        EXPECT_STREQ("T:\\notes.dat.~2", second.GetMirrorName());
+        second.Write("second", 6);
+        first.Close();
+        EXPECT_EQ("first", Read("notes.dat"));
+        second.Close();
     }
-    EXPECT_EQ("new", Read("notes.dat"));
-    EXPECT_EQ("another writer's", Read("notes.dat.~1"));
+    EXPECT_EQ("second", Read("notes.dat"));
+    EXPECT_EQ(std::vector<std::string>{"notes.dat"}, Names(Host("")));
     {
         CMirrorFile file;
         ASSERT_TRUE(file.Open("T:\\notes.dat", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite));
@@ -150,9 +160,77 @@ TEST_F(MirrorFile, TakesAFreeNameAndMirrorsOnlyANewFile)
         file.Write("er", 2);
         file.Close();
     }
-    EXPECT_EQ("newer", Read("notes.dat"));
+    EXPECT_EQ("seconder", Read("notes.dat"));
     CFileException error;
     CMirrorFile missing;
     EXPECT_FALSE(missing.Open("T:\\no such folder\\notes.dat", kCreate, &error));
     EXPECT_EQ(CFileException::badPath, error.m_cause);
+}
+
+// Saves killed at every write and between the last write and the rename (in a child process):
+// each leaves the old file whole, and together they leave at most one new file beside it, which
+// the next save takes away. Only names that a save makes are taken for leftovers.
+TEST_F(MirrorFile, KilledSavesLeaveTheOldFileAndAtMostOneSideFile)
+{
+    const std::string before = "the old bytes of the file";
+    const std::string after(120, 'n');
+    constexpr std::size_t kPiece = 10;
+    Write("notes.dat", before);
+    Write("notes.dat.~x", "not a side file");
+    Write("notes.dat.~", "not one either");
+    Write("other.dat.~3", "another file's");
+    // Killed (SIGKILL) once `limit` bytes are written, or after all of them before the rename.
+    const auto killedSave = [&](std::size_t limit) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            CMirrorFile file;
+            if (!file.Open("T:\\notes.dat", kCreate))
+                ::_exit(2);
+            for (std::size_t done = 0; done < after.size(); done += kPiece) {
+                if (done >= limit)
+                    ::kill(::getpid(), SIGKILL);
+                file.Write(after.data() + done, kPiece);
+            }
+            file.Flush();
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    };
+    for (std::size_t limit = 0; limit <= after.size(); limit += kPiece) {
+        SCOPED_TRACE(limit);
+        const int status = killedSave(limit);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_EQ(before, Read("notes.dat"));
+        const std::vector<std::string> expected{"notes.dat",     "notes.dat.~",  "notes.dat.~1",
+                                                "notes.dat.~x", "other.dat.~3"};
+        EXPECT_EQ(expected, Names(Host("")));
+    }
+    // Killed while the drive was full: the same.
+    {
+        host::SetDriveFreeSpace('T', 30, 1000000);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            CMirrorFile file;
+            file.Open("T:\\notes.dat", kCreate);
+            try {
+                file.Write(after.data(), after.size());
+            } catch (CFileException* e) {
+                e->Delete();
+            }
+            ::kill(::getpid(), SIGKILL);
+        }
+        ::waitpid(child, nullptr, 0);
+        host::ClearDriveFreeSpace('T');
+        EXPECT_EQ(before, Read("notes.dat"));
+    }
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open("T:\\notes.dat", kCreate));
+    EXPECT_STREQ("T:\\notes.dat.~1", file.GetMirrorName());
+    file.Write(after.data(), after.size());
+    file.Close();
+    EXPECT_EQ(after, Read("notes.dat"));
+    const std::vector<std::string> expected{"notes.dat", "notes.dat.~", "notes.dat.~x", "other.dat.~3"};
+    EXPECT_EQ(expected, Names(Host("")));
 }

@@ -230,7 +230,7 @@ TEST_F(Registry, EachRootIsOnePrivateFileReplacedWhole)
     ASSERT_EQ(stat((dir.path() / "registry").c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "registry"))
-        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "no temporary file left behind";
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << "no new file left beside one";
 
     // Another system tree is another registry; back again, the values are there.
     TempDir other;

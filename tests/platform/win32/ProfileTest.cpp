@@ -345,6 +345,9 @@ TEST_F(ProfileUnderFaults, AFullDiscLeavesTheOldFileWholeAndTheWriteFails)
     // The value that was not written is not seen either.
     char buffer[32];
     EXPECT_EQ(GetPrivateProfileString("Keep", "added", "none", buffer, sizeof buffer, "Q:\\VL.INI"), 4u);
+    // A write that changes nothing needs no room: it succeeds and leaves the file as it is.
+    EXPECT_TRUE(WritePrivateProfileString("Keep", "line1", "the user's own setting number 1", "Q:\\VL.INI"));
+    EXPECT_EQ(drive.Read("vl.ini"), before);
 
     host::ClearDriveFreeSpace('Q');
     EXPECT_TRUE(WritePrivateProfileString("Keep", "added", "value", "Q:\\VL.INI"));

@@ -16,6 +16,8 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 using apptest::AgreementAnswer;
@@ -137,27 +139,43 @@ TEST_F(StartUpTest, TheMenuIsOnScreenWhenItCanBeChosen)
     EXPECT_TRUE(std::filesystem::exists(g_screenshot));
 }
 
-TEST_F(StartUpTest, ScreenWidthGivesTheClassAndKeepsOnlyItsLibrary)
+// The screen width picks the library that is loaded; the program folder is left as it was (the
+// other classes' libraries stay, nothing is written), so a start needs no room on the disc.
+TEST_F(StartUpTest, ScreenWidthGivesTheClassAndItsLibraryAndTheFolderStaysAsItWas)
 {
     const struct {
         int width;
         int screenClass;
     } cases[] = {{640, 0}, {641, 1}, {1023, 1}, {1024, 2}};
+    for (int n = 0; n < 3; ++n) {
+        auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
+        if (!std::filesystem::exists(name))
+            std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
+    }
+    const auto folder = [&] {
+        std::vector<std::pair<std::string, std::filesystem::file_time_type>> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(Prog()))
+            if (entry.path().extension() == ".dll")
+                entries.emplace_back(entry.path().filename().string(), entry.last_write_time());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const auto before = folder();
+    ASSERT_EQ(3u, before.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        for (int n = 0; n < 3; ++n) {
-            auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
-            if (!std::filesystem::exists(name))
-                std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
-        }
         host::SetDesktopSize(c.width, 768);
         MakeApp();
         EXPECT_FALSE(Start(kExitRow));
         EXPECT_EQ(c.screenClass, GetAppScreenClass());
         EXPECT_EQ(c.width, GetAppScreenWidth());
-        for (int n = 0; n < 3; ++n)
-            EXPECT_EQ(n == c.screenClass, std::filesystem::exists(Prog() / ("vl_res" + std::to_string(n) + ".dll")))
-                << n;
+        char szLoaded[MAX_PATH] = {};
+        ASSERT_NE(nullptr, AppServices().env.hResourceLibrary);
+        ::GetModuleFileName(AppServices().env.hResourceLibrary, szLoaded, MAX_PATH);
+        std::string loaded = szLoaded;
+        std::transform(loaded.begin(), loaded.end(), loaded.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_NE(std::string::npos, loaded.find("vl_res" + std::to_string(c.screenClass) + ".dll")) << loaded;
+        EXPECT_EQ(before, folder());
         Exit();
         ui::PumpUntilIdle();
     }

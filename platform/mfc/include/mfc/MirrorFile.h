@@ -1,11 +1,16 @@
 // CMirrorFile: the file a document or any other kept file is saved through. Opened to create a
-// file, it writes a new file beside it ("<name>.~1", the first free "<name>.~N"); Close flushes
-// that to the disc and renames it over the old one, so that a save that fails at any point (a
-// full disc, a kill) leaves the old file whole. Abort, or destroying the object before Close,
-// drops the new file and leaves the old one as it was. Opened any other way it is a plain CFile.
+// file, it writes a new file beside it ("<name>.~1", the first free "<name>.~N"), held as its
+// own while it writes; Close flushes that to the disc and renames it over the old one, so that a
+// save that fails at any point (a full disc, a kill) leaves the old file whole. Abort, or
+// destroying the object before Close, drops the new file and leaves the old one as it was. A new
+// file that a writer killed half way left beside the file (held by no one) is removed when the
+// file is next opened to be saved: kills leave at most one, and the next save takes it away.
+// Opened any other way it is a plain CFile.
 #pragma once
 
 #include <mfc/File.h>
+
+#include <memory>
 
 class CMirrorFile : public CFile {
 public:
@@ -24,4 +29,7 @@ public:
 
 protected:
     CString m_strMirrorName;
+
+private:
+    std::shared_ptr<void> m_pSide;  // holds the new file as this writer's while it is written
 };

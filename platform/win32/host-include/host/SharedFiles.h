@@ -33,13 +33,49 @@ private:
     DWORD m_error = NO_ERROR;
 };
 
-// Replaces a host file with `text`: a new file beside it ("<name>.tmp<pid>"), written, flushed to
-// the disc and renamed over the old one. NO_ERROR, or the failure (ERROR_DISK_FULL,
-// ERROR_ACCESS_DENIED ...): then the old file is as it was and the new one gone. A drive whose
-// free space the drive map sets (tests) refuses to grow the new file past it, as WriteFile does.
-// The new file takes `mode` when given, else the old file's permissions. The caller holds the
-// lock that the other writers of the file take: new files that a writer killed half way left
-// beside it are removed.
+// The new file that a file replaced whole is written into first: "<name>.~<N>" beside it (N a
+// number, the first free one from 1). Its writer holds it (a lock on it that ends with the
+// writer's process) from the moment it is made until it has taken the file's place or been
+// removed, so that one nobody holds is known for what it is: the leftover of a writer killed half
+// way. Making one first removes every such leftover beside the same file: kills leave at most
+// one side file, and the next write of the file takes it away.
+class SideFile {
+public:
+    // Makes and holds a new, empty side file for the host file `hostPath` (which need not exist).
+    explicit SideFile(const std::string& hostPath);
+    // Removes the side file when it is still there (it did not take the file's place), and
+    // lets it go.
+    ~SideFile();
+    SideFile(const SideFile&) = delete;
+    SideFile& operator=(const SideFile&) = delete;
+
+    bool Made() const { return m_fd >= 0; }
+    // Why it could not be made (the platform's error code).
+    DWORD Error() const { return m_error; }
+    // The side file's host path.
+    const std::string& Path() const { return m_path; }
+    // Open for reading and writing while the object lives.
+    int Descriptor() const { return m_fd; }
+    // Renames the side file over the file: NO_ERROR, or the failure (the side file then goes
+    // with the object, the file is as it was).
+    DWORD Replace();
+
+private:
+    std::string m_target;
+    std::string m_path;
+    int m_fd = -1;
+    DWORD m_error = NO_ERROR;
+};
+
+// Removes the side files beside the host file `hostPath` that no writer holds.
+void RemoveSideFileLeftovers(const std::string& hostPath);
+
+// Replaces a host file with `text`: a side file (SideFile) written, flushed to the disc and
+// renamed over the old one. NO_ERROR, or the failure (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...):
+// then the old file is as it was and the new one gone. A drive whose free space the drive map
+// sets (tests) refuses to grow the new file past it, as WriteFile does. The new file takes `mode`
+// when given, else the old file's permissions. Writers that other processes share the file with
+// hold the lock those take, so that no one writes over a change made in between.
 DWORD ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode = std::nullopt);
 
 }  // namespace host
