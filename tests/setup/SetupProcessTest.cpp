@@ -48,7 +48,8 @@ protected:
         setenv("VL_MESSAGEBOX_LOG", BoxFile().c_str(), 1);
         // The answers a user gives to the boxes these programs show (each program reads them all).
         std::ofstream(AnswerFile()) << "OK\tCould not locate VORB.DLL\nOK\tFAILED\nOK\tCould not start\n"
-                                       "Yes\tDo you want to leave Product Registration?\n";
+                                       "Yes\tDo you want to leave Product Registration?\n"
+                                       "OK\tAll of your products are registered. Thank you!\n";
         setenv("VL_MESSAGEBOX_SCRIPT", AnswerFile().c_str(), 1);
         setenv("VL_PEER_REPORT", ReportFile().c_str(), 1);
         host::ResetDrives();
@@ -358,10 +359,11 @@ TEST_F(SetupProcessTest, LauncherOpensTheStatusToolWhichRegistersThroughTheWizar
     GetWindowsDirectory(windows, MAX_PATH);
     EXPECT_EQ(Status(std::string(windows) + "\\REG.REG"), "5");
 
-    PostMessageA(tool, WM_COMMAND, 2090, 0);  // Exit: the question is answered Yes
+    // The only product is registered now: the tool says so and closes, and the launcher ends.
     EXPECT_EQ(Finish(launcher), 0u);
-    EXPECT_NE(Boxes().find("\tProduct Registration\tDo you want to leave Product Registration?\t"), std::string::npos)
+    EXPECT_NE(Boxes().find("\tProduct Registration\tAll of your products are registered. Thank you!\t"), std::string::npos)
         << Boxes();
+    EXPECT_EQ(Boxes().find("Do you want to leave Product Registration?"), std::string::npos) << Boxes();
 }
 
 }  // namespace

@@ -103,15 +103,16 @@ TEST_F(ResourceLibraryTest, ScreenClassesByWidth)
     EXPECT_STREQ("vl_res2.dll", ResourceLibraryName(2));
 }
 
-TEST_F(ResourceLibraryTest, KeepsOnlyTheCurrentClassAndLoadsIt)
+TEST_F(ResourceLibraryTest, LoadsTheCurrentClassAndLeavesTheOthersWhereTheyAre)
 {
     for (int c = 0; c < 3; ++c)
         dir.Write("t/prog/vl_res" + std::to_string(c) + ".dll", BuiltLibrary(c));
     ::SetFileAttributes("T:\\prog\\vl_res0.dll", FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(LoadResourceLibrary());
-    EXPECT_FALSE(InProgram("vl_res0.dll")) << "removed even when read-only";
-    EXPECT_FALSE(InProgram("vl_res2.dll"));
-    EXPECT_TRUE(InProgram("vl_res1.dll"));
+    // A start writes nothing it does not need: the other classes' libraries stay for a later
+    // start on another screen.
+    for (const char* name : {"vl_res0.dll", "vl_res1.dll", "vl_res2.dll"})
+        EXPECT_TRUE(InProgram(name)) << name;
     ASSERT_NE(nullptr, AppServices().env.hResourceLibrary);
     EXPECT_STREQ("VL00I1SE", LibraryString(IDS_DISC1_LABEL));
     EXPECT_TRUE(BoxTexts().empty());
