@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -99,21 +100,38 @@ void ClickAt(Display* display, Window window, int x, int y)
     XFlush(display);
 }
 
-TEST(PresenterFocusTest, ASecondStartLeavesTheKeyboardWithTheWindowItBroughtForward)
-{
+// Each case on an X server of its own (Xvfb) without a window manager, the programs it starts
+// presenting there through SDL, and a connection to the server to look at what it shows.
+class PresenterFocusTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!x.Start())
+            GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
+        variables.emplace_back("DISPLAY", x.Name());
+        variables.emplace_back("VL_PRESENTER", "sdl");
+        variables.emplace_back("SDL_AUDIODRIVER", "dummy");
+        // The host's display libraries keep a few blocks until the process ends: the peers' exit
+        // codes tell their own story only without the leak report.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        variables.emplace_back("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
+        XSetErrorHandler(IgnoreXError);
+        server = XOpenDisplay(x.Name().c_str());
+        ASSERT_NE(nullptr, server) << x.Name();
+    }
+    void TearDown() override
+    {
+        if (server != nullptr)
+            XCloseDisplay(server);
+    }
+
     VirtualDisplay x;
-    if (!x.Start())
-        GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
-    ScopedVariable display("DISPLAY", x.Name());
-    ScopedVariable presenter("VL_PRESENTER", "sdl");
-    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
-    // The host's display libraries keep a few blocks until the process ends: the peers' exit codes
-    // tell their own story only without the leak report.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    ScopedVariable leaks("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
-    XSetErrorHandler(IgnoreXError);
-    Display* server = XOpenDisplay(x.Name().c_str());
-    ASSERT_NE(nullptr, server) << x.Name();
+    std::list<ScopedVariable> variables;
+    Display* server = nullptr;
+};
+
+TEST_F(PresenterFocusTest, ASecondStartLeavesTheKeyboardWithTheWindowItBroughtForward)
+{
 
     const std::string title = "Running Instance " + std::to_string(GetCurrentProcessId());
     Started first;
@@ -138,22 +156,10 @@ TEST(PresenterFocusTest, ASecondStartLeavesTheKeyboardWithTheWindowItBroughtForw
 
     PostMessageA(running, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
-    XCloseDisplay(server);
 }
 
-TEST(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowHasGone)
+TEST_F(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowHasGone)
 {
-    VirtualDisplay x;
-    if (!x.Start())
-        GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
-    ScopedVariable display("DISPLAY", x.Name());
-    ScopedVariable presenter("VL_PRESENTER", "sdl");
-    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    ScopedVariable leaks("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
-    XSetErrorHandler(IgnoreXError);
-    Display* server = XOpenDisplay(x.Name().c_str());
-    ASSERT_NE(nullptr, server) << x.Name();
 
     // Two programs on one screen; the second one's window is closed, and with no window manager
     // the keyboard then belongs to nobody.
@@ -183,25 +189,13 @@ TEST(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowHas
 
     PostMessageA(staying, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
-    XCloseDisplay(server);
 }
 
 // A program's window on the host's screen covers the part of the desktop where the program's
 // windows are, where they are, not the whole screen: the windows of the programs started before
 // it stay in reach. It follows the program's windows when they change.
-TEST(PresenterFocusTest, AProgramCoversOnlyWhereItsWindowsAre)
+TEST_F(PresenterFocusTest, AProgramCoversOnlyWhereItsWindowsAre)
 {
-    VirtualDisplay x;
-    if (!x.Start())
-        GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
-    ScopedVariable display("DISPLAY", x.Name());
-    ScopedVariable presenter("VL_PRESENTER", "sdl");
-    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    ScopedVariable leaks("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
-    XSetErrorHandler(IgnoreXError);
-    Display* server = XOpenDisplay(x.Name().c_str());
-    ASSERT_NE(nullptr, server) << x.Name();
     auto geometry = [&](const std::string& title) {
         XWindowAttributes a{};
         const Window w = TopLevelNamed(server, title);
@@ -225,26 +219,14 @@ TEST(PresenterFocusTest, AProgramCoversOnlyWhereItsWindowsAre)
 
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(peer.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
-    XCloseDisplay(server);
 }
 
 // A program that shows no window of its own (a launcher that only starts others) puts nothing on
 // the host's screen: its presenter's window opens (the display is there) but stays unmapped. Its
 // first window, or its first message box, brings that window up, with the keyboard.
-TEST(PresenterFocusTest, ThePresentersWindowWaitsForTheProgramsFirstWindow)
+TEST_F(PresenterFocusTest, ThePresentersWindowWaitsForTheProgramsFirstWindow)
 {
-    VirtualDisplay x;
-    if (!x.Start())
-        GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
-    ScopedVariable display("DISPLAY", x.Name());
-    ScopedVariable presenter("VL_PRESENTER", "sdl");
-    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
     ScopedVariable script("VL_MESSAGEBOX_SCRIPT", nullptr);  // the box waits for the reader
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    ScopedVariable leaks("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
-    XSetErrorHandler(IgnoreXError);
-    Display* server = XOpenDisplay(x.Name().c_str());
-    ASSERT_NE(nullptr, server) << x.Name();
     TempDir dir;
     auto shows = [&](const std::string& name) {
         auto names = xtest::ShownWindowNames(server);
@@ -289,7 +271,6 @@ TEST(PresenterFocusTest, ThePresentersWindowWaitsForTheProgramsFirstWindow)
         EXPECT_EQ(static_cast<DWORD>(c.exitCode), ExitCodeOf(peer.pi.hProcess));
         EXPECT_TRUE(Eventually([&] { return !shows(title); }, 5)) << "the window went with its program";
     }
-    XCloseDisplay(server);
 }
 
 }  // namespace
