@@ -101,6 +101,9 @@ inline constexpr const char kTextCollation[] = "JETTEXT";
 // (or not of) a set; everything else (also % and _) stands for itself; case is ignored.
 bool JetLike(const std::string& text, const std::string& pattern);
 
+// A name (table, column, index) as SQLite reads it: in double quotes, a double quote doubled.
+std::string QuoteName(const std::string& name);
+
 // A calendar date and time of day.
 struct DateParts {
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;

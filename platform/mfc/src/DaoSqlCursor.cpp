@@ -35,17 +35,6 @@ std::string BareName(const std::string& name)
     return s;
 }
 
-std::string QuoteName(const std::string& name)
-{
-    std::string out = "\"";
-    for (char ch : name) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 Cursor::Cursor(Connection& db, const QuerySpec& spec, const CursorOptions& options, const Parameters& params)

@@ -145,17 +145,6 @@ std::vector<Token> Tokenize(const std::string& s)
     return out;
 }
 
-std::string QuoteName(const std::string& name)
-{
-    std::string out = "\"";
-    for (char ch : name) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    return out + "\"";
-}
-
 std::string QuoteText(const std::string& text)
 {
     std::string out = "'";
@@ -763,6 +752,17 @@ std::vector<Token> ColumnTypes(const std::vector<Token>& in)
 void Push(std::vector<Token>& out, const char* word) { out.push_back({Kind::Word, word}); }
 
 }  // namespace
+
+std::string QuoteName(const std::string& name)
+{
+    std::string out = "\"";
+    for (char ch : name) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    return out + "\"";
+}
 
 Translation Translate(const std::string& jet, const TranslateOptions& options)
 {
