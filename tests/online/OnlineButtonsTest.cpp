@@ -205,4 +205,36 @@ TEST_F(OnlineButtonsTest, UpdateNowLoopsItsFourCellsEvery200ms)
     EXPECT_EQ(button.GetFrame(), 2);
 }
 
+
+// The focused Update Now button shows the dotted focus rectangle over its cell, drawn anew with
+// each cell of the loop; without the focus none.
+TEST_F(OnlineButtonsTest, UpdateNowShowsTheFocusOverItsCells)
+{
+    CUpdateNowButton button;
+    ASSERT_TRUE(button.Create("Update Now", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, CRect(20, 20, 74, 74),
+                              &main, 10));
+    ASSERT_TRUE(button.LoadStateBitmaps(579));
+    auto dottedTop = [&] {
+        ui::PumpUntilIdle();
+        CRect rect;
+        button.GetWindowRect(&rect);
+        const int y = rect.top + CDibButton::kFocusInset;
+        int changes = 0, span = 0;
+        for (int x = rect.left + CDibButton::kFocusInset; x + 1 < rect.right - CDibButton::kFocusInset; ++x, ++span)
+            changes += host::DesktopPixel(x, y) != host::DesktopPixel(x + 1, y);
+        return changes > span / 2;
+    };
+    main.SetFocus();
+    EXPECT_FALSE(dottedTop());
+    button.SetFocus();
+    EXPECT_TRUE(dottedTop());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ui::AdvanceClock(200);
+        EXPECT_TRUE(dottedTop()) << "cell " << button.GetFrame();
+    }
+    main.SetFocus();
+    EXPECT_FALSE(dottedTop());
+}
+
 }  // namespace
