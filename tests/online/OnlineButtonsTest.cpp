@@ -216,13 +216,7 @@ TEST_F(OnlineButtonsTest, UpdateNowShowsTheFocusOverItsCells)
     ASSERT_TRUE(button.LoadStateBitmaps(579));
     auto dottedTop = [&] {
         ui::PumpUntilIdle();
-        CRect rect;
-        button.GetWindowRect(&rect);
-        const int y = rect.top + CDibButton::kFocusInset;
-        int changes = 0, span = 0;
-        for (int x = rect.left + CDibButton::kFocusInset; x + 1 < rect.right - CDibButton::kFocusInset; ++x, ++span)
-            changes += host::DesktopPixel(x, y) != host::DesktopPixel(x + 1, y);
-        return changes > span / 2;
+        return ui::dialog::ShowsDottedTop(button.GetSafeHwnd(), CDibButton::kFocusInset);
     };
     main.SetFocus();
     EXPECT_FALSE(dottedTop());

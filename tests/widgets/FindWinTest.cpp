@@ -219,13 +219,8 @@ TEST_F(FindWinTest, SpacePressesTheFocusedButtonsOfTheWindowAndOfTextNotFound)
         EXPECT_TRUE(ok.GetStyle() & WS_TABSTOP);
         EXPECT_EQ(ok.GetSafeHwnd(), ::GetFocus()) << "the keys start on OK";
         // The dotted rectangle runs inside OK's edge, over its picture.
-        CRect rect;
-        ok.GetWindowRect(&rect);
-        const int y = rect.top + CDibButton::kFocusInset;
-        int changes = 0, span = 0;
-        for (int x = rect.left + CDibButton::kFocusInset; x + 1 < rect.right - CDibButton::kFocusInset; ++x, ++span)
-            changes += host::DesktopPixel(x, y) != host::DesktopPixel(x + 1, y);
-        EXPECT_GT(changes, span / 2) << "OK shows that it has the focus: a dotted line along its top";
+        EXPECT_TRUE(ui::dialog::ShowsDottedTop(ok.GetSafeHwnd(), CDibButton::kFocusInset))
+            << "OK shows that it has the focus: a dotted line along its top";
         host::PressKey(VK_SPACE);
     });
     host::RunInNextModalLoop([&](HWND window) {

@@ -10,7 +10,6 @@
 
 #include <DialogDriver.h>
 
-#include <host/Desktop.h>
 #include <host/Input.h>
 #include <host/UiScript.h>
 
@@ -130,16 +129,7 @@ TEST_F(CreditsWinTest, CreditsAndAcknowledgmentsGrowTheWindowAndBackShrinksIt)
 TEST_F(CreditsWinTest, TabWalksTheButtonsAndTheFocusedOneShowsIt)
 {
     CCreditsWin about;
-    // Colour changes along the row just inside the top edge: many where the dotted line runs.
-    auto dottedTop = [&](CWnd& button) {
-        CRect rect;
-        button.GetWindowRect(&rect);
-        const int y = rect.top + CDibButton::kFocusInset;
-        int changes = 0, span = 0;
-        for (int x = rect.left + CDibButton::kFocusInset; x + 1 < rect.right - CDibButton::kFocusInset; ++x, ++span)
-            changes += host::DesktopPixel(x, y) != host::DesktopPixel(x + 1, y);
-        return changes > span / 2;
-    };
+    auto dottedTop = [](CWnd& button) { return dlg::ShowsDottedTop(button.GetSafeHwnd(), CDibButton::kFocusInset); };
     // Each step's keys go through the window's own loop, which gives the dialog keys their meaning.
     const int order[] = {kAcknowledgments, kCredits, kClose, kAcknowledgments};
     for (size_t i = 0; i < std::size(order); ++i) {
