@@ -48,6 +48,7 @@ void CUpdateNowButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         const CRect source(m_nFrame * cellSize, 0, (m_nFrame + 1) * cellSize, cellSize);
         const CRect destination(0, 0, cellSize, cellSize);
         dib.DrawRect(pDC, &destination, &source);
+        DrawFocusMark(pDC, *lpDrawItemStruct);
     } catch (CException* e) {
         // A picture that cannot be read leaves the button blank this time.
         e->Delete();

@@ -14,6 +14,7 @@ public:
     // The cell drawn next.
     int GetFrame() const { return m_nFrame; }
 
+    // The current cell, with the focus rectangle over it while the button has the focus.
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
 protected:

@@ -7,6 +7,7 @@
 #include "article/ClearWin.h"
 #include "base/OnlineReference.h"
 #include "base/Rin.h"
+#include "widgets/FindWin.h"
 #include "widgets/RollOverButton.h"
 
 #include <TestAppHost.h>
@@ -515,6 +516,73 @@ TEST_F(ArticleViewTest, TheClearWindowPaintsItsColour)
     clear.UpdateWindow();
     CClientDC dc(&clear);
     EXPECT_EQ(RGB(200, 40, 40), dc.GetPixel(100, 50));
+}
+
+}  // namespace
+}  // namespace article_test
+
+namespace article_test {
+namespace {
+
+// Edit > Find over the page: whether the window ends by Escape or finds the word (the hits then
+// shown on the page), the keys come back to the page that had them, and it acts on them.
+TEST_F(ArticleViewTest, FindWindowGivesTheKeysBackToThePage)
+{
+    MakeView();
+    app.m_pMainWnd = &frame;
+    view->SendMessage(VLM_OPEN_WINDOW, 0, reinterpret_cast<LPARAM>(Article(Rich(), "v.rcv")));
+    ui::PumpUntilIdle();
+    ASSERT_EQ(1002, view->GetArticleRin());
+    CWnd* page = view->GetPageWin();
+    page->SetFocus();
+    ui::PumpUntilIdle();
+    ASSERT_EQ(page, CWnd::GetFocus());
+
+    auto selectAllByKeys = [&] {
+        view->SendMessage(VLM_CLEAR_HIGHLIGHTS, 0, 0);
+        host::KeyDown(VK_CONTROL);
+        host::PressKey('A');
+        host::KeyUp(VK_CONTROL);
+        ui::PumpUntilIdle();
+        CEnableProbe state;
+        view->OnUpdateEditCopy(&state);
+        return state.nEnabled == 1;
+    };
+    struct Case {
+        const char* name;
+        const char* word;
+        int expected;
+    };
+    for (const Case& c : {Case{"Escape", "", IDCANCEL}, Case{"a word found", "volcano", FINDWIN_FOUND}}) {
+        SCOPED_TRACE(c.name);
+        page->SetFocus();
+        CFindWin find;
+        find.SetArticle(view->GetArticleRin());
+        find.SetFinder([&](const CString&, LONG) -> CReference* {
+            CReference* hit = Article(Rich(), "v.rcv");
+            hit->SetData(HitsAt(0));
+            return hit;
+        });
+        host::RunInNextModalLoop([&](HWND) {
+            EXPECT_EQ(find.GetWordField().GetSafeHwnd(), ::GetFocus());
+            if (*c.word != '\0') {
+                host::TypeText(c.word);
+                host::PressKey(VK_RETURN);
+            } else {
+                host::PressKey(VK_ESCAPE);
+            }
+        });
+        ASSERT_EQ(c.expected, find.RunTabDialog());
+        if (CReference* hits = find.TakeHitReference()) {
+            ASSERT_TRUE(view->PostMessage(VLM_OPEN_WINDOW, 1, reinterpret_cast<LPARAM>(hits)));
+        }
+        ui::PumpUntilIdle();
+        EXPECT_EQ(page, CWnd::GetFocus()) << "the keys are the page's again";
+        if (c.expected == IDCANCEL) {
+            EXPECT_TRUE(selectAllByKeys()) << "Ctrl+A reached the page";
+        }
+    }
+    app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

@@ -205,4 +205,30 @@ TEST_F(OnlineButtonsTest, UpdateNowLoopsItsFourCellsEvery200ms)
     EXPECT_EQ(button.GetFrame(), 2);
 }
 
+
+// The focused Update Now button shows the dotted focus rectangle over its cell, drawn anew with
+// each cell of the loop; without the focus none.
+TEST_F(OnlineButtonsTest, UpdateNowShowsTheFocusOverItsCells)
+{
+    CUpdateNowButton button;
+    ASSERT_TRUE(button.Create("Update Now", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, CRect(20, 20, 74, 74),
+                              &main, 10));
+    ASSERT_TRUE(button.LoadStateBitmaps(579));
+    auto dottedTop = [&] {
+        ui::PumpUntilIdle();
+        return ui::dialog::ShowsDottedTop(button.GetSafeHwnd(), CDibButton::kFocusInset);
+    };
+    main.SetFocus();
+    EXPECT_FALSE(dottedTop());
+    button.SetFocus();
+    EXPECT_TRUE(dottedTop());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ui::AdvanceClock(200);
+        EXPECT_TRUE(dottedTop()) << "cell " << button.GetFrame();
+    }
+    main.SetFocus();
+    EXPECT_FALSE(dottedTop());
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <DialogDriver.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,13 +219,8 @@ TEST_F(FindWinTest, SpacePressesTheFocusedButtonsOfTheWindowAndOfTextNotFound)
         EXPECT_TRUE(ok.GetStyle() & WS_TABSTOP);
         EXPECT_EQ(ok.GetSafeHwnd(), ::GetFocus()) << "the keys start on OK";
         // The dotted rectangle runs inside OK's edge, over its picture.
-        CRect rect;
-        ok.GetWindowRect(&rect);
-        const int y = rect.top + CDibButton::kFocusInset;
-        int changes = 0, span = 0;
-        for (int x = rect.left + CDibButton::kFocusInset; x + 1 < rect.right - CDibButton::kFocusInset; ++x, ++span)
-            changes += host::DesktopPixel(x, y) != host::DesktopPixel(x + 1, y);
-        EXPECT_GT(changes, span / 2) << "OK shows that it has the focus: a dotted line along its top";
+        EXPECT_TRUE(ui::dialog::ShowsDottedTop(ok.GetSafeHwnd(), CDibButton::kFocusInset))
+            << "OK shows that it has the focus: a dotted line along its top";
         host::PressKey(VK_SPACE);
     });
     host::RunInNextModalLoop([&](HWND window) {
@@ -239,6 +235,53 @@ TEST_F(FindWinTest, SpacePressesTheFocusedButtonsOfTheWindowAndOfTextNotFound)
     EXPECT_EQ(IDCANCEL, find.RunTabDialog());
     EXPECT_TRUE(boxSeen);
     EXPECT_EQ((std::vector<std::pair<std::string, LONG>>{{"magma", 12}}), asked);
+}
+
+// Edit > Find chosen by keys from a window's menu bar, then ended by Escape or by a word found:
+// the keys go back to the field that had them and letters land in it.
+TEST_F(FindWinTest, TheKeysGoBackToTheFieldThatHadThemWhenTheWindowCloses)
+{
+    HMENU bar = ::CreateMenu();
+    HMENU edit = ::CreatePopupMenu();
+    ::AppendMenu(edit, MF_STRING, 500, "&Find...");
+    ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+    ASSERT_TRUE(::SetMenu(form.GetSafeHwnd(), bar));
+    CEdit first, second;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(10, 300, 200, 324), &form, 601));
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(210, 300, 400, 324), &form, 602));
+    for (const char* word : {"", "lava"}) {
+        SCOPED_TRACE(*word != '\0' ? "a word found" : "Escape");
+        first.SetWindowText("");
+        first.SetFocus();
+        form.received.clear();
+        host::KeyDown(VK_MENU);
+        host::PressKey('E');
+        host::KeyUp(VK_MENU);
+        host::PressKey('F');
+        ui::PumpUntilIdle();
+        ASSERT_TRUE(std::any_of(form.received.begin(), form.received.end(), [](const FormMessage& m) {
+            return m.message == WM_COMMAND && LOWORD(m.wParam) == 500;
+        })) << "Edit > Find chosen";
+        CFindWin find;
+        find.SetArticle(7);
+        find.SetFinder(Finder());
+        host::RunInNextModalLoop([&](HWND) {
+            EXPECT_EQ(find.GetWordField().GetSafeHwnd(), ::GetFocus());
+            if (*word != '\0') {
+                Type(word);
+                host::PressKey(VK_RETURN);
+            } else {
+                host::PressKey(VK_ESCAPE);
+            }
+        });
+        EXPECT_EQ(*word != '\0' ? FINDWIN_FOUND : IDCANCEL, find.RunTabDialog());
+        ui::PumpUntilIdle();
+        EXPECT_EQ(first.GetSafeHwnd(), ::GetFocus()) << "the field has the keys again";
+        Type("ok");
+        EXPECT_EQ(CString("ok"), TextOf(first));
+    }
+    ::SetMenu(form.GetSafeHwnd(), nullptr);
+    ::DestroyMenu(bar);
 }
 
 }  // namespace

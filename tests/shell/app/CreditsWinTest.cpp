@@ -10,9 +10,11 @@
 
 #include <DialogDriver.h>
 
+#include <host/Input.h>
 #include <host/UiScript.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -116,6 +118,39 @@ TEST_F(CreditsWinTest, CreditsAndAcknowledgmentsGrowTheWindowAndBackShrinksIt)
         EXPECT_EQ(-1, about.GetCreditsBox()->GetSelectionStart());
 
         Press(about.GetButton(kClose));
+    });
+    EXPECT_EQ(IDCANCEL, about.RunTabDialog());
+}
+
+
+// By keys alone: the keys start on the first button and Tab walks the row left to right and round
+// again, Shift+Tab back; the focused button shows a dotted rectangle inside its edge, the others
+// none; Space presses the focused one (Close).
+TEST_F(CreditsWinTest, TabWalksTheButtonsAndTheFocusedOneShowsIt)
+{
+    CCreditsWin about;
+    auto dottedTop = [](CWnd& button) { return dlg::ShowsDottedTop(button.GetSafeHwnd(), CDibButton::kFocusInset); };
+    // Each step's keys go through the window's own loop, which gives the dialog keys their meaning.
+    const int order[] = {kAcknowledgments, kCredits, kClose, kAcknowledgments};
+    for (size_t i = 0; i < std::size(order); ++i) {
+        host::RunInNextModalLoop([&, i](HWND) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(about.GetButton(order[i]).GetSafeHwnd(), ::GetFocus());
+            for (int b : {kAcknowledgments, kCredits, kClose})
+                EXPECT_EQ(b == order[i], dottedTop(about.GetButton(b))) << "button " << b;
+            if (i + 1 < std::size(order)) {
+                host::PressKey(VK_TAB);
+            } else {
+                host::KeyDown(VK_SHIFT);
+                host::PressKey(VK_TAB);
+                host::KeyUp(VK_SHIFT);
+            }
+        });
+    }
+    host::RunInNextModalLoop([&](HWND) {
+        EXPECT_EQ(about.GetButton(kClose).GetSafeHwnd(), ::GetFocus()) << "Shift+Tab goes back";
+        EXPECT_TRUE(dottedTop(about.GetButton(kClose)));
+        host::PressKey(VK_SPACE);
     });
     EXPECT_EQ(IDCANCEL, about.RunTabDialog());
 }
