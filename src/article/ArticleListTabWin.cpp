@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CArticleListTabWin, CGenericTabWin)
     ON_WM_SIZE()
     ON_WM_PAINT()
     ON_WM_CLOSE()
+    ON_WM_SETFOCUS()
     ON_NOTIFY(TVN_SELCHANGED, ARTICLE_LIST_ID, OnSelChanged)
     ON_NOTIFY(NM_DBLCLK, ARTICLE_LIST_ID, OnDoubleClick)
 END_MESSAGE_MAP()
@@ -85,6 +86,18 @@ void CArticleListTabWin::OnClose()
     CGenericTabWin::OnClose();
     if (auto* pView = DYNAMIC_DOWNCAST(CArticleMainWin, GetParent()))
         pView->OnSidePaneClosed();
+}
+
+void CArticleListTabWin::OnSetFocus(CWnd* pOldWnd)
+{
+    CGenericTabWin::OnSetFocus(pOldWnd);
+    if (m_list.GetSafeHwnd() == NULL || !m_list.IsWindowVisible())
+        return;
+    m_list.SetFocus();
+    // A list with no current line would show no mark: the first line becomes current, chosen
+    // only when the reader moves or presses Enter.
+    if (m_list.GetCaretIndex() < 0 && m_list.GetCount() > 0)
+        m_list.SetCaretIndex(m_list.GetTopIndex(), FALSE);
 }
 
 void CArticleListTabWin::OnSelChanged(NMHDR* pNotify, LRESULT* pResult)

@@ -1,8 +1,10 @@
 // CArticleListTabWin: what the article view's two list panes (the outline and the related
 // articles) share: a side panel with one tree-shaped list (control id 100) filling its client
 // area on a white ground, the panel colours of the article view, and a close that hides the
-// panel and hands the focus back to the article view. The list's notifications go to the
-// derived pane through OnListSelChanged and OnListDoubleClick with the item's line code.
+// panel and hands the focus back to the article view. The list's notifications go to the derived
+// pane through OnListSelChanged and OnListDoubleClick with the item's line code. The panel is one
+// of the view's tab stops: the focus given to it goes on to the list, which marks its current
+// line with a dotted rectangle.
 #pragma once
 
 #include "widgets/GenericTabWin.h"
@@ -48,6 +50,8 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
     afx_msg void OnClose();
+    // The keys given to the panel (Tab, the view showing it) go on to its list.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnDoubleClick(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()

@@ -17,6 +17,7 @@
 #include "base/VLMessages.h"
 #include "widgets/Dib.h"
 #include "widgets/RollOverButton.h"
+#include "widgets/TabStops.h"
 
 IMPLEMENT_DYNAMIC(CArticleMainWin, CVLMainWin)
 
@@ -189,7 +190,7 @@ int CArticleMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_nOpenPane = ARTICLE_PANE_NONE;
     m_pFilmStrip->Create(this, m_rcFilmStrip);
 
-    const DWORD dwPaneStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME;
+    const DWORD dwPaneStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME | WS_TABSTOP;
     m_pOutline->Create(NULL, "ARTICLE OUTLINE", dwPaneStyle, m_rcSidePane, this, 0);
     m_pRelated->Create(NULL, "RELATED INFO: CD-ROM", dwPaneStyle, m_rcSidePane, this, 0);
     m_pOnlineList = new CReferenceList;
@@ -205,8 +206,8 @@ int CArticleMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
         pOnline->ShowWindow(SW_HIDE);
     EnablePaneButtons();
 
-    if (!m_pPage->Create("Article Text", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL, m_rcText, this,
-                         0))
+    if (!m_pPage->Create("Article Text", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_TABSTOP,
+                         m_rcText, this, 0))
         return -1;
     m_pPage->ShowDocument(m_pDocument != NULL && m_pDocument->IsLoaded() ? m_pDocument : NULL);
     m_pPage->ShowWindow(SW_SHOW);
@@ -218,8 +219,8 @@ void CArticleMainWin::CreateButtons()
     const int x = m_rcClient.Width() / 3 - 36;
     auto make = [&](const ButtonArt& art) {
         auto* pButton = new CRollOverButton;
-        pButton->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, CRect(x, 0, x + 50, 15), this,
-                        art.nId);
+        pButton->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_OWNERDRAW,
+                        CRect(x, 0, x + 50, 15), this, art.nId);
         pButton->LoadStateBitmaps(art.nNormal, art.nPressed, art.nFocus, art.nDisabled, art.nPressed, art.nPressed,
                                   art.nPressed, art.nDisabled);
         pButton->LoadDib(art.nHover);
@@ -515,6 +516,13 @@ BOOL CArticleMainWin::OnIdle(LONG lCount)
     if (m_pPage == NULL || m_pPage->GetSafeHwnd() == NULL)
         return 0;
     return m_pPage->OnIdle(lCount);
+}
+
+BOOL CArticleMainWin::PreTranslateMessage(MSG* pMsg)
+{
+    if (GetSafeHwnd() != NULL && RunTabStopKeys(m_hWnd, pMsg))
+        return TRUE;
+    return CVLMainWin::PreTranslateMessage(pMsg);
 }
 
 void CArticleMainWin::OnSetFocus(CWnd* pOldWnd)

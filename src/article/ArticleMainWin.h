@@ -106,6 +106,10 @@ public:
     void OnUpdateEditSelectAll(CCmdUI* pCmdUI) override;
     void OnActivateMainWin(BOOL bActive) override;
     BOOL OnIdle(LONG lCount) override;
+    // Tab and Shift+Tab go round the view's tab stops as in a dialog: the pane buttons, the side
+    // pane open (its list) and the page, wrapping; Enter presses the focused pane button. Panels
+    // over the view that run their own keys (search, dictionary) are not tab stops and keep them.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The title's font height in the band: from 32 down by 4 until it fits (one word on one
     // line, else word-wrapped) or falls below 15; nDrop is what is left of the band's height.

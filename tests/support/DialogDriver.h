@@ -128,17 +128,23 @@ inline void Screenshot(HWND dlg, const std::string& name)
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
-// Whether a window shows a dotted focus rectangle `inset` pixels inside its edges: the colour
-// changes at most points of the rectangle's top row on the screen.
-inline bool ShowsDottedTop(HWND wnd, int inset)
+// Whether a rectangle of the screen shows a dotted focus rectangle `inset` pixels inside its
+// edges: the colour changes at most points of that rectangle's top row.
+inline bool ShowsDottedTop(const RECT& rect, int inset)
 {
-    RECT rect;
-    ::GetWindowRect(wnd, &rect);
     const int y = rect.top + inset;
     int changes = 0, span = 0;
     for (int x = rect.left + inset; x + 1 < rect.right - inset; ++x, ++span)
         changes += host::DesktopPixel(x, y) != host::DesktopPixel(x + 1, y);
     return changes > span / 2;
+}
+
+// The same inside a window's edges.
+inline bool ShowsDottedTop(HWND wnd, int inset)
+{
+    RECT rect;
+    ::GetWindowRect(wnd, &rect);
+    return ShowsDottedTop(rect, inset);
 }
 
 }  // namespace ui::dialog
