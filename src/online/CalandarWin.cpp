@@ -61,6 +61,10 @@ BEGIN_MESSAGE_MAP(CCalandarWin, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+    ON_WM_KEYDOWN()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CCalandarWin::CCalandarWin() : m_rcPrev(0, 0, 0, 0), m_rcNext(0, 0, 0, 0)
@@ -71,7 +75,8 @@ CCalandarWin::~CCalandarWin() = default;
 
 BOOL CCalandarWin::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create(NULL, "CalandarWin", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, pParentWnd, nID);
+    return CWnd::Create(NULL, "CalandarWin", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, rect, pParentWnd,
+                        nID);
 }
 
 CSize CCalandarWin::SnapSize(CSize size)
@@ -114,6 +119,7 @@ void CCalandarWin::SetMonth(int nMonth, int nYear)
     m_nMonth = nMonth;
     m_nYear = nYear;
     m_nSelectedDay = -1;
+    m_nCurrentDay = 1;
     if (GetSafeHwnd() != NULL) {
         LayOutHotRects();
         Invalidate();
@@ -303,6 +309,17 @@ void CCalandarWin::OnPaint()
         dc.DrawFocusRect(&m_rcPrev);
     if (m_bNextDrawnPressed)
         dc.DrawFocusRect(&m_rcNext);
+    if (::GetFocus() == m_hWnd) {
+        // Inside the cell, clear of the grid lines and the chosen day's edge.
+        CRect day = GetDayRect(m_nCurrentDay);
+        day.DeflateRect(2, 2);
+        if (!day.IsRectEmpty()) {
+            dc.SetTextColor(kBlack);
+            dc.SetBkColor(kWhite);
+            dc.DrawFocusRect(&day);
+            dc.SetTextColor(crOld);
+        }
+    }
 }
 
 void CCalandarWin::DrawPressed(const CRect& rect)
@@ -329,17 +346,105 @@ void CCalandarWin::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     }
     const int nDay = DayFromPoint(point);
-    if (nDay == 0 || nDay == m_nSelectedDay)
+    if (nDay == 0)
         return;
-    if (m_nSelectedDay > 0) {
-        const CRect old = GetDayRect(m_nSelectedDay);
-        InvalidateRect(&old);
+    // A click on a day takes the keys too: they go on from that day.
+    if (nDay != m_nCurrentDay) {
+        InvalidateDay(m_nCurrentDay);
+        m_nCurrentDay = nDay;
     }
+    if (::GetFocus() != m_hWnd)
+        SetFocus();
+    SelectDay(nDay);
+}
+
+void CCalandarWin::InvalidateDay(int nDay)
+{
     const CRect day = GetDayRect(nDay);
-    InvalidateRect(&day);
+    if (!day.IsRectEmpty() && GetSafeHwnd() != NULL)
+        InvalidateRect(&day);
+}
+
+void CCalandarWin::SelectDay(int nDay)
+{
+    if (nDay < 1 || nDay > CMonthBriefFile::GetDaysInMonth(m_nMonth, m_nYear) || nDay == m_nSelectedDay)
+        return;
+    InvalidateDay(m_nSelectedDay);
+    InvalidateDay(nDay);
     m_nSelectedDay = nDay;
     if (CWnd* pParent = GetParent())
         pParent->PostMessage(g_nCalendarNewDaySelected, static_cast<WPARAM>(nDay), 0);
+}
+
+BOOL CCalandarWin::StepShownMonth(int nStep)
+{
+    int nMonth = m_nMonth, nYear = m_nYear;
+    StepMonth(nMonth, nYear, nStep);
+    if (nYear < kFirstYear || (nYear == kFirstYear && nMonth < kFirstMonth))
+        return FALSE;
+    m_nMonth = nMonth;
+    m_nYear = nYear;
+    m_nSelectedDay = -1;
+    m_nCurrentDay = std::min(m_nCurrentDay, CMonthBriefFile::GetDaysInMonth(m_nMonth, m_nYear));
+    if (CWnd* pParent = GetParent())
+        pParent->PostMessage(g_nCalendarNewMonthSelected, static_cast<WPARAM>(m_nMonth), static_cast<LPARAM>(m_nYear));
+    LayOutHotRects();
+    Invalidate();
+    return TRUE;
+}
+
+void CCalandarWin::MoveCurrentDay(int nDays)
+{
+    const int nInMonth = CMonthBriefFile::GetDaysInMonth(m_nMonth, m_nYear);
+    int nDay = m_nCurrentDay + nDays;
+    if (nDay < 1) {
+        if (!StepShownMonth(-1))
+            return;
+        nDay += CMonthBriefFile::GetDaysInMonth(m_nMonth, m_nYear);
+    } else if (nDay > nInMonth) {
+        StepShownMonth(1);
+        nDay -= nInMonth;
+    }
+    InvalidateDay(m_nCurrentDay);
+    m_nCurrentDay = nDay;
+    InvalidateDay(m_nCurrentDay);
+}
+
+LRESULT CCalandarWin::OnGetDlgCode(WPARAM, LPARAM lParam)
+{
+    // The arrows move the day; Enter chooses it rather than the dialog's default button.
+    LRESULT nCode = DLGC_WANTARROWS;
+    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+    if (pMsg != NULL && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+        nCode |= DLGC_WANTMESSAGE;
+    return nCode;
+}
+
+void CCalandarWin::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    switch (nChar) {
+    case VK_LEFT: MoveCurrentDay(-1); break;
+    case VK_RIGHT: MoveCurrentDay(1); break;
+    case VK_UP: MoveCurrentDay(-7); break;
+    case VK_DOWN: MoveCurrentDay(7); break;
+    case VK_RETURN:
+    case VK_SPACE: SelectDay(m_nCurrentDay); break;
+    default: CWnd::OnKeyDown(nChar, nRepCnt, nFlags); break;
+    }
+}
+
+void CCalandarWin::OnSetFocus(CWnd* pOldWnd)
+{
+    CWnd::OnSetFocus(pOldWnd);
+    if (m_nSelectedDay > 0)
+        m_nCurrentDay = m_nSelectedDay;
+    InvalidateDay(m_nCurrentDay);
+}
+
+void CCalandarWin::OnKillFocus(CWnd* pNewWnd)
+{
+    CWnd::OnKillFocus(pNewWnd);
+    InvalidateDay(m_nCurrentDay);
 }
 
 void CCalandarWin::OnMouseMove(UINT nFlags, CPoint point)
@@ -380,12 +485,6 @@ void CCalandarWin::OnLButtonUp(UINT nFlags, CPoint point)
             nStep = 1;
     }
     m_bPrevPressed = m_bPrevDrawnPressed = m_bNextPressed = m_bNextDrawnPressed = FALSE;
-    if (nStep == 0)
-        return;
-    StepMonth(m_nMonth, m_nYear, nStep);
-    m_nSelectedDay = -1;
-    if (CWnd* pParent = GetParent())
-        pParent->PostMessage(g_nCalendarNewMonthSelected, static_cast<WPARAM>(m_nMonth), static_cast<LPARAM>(m_nYear));
-    LayOutHotRects();
-    Invalidate();
+    if (nStep != 0)
+        StepShownMonth(nStep);
 }

@@ -7,6 +7,11 @@
 // day other than the chosen one is clicked, "CalandarWin:NewMonthSelected" (month, year) when an
 // arrow stepped the month. January 1997 is the earliest month; forward there is no limit. Its size
 // is at least 295 x 114 pixels and always a whole number of cells.
+//
+// The calendar is a tab stop. While it has the focus a dotted rectangle marks the current day
+// (the chosen day, else the first): Left and Right move it a day, Up and Down a week, into the
+// month before or after as an arrow's click steps the month; Enter or Space chooses the current
+// day as a click on it does.
 #pragma once
 
 #include <afxwin.h>
@@ -21,7 +26,7 @@ public:
     ~CCalandarWin() override;
 
     // The window (framework's default class, text "CalandarWin", WS_CHILD | WS_VISIBLE |
-    // WS_CLIPSIBLINGS); non-zero on success.
+    // WS_CLIPSIBLINGS | WS_TABSTOP); non-zero on success.
     virtual BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Shows the month (1-12) of the year, with no day chosen, and repaints.
     void SetMonth(int nMonth, int nYear);
@@ -30,6 +35,8 @@ public:
     int GetYear() const { return m_nYear; }
     // The chosen day, -1 for none.
     int GetSelectedDay() const { return m_nSelectedDay; }
+    // The day the keys act on (the focus mark's day).
+    int GetCurrentDay() const { return m_nCurrentDay; }
     CSize GetCellSize() const { return CSize(m_nCellWidth, m_nCellHeight); }
     // The hot rectangles of the previous and the next month (as last laid out).
     const CRect& GetPrevRect() const { return m_rcPrev; }
@@ -50,6 +57,10 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -66,10 +77,20 @@ private:
     void DayCell(int nDay, int& nColumn, int& nRow) const;
     // The focus rectangle on the pressed hot rectangle, drawn or removed.
     void DrawPressed(const CRect& rect);
+    // Chooses the day as a click does: repainted and told to the parent (nothing for 0 or the
+    // day already chosen).
+    void SelectDay(int nDay);
+    // Shows the month nStep months on and tells the parent; FALSE (nothing changed) before the
+    // earliest month.
+    BOOL StepShownMonth(int nStep);
+    // Moves the current day by nDays, into the month before or after when it leaves this one.
+    void MoveCurrentDay(int nDays);
+    void InvalidateDay(int nDay);
 
     int m_nMonth = 1;
     int m_nYear = 1997;
     int m_nSelectedDay = -1;
+    int m_nCurrentDay = 1;
     int m_nCellWidth = 0;
     int m_nCellHeight = 0;
     CRect m_rcPrev;

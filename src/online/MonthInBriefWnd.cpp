@@ -78,8 +78,9 @@ int MonthInBriefWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_calendar.Create(CRect(158, 121, 453, 233), this, idCalendar))
         return -1;
     const CRect text(158, 245, 453, 470);
-    if (!m_text.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_READONLY | ES_MULTILINE, text, this,
-                       idText))
+    // The calendar and then the text are the page's tab stops.
+    if (!m_text.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | ES_READONLY | ES_MULTILINE,
+                       text, this, idText))
         return -1;
     if (!m_prompt.Create(text, this, idPrompt))
         return -1;

@@ -1,6 +1,7 @@
 // The Month In Brief calendar: its size limits and cells, which day a click hits for months that
 // start on each weekday, the arrows (never before January 1997, no limit forward, across the
-// year), the messages it posts to its parent, and what it paints.
+// year), the messages it posts to its parent, and what it paints; the keys (the arrows move the
+// marked day across months, Enter or Space choose it).
 #include "online/CalandarWin.h"
 #include "online/MonthBriefFile.h"
 #include "online/OnlineMessages.h"
@@ -262,6 +263,115 @@ TEST_F(CalandarWinTest, PaintsTheBandTheGridAndTheChosenDay)
         for (int x = chosen.left; x < chosen.right; ++x)
             dark += At(x, y) == RGB(0, 0, 0);
     EXPECT_GT(dark, 5);
+}
+
+class CalandarKeysTest : public CalandarWinTest {
+protected:
+    // The calendar shows the month with the keys on `day` (chosen by a click), nothing told yet.
+    void StartAt(int month, int year, int day)
+    {
+        calendar.SetMonth(month, year);
+        Click(calendar.GetDayRect(day).CenterPoint());
+        ASSERT_EQ(calendar.GetCurrentDay(), day);
+        ASSERT_EQ(::GetFocus(), calendar.GetSafeHwnd()) << "a click gives the calendar the keys";
+        parent.told.clear();
+    }
+    void Key(UINT vk)
+    {
+        host::PressKey(vk);
+        ui::PumpUntilIdle();
+    }
+};
+
+TEST_F(CalandarKeysTest, TheArrowsMoveTheDayAndCrossIntoTheNextOrPreviousMonth)
+{
+    EXPECT_TRUE(calendar.GetStyle() & WS_TABSTOP);
+    const struct {
+        const char* name;
+        int month, year, day;
+        UINT key;
+        int toMonth, toYear, toDay;
+    } cases[] = {
+        {"right a day", 6, 1999, 10, VK_RIGHT, 6, 1999, 11},
+        {"left a day", 6, 1999, 10, VK_LEFT, 6, 1999, 9},
+        {"down a week", 6, 1999, 10, VK_DOWN, 6, 1999, 17},
+        {"up a week", 6, 1999, 10, VK_UP, 6, 1999, 3},
+        {"left off the first", 6, 1999, 1, VK_LEFT, 5, 1999, 31},
+        {"up into February", 3, 2000, 4, VK_UP, 2, 2000, 26},
+        {"right off the last", 6, 1999, 30, VK_RIGHT, 7, 1999, 1},
+        {"down into the new year", 12, 1999, 28, VK_DOWN, 1, 2000, 4},
+        {"no month before January 1997", 1, 1997, 3, VK_UP, 1, 1997, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAt(c.month, c.year, c.day);
+        Key(c.key);
+        EXPECT_EQ(calendar.GetMonth(), c.toMonth);
+        EXPECT_EQ(calendar.GetYear(), c.toYear);
+        EXPECT_EQ(calendar.GetCurrentDay(), c.toDay);
+        if (c.toMonth == c.month) {
+            EXPECT_TRUE(parent.told.empty()) << "a move is no choice";
+            EXPECT_EQ(calendar.GetSelectedDay(), c.day);
+        } else {
+            // As the arrow's click does: the new month told, no day chosen in it.
+            ASSERT_EQ(parent.told.size(), 1u);
+            EXPECT_EQ(parent.told[0].message, g_nCalendarNewMonthSelected);
+            EXPECT_EQ(parent.told[0].wParam, static_cast<WPARAM>(c.toMonth));
+            EXPECT_EQ(parent.told[0].lParam, static_cast<LPARAM>(c.toYear));
+            EXPECT_EQ(calendar.GetSelectedDay(), -1);
+        }
+    }
+}
+
+TEST_F(CalandarKeysTest, EnterOrSpaceChoosesTheDayAsAClickDoes)
+{
+    StartAt(7, 1999, 4);
+    Key(VK_RIGHT);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    ASSERT_EQ(parent.told.size(), 1u);
+    EXPECT_EQ(parent.told[0].message, g_nCalendarNewDaySelected);
+    EXPECT_EQ(parent.told[0].wParam, 12u);
+    EXPECT_EQ(calendar.GetSelectedDay(), 12);
+    Key(VK_SPACE);  // the chosen day again: nothing new
+    EXPECT_EQ(parent.told.size(), 1u);
+    Key(VK_LEFT);
+    Key(VK_SPACE);
+    ASSERT_EQ(parent.told.size(), 2u);
+    EXPECT_EQ(parent.told[1].wParam, 11u);
+    // Into a new month and chosen there.
+    for (int i = 0; i < 3; ++i)
+        Key(VK_DOWN);
+    Key(VK_RETURN);
+    ASSERT_EQ(parent.told.size(), 4u);
+    EXPECT_EQ(parent.told[2].message, g_nCalendarNewMonthSelected);
+    EXPECT_EQ(parent.told[3].message, g_nCalendarNewDaySelected);
+    EXPECT_EQ(parent.told[3].wParam, 1u);
+    EXPECT_EQ(calendar.GetMonth(), 8);
+}
+
+TEST_F(CalandarKeysTest, TheCurrentDayIsMarkedWhileTheCalendarHasTheKeys)
+{
+    calendar.SetWindowPos(nullptr, 0, 0, 400, 198, SWP_NOMOVE | SWP_NOZORDER);
+    StartAt(7, 1999, 20);
+    auto marked = [&](int day) {
+        ui::PumpUntilIdle();
+        CRect cell = calendar.GetDayRect(day);
+        calendar.ClientToScreen(&cell);
+        return ui::dialog::ShowsDottedTop(cell, 2);
+    };
+    EXPECT_TRUE(marked(20));
+    Key(VK_RIGHT);
+    EXPECT_TRUE(marked(21));
+    EXPECT_FALSE(marked(20)) << "the mark left the chosen day";
+    EXPECT_EQ(At(calendar.GetDayRect(20).left + 1, calendar.GetDayRect(20).top + 1), RGB(255, 255, 0))
+        << "the chosen day stays filled";
+    parent.SetFocus();
+    EXPECT_FALSE(marked(21)) << "no mark without the keys";
+    // The keys coming back start from the chosen day.
+    calendar.SetFocus();
+    EXPECT_TRUE(marked(20));
+    EXPECT_EQ(calendar.GetCurrentDay(), 20);
 }
 
 }  // namespace
