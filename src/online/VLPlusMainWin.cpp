@@ -18,6 +18,7 @@
 #include "online/WebLinkPromptWnd.h"
 #include "online/WebSitesWnd.h"
 #include "widgets/Dib.h"
+#include "widgets/TabStops.h"
 
 #include "resource.h"
 
@@ -174,7 +175,8 @@ int CVLPlusMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CVLMainWin::OnCreate(lpCreateStruct) == -1)
         return -1;
     try {
-        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
+        // Made in reading order, which is the order Tab takes them in.
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_OWNERDRAW;
         if (!m_btnUpdateNow.Create("Update Now", dwStyle, CRect(0, 0, 54, 54), this, cmdUpdateNow) ||
             !m_btnUpdateNow.LoadStateBitmaps(kUpdateNowPicture))
             AfxThrowUserException();
@@ -423,6 +425,16 @@ void CVLPlusMainWin::AttachTabWindow(CWnd* pPane)
     pPane->SetParent(m_pCurrentPage != NULL ? static_cast<CWnd*>(m_pCurrentPage) : this);
 }
 
+BOOL CVLPlusMainWin::PreTranslateMessage(MSG* pMsg)
+{
+    // A page covers the panel: its buttons underneath are out of reach.
+    CWnd* pRoot = m_pCurrentPage != NULL && m_pCurrentPage->GetSafeHwnd() != NULL ? static_cast<CWnd*>(m_pCurrentPage)
+                                                                                 : static_cast<CWnd*>(this);
+    if (GetSafeHwnd() != NULL && RunTabStopKeys(pRoot->GetSafeHwnd(), pMsg))
+        return TRUE;
+    return CVLMainWin::PreTranslateMessage(pMsg);
+}
+
 // ---- showing, history ----
 
 void CVLPlusMainWin::PushState(CVLPlusStateObj* pState, WPARAM wParam)
@@ -437,8 +449,15 @@ void CVLPlusMainWin::HidePage()
 {
     if (m_pCurrentPage == NULL)
         return;
-    if (m_pCurrentPage->GetSafeHwnd() != NULL)
+    if (m_pCurrentPage->GetSafeHwnd() != NULL) {
+        // Keys left in a hidden page would reach nothing: the panel takes them.
+        const HWND hFocus = ::GetFocus();
+        const BOOL bHadFocus = hFocus != NULL && (hFocus == m_pCurrentPage->GetSafeHwnd() ||
+                                                  ::IsChild(m_pCurrentPage->GetSafeHwnd(), hFocus));
         m_pCurrentPage->ShowWindow(SW_HIDE);
+        if (bHadFocus)
+            SetFocus();
+    }
     m_pCurrentPage = NULL;
 }
 
@@ -451,6 +470,10 @@ void CVLPlusMainWin::BringPageUp(CPlusPageWnd* pPage)
     GetClientRect(&client);
     pPage->SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
     m_pCurrentPage = pPage;
+    // The keys on the panel (a button pressed by them) go on to the page that now covers it.
+    const HWND hFocus = ::GetFocus();
+    if (hFocus != NULL && (hFocus == m_hWnd || ::GetParent(hFocus) == m_hWnd))
+        pPage->SetFocus();
 }
 
 void CVLPlusMainWin::ShowMainWindow(UINT, LPARAM lParam)
@@ -542,12 +565,7 @@ void CVLPlusMainWin::ShowPage(int nIndex)
             }
             pPage = pNew;
         }
-        CRect client;
-        GetClientRect(&client);
-        pPage->SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
-        if (m_pCurrentPage != NULL && m_pCurrentPage != pPage && m_pCurrentPage->GetSafeHwnd() != NULL)
-            m_pCurrentPage->ShowWindow(SW_HIDE);
-        m_pCurrentPage = pPage;
+        BringPageUp(pPage);
         auto* pState = new CVLPlusStateObj(entry.nChildId);
         pState->m_nWindowID = IDW_VLPLUS;
         pState->SetTitle(entry.pszHistoryTitle);

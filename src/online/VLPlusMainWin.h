@@ -4,6 +4,10 @@
 // open the What's Online pages, which then cover the whole view, or (the last one) the product's
 // web site in the reader's browser after the web-link prompt.
 //
+// The buttons are tab stops in reading order (Update Now, then the entries from the top): Tab and
+// Shift+Tab go round them and Space or Enter presses the focused one. While a page is shown the
+// same keys go round the page's own tab stops instead.
+//
 // Pages are made on first use and kept, only shown and hidden after that; each page shown, and
 // the panel each time the view is opened, is one history entry (CVLPlusStateObj) that brings it
 // back. When the view becomes current or stops being current it looks again for the newest Month
@@ -54,6 +58,8 @@ public:
     void OnActivateMainWin(BOOL bActive) override;
     // A pane opens over the page on screen, or over the panel.
     void AttachTabWindow(CWnd* pPane) override;
+    // Tab, Shift+Tab and Enter among the tab stops of the page on screen, or of the panel.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Shows the panel as a new history entry; lParam 1 then starts Update Now, 2 starts it with
     // the update notice. The window id is not used.
     void ShowMainWindow(UINT nID, LPARAM lParam) override;

@@ -2,20 +2,23 @@
 // entries and view switches the view asks for. The panel's layout at each screen class, how
 // the view is shown (with and without Update Now), the pages made once and shown by their
 // commands, the history entries restored, the newest Month In Brief month and the web-site
-// entry's prompt.
+// entry's prompt; the buttons and the Month In Brief page by the keys.
 #include "CloudTestSupport.h"
 #include "ScreenClassLibrary.h"
 
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
 #include "base/ViewHost.h"
+#include "online/MonthInBriefWnd.h"
 #include "online/OnlineMessages.h"
 #include "online/PlusPageWnd.h"
 #include "online/VLPlusMainWin.h"
 #include "online/VLPlusStateObj.h"
 #include "widgets/Dib.h"
 
+#include <DialogDriver.h>
 #include <TestAppHost.h>
+#include <TranslatedPump.h>
 
 #include <host/Display.h>
 
@@ -531,6 +534,117 @@ TEST_F(VLPlusViewTest, PrintSaysSoAndTheEditCommandsAreOffOnThePanel)
         v.OnEditCopy();
         v.OnEditSelectAll();
     }
+}
+
+// The keys through the program's message loop: Tab, Shift+Tab (with the key held) and others.
+void Key(UINT vk, bool shift = false)
+{
+    if (shift)
+        host::KeyDown(VK_SHIFT);
+    host::PressKey(vk);
+    if (shift)
+        host::KeyUp(VK_SHIFT);
+    ui::PumpTranslated();
+}
+
+TEST_F(VLPlusViewTest, TabGoesRoundThePanelButtonsInReadingOrderShowingTheFocus)
+{
+    UseClass(1);
+    TestView& v = MakeView(800, 560);
+    std::vector<CDibButton*> stops = {&v.GetUpdateNowButton()};
+    for (int i = 0; i < CVLPlusMainWin::entryCount; ++i)
+        stops.push_back(&v.GetEntryButton(i));
+    // Reading order: Update Now stands above the first entry; each entry below the one before.
+    for (size_t i = 1; i < stops.size(); ++i)
+        EXPECT_LT(ChildRect(*stops[i - 1]).top, ChildRect(*stops[i]).top) << "stop " << i;
+
+    v.SetFocus();
+    for (size_t i = 0; i <= stops.size(); ++i) {
+        Key(VK_TAB);
+        CDibButton* now = stops[i % stops.size()];
+        ASSERT_EQ(now->GetSafeHwnd(), ::GetFocus()) << "Tab " << i;
+        ui::PumpUntilIdle();
+        EXPECT_TRUE(ui::dialog::ShowsDottedTop(now->GetSafeHwnd(), CDibButton::kFocusInset)) << "Tab " << i;
+        CDibButton* before = stops[(i + stops.size() - 1) % stops.size()];
+        EXPECT_FALSE(ui::dialog::ShowsDottedTop(before->GetSafeHwnd(), CDibButton::kFocusInset)) << "Tab " << i;
+    }
+    // On Update Now again; Shift+Tab goes back round.
+    for (size_t i = stops.size(); i > 0; --i) {
+        Key(VK_TAB, true);
+        EXPECT_EQ(stops[i - 1]->GetSafeHwnd(), ::GetFocus()) << "Shift+Tab " << i;
+    }
+    EXPECT_TRUE(v.GetCurrentPage() == nullptr && v.updates == 0) << "moving the focus presses nothing";
+}
+
+TEST_F(VLPlusViewTest, SpaceOrEnterPressesTheFocusedButton)
+{
+    UseClass(1);
+    TestView& v = MakeView(800, 560);
+    const struct {
+        const char* name;
+        int entry;  // -1: Update Now
+        UINT key;
+        UINT page;  // the page shown, 0 for none
+    } cases[] = {
+        {"Update Now by Enter", -1, VK_RETURN, 0},
+        {"Month In Brief by Space", 1, VK_SPACE, CVLPlusMainWin::pageMonthInBrief},
+        {"Article Updates by Enter", 0, VK_RETURN, CVLPlusMainWin::pageArticleUpdates},
+        {"Back in Time by Space", 3, VK_SPACE, CVLPlusMainWin::pageBackInTime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.ShowMainWindow(0, 0);
+        ui::PumpUntilIdle();
+        ASSERT_EQ(v.GetCurrentPage(), nullptr);
+        const int updates = v.updates;
+        CDibButton& button = c.entry < 0 ? static_cast<CDibButton&>(v.GetUpdateNowButton()) : v.GetEntryButton(c.entry);
+        button.SetFocus();
+        Key(c.key);
+        ui::PumpUntilIdle();
+        if (c.page == 0) {
+            EXPECT_EQ(v.updates, updates + 1);
+            EXPECT_EQ(v.GetCurrentPage(), nullptr);
+        } else {
+            EXPECT_EQ(v.updates, updates);
+            ASSERT_NE(v.GetPage(c.page), nullptr);
+            EXPECT_EQ(v.GetCurrentPage(), v.GetPage(c.page));
+            // The keys went on to the page that covers the panel.
+            const HWND focus = ::GetFocus();
+            EXPECT_TRUE(focus == v.GetCurrentPage()->GetSafeHwnd() || ::IsChild(v.GetCurrentPage()->GetSafeHwnd(), focus));
+        }
+    }
+    // Back on the panel the keys are the panel's again.
+    v.ShowMainWindow(0, 0);
+    ui::PumpUntilIdle();
+    Key(VK_TAB);
+    EXPECT_EQ(v.GetUpdateNowButton().GetSafeHwnd(), ::GetFocus());
+}
+
+TEST_F(VLPlusViewTest, OnTheMonthInBriefPageTabGoesBetweenTheCalendarAndTheText)
+{
+    UseClass(1);
+    TestView& v = MakeView(800, 560);
+    Command(CVLPlusMainWin::cmdMonthInBrief);
+    ui::PumpUntilIdle();
+    auto* page = dynamic_cast<MonthInBriefWnd*>(v.GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    CCalandarWin& calendar = page->GetCalendar();
+    const HWND text = page->GetTextCtrl().GetSafeHwnd();
+    page->GetTextCtrl().SetFocus();
+    Key(VK_TAB);
+    EXPECT_EQ(calendar.GetSafeHwnd(), ::GetFocus());
+    Key(VK_TAB);
+    EXPECT_EQ(text, ::GetFocus()) << "round again, never to the panel's buttons under the page";
+    Key(VK_TAB, true);
+    ASSERT_EQ(calendar.GetSafeHwnd(), ::GetFocus());
+
+    // The arrows and Enter reach the calendar through the view: a day is chosen.
+    const int day = calendar.GetCurrentDay();
+    Key(VK_RIGHT);
+    Key(VK_RETURN);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(calendar.GetSelectedDay(), day + 1);
+    EXPECT_EQ(calendar.GetSafeHwnd(), ::GetFocus());
 }
 
 }  // namespace
