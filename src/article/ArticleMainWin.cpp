@@ -238,8 +238,11 @@ void CArticleMainWin::PlaceButtons()
     // The pane buttons stand side by side in the gap between the title band and the article
     // text, so that the reader can reach every pane; the online button stays hidden while there
     // is no online extras pane.
+    // They keep their order left to right among the view's children, which is the order Tab
+    // takes them in.
     const int y = GetTitleBand().bottom + (m_rcText.top - GetTitleBand().bottom - 15) / 2;
     int x = m_rcText.left;
+    const CWnd* pAfter = &wndTop;
     for (CRollOverButton* pButton : {m_pOutlineButton, m_pRelatedButton, m_pOnlineButton}) {
         if (pButton == NULL || pButton->GetSafeHwnd() == NULL)
             continue;
@@ -247,7 +250,8 @@ void CArticleMainWin::PlaceButtons()
             pButton->ShowWindow(SW_HIDE);
             continue;
         }
-        pButton->SetWindowPos(&wndTop, x, y, 50, 15, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        pButton->SetWindowPos(pAfter, x, y, 50, 15, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        pAfter = pButton;
         x += 54;
     }
 }

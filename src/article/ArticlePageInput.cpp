@@ -18,10 +18,14 @@
 
 void CArticlePageWin::TakeFocus()
 {
-    if (CWnd::GetFocus() != this) {
+    if (CWnd::GetFocus() != this)
         SetFocus();
-        PostToParent(VLM_PAGE_FOCUS, 1, 0);
-    }
+}
+
+void CArticlePageWin::OnSetFocus(CWnd* pOldWnd)
+{
+    CVLScrollWnd::OnSetFocus(pOldWnd);
+    PostToParent(VLM_PAGE_FOCUS, 1, 0);
 }
 
 void CArticlePageWin::OnKillFocus(CWnd* pNewWnd)

@@ -282,6 +282,8 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The focus coming or going, by a click or by Tab: the view shows it in the title's colour.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg LRESULT OnThumbPress(WPARAM wParam, LPARAM lParam);
     // 0x43C (0, CReference* copy): a thumbnail was released; the copy is freed.

@@ -86,6 +86,9 @@ TEST_F(ArticleViewKeysTest, TabGoesRoundTheButtonsAndTheOpenPaneAndBack)
             expected.push_back(pane->GetList().GetSafeHwnd());
         }
         std::vector<HWND> forward = Round(false);
+        if (c.pane == ARTICLE_PANE_NONE) {
+            EXPECT_EQ((std::vector<HWND>{outline, related}), forward) << "the buttons left to right";
+        }
         std::vector<HWND> sorted = forward;
         std::sort(sorted.begin(), sorted.end());
         std::sort(expected.begin(), expected.end());
@@ -102,8 +105,27 @@ TEST_F(ArticleViewKeysTest, EachStopShowsThatItHasTheKeys)
 {
     CRollOverButton* button = view->GetOutlineButton();
     CWnd* page = view->GetPageWin();
-    page->SetFocus();
+    // The page shows the keys in its title: black while it has them, grey otherwise.
+    auto titleInk = [&](COLORREF colour) {
+        ui::PumpUntilIdle();
+        CRect band = view->GetTitleBand();
+        view->ClientToScreen(&band);
+        int n = 0;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.left + 200; ++x)
+                n += host::DesktopPixel(x, y) == colour;
+        return n;
+    };
+    button->SetFocus();
     ui::PumpUntilIdle();
+    ASSERT_GT(titleInk(RGB(128, 128, 128)), 20);
+    EXPECT_EQ(0, titleInk(RGB(0, 0, 0)));
+    for (int i = 0; i < 8 && ::GetFocus() != page->GetSafeHwnd(); ++i)
+        Tab(false);
+    ASSERT_EQ(page->GetSafeHwnd(), ::GetFocus());
+    EXPECT_GT(titleInk(RGB(0, 0, 0)), 20) << "Tab onto the page";
+    EXPECT_EQ(0, titleInk(RGB(128, 128, 128)));
+
     EXPECT_FALSE(ui::dialog::ShowsDottedTop(button->GetSafeHwnd(), CDibButton::kFocusInset));
     while (::GetFocus() != button->GetSafeHwnd() && ::GetFocus() != NULL) {
         Tab(false);
