@@ -55,7 +55,10 @@ LRESULT CArticlePageWin::OnSetStickyNotes(WPARAM wParam, LPARAM lParam)
     }
     delete[] pBlocks;
     if (GetSafeHwnd() != NULL) {
-        TakeFocus();
+        // The notes of an article loaded behind another view arrive too: a hidden page never
+        // takes the keys from the view on screen.
+        if (IsWindowVisible())
+            TakeFocus();
         PlaceStickyNoteIcons();
         Invalidate();
         UpdateWindow();

@@ -84,6 +84,7 @@ BEGIN_MESSAGE_MAP(CBaseWindow, CFrameWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_ACTIVATE()
+    ON_WM_SETFOCUS()
     ON_WM_QUERYNEWPALETTE()
     ON_WM_PALETTECHANGED()
     ON_WM_SYSCOMMAND()
@@ -431,6 +432,14 @@ LRESULT CALLBACK CBaseWindow::FrameMouseHookProc(int nCode, WPARAM wParam, LPARA
 }
 
 // ---- activation, palette, system commands ----
+
+void CBaseWindow::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_pCurrentView != NULL && m_pCurrentView->GetSafeHwnd() != NULL && m_pCurrentView->IsWindowVisible())
+        m_pCurrentView->SetFocus();
+    else
+        CFrameWnd::OnSetFocus(pOldWnd);
+}
 
 void CBaseWindow::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {

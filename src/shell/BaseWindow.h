@@ -133,6 +133,8 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    // The focus given to the frame (its activation) goes on to the view on screen.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg BOOL OnQueryNewPalette();
     afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);

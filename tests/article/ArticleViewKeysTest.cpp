@@ -175,5 +175,24 @@ TEST_F(ArticleViewKeysTest, APanelThatIsNoTabStopKeepsItsTab)
     panel.DestroyWindow();
 }
 
+// The sticky notes of an article arrive after it loads, also while another view is on screen:
+// a hidden page leaves the keys where they are; a page on screen takes them.
+TEST_F(ArticleViewKeysTest, NotesArrivingForAHiddenPageLeaveTheKeysAlone)
+{
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &frame, 5));
+    CWnd* page = view->GetPageWin();
+    view->ShowWindow(SW_HIDE);
+    other.SetFocus();
+    page->SendMessage(VLM_STICKY_PRESENT, 0, 0);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(other.GetSafeHwnd(), ::GetFocus());
+    view->ShowWindow(SW_SHOW);
+    page->SendMessage(VLM_STICKY_PRESENT, 0, 0);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(page->GetSafeHwnd(), ::GetFocus());
+    other.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace article_test

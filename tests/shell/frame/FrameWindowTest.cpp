@@ -178,6 +178,22 @@ TEST_F(FrameWindowTest, SwitchingViews)
     EXPECT_FALSE(frame->ShowMainWindow(8013, FALSE));
 }
 
+// The focus the frame gets (its activation, a window closed over it) goes on to the view on
+// screen, whose keys they are, never to a view hidden behind it.
+TEST_F(FrameWindowTest, TheFramesFocusGoesToTheViewOnScreen)
+{
+    MakeFrame();
+    for (UINT id : {8015u, 8005u, 8001u}) {
+        SCOPED_TRACE(testing::Message() << "view " << id);
+        frame->ShowMainWindow(id, FALSE);
+        ui::PumpUntilIdle();
+        frame->SetFocus();
+        ui::PumpUntilIdle();
+        const HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == View(id)->GetSafeHwnd() || ::IsChild(View(id)->GetSafeHwnd(), focus));
+    }
+}
+
 TEST_F(FrameWindowTest, TheSearchPaneComesBackWithTheArticleView)
 {
     MakeFrame();
