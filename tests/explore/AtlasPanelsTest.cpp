@@ -23,6 +23,7 @@
 #include <ListFileWriter.h>
 #include <SampleDisc.h>
 #include <SampleAtlas.h>
+#include <TranslatedPump.h>
 #include <host/Display.h>
 #include <host/Input.h>
 #include <host/Paths.h>
@@ -204,19 +205,6 @@ protected:
         m_pad = std::make_unique<CAtlasControlPad>();
         ASSERT_TRUE(m_pad->Create(10, 1, &m_atlas));
         ui::PumpUntilIdle();
-    }
-
-    // Dispatches what is queued as the program's loop does: each message offered to its windows'
-    // PreTranslateMessage first.
-    static void PumpTranslated()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!AfxPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        }
     }
 
     // Types one key into the focus window and lets the clock run on.
@@ -516,7 +504,7 @@ TEST_F(AtlasPanelsTest, TheOverlayListOpensAndChoosesByKeysAlone)
     };
     EXPECT_EQ(0, focusDots());
     m_pad->SetFocus();
-    PumpTranslated();
+    ui::PumpTranslated();
     EXPECT_GT(focusDots(), 0) << "the pad shows that it has the keys";
 
     const auto press = [](UINT vk, bool alt = false) {
@@ -525,7 +513,7 @@ TEST_F(AtlasPanelsTest, TheOverlayListOpensAndChoosesByKeysAlone)
         host::PressKey(vk);
         if (alt)
             host::KeyUp(VK_MENU);
-        PumpTranslated();
+        ui::PumpTranslated();
     };
     press(VK_F4);
     ASSERT_TRUE(m_pad->IsListShown());
