@@ -2,6 +2,7 @@
 
 #include "base/AppServices.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
@@ -372,7 +373,7 @@ void CThumbView::OnLButtonDown(UINT nFlags, CPoint point)
 LRESULT CThumbView::OnThumbRelease(WPARAM, LPARAM lParam)
 {
     // The press opened the item; the release's clone is ours to free.
-    delete reinterpret_cast<CReference*>(lParam);
+    TakePosted<CReference>(lParam);
     return 1;
 }
 
@@ -390,8 +391,7 @@ void CThumbView::OpenItem(CReference* pReference)
     const LONG nKind = pReference->GetKind();
     if (nKind == REFKIND_MAP || nKind == REFKIND_ARTICLE || nKind == REFKIND_ARTICLE2) {
         const WPARAM nView = nKind == REFKIND_MAP ? IDW_ATLAS : IDW_ARTICLE;
-        if (pFrame == NULL || !pFrame->PostMessage(VLM_OPEN_WINDOW, nView, reinterpret_cast<LPARAM>(pReference)))
-            delete pReference;
+        PostOwned(pFrame, VLM_OPEN_WINDOW, nView, pReference);
         return;
     }
     const LONG nMediaKinds = THUMBVIEW_MEDIA_KINDS | REFKIND_NOFILE;
@@ -419,6 +419,6 @@ void CThumbView::OpenItem(CReference* pReference)
         pDisplay = NULL;
     }
     delete pReference;
-    if (pDisplay != NULL && (pFrame == NULL || !pFrame->PostMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(pDisplay))))
-        delete pDisplay;
+    if (pDisplay != NULL)
+        PostOwned(pFrame, VLM_POST_TO_WINDOW, IDW_MEDIA, pDisplay);
 }

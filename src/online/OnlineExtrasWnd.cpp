@@ -5,6 +5,7 @@
 #include "base/DataFolders.h"
 #include "base/FlagSet.h"
 #include "base/OnlineReference.h"
+#include "base/PostedObject.h"
 #include "base/ReferenceList.h"
 #include "base/Rin.h"
 #include "base/VLDatabase.h"
@@ -267,9 +268,7 @@ void COnlineExtrasWnd::OpenItem(LONG nValue)
         pReference->SetKind(REFKIND_ARTICLE);
         pReference->SetCategory(set.GetCategoryBit());
         pReference->SetTitle(set.m_Title);
-        CWnd* pMain = GetAppMainWnd();
-        if (pMain != NULL && pMain->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pReference.get())))
-            pReference.release();
+        PostOwned(GetAppMainWnd(), VLM_OPEN_WINDOW, IDW_ARTICLE, std::move(pReference));
         return;
     }
     MessageBox(kUnexpectedType, AfxGetAppName(), MB_OK);

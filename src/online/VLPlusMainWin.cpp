@@ -4,6 +4,7 @@
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/VLMessages.h"
 #include "base/ViewHost.h"
 #include "online/ArticleUpdatesWnd.h"
@@ -427,10 +428,7 @@ void CVLPlusMainWin::AttachTabWindow(CWnd* pPane)
 
 void CVLPlusMainWin::PushState(CVLPlusStateObj* pState, WPARAM wParam)
 {
-    CWnd* pMain = GetAppMainWnd();
-    if (pMain == NULL || pMain->GetSafeHwnd() == NULL ||
-        !pMain->PostMessage(VLM_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
-        delete pState;
+    PostOwned(GetAppMainWnd(), VLM_PUSH_STATE, wParam, pState);
 }
 
 void CVLPlusMainWin::HidePage()
@@ -477,14 +475,12 @@ void CVLPlusMainWin::ShowMainWindow(UINT, LPARAM lParam)
 
 LRESULT CVLPlusMainWin::OnRestoreState(WPARAM, LPARAM lParam)
 {
-    auto* pState = DYNAMIC_DOWNCAST(CVLPlusStateObj, reinterpret_cast<CObject*>(lParam));
-    if (pState == NULL) {
-        // Not one of ours: nothing to restore from.
-        DeleteCarriedObject(lParam);
+    // Not one of ours: nothing to restore from.
+    auto pState = TakePosted<CVLPlusStateObj>(lParam);
+    if (pState == nullptr)
         return 0;
-    }
     const UINT nPageId = pState->GetPageId();
-    PushState(pState, VLM_RESTORE_STATE);
+    PushState(pState.release(), VLM_RESTORE_STATE);
     if (CViewHost* pHost = GetAppViewHost())
         pHost->ShowMainWindow(IDW_VLPLUS, FALSE);
     if (nPageId == pagePanel) {

@@ -2,6 +2,7 @@
 
 #include "base/AppServices.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
@@ -760,9 +761,7 @@ void CSearchTabWin::OpenFirstArticle()
     if (pClone == NULL)
         return;
     m_wndResults.UpdateWindow();
-    CWnd* pFrame = GetTopLevelParent();
-    if (pFrame == NULL || !pFrame->PostMessage(VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, reinterpret_cast<LPARAM>(pClone)))
-        delete pClone;
+    PostOwned(GetTopLevelParent(), VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, pClone);
 }
 
 void CSearchTabWin::OpenResult(CReference* pReference)
@@ -776,13 +775,11 @@ void CSearchTabWin::OpenResult(CReference* pReference)
     if (pClone == NULL)
         return;
     if (pClone->GetKind() & REFKIND_MAP) {
-        if (!pFrame->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(pClone)))
-            delete pClone;
+        PostOwned(pFrame, VLM_OPEN_WINDOW, IDW_ATLAS, pClone);
         return;
     }
     if (pClone->GetKind() & REFKIND_ARTICLE) {
-        if (!pFrame->PostMessage(VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, reinterpret_cast<LPARAM>(pClone)))
-            delete pClone;
+        PostOwned(pFrame, VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, pClone);
         return;
     }
     // Media open in the media view, with the mode's results as the viewer's list.
@@ -794,8 +791,8 @@ void CSearchTabWin::OpenResult(CReference* pReference)
         pDisplay = NULL;
     }
     delete pClone;
-    if (pDisplay != NULL && !pFrame->PostMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(pDisplay)))
-        delete pDisplay;
+    if (pDisplay != NULL)
+        PostOwned(pFrame, VLM_POST_TO_WINDOW, IDW_MEDIA, pDisplay);
 }
 
 LRESULT CSearchTabWin::OnResultChosen(WPARAM, LPARAM lParam)
