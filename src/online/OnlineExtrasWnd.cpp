@@ -11,9 +11,7 @@
 #include "base/VLDatabase.h"
 #include "base/VLMessages.h"
 #include "online/ArticleUpdateFiles.h"
-#include "online/Cloud.h"
 #include "online/OnlineMessages.h"
-#include "online/WebLinkPromptWnd.h"
 
 #include <algorithm>
 #include <map>
@@ -259,8 +257,7 @@ void COnlineExtrasWnd::OpenItem(LONG nValue)
             AfxMessageBox(kNoUrl, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if (RunWebLinkPrompt() == 1)
-            LaunchBrowser(strUrl);
+        OpenWebLink(strUrl);
         return;
     }
     if (bArticle) {
@@ -272,27 +269,6 @@ void COnlineExtrasWnd::OpenItem(LONG nValue)
         return;
     }
     MessageBox(kUnexpectedType, AfxGetAppName(), MB_OK);
-}
-
-int COnlineExtrasWnd::RunWebLinkPrompt()
-{
-    CWebLinkPromptWnd prompt;
-    return prompt.DoModal();
-}
-
-void COnlineExtrasWnd::LaunchBrowser(const CString& strUrl)
-{
-    CCloud* pCloud = GetAppCloud();
-    if (pCloud == NULL) {
-        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
-        return;
-    }
-    try {
-        pCloud->LaunchBrowser(strUrl);
-    } catch (CUserException* e) {
-        // The online manager has told the reader why the browser did not open.
-        e->Delete();
-    }
 }
 
 std::vector<PrintListLine> COnlineExtrasWnd::GetPrintRows()

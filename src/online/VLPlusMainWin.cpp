@@ -16,7 +16,6 @@
 #include "online/OurCenturyWnd.h"
 #include "online/UpdateNowProcess.h"
 #include "online/VLPlusStateObj.h"
-#include "online/WebLinkPromptWnd.h"
 #include "online/WebSitesWnd.h"
 #include "widgets/Dib.h"
 
@@ -556,37 +555,14 @@ void CVLPlusMainWin::ShowPage(int nIndex)
     }
 }
 
-int CVLPlusMainWin::RunWebLinkPrompt()
-{
-    CWebLinkPromptWnd prompt;
-    return prompt.DoModal();
-}
-
 CString CVLPlusMainWin::GetWebSiteAddress()
 {
     return GetAppProfileString("Online", "VeltraWebSite", kDefaultWebSite);
 }
 
-void CVLPlusMainWin::LaunchBrowser(const CString& strUrl)
-{
-    CCloud* pCloud = GetAppCloud();
-    if (pCloud == NULL) {
-        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
-        return;
-    }
-    try {
-        pCloud->LaunchBrowser(strUrl);
-    } catch (CUserException* e) {
-        // The online manager has told the reader why the browser did not open.
-        e->Delete();
-    }
-}
-
 void CVLPlusMainWin::OpenWebSite()
 {
-    if (RunWebLinkPrompt() != IDOK)
-        return;
-    LaunchBrowser(GetWebSiteAddress());
+    OpenWebLink(GetWebSiteAddress());
 }
 
 // ---- the newest Month In Brief ----
