@@ -22,7 +22,7 @@
 #include "explore/JustLookingShowListBox.h"
 #include "explore/JustLookingStateObj.h"
 #include "explore/JustLookingTreeControl.h"
-#include "media/MediaDisplayRef.h"
+#include "explore/OpenReferenceByKind.h"
 #include "media/ThumbnailFactory.h"
 #include "widgets/BaseListData.h"
 #include "widgets/Dib.h"
@@ -1035,35 +1035,19 @@ LRESULT CJustLookingMainWin::OnThumbRelease(WPARAM, LPARAM lParam)
 
 void CJustLookingMainWin::OpenReference(CReference* pReference)
 {
-    CWnd* pFrame = GetParent();
-    const LONG nKind = pReference->GetKind();
-    if (nKind == REFKIND_MAP || nKind == REFKIND_ARTICLE || nKind == REFKIND_ARTICLE2) {
-        const WPARAM nView = nKind == REFKIND_MAP ? IDW_ATLAS : IDW_ARTICLE;
-        PostOwned(pFrame, VLM_OPEN_WINDOW, nView, pReference);
-        return;
-    }
-    if ((nKind & kMediaKinds) == 0 || (nKind & (nKind - 1)) != 0) {
+    // Media of one kind; the viewer's list holds every item shown.
+    auto isMedia = [](LONG nKind) -> BOOL { return (nKind & kMediaKinds) != 0 && (nKind & (nKind - 1)) == 0; };
+    auto fillList = [this](CReferenceList& list) {
+        for (CThumbnail* pThumb : m_thumbs)
+            if (pThumb != NULL && pThumb->GetSafeHwnd() != NULL)
+                if (CReference* pClone = pThumb->CloneReference())
+                    list.Append(pClone);
+    };
+    if (!OpenReferenceByKind(GetParent(), pReference, isMedia, fillList)) {
         CString strMessage = CString(JL_BAD_MEDIA) + pReference->GetLinkText();
         delete pReference;
         AfxMessageBox(strMessage, MB_ICONSTOP);
-        return;
     }
-    // Media: the viewer's list holds every item shown.
-    CReferenceList list;
-    for (CThumbnail* pThumb : m_thumbs)
-        if (pThumb != NULL && pThumb->GetSafeHwnd() != NULL)
-            if (CReference* pClone = pThumb->CloneReference())
-                list.Append(pClone);
-    CMediaDisplayRef* pDisplay = NULL;
-    try {
-        pDisplay = new CMediaDisplayRef(pReference, &list, 0);
-    } catch (CException* e) {
-        e->Delete();
-        pDisplay = NULL;
-    }
-    delete pReference;
-    if (pDisplay != NULL)
-        PostOwned(pFrame, VLM_POST_TO_WINDOW, IDW_MEDIA, pDisplay);
 }
 
 // ---- history ----

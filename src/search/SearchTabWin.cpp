@@ -6,7 +6,7 @@
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
-#include "media/MediaDisplayRef.h"
+#include "media/PostMediaDisplay.h"
 #include "search/KeywordWildcards.h"
 #include "search/KeywordIndex.h"
 #include "search/QueryParser.h"
@@ -783,16 +783,7 @@ void CSearchTabWin::OpenResult(CReference* pReference)
         return;
     }
     // Media open in the media view, with the mode's results as the viewer's list.
-    CMediaDisplayRef* pDisplay = NULL;
-    try {
-        pDisplay = new CMediaDisplayRef(pClone, GetModeResults(m_bWordMode), 0);
-    } catch (CException* e) {
-        e->Delete();
-        pDisplay = NULL;
-    }
-    delete pClone;
-    if (pDisplay != NULL)
-        PostOwned(pFrame, VLM_POST_TO_WINDOW, IDW_MEDIA, pDisplay);
+    PostMediaDisplay(pFrame, pClone, GetModeResults(m_bWordMode));
 }
 
 LRESULT CSearchTabWin::OnResultChosen(WPARAM, LPARAM lParam)
