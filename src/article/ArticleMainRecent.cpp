@@ -8,6 +8,7 @@
 #include "base/AppHost.h"
 #include "base/DataFolders.h"
 #include "base/OnlineReference.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/Rin.h"
@@ -113,7 +114,7 @@ void CArticleMainWin::OpenRecentArticle(int nPosition)
     if (pEntry == NULL)
         return;
     if (CReference* pClone = pEntry->Clone())
-        PostToTop(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pClone));
+        PostOwned(GetTopLevelParent(), VLM_OPEN_WINDOW, IDW_ARTICLE, pClone);
 }
 
 LRESULT CArticleMainWin::OnOpenRecent(WPARAM, LPARAM lParam)

@@ -14,6 +14,7 @@
 #include "article/RelatedArticlesTabWin.h"
 #include "base/AppHost.h"
 #include "base/HitList.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/VLMessages.h"
 
@@ -61,32 +62,24 @@ void CArticleMainWin::ClosePagePopups()
 
 LRESULT CArticleMainWin::OnOpenArticle(WPARAM wParam, LPARAM lParam)
 {
-    CReference* pReference = DYNAMIC_DOWNCAST(CReference, reinterpret_cast<CObject*>(lParam));
-    if (pReference == NULL) {
-        DeleteCarriedObject(lParam);
+    auto pReference = TakePosted<CReference>(lParam);
+    if (pReference == nullptr)
         return 0;
-    }
-    ShowArticle(static_cast<int>(wParam), pReference);
+    ShowArticle(static_cast<int>(wParam), pReference.release());
     return 0;
 }
 
 LRESULT CArticleMainWin::OnOpenFound(WPARAM, LPARAM lParam)
 {
-    CReference* pReference = DYNAMIC_DOWNCAST(CReference, reinterpret_cast<CObject*>(lParam));
-    if (pReference == NULL)
-        DeleteCarriedObject(lParam);
-    else
-        ShowFoundArticle(pReference);
+    if (auto pReference = TakePosted<CReference>(lParam))
+        ShowFoundArticle(pReference.release());
     return 1;
 }
 
 LRESULT CArticleMainWin::OnOpenNoted(WPARAM, LPARAM lParam)
 {
-    CReference* pReference = DYNAMIC_DOWNCAST(CReference, reinterpret_cast<CObject*>(lParam));
-    if (pReference == NULL)
-        DeleteCarriedObject(lParam);
-    else
-        ShowArticle(2, pReference);
+    if (auto pReference = TakePosted<CReference>(lParam))
+        ShowArticle(2, pReference.release());
     return 1;
 }
 
@@ -246,7 +239,7 @@ BOOL CArticleMainWin::LoadArticle(CReference* pReference, BOOL bFound, BOOL bHis
     const WORD wFirstHit = m_pDocument->GetFirstHitSection();
     if (wFirstHit < kTableSectionBase) {
         if (!bHistory)
-            PostToParent(VLM_PUSH_STATE, 0, reinterpret_cast<LPARAM>(new CArticleStateObj(pShown->Clone())));
+            PostToParent(VLM_PUSH_STATE, 0, new CArticleStateObj(pShown->Clone()));
         BringViewUp();
         if (SaveRecentArticles())
             PostRecentTitles();
@@ -283,28 +276,24 @@ void CArticleMainWin::FillPanes()
 
 LRESULT CArticleMainWin::OnHistoryStep(WPARAM, LPARAM lParam)
 {
-    CArticleStateObj* pState = DYNAMIC_DOWNCAST(CArticleStateObj, reinterpret_cast<CObject*>(lParam));
-    if (pState == NULL || m_bOpening || pState->GetReference() == NULL) {
-        DeleteCarriedObject(lParam);
+    auto pState = TakePosted<CArticleStateObj>(lParam);
+    if (pState == nullptr || m_bOpening || pState->GetReference() == NULL)
         return 1;
-    }
     CReference* pClone = pState->GetReference()->Clone();
-    if (pClone == NULL) {
-        delete pState;
+    if (pClone == NULL)
         return 1;
-    }
     if (m_pDocument != NULL && m_pDocument->IsLoaded() && m_pDocument->GetReference() != NULL &&
         m_pDocument->GetReference()->GetNumber() == pClone->GetNumber() && !IsFirstHitInTable(pClone)) {
         delete pClone;
         // The article shown is the history's current entry again (Back from another view).
-        PostToParent(VLM_PUSH_STATE, VLM_RESTORE_STATE, reinterpret_cast<LPARAM>(pState));
+        PostToParent(VLM_PUSH_STATE, VLM_RESTORE_STATE, pState.release());
         BringViewUp();
         RefreshPanes(TRUE);
         return 1;
     }
     if (SaveRecentArticles())
         PostRecentTitles();
-    PostToParent(VLM_PUSH_STATE, VLM_RESTORE_STATE, reinterpret_cast<LPARAM>(pState));
+    PostToParent(VLM_PUSH_STATE, VLM_RESTORE_STATE, pState.release());
     ShowHistoryArticle(pClone);
     return 1;
 }
@@ -323,7 +312,7 @@ void CArticleMainWin::ShowTableOfArticle(int nOpenFlag, int nTable)
         m_pDocument->SetReference(pReference);
         LPCSTR lpszTitle = m_pDocument->GetTableTitle(nTable);
         pReference->SetTitle(lpszTitle != NULL ? CString(lpszTitle).Left(63) : CString("Table"));
-        PostToParent(VLM_PUSH_STATE, 0, reinterpret_cast<LPARAM>(new CArticleStateObj(pReference->Clone())));
+        PostToParent(VLM_PUSH_STATE, 0, new CArticleStateObj(pReference->Clone()));
         if (SaveRecentArticles())
             PostRecentTitles();
     }

@@ -12,6 +12,7 @@
 #include "base/HitList.h"
 #include "base/OnlineExtrasPane.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
@@ -331,11 +332,9 @@ void CArticleMainWin::OnDestroy()
 
 // ---- messages to the frame ----
 
-void CArticleMainWin::PostToParent(UINT nMessage, WPARAM wParam, LPARAM lParam)
+void CArticleMainWin::PostToParent(UINT nMessage, WPARAM wParam, CObject* pObject)
 {
-    CWnd* pParent = GetParent();
-    if (pParent == NULL || !pParent->PostMessage(nMessage, wParam, lParam))
-        DeleteCarriedObject(lParam);
+    PostOwned(GetParent(), nMessage, wParam, pObject);
 }
 
 void CArticleMainWin::PostToTop(UINT nMessage, WPARAM wParam, LPARAM lParam)
@@ -349,12 +348,11 @@ void CArticleMainWin::PostRecentTitles()
 {
     if (m_pRecent == NULL)
         return;
-    auto* pTitles = new CStringArray;
+    auto pTitles = std::make_unique<CStringArray>();
     for (int i = m_pRecent->GetCount() - 1; i >= 0; --i)
         pTitles->Add(m_pRecent->GetAtIndex(i)->GetTitle());
-    CWnd* pParent = GetParent();
-    if (pParent == NULL || !pParent->PostMessage(VLM_RECENT_ARTICLES, pTitles->GetSize(), reinterpret_cast<LPARAM>(pTitles)))
-        delete pTitles;
+    const WPARAM nCount = pTitles->GetSize();
+    PostOwned(GetParent(), VLM_RECENT_ARTICLES, nCount, std::move(pTitles));
 }
 
 void CArticleMainWin::BringViewUp()
@@ -407,7 +405,7 @@ void CArticleMainWin::ShowMainWindow(UINT nMode, LPARAM)
             pClone->SetData(NULL);
     }
     EnableArticleTools();
-    PostToParent(VLM_PUSH_STATE, nMode, reinterpret_cast<LPARAM>(new CArticleStateObj(pClone)));
+    PostToParent(VLM_PUSH_STATE, nMode, new CArticleStateObj(pClone));
     if (!bFirst) {
         BringViewUp();
         RefreshPanes(TRUE);

@@ -209,7 +209,8 @@ private:
     // extras pane opens with that update shown. FALSE when the list has no such update.
     BOOL ShowRequestedUpdate(LONG nUpdate);
     void PostRecentTitles();
-    void PostToParent(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // Posts the object to the parent frame, which owns it from then on.
+    void PostToParent(UINT nMessage, WPARAM wParam, CObject* pObject);
     void PostToTop(UINT nMessage, WPARAM wParam, LPARAM lParam);
     void BringViewUp();
     BOOL IsFirstHitInTable(CReference* pReference) const;

@@ -2,6 +2,7 @@
 
 #include "article/ArticleDocument.h"
 #include "base/AppServices.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 #include "base/ReferenceList.h"
@@ -16,15 +17,6 @@ CWnd* TopLevelOf(CWnd* pView)
 {
     CWnd* pTop = pView != NULL ? pView->GetTopLevelParent() : NULL;
     return pTop != NULL ? pTop : GetAppMainWnd();
-}
-
-// Posts the object to the frame, which owns it from then on; deleted when it cannot be posted.
-template <class T>
-void PostToFrame(CWnd* pView, UINT nMessage, UINT nViewId, T* pObject)
-{
-    CWnd* pTop = TopLevelOf(pView);
-    if (pTop == NULL || !pTop->PostMessage(nMessage, nViewId, reinterpret_cast<LPARAM>(pObject)))
-        delete pObject;
 }
 
 }  // namespace
@@ -57,9 +49,9 @@ void OpenArticleMediaReference(CWnd* pView, CArticleDocument* pDocument, CRefere
                                                                             : pDocument->GetMediaEntryCount() / 2;
     const LONG nKind = pItem->GetKind();
     if (nKind == REFKIND_MAP) {
-        PostToFrame(pView, VLM_OPEN_WINDOW, IDW_ATLAS, pItem.release());
+        PostOwned(TopLevelOf(pView), VLM_OPEN_WINDOW, IDW_ATLAS, std::move(pItem));
     } else if (nKind == REFKIND_ARTICLE || nKind == REFKIND_ARTICLE2) {
-        PostToFrame(pView, VLM_OPEN_WINDOW, IDW_ARTICLE, pItem.release());
+        PostOwned(TopLevelOf(pView), VLM_OPEN_WINDOW, IDW_ARTICLE, std::move(pItem));
     } else if (nKind & (REFKIND_ANIMATION | REFKIND_VIDEO | REFKIND_PICTURE | REFKIND_SOUND | REFKIND_SIMULATION |
                         REFKIND_VIRTUALREALITY | REFKIND_ONLINESOUND | REFKIND_NOFILE | REFKIND_BUBBLE)) {
         CReferenceList list;
@@ -72,7 +64,7 @@ void OpenArticleMediaReference(CWnd* pView, CArticleDocument* pDocument, CRefere
             if (CReference* pRef = pFactory->CreateReference(static_cast<LONG>(nItemRin), lpszCaption, 0))
                 list.Append(pRef);
         }
-        PostToFrame(pView, VLM_POST_TO_WINDOW, IDW_MEDIA, new CMediaDisplayRef(pItem.get(), &list, 0));
+        PostOwned(TopLevelOf(pView), VLM_POST_TO_WINDOW, IDW_MEDIA, std::make_unique<CMediaDisplayRef>(pItem.get(), &list, 0));
     } else {
         CString strText = "Bad Media Type in Topic ";
         strText += pItem->GetLinkText();

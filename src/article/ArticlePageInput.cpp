@@ -6,6 +6,7 @@
 
 #include "article/ArticleDocument.h"
 #include "base/AppServices.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 #include "base/VLMessages.h"
@@ -137,12 +138,9 @@ void CArticlePageWin::OnLButtonDown(UINT, CPoint point)
                 return;
             }
             m_bClickLock = TRUE;
-            if (pTop == NULL || !pTop->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pReference)))
-                delete pReference;
+            PostOwned(pTop, VLM_OPEN_WINDOW, IDW_ARTICLE, pReference);
         } else {
-            CString* pText = new CString(strTarget);
-            if (pTop == NULL || !pTop->PostMessage(VLM_SHOW_LINKED_SELECTION, IDW_TIMEFRAME, reinterpret_cast<LPARAM>(pText)))
-                delete pText;
+            PostOwned(pTop, VLM_SHOW_LINKED_SELECTION, IDW_TIMEFRAME, std::make_unique<CString>(strTarget));
         }
         return;
     }

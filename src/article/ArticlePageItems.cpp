@@ -10,6 +10,7 @@
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
 #include "base/HitList.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/TimelineRequest.h"
 #include "base/VLMessages.h"
@@ -190,10 +191,10 @@ void CArticlePageWin::OpenTimelineNumber(DWORD dwNumber)
         dwNumber -= kFirstTimeline;
     CString strName;
     strName.Format("TM%06ld", static_cast<long>(dwNumber));
-    auto* pRequest = new TimelineRequest(rcWindow.left + 40, rcWindow.top + 10, std::max(rcClient.Width() - 80, 200),
-                                         std::max(rcClient.Height() - 40, 200), strName);
-    if (!pMain->PostMessage(VLM_TIMELINE_VIEWER, 3, reinterpret_cast<LPARAM>(pRequest)))
-        delete pRequest;
+    PostOwned(pMain, VLM_TIMELINE_VIEWER, 3,
+              std::make_unique<TimelineRequest>(rcWindow.left + 40, rcWindow.top + 10,
+                                                std::max(rcClient.Width() - 80, 200),
+                                                std::max(rcClient.Height() - 40, 200), strName));
 }
 
 // ---------------------------------------------------------------------------------------------

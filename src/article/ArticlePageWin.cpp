@@ -4,6 +4,7 @@
 #include "article/ArticleDocument.h"
 #include "base/AppServices.h"
 #include "base/HiliteRecordSet.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 #include "base/VLMessages.h"
@@ -418,10 +419,7 @@ void CArticlePageWin::PostToParent(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 void CArticlePageWin::PostStatusText(CString* pText)
 {
-    CWnd* pMain = GetAppMainWnd();
-    if (pMain == NULL || pMain->GetSafeHwnd() == NULL ||
-        !pMain->PostMessage(VLM_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(pText)))
-        delete pText;
+    PostOwned(GetAppMainWnd(), VLM_STATUS_TEXT, 0, pText);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -436,7 +434,7 @@ LRESULT CArticlePageWin::OnThumbPress(WPARAM, LPARAM lParam)
 LRESULT CArticlePageWin::OnThumbRelease(WPARAM, LPARAM lParam)
 {
     // The press opened the item; the copy the release carries is only freed.
-    delete reinterpret_cast<CReference*>(lParam);
+    TakePosted<CReference>(lParam);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "base/AppServices.h"
 #include "base/HitList.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 #include "base/VLMessages.h"
@@ -211,10 +212,7 @@ BOOL CTableGridWin::FollowLink(int nLink)
     }
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
-    CWnd* pTop = GetTopLevelParent();
-    if (pReference == NULL || pTop == NULL ||
-        !pTop->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pReference))) {
-        delete pReference;
+    if (pReference == NULL || !PostOwned(GetTopLevelParent(), VLM_OPEN_WINDOW, IDW_ARTICLE, pReference)) {
         m_bLocked = FALSE;
         return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "base/AppServices.h"
 #include "base/HitList.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/StickyRecordSet.h"
 #include "base/VLMessages.h"
@@ -366,9 +367,7 @@ void CTableMainWin::OnBackToArticle()
     CHitList* pHits = m_pDocument->GetHitList();
     if (pHits != NULL && pHits->GetCount() > 0 && m_pDocument->GetFirstHitSection() > 199)
         pClone->SetData(NULL);
-    CWnd* pMain = GetAppMainWnd();
-    if (pMain == NULL || !pMain->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pClone)))
-        delete pClone;
+    PostOwned(GetAppMainWnd(), VLM_OPEN_WINDOW, IDW_ARTICLE, pClone);
 }
 
 void CTableMainWin::OnShowFootnotes()
@@ -486,7 +485,8 @@ void CTableMainWin::UpdateStickyPosition()
 
 LRESULT CTableMainWin::OnStickyPresent(WPARAM wParam, LPARAM lParam)
 {
-    delete[] reinterpret_cast<WORD*>(lParam);
+    // A list of note positions that travels with the notice is the receiver's.
+    TakePosted<WORD[]>(lParam);
     m_bStickyShown = wParam != 0;
     if (m_bButtonsMade) {
         m_btnSticky.EnableWindow(m_bStickyShown);

@@ -3,6 +3,7 @@
 #include "base/AppServices.h"
 #include "base/HitList.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/VLMessages.h"
 #include "explore/AtlasDistance.h"
@@ -405,11 +406,7 @@ BOOL CAtlasDistanceCalculator::ShowPlaceOnMap(int nPlace)
     if (pRef == NULL)
         return FALSE;
     pRef->SetData(pHits.release());
-    CWnd* pTop = GetTopLevelParent();
-    if (pTop == NULL || !pTop->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(pRef.get())))
-        return FALSE;
-    pRef.release();  // the receiver owns it now
-    return TRUE;
+    return PostOwned(GetTopLevelParent(), VLM_OPEN_WINDOW, IDW_ATLAS, std::move(pRef));
 }
 
 void CAtlasDistanceCalculator::ToggleList(int nPlace)

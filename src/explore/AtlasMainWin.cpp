@@ -3,6 +3,7 @@
 #include "base/AppHost.h"
 #include "base/AppServices.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
@@ -867,11 +868,8 @@ void CAtlasMainWin::OpenArticle()
     if (m_pDocument == NULL || !m_pDocument->IsLoaded() || m_pDocument->GetItemNumber() == 0)
         return;
     std::unique_ptr<CReference> pArticle(m_pDocument->CreateReference());
-    CWnd* pTop = GetTopLevelParent();
-    if (pArticle == nullptr || pTop == NULL)
-        return;
-    if (pTop->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pArticle.get())))
-        pArticle.release();
+    if (pArticle != nullptr)
+        PostOwned(GetTopLevelParent(), VLM_OPEN_WINDOW, IDW_ARTICLE, std::move(pArticle));
 }
 
 void CAtlasMainWin::OnArticleButton()
@@ -951,7 +949,7 @@ void CAtlasMainWin::OnLButtonUp(UINT nFlags, CPoint point)
 LRESULT CAtlasMainWin::OnStickyPresent(WPARAM wParam, LPARAM lParam)
 {
     // A list of note positions that travels with the notice is the receiver's.
-    delete[] reinterpret_cast<WORD*>(lParam);
+    TakePosted<WORD[]>(lParam);
     if ((wParam != 0 && !m_bHasNote) || (wParam == 0 && m_bHasNote))
         RefreshSticky();
     return 0;
@@ -1066,8 +1064,7 @@ void CAtlasMainWin::RecordState()
     if (pState == NULL)
         return;
     CWnd* pTop = GetTopLevelParent();
-    if (pTop == NULL || pTop == this || !pTop->PostMessage(VLM_PUSH_STATE, 0, reinterpret_cast<LPARAM>(pState)))
-        delete pState;
+    PostOwned(pTop != this ? pTop : NULL, VLM_PUSH_STATE, 0, pState);
 }
 
 void CAtlasMainWin::AskToBeShown()
@@ -1096,13 +1093,10 @@ void CAtlasMainWin::ShowMainWindow(UINT, LPARAM lParam)
 
 LRESULT CAtlasMainWin::OnOpenMap(WPARAM, LPARAM lParam)
 {
-    CObject* pObject = reinterpret_cast<CObject*>(lParam);
-    CReference* pMap = DYNAMIC_DOWNCAST(CReference, pObject);
-    if (pMap == NULL) {
-        DeleteCarriedObject(lParam);
+    auto pMap = TakePosted<CReference>(lParam);
+    if (pMap == nullptr)
         return 0;
-    }
-    SwitchToMap(pMap);
+    SwitchToMap(pMap.release());
     RecordState();
     AskToBeShown();
     return 1;
@@ -1110,19 +1104,16 @@ LRESULT CAtlasMainWin::OnOpenMap(WPARAM, LPARAM lParam)
 
 LRESULT CAtlasMainWin::OnRestoreState(WPARAM, LPARAM lParam)
 {
-    CAtlasStateObj* pState = DYNAMIC_DOWNCAST(CAtlasStateObj, reinterpret_cast<CObject*>(lParam));
-    if (pState == NULL) {
-        DeleteCarriedObject(lParam);
+    auto pState = TakePosted<CAtlasStateObj>(lParam);
+    if (pState == nullptr)
         return 0;
-    }
     CAtlasShared::SetOverlayNumber(pState->GetOverlayNumber());
     CAtlasShared::SetOverlayName(pState->GetOverlayName());
     SwitchToMap(CreateItemReference(pState->GetMapNumber(), ""));
     // The state's overlay served this switch; the next map the reader opens names its own.
     CAtlasShared::SetOverlayNumber(0);
     CWnd* pTop = GetTopLevelParent();
-    if (pTop == NULL || pTop == this || !pTop->PostMessage(VLM_PUSH_STATE, VLM_RESTORE_STATE, lParam))
-        delete pState;
+    PostOwned(pTop != this ? pTop : NULL, VLM_PUSH_STATE, VLM_RESTORE_STATE, std::move(pState));
     AskToBeShown();
     return 1;
 }

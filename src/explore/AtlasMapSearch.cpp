@@ -2,6 +2,7 @@
 
 #include "base/HitList.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/VLMessages.h"
 #include "explore/AtlasTreeControl.h"
@@ -187,11 +188,7 @@ BOOL CAtlasMapSearch::OpenCurrentPlace()
     if (pRef == NULL)
         return FALSE;
     pRef->SetData(pHits.release());
-    CWnd* pTop = GetTopLevelParent();
-    if (pTop == NULL || !pTop->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(pRef.get())))
-        return FALSE;
-    pRef.release();  // the receiver owns it now
-    return TRUE;
+    return PostOwned(GetTopLevelParent(), VLM_OPEN_WINDOW, IDW_ATLAS, std::move(pRef));
 }
 
 void CAtlasMapSearch::OnListChosen()

@@ -1,6 +1,7 @@
 #include "explore/AtlasOverlayTabWin.h"
 
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
@@ -122,12 +123,7 @@ BOOL CAtlasOverlayTabWin::ChooseCurrent()
     CAtlasShared::SetOverlayName(m_pList->GetItemText(hItem));
     CAtlasShared::SetOverlayNumber(1);
     std::unique_ptr<CReference> pClone(pRef->Clone());
-    CWnd* pTop = GetTopLevelParent();
-    if (pClone == NULL || pTop == NULL ||
-        !pTop->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(pClone.get())))
-        return FALSE;
-    pClone.release();  // the receiver owns it now
-    return TRUE;
+    return pClone != NULL && PostOwned(GetTopLevelParent(), VLM_OPEN_WINDOW, IDW_ATLAS, std::move(pClone));
 }
 
 void CAtlasOverlayTabWin::OnDoubleClick(NMHDR*, LRESULT* pResult)

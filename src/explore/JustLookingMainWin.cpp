@@ -5,6 +5,7 @@
 #include "base/AppServices.h"
 #include "base/JustLookingRandomSet.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 #include "base/ReferenceList.h"
@@ -21,7 +22,7 @@
 #include "explore/JustLookingShowListBox.h"
 #include "explore/JustLookingStateObj.h"
 #include "explore/JustLookingTreeControl.h"
-#include "media/MediaDisplayRef.h"
+#include "explore/OpenReferenceByKind.h"
 #include "media/ThumbnailFactory.h"
 #include "widgets/BaseListData.h"
 #include "widgets/Dib.h"
@@ -1001,25 +1002,18 @@ LRESULT CJustLookingMainWin::OnFindRow(WPARAM wParam, LPARAM)
 
 LRESULT CJustLookingMainWin::OnThumbPress(WPARAM, LPARAM lParam)
 {
-    auto* pReference = DYNAMIC_DOWNCAST(CReference, reinterpret_cast<CObject*>(lParam));
-    if (pReference == NULL) {
-        DeleteCarriedObject(lParam);
+    auto pReference = TakePosted<CReference>(lParam);
+    // A timeline opens on the release.
+    if (pReference == nullptr || pReference->GetKind() == REFKIND_TIMELINE)
         return 0;
-    }
-    if (pReference->GetKind() == REFKIND_TIMELINE) {
-        // The release opens a timeline.
-        delete pReference;
-        return 0;
-    }
-    OpenReference(pReference);
+    OpenReference(pReference.release());
     return 1;
 }
 
 LRESULT CJustLookingMainWin::OnThumbRelease(WPARAM, LPARAM lParam)
 {
-    std::unique_ptr<CObject> pObject(reinterpret_cast<CObject*>(lParam));
-    auto* pReference = DYNAMIC_DOWNCAST(CReference, pObject.get());
-    if (pReference == NULL || pReference->GetKind() != REFKIND_TIMELINE)
+    auto pReference = TakePosted<CReference>(lParam);
+    if (pReference == nullptr || pReference->GetKind() != REFKIND_TIMELINE)
         return 0;
     CWnd* pMain = GetAppMainWnd();
     if (pMain == NULL || pMain->GetSafeHwnd() == NULL)
@@ -1033,46 +1027,27 @@ LRESULT CJustLookingMainWin::OnThumbRelease(WPARAM, LPARAM lParam)
     }
     CRect rcWindow;
     GetWindowRect(&rcWindow);
-    auto* pRequest = new TimelineRequest(rcWindow.left + 40, rcWindow.top + 10, std::max(m_cxClient - 80, 200),
-                                         std::max(m_cyClient - 40, 200), strRit);
-    if (!pMain->PostMessage(VLM_TIMELINE_VIEWER, 3, reinterpret_cast<LPARAM>(pRequest)))
-        delete pRequest;
+    PostOwned(pMain, VLM_TIMELINE_VIEWER, 3,
+              std::make_unique<TimelineRequest>(rcWindow.left + 40, rcWindow.top + 10, std::max(m_cxClient - 80, 200),
+                                                std::max(m_cyClient - 40, 200), strRit));
     return 1;
 }
 
 void CJustLookingMainWin::OpenReference(CReference* pReference)
 {
-    CWnd* pFrame = GetParent();
-    const LONG nKind = pReference->GetKind();
-    if (nKind == REFKIND_MAP || nKind == REFKIND_ARTICLE || nKind == REFKIND_ARTICLE2) {
-        const WPARAM nView = nKind == REFKIND_MAP ? IDW_ATLAS : IDW_ARTICLE;
-        if (pFrame == NULL || !pFrame->PostMessage(VLM_OPEN_WINDOW, nView, reinterpret_cast<LPARAM>(pReference)))
-            delete pReference;
-        return;
-    }
-    if ((nKind & kMediaKinds) == 0 || (nKind & (nKind - 1)) != 0) {
+    // Media of one kind; the viewer's list holds every item shown.
+    auto isMedia = [](LONG nKind) -> BOOL { return (nKind & kMediaKinds) != 0 && (nKind & (nKind - 1)) == 0; };
+    auto fillList = [this](CReferenceList& list) {
+        for (CThumbnail* pThumb : m_thumbs)
+            if (pThumb != NULL && pThumb->GetSafeHwnd() != NULL)
+                if (CReference* pClone = pThumb->CloneReference())
+                    list.Append(pClone);
+    };
+    if (!OpenReferenceByKind(GetParent(), pReference, isMedia, fillList)) {
         CString strMessage = CString(JL_BAD_MEDIA) + pReference->GetLinkText();
         delete pReference;
         AfxMessageBox(strMessage, MB_ICONSTOP);
-        return;
     }
-    // Media: the viewer's list holds every item shown.
-    CReferenceList list;
-    for (CThumbnail* pThumb : m_thumbs)
-        if (pThumb != NULL && pThumb->GetSafeHwnd() != NULL)
-            if (CReference* pClone = pThumb->CloneReference())
-                list.Append(pClone);
-    CMediaDisplayRef* pDisplay = NULL;
-    try {
-        pDisplay = new CMediaDisplayRef(pReference, &list, 0);
-    } catch (CException* e) {
-        e->Delete();
-        pDisplay = NULL;
-    }
-    delete pReference;
-    if (pDisplay != NULL &&
-        (pFrame == NULL || !pFrame->PostMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(pDisplay))))
-        delete pDisplay;
 }
 
 // ---- history ----
@@ -1082,16 +1057,14 @@ void CJustLookingMainWin::PostState(BOOL bRestored)
     CWnd* pFrame = GetParent();
     if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
         return;
-    auto* pState = new CJustLookingStateObj(m_nCategory, m_nContent, m_results);
-    if (!pFrame->PostMessage(VLM_PUSH_STATE, bRestored ? VLM_RESTORE_STATE : 0, reinterpret_cast<LPARAM>(pState)))
-        delete pState;
+    PostOwned(pFrame, VLM_PUSH_STATE, bRestored ? VLM_RESTORE_STATE : 0,
+              std::make_unique<CJustLookingStateObj>(m_nCategory, m_nContent, m_results));
 }
 
 LRESULT CJustLookingMainWin::OnRestoreState(WPARAM, LPARAM lParam)
 {
-    std::unique_ptr<CObject> pObject(reinterpret_cast<CObject*>(lParam));
-    auto* pState = DYNAMIC_DOWNCAST(CJustLookingStateObj, pObject.get());
-    if (pState == NULL)
+    auto pState = TakePosted<CJustLookingStateObj>(lParam);
+    if (pState == nullptr)
         return 0;
     SetCategory(pState->m_nCategory);
     SetContent(pState->m_nContent);
@@ -1109,9 +1082,7 @@ LRESULT CJustLookingMainWin::OnRestoreState(WPARAM, LPARAM lParam)
     HideFindPanel();
     HideLists();
     // The step is the history's current entry again: it goes back to the frame as it came.
-    CWnd* pFrame = GetParent();
-    if (pFrame != NULL && pFrame->PostMessage(VLM_PUSH_STATE, VLM_RESTORE_STATE, reinterpret_cast<LPARAM>(pState)))
-        pObject.release();
+    PostOwned(GetParent(), VLM_PUSH_STATE, VLM_RESTORE_STATE, std::move(pState));
     if (CViewHost* pHost = GetAppViewHost())
         pHost->ShowMainWindow(IDW_JUSTLOOKING, FALSE);
     return 1;

@@ -2,10 +2,11 @@
 
 #include "base/AppServices.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
-#include "media/MediaDisplayRef.h"
+#include "explore/OpenReferenceByKind.h"
 #include "media/ThumbnailFactory.h"
 #include "widgets/Dib.h"
 #include "widgets/Thumbnail.h"
@@ -372,7 +373,7 @@ void CThumbView::OnLButtonDown(UINT nFlags, CPoint point)
 LRESULT CThumbView::OnThumbRelease(WPARAM, LPARAM lParam)
 {
     // The press opened the item; the release's clone is ours to free.
-    delete reinterpret_cast<CReference*>(lParam);
+    TakePosted<CReference>(lParam);
     return 1;
 }
 
@@ -386,39 +387,21 @@ void CThumbView::OpenItem(CReference* pReference)
 {
     if (pReference == NULL)
         return;
-    CWnd* pFrame = GetAppMainWnd();
-    const LONG nKind = pReference->GetKind();
-    if (nKind == REFKIND_MAP || nKind == REFKIND_ARTICLE || nKind == REFKIND_ARTICLE2) {
-        const WPARAM nView = nKind == REFKIND_MAP ? IDW_ATLAS : IDW_ARTICLE;
-        if (pFrame == NULL || !pFrame->PostMessage(VLM_OPEN_WINDOW, nView, reinterpret_cast<LPARAM>(pReference)))
-            delete pReference;
-        return;
-    }
-    const LONG nMediaKinds = THUMBVIEW_MEDIA_KINDS | REFKIND_NOFILE;
-    if ((nKind & nMediaKinds) == 0 || nKind == 0) {
+    // Media: the viewer browses every media item of the grid.
+    auto isMedia = [](LONG nKind) -> BOOL { return (nKind & (THUMBVIEW_MEDIA_KINDS | REFKIND_NOFILE)) != 0; };
+    auto fillList = [this](CReferenceList& list) {
+        for (const Cell& cell : m_media) {
+            if (cell.pReference == NULL)
+                continue;
+            CReference* pClone = cell.pReference->Clone();
+            if (pClone->GetTitle().IsEmpty())
+                pClone->SetTitle(THUMBVIEW_NO_TITLE);
+            list.Append(pClone);
+        }
+    };
+    if (!OpenReferenceByKind(GetAppMainWnd(), pReference, isMedia, fillList)) {
         CString strMessage = CString(THUMBVIEW_BAD_MEDIA) + pReference->GetTitle();
         delete pReference;
         AfxMessageBox(strMessage, MB_ICONSTOP);
-        return;
     }
-    // Media: the viewer browses every media item of the grid.
-    CReferenceList list;
-    for (const Cell& cell : m_media) {
-        if (cell.pReference == NULL)
-            continue;
-        CReference* pClone = cell.pReference->Clone();
-        if (pClone->GetTitle().IsEmpty())
-            pClone->SetTitle(THUMBVIEW_NO_TITLE);
-        list.Append(pClone);
-    }
-    CMediaDisplayRef* pDisplay = NULL;
-    try {
-        pDisplay = new CMediaDisplayRef(pReference, &list, 0);
-    } catch (CException* e) {
-        e->Delete();
-        pDisplay = NULL;
-    }
-    delete pReference;
-    if (pDisplay != NULL && (pFrame == NULL || !pFrame->PostMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(pDisplay))))
-        delete pDisplay;
 }

@@ -1,6 +1,7 @@
 #include "explore/TimeFrameMainWin.h"
 
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/VLMessages.h"
 #include "explore/TFStateObj.h"
 #include "explore/ThumbView.h"
@@ -158,31 +159,25 @@ void CTimeFrameMainWin::ShowWelcome(CTFStateObj* pState)
         m_pStatWnd->ShowWindow(SW_HIDE);
         m_pStatWnd->Invalidate(TRUE);
     }
-    CWnd* pFrame = GetParent();
-    if (pFrame == NULL || !pFrame->PostMessage(VLM_PUSH_STATE, VLM_RESTORE_STATE, reinterpret_cast<LPARAM>(pState)))
-        delete pState;
+    PostOwned(GetParent(), VLM_PUSH_STATE, VLM_RESTORE_STATE, pState);
 }
 
 LRESULT CTimeFrameMainWin::OnRestoreState(WPARAM, LPARAM lParam)
 {
-    std::unique_ptr<CObject> pObject(reinterpret_cast<CObject*>(lParam));
-    auto* pState = DYNAMIC_DOWNCAST(CTFStateObj, pObject.get());
-    if (pState == NULL || m_pTimeMachine == NULL || m_pTimeMachine->GetSafeHwnd() == NULL)
+    auto pState = TakePosted<CTFStateObj>(lParam);
+    if (pState == nullptr || m_pTimeMachine == NULL || m_pTimeMachine->GetSafeHwnd() == NULL)
         return 0;
     CWnd* pFrame = GetParent();
     if (pState->IsSameAs(m_pTimeMachine->GetSelection())) {
         // What is shown already: the state goes back to the history as it is.
-        pObject.release();
-        if (pFrame == NULL || !pFrame->PostMessage(VLM_PUSH_STATE, VLM_RESTORE_STATE, reinterpret_cast<LPARAM>(pState)))
-            delete pState;
+        PostOwned(pFrame, VLM_PUSH_STATE, VLM_RESTORE_STATE, std::move(pState));
     } else {
         m_pTimeMachine->SetSelection(pState->m_selection);
         if (pState->m_selection.nNothingChosen == 0) {
             // The search records its own state, marked as a restore.
             m_pTimeMachine->ApplyCode(pState->m_selection.strCode, VLM_RESTORE_STATE);
         } else {
-            pObject.release();
-            ShowWelcome(pState);
+            ShowWelcome(pState.release());
         }
         m_pTimeMachine->ShowRestoredChoices();
     }
@@ -195,10 +190,7 @@ LRESULT CTimeFrameMainWin::OnStartPage(WPARAM, LPARAM)
 {
     if (m_pTimeMachine == NULL || m_pTimeMachine->GetSafeHwnd() == NULL)
         return 0;
-    auto* pState = new CTFStateObj(m_pTimeMachine->GetSelection());
-    CWnd* pFrame = GetParent();
-    if (pFrame == NULL || !pFrame->PostMessage(VLM_PUSH_STATE, 0, reinterpret_cast<LPARAM>(pState)))
-        delete pState;
+    PostOwned(GetParent(), VLM_PUSH_STATE, 0, std::make_unique<CTFStateObj>(m_pTimeMachine->GetSelection()));
     ShowMainWindow(IDW_TIMEFRAME, 0);
     m_pTimeMachine->GetDateCtrl().SetFocus();
     return 0;
@@ -206,7 +198,7 @@ LRESULT CTimeFrameMainWin::OnStartPage(WPARAM, LPARAM)
 
 LRESULT CTimeFrameMainWin::OnLinkedSelection(WPARAM, LPARAM lParam)
 {
-    std::unique_ptr<CString> pText(reinterpret_cast<CString*>(lParam));
+    auto pText = TakePosted<CString>(lParam);
     CString strCode;
     if (pText == NULL || m_pTimeMachine == NULL || m_pTimeMachine->GetSafeHwnd() == NULL ||
         !TimeFrameCodeOfLink(*pText, strCode))

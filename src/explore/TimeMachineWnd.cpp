@@ -1,6 +1,7 @@
 #include "explore/TimeMachineWnd.h"
 
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
@@ -644,11 +645,8 @@ void CTimeMachineWnd::Search()
     std::unique_ptr<CReferenceList> shown(pShown);
 
     // One history state per search; a restore keeps the forward list.
-    if (CWnd* pFrame = GetTopLevelParent(); pFrame != NULL && pFrame != this) {
-        auto* pState = new CTFStateObj(m_selection);
-        if (!pFrame->PostMessage(VLM_PUSH_STATE, m_bFromHistory ? VLM_RESTORE_STATE : 0, reinterpret_cast<LPARAM>(pState)))
-            delete pState;
-    }
+    if (CWnd* pFrame = GetTopLevelParent(); pFrame != NULL && pFrame != this)
+        PostOwned(pFrame, VLM_PUSH_STATE, m_bFromHistory ? VLM_RESTORE_STATE : 0, std::make_unique<CTFStateObj>(m_selection));
     m_bFromHistory = FALSE;
 
     if (m_pThumbView != NULL && m_pThumbView->GetSafeHwnd() != NULL) {

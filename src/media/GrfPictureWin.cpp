@@ -3,6 +3,7 @@
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
 #include "base/HitList.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
@@ -379,11 +380,7 @@ void CGrfPictureWin::OnHScroll(UINT nSBCode, UINT nPos, CWnd*)
 
 void CGrfPictureWin::PostStatus(LPCSTR lpszText)
 {
-    CWnd* pMain = GetAppMainWnd();
-    CString* pText = lpszText != NULL ? new CString(lpszText) : NULL;
-    if (pMain == NULL || pMain->GetSafeHwnd() == NULL ||
-        !pMain->PostMessage(VLM_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(pText)))
-        delete pText;
+    PostOwned(GetAppMainWnd(), VLM_STATUS_TEXT, 0, lpszText != NULL ? new CString(lpszText) : NULL);
 }
 
 void CGrfPictureWin::LeaveHotSpot()
@@ -453,14 +450,15 @@ void CGrfPictureWin::OpenHotSpotReference(CReference* pReference)
     case REFKIND_PICTURE: {
         CMediaDisplayRef* pDisplay = new CMediaDisplayRef(pReference, NULL, 0);
         delete pReference;
-        if (pTop == NULL || !pTop->PostMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(pDisplay)))
-            delete pDisplay;
+        PostOwned(pTop, VLM_POST_TO_WINDOW, IDW_MEDIA, pDisplay);
         return;
     }
     default: break;
     }
-    if (nView == 0 || pTop == NULL || !pTop->PostMessage(nMessage, nView, reinterpret_cast<LPARAM>(pReference)))
+    if (nView == 0)
         delete pReference;
+    else
+        PostOwned(pTop, nMessage, nView, pReference);
 }
 
 void CGrfPictureWin::OnLButtonDown(UINT, CPoint point)

@@ -1,5 +1,6 @@
 #include "media/GrfQTWin.h"
 
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/VLMessages.h"
 #include "media/GrfDocument.h"
@@ -82,8 +83,10 @@ void CGrfQTWin::OnLButtonDown(UINT, CPoint point)
     UINT nView = ViewOfKind(pReference->GetKind());
     CWnd* pTop = GetTopLevelParent();
     // The receiver takes the reference over.
-    if (nView == 0 || pTop == NULL || !pTop->PostMessage(VLM_OPEN_WINDOW, nView, reinterpret_cast<LPARAM>(pReference)))
+    if (nView == 0)
         delete pReference;
+    else
+        PostOwned(pTop, VLM_OPEN_WINDOW, nView, pReference);
 }
 
 void CGrfQTWin::OnMouseMove(UINT, CPoint point)

@@ -1,6 +1,7 @@
 #include "media/MediaOverlayWin.h"
 
 #include "base/AppServices.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
@@ -45,12 +46,8 @@ BOOL CMediaOverlayWin::ShowOverlay(CReference* pReference)
     CWnd* pParent = GetParent();
     if (pParent == NULL)
         return FALSE;
-    auto* pState = new CMediaDisplayRef(pReference, m_pOverlays, 1);
-    if (!pParent->PostMessage(VLM_POST_TO_WINDOW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(pState))) {
-        delete pState;
-        return FALSE;
-    }
-    return TRUE;
+    return PostOwned(pParent, VLM_POST_TO_WINDOW, static_cast<WPARAM>(-1),
+                     std::make_unique<CMediaDisplayRef>(pReference, m_pOverlays, 1));
 }
 
 void CMediaOverlayWin::OnSelChanged(NMHDR* pNotify, LRESULT* pResult)

@@ -4,6 +4,7 @@
 // picture group and overlays, its palette and caption; the data location query answers the
 // folder a reference needs; the selector's choice shows another picture of the group.
 #include "media/MediaResourceMainWin.h"
+#include "base/PostedObject.h"
 #include "media/MediaResourceShared.h"
 
 #include "base/DataFolders.h"
@@ -81,23 +82,19 @@ LRESULT CMediaResourceMainWin::OnDataLocation(WPARAM, LPARAM lParam)
 
 LRESULT CMediaResourceMainWin::OnTakeDisplayRef(WPARAM wParam, LPARAM lParam)
 {
-    CMediaDisplayRef* pState = DYNAMIC_DOWNCAST(CMediaDisplayRef, reinterpret_cast<CObject*>(lParam));
-    if (pState == NULL && lParam != 0) {
-        // Anything else that travels here is dropped.
-        DeleteCarriedObject(lParam);
+    // Anything else that travels here is dropped.
+    auto pState = TakePosted<CMediaDisplayRef>(lParam);
+    if (pState == nullptr && lParam != 0)
         return 0;
-    }
-    return TakeDisplayRef(wParam, pState, FALSE);
+    return TakeDisplayRef(wParam, pState.release(), FALSE);
 }
 
 LRESULT CMediaResourceMainWin::OnRestoreState(WPARAM wParam, LPARAM lParam)
 {
-    CMediaDisplayRef* pState = DYNAMIC_DOWNCAST(CMediaDisplayRef, reinterpret_cast<CObject*>(lParam));
-    if (pState == NULL) {
-        DeleteCarriedObject(lParam);
+    auto pState = TakePosted<CMediaDisplayRef>(lParam);
+    if (pState == nullptr)
         return 0;
-    }
-    return TakeDisplayRef(wParam, pState, TRUE);
+    return TakeDisplayRef(wParam, pState.release(), TRUE);
 }
 
 void CMediaResourceMainWin::FirstView()
@@ -130,9 +127,7 @@ void CMediaResourceMainWin::PushHistory(CMediaDisplayRef* pState, BOOL bRestored
     CVLStateObj* pCopy = pState != NULL ? pState->Clone() : NULL;
     if (pCopy == NULL)
         return;
-    CWnd* pTop = GetTopLevelParent();
-    if (pTop == NULL || !pTop->PostMessage(VLM_PUSH_STATE, bRestored ? VLM_RESTORE_STATE : 0, reinterpret_cast<LPARAM>(pCopy)))
-        delete pCopy;
+    PostOwned(GetTopLevelParent(), VLM_PUSH_STATE, bRestored ? VLM_RESTORE_STATE : 0, pCopy);
 }
 
 LRESULT CMediaResourceMainWin::TakeDisplayRef(WPARAM wParam, CMediaDisplayRef* pState, BOOL bHistory)
@@ -225,12 +220,10 @@ LRESULT CMediaResourceMainWin::TakeDisplayRef(WPARAM wParam, CMediaDisplayRef* p
 
 LRESULT CMediaResourceMainWin::OnOpenReference(WPARAM, LPARAM lParam)
 {
-    CReference* pReference = DYNAMIC_DOWNCAST(CReference, reinterpret_cast<CObject*>(lParam));
-    if (pReference == NULL) {
-        DeleteCarriedObject(lParam);
+    auto pReference = TakePosted<CReference>(lParam);
+    if (pReference == nullptr)
         return 0;
-    }
-    return DisplayReference(pReference);
+    return DisplayReference(pReference.release());
 }
 
 void CMediaResourceMainWin::TearDown()

@@ -1,4 +1,5 @@
 #include "media/MediaResourceMainWin.h"
+#include "base/PostedObject.h"
 #include "media/MediaResourceShared.h"
 
 #include "base/AppHost.h"
@@ -310,7 +311,7 @@ void CMediaResourceMainWin::OnStickyIcon()
 LRESULT CMediaResourceMainWin::OnStickyPresent(WPARAM wParam, LPARAM lParam)
 {
     // A list of note positions that travels with the notice is the receiver's.
-    delete[] reinterpret_cast<WORD*>(lParam);
+    TakePosted<WORD[]>(lParam);
     if ((wParam != 0) != (m_bHasStickyNote != 0)) {
         RefreshSticky();
         Layout(-1, -1);
@@ -439,9 +440,7 @@ void CMediaResourceMainWin::OnGotoArticle()
     CString strFolder;
     if (!GetDataDir(strFolder, DDT_INFO_DAT11, 1, TRUE))
         return;
-    if (CWnd* pMain = GetAppMainWnd())
-        if (pMain->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pArticle.get())))
-            pArticle.release();
+    PostOwned(GetAppMainWnd(), VLM_OPEN_WINDOW, IDW_ARTICLE, std::move(pArticle));
 }
 
 // ---- activation and idle ----

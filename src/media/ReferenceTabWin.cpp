@@ -2,6 +2,7 @@
 
 #include "base/AppServices.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 #include "base/ReferenceList.h"
@@ -322,11 +323,7 @@ UINT CReferenceTabWin::OpenReference(CReference* pReference, LPCSTR lpszText)
         return 0;
     const LONG nKind = pReference->GetKind();
     auto post = [&](UINT nMessage, UINT nView, CObject* pObject) -> UINT {
-        if (!pTop->PostMessage(nMessage, nView, reinterpret_cast<LPARAM>(pObject))) {
-            delete pObject;
-            return 0;
-        }
-        return nView;
+        return PostOwned(pTop, nMessage, nView, pObject) ? nView : 0;
     };
     switch (nKind) {
     case REFKIND_MAP:

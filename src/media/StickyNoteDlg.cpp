@@ -3,6 +3,7 @@
 #include "base/AppServices.h"
 #include "base/HitList.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
 #include "base/VLMessages.h"
@@ -337,10 +338,7 @@ void CStickyNoteDlg::OpenNotedItem(CStickyNote* pNote)
         // Media items go to the media view as its display state, made from the reference.
         CMediaDisplayRef* pDisplay = new CMediaDisplayRef(pReference, NULL, 0);
         delete pReference;
-        CWnd* pFrame = GetAppMainWnd();
-        if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL ||
-            !pFrame->PostMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(pDisplay)))
-            delete pDisplay;
+        PostOwned(GetAppMainWnd(), VLM_POST_TO_WINDOW, IDW_MEDIA, pDisplay);
         return;
     } else {
         if (pReference->GetLinkText().IsEmpty())
@@ -349,10 +347,7 @@ void CStickyNoteDlg::OpenNotedItem(CStickyNote* pNote)
         delete pReference;
         return;
     }
-    CWnd* pFrame = GetAppMainWnd();
-    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL ||
-        !pFrame->PostMessage(nMessage, nView, reinterpret_cast<LPARAM>(pReference)))
-        delete pReference;
+    PostOwned(GetAppMainWnd(), nMessage, nView, pReference);
 }
 
 void CStickyNoteDlg::OnPaint()

@@ -1,6 +1,7 @@
 #include "media/StickyNoteWnd.h"
 
 #include "base/AppServices.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/VLMessages.h"
 #include "media/StickyNoteDlg.h"
@@ -72,7 +73,7 @@ int CStickyNoteWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pRecordSet = GetAppStickyNotes();
     m_pCurrentNote = NULL;
     m_nCurrentIndex = -1;
-    PostPresent(m_pRecordSet != NULL && m_pRecordSet->FindNote(m_nItemKey) != NULL, 0);
+    PostPresent(m_pRecordSet != NULL && m_pRecordSet->FindNote(m_nItemKey) != NULL);
     return 0;
 }
 
@@ -122,12 +123,9 @@ void CStickyNoteWnd::OnSize(UINT nType, int cx, int cy)
         Reposition();
 }
 
-void CStickyNoteWnd::PostPresent(WPARAM wParam, LPARAM lParam)
+void CStickyNoteWnd::PostPresent(WPARAM wParam, std::unique_ptr<WORD[]> pBlocks)
 {
-    if (m_pParentWnd != NULL && m_pParentWnd->GetSafeHwnd() != NULL &&
-        m_pParentWnd->PostMessage(VLM_STICKY_PRESENT, wParam, lParam))
-        return;
-    delete[] reinterpret_cast<WORD*>(lParam);
+    PostOwned(m_pParentWnd, VLM_STICKY_PRESENT, wParam, std::move(pBlocks));
 }
 
 void CStickyNoteWnd::DiscardUnplacedNote()
@@ -182,16 +180,16 @@ void CStickyNoteWnd::AnnounceNotesAgain()
         RefreshWorkingNotes();
         INT_PTR nCount = m_working.GetSize();
         if (nCount == 0) {
-            PostPresent(0, 0);
+            PostPresent(0);
             return;
         }
-        WORD* pBlocks = new WORD[4 * nCount];
+        auto pBlocks = std::make_unique<WORD[]>(static_cast<size_t>(4 * nCount));
         for (INT_PTR i = 0; i < nCount; ++i)
-            std::memcpy(pBlocks + 4 * i, GetWorkingNote(static_cast<int>(i))->m_pPosition, 4 * sizeof(WORD));
-        PostPresent(static_cast<WPARAM>(nCount), reinterpret_cast<LPARAM>(pBlocks));
+            std::memcpy(pBlocks.get() + 4 * i, GetWorkingNote(static_cast<int>(i))->m_pPosition, 4 * sizeof(WORD));
+        PostPresent(static_cast<WPARAM>(nCount), std::move(pBlocks));
         return;
     }
-    PostPresent(m_pRecordSet != NULL && m_pRecordSet->FindNote(m_nItemKey) != NULL, 0);
+    PostPresent(m_pRecordSet != NULL && m_pRecordSet->FindNote(m_nItemKey) != NULL);
 }
 
 void CStickyNoteWnd::SaveNotes()
@@ -224,7 +222,7 @@ void CStickyNoteWnd::SelectNote(LPCSTR lpszTitle, const CReference* pReference)
     m_nItemKey = pReference != NULL ? pReference->GetNumber() : -1;
     SetCurrentNote(NULL);
     m_nCurrentIndex = FindNoteIndex(m_nItemKey);
-    PostPresent(m_nCurrentIndex >= 0, 0);
+    PostPresent(m_nCurrentIndex >= 0);
 }
 
 void CStickyNoteWnd::SelectNoteAt(LPCSTR lpszTitle, LONG nKey, const WORD* pPosition)
@@ -242,7 +240,7 @@ void CStickyNoteWnd::SelectNoteAt(LPCSTR lpszTitle, LONG nKey, const WORD* pPosi
         }
     }
     SetCurrentNote(pFound);
-    PostPresent(pFound != NULL, 0);
+    PostPresent(pFound != NULL);
 }
 
 void CStickyNoteWnd::RefreshWorkingNotes()

@@ -14,6 +14,8 @@
 
 #include <afxwin.h>
 
+#include <memory>
+
 class CReference;
 
 #define IDW_STICKY_NOTE 14110
@@ -84,7 +86,8 @@ protected:
     // A new note of the item (title and key), at the position when one is given; it becomes
     // current.
     void NewNote(const WORD* pPosition);
-    void PostPresent(WPARAM wParam, LPARAM lParam);
+    // Posts VLM_STICKY_PRESENT to the parent with the note positions, which the parent owns.
+    void PostPresent(WPARAM wParam, std::unique_ptr<WORD[]> pBlocks = nullptr);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -2,6 +2,7 @@
 
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/Rin.h"
 #include "base/VLMessages.h"
@@ -147,9 +148,7 @@ void ArticleUpdatesWnd::OpenSelected()
         pReference->SetNumber(static_cast<LONG>(dwArticle));
         pReference->SetKind(REFKIND_ARTICLE);
         pReference->SetUpdateNumber(static_cast<LONG>(dwUpdate));
-        if (CWnd* pMain = GetAppMainWnd())
-            if (pMain->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pReference.get())))
-                pReference.release();
+        PostOwned(GetAppMainWnd(), VLM_OPEN_WINDOW, IDW_ARTICLE, std::move(pReference));
     } catch (CMemoryException* e) {
         e->Delete();
         AfxMessageBox("Insufficient memory to complete operation.");

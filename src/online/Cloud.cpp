@@ -1131,7 +1131,7 @@ int CCloud::LaunchBrowser(CString strUrl)
         return 0;
     }
     if (m_pEngine == NULL) {
-        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
+        AfxMessageBox(g_szBrowserNotActive);
         GiveUp();
     }
     RefreshState();

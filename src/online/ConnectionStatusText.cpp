@@ -99,6 +99,7 @@ const char g_szConnectionAlwaysOn[] =
 const char g_szProviderInitFailed[] =
     "A problem has occurred initializing your Internet service provider.  Online services will be disabled "
     "until Windows is restarted.";
+const char g_szBrowserNotActive[] = "The online system is not active.  Web browser cannot be launched.";
 const char g_szTransferInterrupted[] =
     "The file transfer process has been interrupted.  Your Internet service provider may be experiencing "
     "network problems.  To attempt to download again, click \"Retry\".  Downloading may be more successful "

@@ -25,5 +25,7 @@ extern const char g_szProviderCannotDisconnect[];
 extern const char g_szConnectionAlwaysOn[];
 // The provider failed to initialise: online services stay off until the system restarts.
 extern const char g_szProviderInitFailed[];
+// A web address is to open and there is no online system to open it.
+extern const char g_szBrowserNotActive[];
 // A download was interrupted (offers "Retry").
 extern const char g_szTransferInterrupted[];

@@ -5,14 +5,13 @@
 #include "base/DataFolders.h"
 #include "base/FlagSet.h"
 #include "base/OnlineReference.h"
+#include "base/PostedObject.h"
 #include "base/ReferenceList.h"
 #include "base/Rin.h"
 #include "base/VLDatabase.h"
 #include "base/VLMessages.h"
 #include "online/ArticleUpdateFiles.h"
-#include "online/Cloud.h"
 #include "online/OnlineMessages.h"
-#include "online/WebLinkPromptWnd.h"
 
 #include <algorithm>
 #include <map>
@@ -258,8 +257,7 @@ void COnlineExtrasWnd::OpenItem(LONG nValue)
             AfxMessageBox(kNoUrl, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if (RunWebLinkPrompt() == 1)
-            LaunchBrowser(strUrl);
+        OpenWebLink(strUrl);
         return;
     }
     if (bArticle) {
@@ -267,33 +265,10 @@ void COnlineExtrasWnd::OpenItem(LONG nValue)
         pReference->SetKind(REFKIND_ARTICLE);
         pReference->SetCategory(set.GetCategoryBit());
         pReference->SetTitle(set.m_Title);
-        CWnd* pMain = GetAppMainWnd();
-        if (pMain != NULL && pMain->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pReference.get())))
-            pReference.release();
+        PostOwned(GetAppMainWnd(), VLM_OPEN_WINDOW, IDW_ARTICLE, std::move(pReference));
         return;
     }
     MessageBox(kUnexpectedType, AfxGetAppName(), MB_OK);
-}
-
-int COnlineExtrasWnd::RunWebLinkPrompt()
-{
-    CWebLinkPromptWnd prompt;
-    return prompt.DoModal();
-}
-
-void COnlineExtrasWnd::LaunchBrowser(const CString& strUrl)
-{
-    CCloud* pCloud = GetAppCloud();
-    if (pCloud == NULL) {
-        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
-        return;
-    }
-    try {
-        pCloud->LaunchBrowser(strUrl);
-    } catch (CUserException* e) {
-        // The online manager has told the reader why the browser did not open.
-        e->Delete();
-    }
 }
 
 std::vector<PrintListLine> COnlineExtrasWnd::GetPrintRows()

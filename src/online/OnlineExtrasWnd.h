@@ -12,12 +12,13 @@
 #include "article/ArticleListTabWin.h"
 #include "article/TabListPrinter.h"
 #include "base/OnlineExtrasPane.h"
+#include "online/WebLinkOpener.h"
 
 #include <vector>
 
 class CReferenceList;
 
-class COnlineExtrasWnd : public CArticleListTabWin, public COnlineExtrasPane {
+class COnlineExtrasWnd : public CArticleListTabWin, public COnlineExtrasPane, public CWebLinkOpener {
     DECLARE_DYNAMIC(COnlineExtrasWnd)
 public:
     COnlineExtrasWnd();
@@ -47,10 +48,6 @@ public:
     static const char s_updatesTitle[];
 
 protected:
-    // The web-link prompt (1 when the reader goes on) and the browser on an address.
-    virtual int RunWebLinkPrompt();
-    virtual void LaunchBrowser(const CString& strUrl);
-
     void OnListDoubleClick(DWORD dwCode) override;
     afx_msg LRESULT OnRebuild(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -4,6 +4,7 @@
 #include "base/AppServices.h"
 #include "base/FlagSet.h"
 #include "base/OnlineReference.h"
+#include "base/PostedObject.h"
 #include "base/Rin.h"
 #include "base/VLMessages.h"
 #include "base/XRecordset.h"
@@ -196,9 +197,7 @@ void COnlineListPane::OpenSelected()
         pReference->SetTitle(flags.m_Title);
         pReference->SetCategory(flags.GetCategoryBit());
         flags.Close();
-        if (CWnd* pMain = GetAppMainWnd())
-            if (pMain->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pReference.get())))
-                pReference.release();
+        PostOwned(GetAppMainWnd(), VLM_OPEN_WINDOW, IDW_ARTICLE, std::move(pReference));
     } catch (CException* e) {
         e->Delete();
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include "base/AppDatabase.h"
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
+#include "base/PostedObject.h"
 #include "base/SystemSet.h"
 #include "base/TextFile.h"
 #include "base/VLMessages.h"
@@ -463,10 +464,5 @@ void CUpdateNowProcess::CleanUp()
 
 void CUpdateNowProcess::PostStatusText(LPCSTR lpszText)
 {
-    CWnd* pMain = GetAppMainWnd();
-    if (pMain == NULL || pMain->GetSafeHwnd() == NULL)
-        return;
-    auto* pText = new CString(lpszText);
-    if (!pMain->PostMessage(VLM_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(pText)))
-        delete pText;
+    PostOwned(GetAppMainWnd(), VLM_STATUS_TEXT, 0, std::make_unique<CString>(lpszText));
 }

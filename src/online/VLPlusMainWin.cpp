@@ -4,6 +4,7 @@
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/VLMessages.h"
 #include "base/ViewHost.h"
 #include "online/ArticleUpdatesWnd.h"
@@ -15,7 +16,6 @@
 #include "online/OurCenturyWnd.h"
 #include "online/UpdateNowProcess.h"
 #include "online/VLPlusStateObj.h"
-#include "online/WebLinkPromptWnd.h"
 #include "online/WebSitesWnd.h"
 #include "widgets/Dib.h"
 #include "widgets/TabStops.h"
@@ -439,10 +439,7 @@ BOOL CVLPlusMainWin::PreTranslateMessage(MSG* pMsg)
 
 void CVLPlusMainWin::PushState(CVLPlusStateObj* pState, WPARAM wParam)
 {
-    CWnd* pMain = GetAppMainWnd();
-    if (pMain == NULL || pMain->GetSafeHwnd() == NULL ||
-        !pMain->PostMessage(VLM_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
-        delete pState;
+    PostOwned(GetAppMainWnd(), VLM_PUSH_STATE, wParam, pState);
 }
 
 void CVLPlusMainWin::HidePage()
@@ -500,14 +497,12 @@ void CVLPlusMainWin::ShowMainWindow(UINT, LPARAM lParam)
 
 LRESULT CVLPlusMainWin::OnRestoreState(WPARAM, LPARAM lParam)
 {
-    auto* pState = DYNAMIC_DOWNCAST(CVLPlusStateObj, reinterpret_cast<CObject*>(lParam));
-    if (pState == NULL) {
-        // Not one of ours: nothing to restore from.
-        DeleteCarriedObject(lParam);
+    // Not one of ours: nothing to restore from.
+    auto pState = TakePosted<CVLPlusStateObj>(lParam);
+    if (pState == nullptr)
         return 0;
-    }
     const UINT nPageId = pState->GetPageId();
-    PushState(pState, VLM_RESTORE_STATE);
+    PushState(pState.release(), VLM_RESTORE_STATE);
     if (CViewHost* pHost = GetAppViewHost())
         pHost->ShowMainWindow(IDW_VLPLUS, FALSE);
     if (nPageId == pagePanel) {
@@ -578,37 +573,14 @@ void CVLPlusMainWin::ShowPage(int nIndex)
     }
 }
 
-int CVLPlusMainWin::RunWebLinkPrompt()
-{
-    CWebLinkPromptWnd prompt;
-    return prompt.DoModal();
-}
-
 CString CVLPlusMainWin::GetWebSiteAddress()
 {
     return GetAppProfileString("Online", "VeltraWebSite", kDefaultWebSite);
 }
 
-void CVLPlusMainWin::LaunchBrowser(const CString& strUrl)
-{
-    CCloud* pCloud = GetAppCloud();
-    if (pCloud == NULL) {
-        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
-        return;
-    }
-    try {
-        pCloud->LaunchBrowser(strUrl);
-    } catch (CUserException* e) {
-        // The online manager has told the reader why the browser did not open.
-        e->Delete();
-    }
-}
-
 void CVLPlusMainWin::OpenWebSite()
 {
-    if (RunWebLinkPrompt() != IDOK)
-        return;
-    LaunchBrowser(GetWebSiteAddress());
+    OpenWebLink(GetWebSiteAddress());
 }
 
 // ---- the newest Month In Brief ----

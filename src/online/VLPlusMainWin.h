@@ -17,6 +17,7 @@
 
 #include "base/VLMainWin.h"
 #include "online/UpdateNowButton.h"
+#include "online/WebLinkOpener.h"
 #include "widgets/RollOverButton.h"
 
 class CPlusPageWnd;
@@ -24,7 +25,7 @@ class CVLPlusStateObj;
 
 #define VLPLUS_VIEW_NAME "Veltra Plus Main Window"
 
-class CVLPlusMainWin : public CVLMainWin {
+class CVLPlusMainWin : public CVLMainWin, public CWebLinkOpener {
     DECLARE_DYNAMIC(CVLPlusMainWin)
 public:
     // The buttons' control ids, which are also the view's commands.
@@ -96,11 +97,6 @@ public:
     static CString GetWebSiteAddress();
 
 protected:
-    // Runs the web-link prompt: IDOK to go on.
-    virtual int RunWebLinkPrompt();
-    // Opens the address in the reader's browser through the online manager.
-    virtual void LaunchBrowser(const CString& strUrl);
-
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();

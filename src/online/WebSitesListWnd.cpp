@@ -6,10 +6,8 @@
 #include "base/FlagSet.h"
 #include "base/PaletteSelector.h"
 #include "base/Rin.h"
-#include "online/Cloud.h"
 #include "online/OnlineMessages.h"
 #include "online/PlusPageWnd.h"
-#include "online/WebLinkPromptWnd.h"
 
 #include <afxdao.h>
 
@@ -263,27 +261,5 @@ void CWebSitesListWnd::OpenSite(int nRin)
             return;
         }
     }
-    if (RunWebLinkPrompt() == IDOK)
-        LaunchBrowser(strUrl);
-}
-
-int CWebSitesListWnd::RunWebLinkPrompt()
-{
-    CWebLinkPromptWnd prompt;
-    return prompt.DoModal();
-}
-
-void CWebSitesListWnd::LaunchBrowser(const CString& strUrl)
-{
-    CCloud* pCloud = GetAppCloud();
-    if (pCloud == NULL) {
-        AfxMessageBox("The online system is not active.  Web browser cannot be launched.");
-        return;
-    }
-    try {
-        pCloud->LaunchBrowser(strUrl);
-    } catch (CUserException* e) {
-        // The online manager has told the reader why the browser did not open.
-        e->Delete();
-    }
+    OpenWebLink(strUrl);
 }

@@ -9,13 +9,14 @@
 #pragma once
 
 #include "online/PlusChildWnd.h"
+#include "online/WebLinkOpener.h"
 #include "online/WebSitesEdit.h"
 #include "online/WebSitesResultList.h"
 #include "widgets/DibButton.h"
 
 #define WEBSITESLISTWND_TITLE "SEARCH THE VELTRA SELECTED WEB SITES"
 
-class CWebSitesListWnd : public CPlusChildWnd {
+class CWebSitesListWnd : public CPlusChildWnd, public CWebLinkOpener {
     DECLARE_DYNAMIC(CWebSitesListWnd)
 public:
     enum { idFirstOperator = 100, idSecondOperator = 101, idFirstWord = 102, idSecondWord = 103, idThirdWord = 104,
@@ -49,11 +50,6 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
-    // The web-link prompt's answer (IDOK to go on), and handing an address to the browser
-    // through the online manager.
-    virtual int RunWebLinkPrompt();
-    virtual void LaunchBrowser(const CString& strUrl);
-
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnPaint();
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -9,7 +9,6 @@ BEGIN_MESSAGE_MAP(CDictionaryDefnWin, CDictionaryPaneWin)
     ON_WM_CREATE()
     ON_WM_PAINT()
     ON_WM_SIZE()
-    ON_WM_VSCROLL()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
@@ -70,56 +69,25 @@ void CDictionaryDefnWin::LookUpWord(LPCSTR lpszWord)
     m_pOwner->SetWordAndLookUp(lpszWord);
 }
 
-void CDictionaryDefnWin::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
+BOOL CDictionaryDefnWin::CanScroll() const
 {
-    (void)pScrollBar;
-    if (m_pEntry == NULL)
-        return;
-    CDictionaryDoc* pDoc = m_pOwner->GetDocument(TRUE);
-    switch (nSBCode) {
-    case SB_LINEUP:
-    case SB_PAGEUP: {
-        const int nOld = m_nTop;
-        m_nTop -= nSBCode == SB_LINEUP ? 1 : m_nLinesPerPage;
-        if (m_nTop < 0 && pDoc != NULL && pDoc->IsAtFirstEntry())
-            m_nTop = 0;
-        if (m_nTop != nOld)
-            Invalidate();
-        break;
+    return m_pEntry != NULL;
+}
+
+void CDictionaryDefnWin::ScrollDown(UINT nSBCode)
+{
+    if (m_lines.GetSize() - m_nTop >= m_nLinesPerPage) {
+        m_nTop += nSBCode == SB_LINEDOWN ? 1 : m_nLinesPerPage;
+        Invalidate();
     }
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-        if (m_lines.GetSize() - m_nTop >= m_nLinesPerPage) {
-            m_nTop += nSBCode == SB_LINEDOWN ? 1 : m_nLinesPerPage;
-            Invalidate();
-        }
-        break;
-    case SB_THUMBPOSITION:
-        if (pDoc != NULL) {
-            pDoc->SetBackward(FALSE);
-            pDoc->SeekProportional(static_cast<int>(nPos), m_nLinesPerPage);
-            m_pOwner->SendMessage(VLM_DICTIONARY_RESTART);
-        }
-        break;
-    case SB_TOP:
-        LookUpWord("a");
-        break;
-    case SB_BOTTOM:
-        LookUpWord("z-zero");
-        break;
-    default: break;
-    }
-    SetFocus();
 }
 
 void CDictionaryDefnWin::LayOutForward(CDC* pDC, BOOL bRead)
 {
-    CDictionaryDoc* pDoc = m_pOwner->GetDocument(FALSE);
+    int nWidth = 0;
+    CDictionaryDoc* pDoc = LayoutDocument(nWidth);
     if (pDoc == NULL)
         return;
-    CRect client;
-    GetClientRect(&client);
-    const int nWidth = client.Width() - 2;
     m_nAdded = 0;
     m_bPending = FALSE;
     for (;;) {
@@ -140,12 +108,10 @@ void CDictionaryDefnWin::LayOutForward(CDC* pDC, BOOL bRead)
 
 void CDictionaryDefnWin::LayOutBackward(CDC* pDC)
 {
-    CDictionaryDoc* pDoc = m_pOwner->GetDocument(FALSE);
+    int nWidth = 0;
+    CDictionaryDoc* pDoc = LayoutDocument(nWidth);
     if (pDoc == NULL)
         return;
-    CRect client;
-    GetClientRect(&client);
-    const int nWidth = client.Width() - 2;
     if (m_nTop <= -m_nLinesPerPage)
         m_pEntry->m_accumulated.RemoveAll();
     int nAdded = 0;

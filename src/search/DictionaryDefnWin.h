@@ -36,12 +36,15 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnPaint();
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+    BOOL CanScroll() const override;
+    // Moves on while the lines below reach past the page.
+    void ScrollDown(UINT nSBCode) override;
 
 private:
     CDictionaryLayout::Fonts ScreenFonts() { return {&m_fontRegular, &m_fontBold, &m_fontItalic}; }

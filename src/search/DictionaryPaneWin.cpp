@@ -7,6 +7,7 @@ BEGIN_MESSAGE_MAP(CDictionaryPaneWin, CVLScrollWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_KEYDOWN()
+    ON_WM_VSCROLL()
     ON_WM_CHAR()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
@@ -50,6 +51,49 @@ void CDictionaryPaneWin::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     m_pOwner->PostMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
 }
 
+void CDictionaryPaneWin::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
+{
+    (void)pScrollBar;
+    if (!CanScroll())
+        return;
+    CDictionaryDoc* pDoc = m_pOwner->GetDocument(TRUE);
+    switch (nSBCode) {
+    case SB_LINEUP:
+    case SB_PAGEUP: {
+        NoteScroll(nSBCode);
+        const int nOld = m_nTop;
+        m_nTop -= nSBCode == SB_LINEUP ? 1 : m_nLinesPerPage;
+        if (m_nTop < 0 && pDoc != NULL && pDoc->IsAtFirstEntry())
+            m_nTop = 0;
+        if (m_nTop != nOld)
+            Invalidate();
+        break;
+    }
+    case SB_LINEDOWN:
+    case SB_PAGEDOWN:
+        ScrollDown(nSBCode);
+        break;
+    case SB_THUMBPOSITION:
+        if (pDoc != NULL) {
+            NoteScroll(nSBCode);
+            pDoc->SetBackward(FALSE);
+            pDoc->SeekProportional(static_cast<int>(nPos), m_nLinesPerPage);
+            m_pOwner->SendMessage(VLM_DICTIONARY_RESTART);
+        }
+        break;
+    case SB_TOP:
+        NoteScroll(nSBCode);
+        m_pOwner->SetWordAndLookUp("a");
+        break;
+    case SB_BOTTOM:
+        NoteScroll(nSBCode);
+        m_pOwner->SetWordAndLookUp("z-zero");
+        break;
+    default: break;
+    }
+    SetFocus();
+}
+
 void CDictionaryPaneWin::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     // Control characters (Tab, Enter, Escape, Backspace) are keys the tab window has had.
@@ -84,6 +128,15 @@ void CDictionaryPaneWin::DrawFocusMark(CDC* pDC)
     pDC->DrawFocusRect(&client);
     pDC->SetBkColor(crOldBk);
     pDC->SetTextColor(crOldText);
+}
+
+CDictionaryDoc* CDictionaryPaneWin::LayoutDocument(int& nWidth)
+{
+    CDictionaryDoc* pDoc = m_pOwner->GetDocument(FALSE);
+    CRect client;
+    GetClientRect(&client);
+    nWidth = client.Width() - 2;
+    return pDoc;
 }
 
 void CDictionaryPaneWin::SetScrollBar()

@@ -7,6 +7,7 @@
 
 #include "widgets/VLScrollWnd.h"
 
+class CDictionaryDoc;
 class CDictionaryTabWin;
 
 class CDictionaryPaneWin : public CVLScrollWnd {
@@ -24,10 +25,23 @@ protected:
     static BOOL CreatePaneFont(CFont& font, int nWeight, BOOL bItalic);
     // The scroll bar at the document's place in the whole dictionary.
     void SetScrollBar();
+    // The document to lay out from (NULL when there is none) and the width lines wrap to.
+    CDictionaryDoc* LayoutDocument(int& nWidth);
+
+    // Whether the pane shows anything to scroll yet.
+    virtual BOOL CanScroll() const = 0;
+    // A line or a page down (SB_LINEDOWN, SB_PAGEDOWN): each pane reads on in its own way.
+    virtual void ScrollDown(UINT nSBCode) = 0;
+    // Told before the scroll bar's other requests act, for the pane to note what comes.
+    virtual void NoteScroll(UINT nSBCode) { (void)nSBCode; }
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A line or page up moves the top line up (not past the dictionary's first entry), a jump
+    // of the box reads the dictionary again from its place, the top and the bottom look up the
+    // first and the last words; down is the pane's own (ScrollDown). The pane takes the focus.
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
     // A letter typed here goes to the entry box as the start of a new word.
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSetFocus(CWnd* pOldWnd);

@@ -7,7 +7,6 @@
 BEGIN_MESSAGE_MAP(CDictionaryWordListWin, CDictionaryPaneWin)
     ON_WM_CREATE()
     ON_WM_PAINT()
-    ON_WM_VSCROLL()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
@@ -45,59 +44,37 @@ void CDictionaryWordListWin::StartAfresh()
     Invalidate();
 }
 
-void CDictionaryWordListWin::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
+BOOL CDictionaryWordListWin::CanScroll() const
 {
-    (void)pScrollBar;
-    if (!m_bStarted)
-        return;
-    CDictionaryDoc* pDoc = m_pOwner->GetDocument(TRUE);
+    return m_bStarted;
+}
+
+void CDictionaryWordListWin::NoteScroll(UINT nSBCode)
+{
     switch (nSBCode) {
-    case SB_LINEUP:
-    case SB_PAGEUP: {
-        const int nOld = m_nTop;
-        m_nTop -= nSBCode == SB_LINEUP ? 1 : m_nLinesPerPage;
-        m_nAction = nSBCode == SB_LINEUP ? kLineUp : kPageUp;
-        if (m_nTop < 0 && pDoc != NULL && pDoc->IsAtFirstEntry())
-            m_nTop = 0;
-        if (m_nTop != nOld)
-            Invalidate();
-        break;
-    }
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-        m_nAction = nSBCode == SB_LINEDOWN ? kLineDown : kPageDown;
-        Invalidate();
-        UpdateWindow();
-        break;
-    case SB_THUMBPOSITION:
-        if (pDoc != NULL) {
-            m_nAction = kJump;
-            pDoc->SetBackward(FALSE);
-            pDoc->SeekProportional(static_cast<int>(nPos), m_nLinesPerPage);
-            m_pOwner->SendMessage(VLM_DICTIONARY_RESTART);
-        }
-        break;
-    case SB_TOP:
-        m_nAction = kTop;
-        m_pOwner->SetWordAndLookUp("a");
-        break;
-    case SB_BOTTOM:
-        m_nAction = kBottom;
-        m_pOwner->SetWordAndLookUp("z-zero");
-        break;
+    case SB_LINEUP: m_nAction = kLineUp; break;
+    case SB_PAGEUP: m_nAction = kPageUp; break;
+    case SB_THUMBPOSITION: m_nAction = kJump; break;
+    case SB_TOP: m_nAction = kTop; break;
+    case SB_BOTTOM: m_nAction = kBottom; break;
     default: break;
     }
-    SetFocus();
+}
+
+void CDictionaryWordListWin::ScrollDown(UINT nSBCode)
+{
+    // The next paint reads on.
+    m_nAction = nSBCode == SB_LINEDOWN ? kLineDown : kPageDown;
+    Invalidate();
+    UpdateWindow();
 }
 
 void CDictionaryWordListWin::FillForward(CDC* pDC, BOOL bRead)
 {
-    CDictionaryDoc* pDoc = m_pOwner->GetDocument(FALSE);
+    int nWidth = 0;
+    CDictionaryDoc* pDoc = LayoutDocument(nWidth);
     if (pDoc == NULL)
         return;
-    CRect client;
-    GetClientRect(&client);
-    const int nWidth = client.Width() - 2;
     int nAdded = 0;
     while (static_cast<int>(m_rows.GetSize()) - m_nTop < m_nLinesPerPage) {
         if (bRead) {
@@ -119,12 +96,10 @@ void CDictionaryWordListWin::FillForward(CDC* pDC, BOOL bRead)
 
 void CDictionaryWordListWin::FillBackward(CDC* pDC)
 {
-    CDictionaryDoc* pDoc = m_pOwner->GetDocument(FALSE);
+    int nWidth = 0;
+    CDictionaryDoc* pDoc = LayoutDocument(nWidth);
     if (pDoc == NULL)
         return;
-    CRect client;
-    GetClientRect(&client);
-    const int nWidth = client.Width() - 2;
     int nAdded = 0;
     while (m_nTop + nAdded < 0 && pDoc->GetEntryStart() > 0) {
         CDictionaryLines* pLines = pDoc->ReadWordListLine(TRUE);

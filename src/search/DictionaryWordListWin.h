@@ -30,11 +30,15 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnPaint();
-    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+    BOOL CanScroll() const override;
+    // Each request becomes the next paint's action.
+    void NoteScroll(UINT nSBCode) override;
+    void ScrollDown(UINT nSBCode) override;
 
 private:
     CDictionaryLayout::Fonts RowFonts() { return {&m_fontRow, &m_fontRow, &m_fontRow}; }

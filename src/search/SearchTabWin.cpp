@@ -2,10 +2,11 @@
 
 #include "base/AppServices.h"
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/VLMessages.h"
-#include "media/MediaDisplayRef.h"
+#include "media/PostMediaDisplay.h"
 #include "search/KeywordWildcards.h"
 #include "search/KeywordIndex.h"
 #include "search/QueryParser.h"
@@ -760,9 +761,7 @@ void CSearchTabWin::OpenFirstArticle()
     if (pClone == NULL)
         return;
     m_wndResults.UpdateWindow();
-    CWnd* pFrame = GetTopLevelParent();
-    if (pFrame == NULL || !pFrame->PostMessage(VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, reinterpret_cast<LPARAM>(pClone)))
-        delete pClone;
+    PostOwned(GetTopLevelParent(), VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, pClone);
 }
 
 void CSearchTabWin::OpenResult(CReference* pReference)
@@ -776,26 +775,15 @@ void CSearchTabWin::OpenResult(CReference* pReference)
     if (pClone == NULL)
         return;
     if (pClone->GetKind() & REFKIND_MAP) {
-        if (!pFrame->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(pClone)))
-            delete pClone;
+        PostOwned(pFrame, VLM_OPEN_WINDOW, IDW_ATLAS, pClone);
         return;
     }
     if (pClone->GetKind() & REFKIND_ARTICLE) {
-        if (!pFrame->PostMessage(VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, reinterpret_cast<LPARAM>(pClone)))
-            delete pClone;
+        PostOwned(pFrame, VLM_OPEN_FOUND_ITEM, IDW_ARTICLE, pClone);
         return;
     }
     // Media open in the media view, with the mode's results as the viewer's list.
-    CMediaDisplayRef* pDisplay = NULL;
-    try {
-        pDisplay = new CMediaDisplayRef(pClone, GetModeResults(m_bWordMode), 0);
-    } catch (CException* e) {
-        e->Delete();
-        pDisplay = NULL;
-    }
-    delete pClone;
-    if (pDisplay != NULL && !pFrame->PostMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(pDisplay)))
-        delete pDisplay;
+    PostMediaDisplay(pFrame, pClone, GetModeResults(m_bWordMode));
 }
 
 LRESULT CSearchTabWin::OnResultChosen(WPARAM, LPARAM lParam)

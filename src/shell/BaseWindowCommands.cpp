@@ -7,6 +7,7 @@
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
 #include "base/HitList.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/VLMessages.h"
 #include "search/KWReference.h"
@@ -255,8 +256,8 @@ void CBaseWindow::OnFindInArticle()
     if (find.RunTabDialog() == IDCANCEL)
         return;
     CReference* pHits = find.TakeHitReference();
-    if (pHits != NULL && !m_pArticleView->PostMessage(VLM_OPEN_WINDOW, 1, reinterpret_cast<LPARAM>(pHits)))
-        delete pHits;
+    if (pHits != NULL)
+        PostOwned(m_pArticleView, VLM_OPEN_WINDOW, 1, pHits);
 }
 
 void CBaseWindow::OnUpdateFindInArticle(CCmdUI* pCmdUI)

@@ -5,6 +5,7 @@
 
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
+#include "base/PostedObject.h"
 #include "base/VLMessages.h"
 #include "media/MediaResourceMainWin.h"
 #include "media/StickyNoteWnd.h"
@@ -60,9 +61,7 @@ LRESULT CBaseWindow::OnOpenFoundItem(WPARAM wParam, LPARAM lParam)
 
 LRESULT CBaseWindow::OnPostToWindow(WPARAM wParam, LPARAM lParam)
 {
-    CWnd* pView = FindOrCreateView(static_cast<UINT>(wParam));
-    if (pView == NULL || !pView->PostMessage(VLM_POST_TO_WINDOW, wParam, lParam))
-        DeleteCarriedObject(lParam);
+    PostOwned(FindOrCreateView(static_cast<UINT>(wParam)), VLM_POST_TO_WINDOW, wParam, TakePosted<CObject>(lParam));
     return 0;
 }
 
@@ -86,22 +85,15 @@ LRESULT CBaseWindow::OnPushState(WPARAM wParam, LPARAM lParam)
 
 LRESULT CBaseWindow::OnRestoreState(WPARAM wParam, LPARAM lParam)
 {
-    auto* pState = reinterpret_cast<CVLStateObj*>(lParam);
+    auto pState = TakePosted<CVLStateObj>(lParam);
     CWnd* pView = FindOrCreateView(static_cast<UINT>(wParam));
-    if (pView == NULL) {
-        delete pState;
+    if (pView == NULL)
         return 0;
-    }
-    int nKind = pState != NULL ? pState->GetDataDirType() : DDT_INFO_DAT;
-    int nDisc = pState != NULL ? pState->GetDisc() : 1;
-    if (!ResolveDataLocation(nKind, nDisc)) {
-        delete pState;
+    int nKind = pState != nullptr ? pState->GetDataDirType() : DDT_INFO_DAT;
+    int nDisc = pState != nullptr ? pState->GetDisc() : 1;
+    if (!ResolveDataLocation(nKind, nDisc))
         return 0;
-    }
-    BOOL bPosted = pView->PostMessage(VLM_RESTORE_STATE, wParam, lParam);
-    if (!bPosted)
-        delete pState;
-    return bPosted;
+    return PostOwned(pView, VLM_RESTORE_STATE, wParam, std::move(pState));
 }
 
 LRESULT CBaseWindow::OnRefreshTools(WPARAM wParam, LPARAM)
@@ -117,7 +109,7 @@ LRESULT CBaseWindow::OnRefreshTools(WPARAM wParam, LPARAM)
 LRESULT CBaseWindow::OnStatusText(WPARAM, LPARAM lParam)
 {
     if (m_wndStatus.GetSafeHwnd() == NULL) {
-        delete reinterpret_cast<CString*>(lParam);
+        TakePosted<CString>(lParam);
         return 0;
     }
     return m_wndStatus.SendMessage(VLM_STATUS_TEXT, 0, lParam);
@@ -263,7 +255,7 @@ void CBaseWindow::OnViewVLPlus()
 
 LRESULT CBaseWindow::OnRecentArticles(WPARAM wParam, LPARAM lParam)
 {
-    auto* pTitles = reinterpret_cast<CStringArray*>(lParam);
+    auto pTitles = TakePosted<CStringArray>(lParam);
     CMenu* pMenu = GetMenu();
     CMenu* pFile = pMenu != NULL ? pMenu->GetSubMenu(0) : NULL;
     if (pFile != NULL && pTitles != NULL) {
@@ -278,7 +270,6 @@ LRESULT CBaseWindow::OnRecentArticles(WPARAM wParam, LPARAM lParam)
         }
         DrawMenuBar();
     }
-    delete pTitles;
     return 0;
 }
 

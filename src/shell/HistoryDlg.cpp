@@ -1,6 +1,7 @@
 #include "shell/HistoryDlg.h"
 
 #include "base/PaletteSelector.h"
+#include "base/PostedObject.h"
 #include "base/VLMessages.h"
 
 namespace {
@@ -120,11 +121,8 @@ void CHistoryDlg::ChooseCurrent()
     HTREEITEM hItem = m_list.GetSafeHwnd() != NULL ? m_list.GetCurrentItemId() : NULL;
     auto* pState = hItem != NULL ? reinterpret_cast<CVLStateObj*>(m_list.GetItemValue(hItem)) : NULL;
     CWnd* pFrame = GetOwnerWnd();
-    if (pState != NULL && pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
-        CVLStateObj* pClone = pState->Clone();
-        if (!pFrame->PostMessage(VLM_RESTORE_SAVED, pState->m_nWindowID, reinterpret_cast<LPARAM>(pClone)))
-            delete pClone;
-    }
+    if (pState != NULL && pFrame != NULL && pFrame->GetSafeHwnd() != NULL)
+        PostOwned(pFrame, VLM_RESTORE_SAVED, pState->m_nWindowID, pState->Clone());
     EndTabDialog(IDOK);
 }
 

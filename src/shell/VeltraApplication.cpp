@@ -1,6 +1,7 @@
 #include "shell/VeltraApplication.h"
 
 #include "base/AppServices.h"
+#include "base/PostedObject.h"
 #include "shell/BaseWindow.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"
@@ -90,9 +91,7 @@ void CVeltraApplication::GotoArticle(LPCSTR lpszText)
     }
     if (pReference == NULL)
         return;
-    CBaseWindow* pFrame = MainFrame();
-    if (pFrame == NULL || !pFrame->PostMessage(VLM_OPEN_WINDOW, IDW_ARTICLE, reinterpret_cast<LPARAM>(pReference)))
-        delete pReference;
+    PostOwned(MainFrame(), VLM_OPEN_WINDOW, IDW_ARTICLE, pReference);
 }
 
 // ---- the dispatch interface ----

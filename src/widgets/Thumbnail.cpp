@@ -1,6 +1,7 @@
 #include "widgets/Thumbnail.h"
 
 #include "base/AppServices.h"
+#include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLMessages.h"
@@ -95,18 +96,12 @@ void CThumbnail::PostStatusText(const CString* pText)
             pCopy = NULL;
         }
     }
-    CWnd* pMain = GetAppMainWnd();
-    if (pMain == NULL || pMain->GetSafeHwnd() == NULL ||
-        !pMain->PostMessage(VLM_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(pCopy)))
-        delete pCopy;
+    PostOwned(GetAppMainWnd(), VLM_STATUS_TEXT, 0, pCopy);
 }
 
 void CThumbnail::PostReference(UINT message)
 {
-    CReference* pClone = CloneReference();
-    CWnd* pParent = GetParent();
-    if (pParent == NULL || !pParent->PostMessage(message, 0, reinterpret_cast<LPARAM>(pClone)))
-        delete pClone;
+    PostOwned(GetParent(), message, 0, CloneReference());
 }
 
 void CThumbnail::OnLButtonDown(UINT, CPoint)

@@ -44,6 +44,17 @@ public:
                              }};
         return t;
     }
+    // Frees the temporary wrapper of class T for a handle, if there is one (the handle is about
+    // to get a permanent object).
+    template <class T> void DropTemp(void* h)
+    {
+        auto it = m_temps.find(std::make_pair(h, &typeid(T)));
+        if (it == m_temps.end())
+            return;
+        Entry e = std::move(it->second);
+        m_temps.erase(it);
+        e.destroy();
+    }
     // Frees the temporary wrappers; their handles stay alive (they belong to someone else).
     void DeleteTemps()
     {

@@ -1,28 +1,16 @@
 // CMenu and its handle map.
 #include <afxwin.h>
 
-#include <map>
+#include "HandleMap.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
 
-struct MenuMaps {
-    std::map<HMENU, CMenu*> permanent;
-    std::map<HMENU, CMenu*> temporary;
-    ~MenuMaps()
-    {
-        for (auto& [h, menu] : temporary) {
-            menu->m_hMenu = NULL;
-            delete menu;
-        }
-    }
-};
-
-MenuMaps& Maps()
+mfc::HandleMap& Map()
 {
-    static thread_local MenuMaps maps;
-    return maps;
+    thread_local mfc::HandleMap map;
+    return map;
 }
 
 }  // namespace
@@ -39,26 +27,16 @@ CMenu* PASCAL CMenu::FromHandle(HMENU hMenu)
 {
     if (hMenu == NULL)
         return NULL;
-    MenuMaps& m = Maps();
-    auto it = m.permanent.find(hMenu);
-    if (it != m.permanent.end())
-        return it->second;
-    auto& temp = m.temporary[hMenu];
-    if (!temp) {
-        temp = new CMenu;
-        temp->m_hMenu = hMenu;
-    }
-    return temp;
+    if (auto* p = static_cast<CMenu*>(Map().Permanent(hMenu)))
+        return p;
+    return Map().Temp<CMenu>(
+        hMenu, [](CMenu& menu, void* handle) { menu.m_hMenu = static_cast<HMENU>(handle); },
+        [](CMenu& menu) { menu.m_hMenu = NULL; });
 }
 
 void PASCAL CMenu::DeleteTempMap()
 {
-    MenuMaps& m = Maps();
-    for (auto& [h, menu] : m.temporary) {
-        menu->m_hMenu = NULL;
-        delete menu;
-    }
-    m.temporary.clear();
+    Map().DeleteTemps();
 }
 
 BOOL CMenu::Attach(HMENU hMenu)
@@ -66,7 +44,7 @@ BOOL CMenu::Attach(HMENU hMenu)
     if (hMenu == NULL || m_hMenu != NULL)
         return FALSE;
     m_hMenu = hMenu;
-    Maps().permanent[hMenu] = this;
+    Map().Add(hMenu, this);
     return TRUE;
 }
 
@@ -74,7 +52,7 @@ HMENU CMenu::Detach()
 {
     HMENU h = m_hMenu;
     if (h != NULL)
-        Maps().permanent.erase(h);
+        Map().Remove(h, this);
     m_hMenu = NULL;
     return h;
 }

@@ -4,6 +4,8 @@
 
 #include <host/UiScript.h>
 
+#include "HandleMap.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +14,15 @@
 #include <utility>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
 
-using WndHandleTable = std::unordered_map<HWND, CWnd*>;  // every message finds its object here
-
 struct WndThreadState {
-    WndHandleTable permanent;
+    mfc::HandleMap handles;  // every message finds its object here
     // The last objects found by handle: a message to a window is mostly followed by more to the
-    // same few. A slot is kept in step with `permanent` by Attach and Detach.
+    // same few. A slot is kept in step with the permanent objects by Attach and Detach.
     struct Recent {
         HWND hWnd = NULL;
         CWnd* pWnd = NULL;
@@ -33,18 +32,10 @@ struct WndThreadState {
     {
         return recent[(reinterpret_cast<std::uintptr_t>(hWnd) * 0x9E3779B97F4A7C15ull) >> 61];
     }
-    WndHandleTable temporary;
     CWnd* pWndInit = NULL;
     HHOOK cbtHook = NULL;
     int hookDepth = 0;
     MSG lastSentMsg{};
-    ~WndThreadState()
-    {
-        for (auto& [h, wnd] : temporary) {
-            wnd->m_hWnd = NULL;
-            delete wnd;
-        }
-    }
 };
 
 WndThreadState& State()
@@ -157,8 +148,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     }
     if (nMsg == WM_NCDESTROY) {
         // The object lets go of its window even when a handler skipped CWnd::OnNcDestroy.
-        auto it = s.permanent.find(hWnd);
-        if (it != s.permanent.end() && it->second == pWnd) {
+        if (s.handles.Permanent(hWnd) == pWnd) {
             pWnd->Detach();
             pWnd->PostNcDestroy();
         }
@@ -249,11 +239,11 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd)
     WndThreadState::Recent& recent = s.RecentSlot(hWnd);
     if (recent.hWnd == hWnd)
         return recent.pWnd;
-    auto it = s.permanent.find(hWnd);
-    if (it == s.permanent.end())
+    auto* pWnd = static_cast<CWnd*>(s.handles.Permanent(hWnd));
+    if (pWnd == NULL)
         return NULL;
-    recent = {hWnd, it->second};
-    return it->second;
+    recent = {hWnd, pWnd};
+    return pWnd;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
@@ -262,24 +252,15 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
         return NULL;
     if (CWnd* p = FromHandlePermanent(hWnd))
         return p;
-    WndThreadState& s = State();
-    CWnd*& temp = s.temporary[hWnd];
-    if (temp == NULL) {
-        temp = new CWnd;
-        temp->m_hWnd = hWnd;
-    }
-    return temp;
+    return State().handles.Temp<CWnd>(
+        hWnd, [](CWnd& wnd, void* handle) { wnd.m_hWnd = static_cast<HWND>(handle); },
+        [](CWnd& wnd) { wnd.m_hWnd = NULL; });
 }
 
 void PASCAL CWnd::DeleteTempMap()
 {
-    WndThreadState& s = State();
     // Taken out whole first: deleting one may make or ask for others.
-    WndHandleTable temps = std::exchange(s.temporary, {});
-    for (auto& [h, wnd] : temps) {
-        wnd->m_hWnd = NULL;
-        delete wnd;
-    }
+    State().handles.DeleteTemps();
 }
 
 BOOL CWnd::Attach(HWND hWndNew)
@@ -288,14 +269,9 @@ BOOL CWnd::Attach(HWND hWndNew)
         return FALSE;
     WndThreadState& s = State();
     // A temporary object for the same handle goes away.
-    auto it = s.temporary.find(hWndNew);
-    if (it != s.temporary.end()) {
-        it->second->m_hWnd = NULL;
-        delete it->second;
-        s.temporary.erase(it);
-    }
+    s.handles.DropTemp<CWnd>(hWndNew);
     m_hWnd = hWndNew;
-    s.permanent[hWndNew] = this;
+    s.handles.Add(hWndNew, this);
     s.RecentSlot(hWndNew) = {hWndNew, this};
     return TRUE;
 }
@@ -305,9 +281,7 @@ HWND CWnd::Detach()
     HWND h = m_hWnd;
     if (h != NULL) {
         WndThreadState& s = State();
-        auto it = s.permanent.find(h);
-        if (it != s.permanent.end() && it->second == this)
-            s.permanent.erase(it);
+        s.handles.Remove(h, this);
         WndThreadState::Recent& recent = s.RecentSlot(h);
         if (recent.hWnd == h)
             recent = {};

@@ -245,8 +245,14 @@ TEST_F(WndTest, HandleMapsKeepPermanentAndTemporaryObjectsApart)
     EXPECT_EQ(CWnd::FromHandle(raw), temp);
     EXPECT_EQ(temp->m_hWnd, raw);
     CWnd::DeleteTempMap();
+    // Attaching while a temporary object holds the handle: the attached object answers from then
+    // on, and the temporary one lets go of the handle without destroying the window.
+    CWnd::FromHandle(raw);
     CWnd attached;
     EXPECT_TRUE(attached.Attach(raw));
+    EXPECT_EQ(CWnd::FromHandle(raw), &attached);
+    CWnd::DeleteTempMap();
+    EXPECT_TRUE(::IsWindow(raw));
     EXPECT_EQ(CWnd::FromHandle(raw), &attached);
     EXPECT_EQ(attached.Detach(), raw);
     EXPECT_EQ(CWnd::FromHandlePermanent(raw), nullptr);

@@ -249,6 +249,40 @@ TEST_F(DictionaryPaneTest, ScrollsThroughTheFileBothWays)
     EXPECT_EQ(first, TopHeadword());
 }
 
+TEST_F(DictionaryPaneTest, ScrollBarEndsAndBoxJumpAnswerAlikeOnBothTabs)
+{
+    struct Case {
+        const char* name;
+        int tab;
+    } cases[] = {{"word list", 0}, {"definitions", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd& scrolled = c.tab == 0 ? static_cast<CWnd&>(pane->GetWordListPane()) : pane->GetDefinitionsPane();
+        const int perPage =
+            c.tab == 0 ? pane->GetWordListPane().GetLinesPerPage() : pane->GetDefinitionsPane().GetLinesPerPage();
+        auto scroll = [&](WPARAM wParam) {
+            TypeWord("walk");
+            if (pane->GetCurrentTab() != c.tab)
+                pane->SendMessage(WM_COMMAND, IDC_DICTIONARY_TAB);
+            ui::PumpUntilIdle();
+            ASSERT_EQ(c.tab, pane->GetCurrentTab());
+            scrolled.SendMessage(WM_VSCROLL, wParam);
+            ui::PumpUntilIdle();
+            EXPECT_EQ(scrolled.GetSafeHwnd(), ::GetFocus()) << "the scrolled pane takes the focus";
+        };
+        // The ends look up the first and the last words.
+        scroll(SB_TOP);
+        EXPECT_EQ("a", Lower(TopHeadword()));
+        scroll(SB_BOTTOM);
+        EXPECT_EQ('z', Lower(TopHeadword()).c_str()[0]) << TopHeadword();
+        // The box half-way down reads the dictionary again from half-way through.
+        scroll(MAKEWPARAM(SB_THUMBPOSITION, perPage / 2));
+        const std::string middle = Lower(TopHeadword());
+        EXPECT_GT(middle, "c") << middle;
+        EXPECT_LT(middle, "w") << middle;
+    }
+}
+
 TEST_F(DictionaryPaneTest, WordListShowsHeadwordsAndAClickLooksOneUp)
 {
     TypeWord("cat");
