@@ -54,12 +54,13 @@ protected:
     static std::string Url(const std::string& name) { return s_server->BaseUrl() + name; }
     fs::path Out(const std::string& name = "out.bin") const { return m_out.path() / name; }
 
-    // Runs a request to its final report, pumps a little longer, and checks the common rules.
+    // Runs a request to its final report, pumps until the engine has nothing left that could
+    // report, and checks the common rules.
     void Run(CPortix& engine, Recorder& r)
     {
         ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
         ASSERT_TRUE(PumpUntil([&] { return r.Ended(); })) << r.Sequence();
-        PumpFor(60);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         CheckRules(r);
     }
 
@@ -296,7 +297,7 @@ TEST_F(PortixContract, RefusedRequestsAnswerAtOnceAndReportNothing)
         SCOPED_TRACE(f.url);
         Recorder r(f.url, Out());
         EXPECT_EQ(engine.RequestUrl(&r), f.code);
-        PumpFor(30);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         EXPECT_TRUE(r.calls.empty()) << r.Sequence();
     }
     Recorder noOutput(Url("nph-identify"), Out());
@@ -309,7 +310,7 @@ TEST_F(PortixContract, RefusedRequestsAnswerAtOnceAndReportNothing)
     ASSERT_EQ(engine.RequestUrl(&twice), PTX_SUCCESS);
     EXPECT_EQ(engine.RequestUrl(&twice), PTX_UNKNOWN_ERROR);
     ASSERT_TRUE(PumpUntil([&] { return twice.Ended(); }));
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(twice);
 }
 
@@ -323,14 +324,14 @@ TEST_F(PortixContract, CancelMidTransferEndsOnceAndLeavesNoFile)
     EXPECT_EQ(engine.Cancel(&r), PTX_SUCCESS);
     EXPECT_EQ(engine.Cancel(&r), PTX_SUCCESS);  // twice: still one cancel
     ASSERT_TRUE(PumpUntil([&] { return r.Ended(); }));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(r);
     EXPECT_EQ(r.Last().major, PTX_XFER_CANCELLED);
 
     // Once ended, a cancel does nothing.
     const size_t calls = r.calls.size();
     EXPECT_EQ(engine.Cancel(&r), PTX_UNKNOWN_ERROR);
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     EXPECT_EQ(r.calls.size(), calls);
 }
 
@@ -339,10 +340,11 @@ TEST_F(PortixContract, CancelAfterTheTransferEndedButBeforeItsReportDoesNothing)
     CPortix engine;
     Recorder r(Url("nph-get_object/small.bin"), Out());
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // ended on the worker, not yet reported
+    // Ended on the worker, its reports queued and not yet delivered.
+    ASSERT_TRUE(waits::WaitUntil([] { return portix::host::GetEngineLoad().transfers == 0; }));
     EXPECT_EQ(engine.Cancel(&r), PTX_UNKNOWN_ERROR);
     ASSERT_TRUE(PumpUntil([&] { return r.Ended(); }));
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(r);
     EXPECT_EQ(r.Last().major, PTX_XFER_ENDED);
 }
@@ -366,7 +368,7 @@ TEST_F(PortixContract, CloseCancelsEveryRequestOfItsObjectOnly)
     }
     EXPECT_EQ(closing.Close(), PTX_SUCCESS);
     ASSERT_TRUE(PumpUntil([&] { return a.Ended() && b.Ended() && c.Ended() && d.Ended(); }));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     for (Recorder* r : {&a, &b, &c, &d})
         CheckRules(*r);
     EXPECT_EQ(d.Last().major, PTX_XFER_ENDED);
@@ -380,7 +382,8 @@ TEST_F(PortixContract, ReportsWaitForThePumpOfTheRequestingThread)
     CPortix engine;
     Recorder r(Url("nph-get_object/small.bin"), Out());
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The transfer is over on the worker; its reports wait for this thread.
+    ASSERT_TRUE(waits::WaitUntil([] { return portix::host::GetEngineLoad().transfers == 0; }));
     EXPECT_TRUE(r.calls.empty()) << "a report came without a pump: " << r.Sequence();
     EXPECT_FALSE(fs::exists(Out())) << "the output appeared before its report";
 
@@ -398,7 +401,7 @@ TEST_F(PortixContract, ReportsWaitForThePumpOfTheRequestingThread)
     });
     ASSERT_TRUE(PumpUntil([&] { return r.Ended(); }));
     worker.join();
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(r);
     EXPECT_EQ(r.Last().major, PTX_XFER_ENDED);
     ASSERT_FALSE(otherCalls.empty());
@@ -418,7 +421,7 @@ TEST_F(PortixContract, SetXferEndInAReportEndsTheRequestThere)
     };
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
     ASSERT_TRUE(PumpUntil([&] { return r.Has(PTX_XFER_BEGUN); }));
-    PumpFor(400);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     EXPECT_EQ(r.Last().major, PTX_XFER_BEGUN) << "reports after SetXferEnd: " << r.Sequence();
     EXPECT_EQ(engine.Cancel(&r), PTX_UNKNOWN_ERROR);
     EXPECT_FALSE(fs::exists(Out()));
@@ -469,7 +472,7 @@ TEST_F(PortixContract, ACallbackMayRequestAgainWithTheRecordItIsDoneWith)
         ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
         ASSERT_TRUE(PumpUntil([&] { return again != 0 && (again != PTX_SUCCESS || r.calls.size() > firstCalls) && r.Ended(); }))
             << r.Sequence();
-        PumpFor(100);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         ASSERT_EQ(again, PTX_SUCCESS) << "the record was refused: " << r.Sequence();
 
         // The first request's reports end where the callback requested again.
@@ -680,7 +683,7 @@ TEST(PortixHttps, CertificateMadeForTheTestVerifiesAndOthersDoNot)
         Recorder r(server.BaseUrl() + "nph-get_object/small.bin", out.path() / "out.bin");
         ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
         ASSERT_TRUE(PumpUntil([&] { return r.Ended(); })) << r.Sequence();
-        PumpFor(30);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         int finals = 0;
         for (const Call& call : r.calls)
             finals += Recorder::IsFinal(call.major);
