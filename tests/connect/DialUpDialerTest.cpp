@@ -14,10 +14,8 @@
 #include <DialogDriver.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {

@@ -11,10 +11,8 @@
 
 #include <DialogDriver.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
