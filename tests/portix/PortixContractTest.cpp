@@ -322,6 +322,7 @@ TEST_F(PortixContract, CancelMidTransferEndsOnceAndLeavesNoFile)
     Recorder r(Url("nph-get_object/big.bin"), Out());
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
     ASSERT_TRUE(PumpUntil([&] { return r.Has(PTX_XFER_IN_PROCESS); })) << r.Sequence();
+    EXPECT_EQ(portix::host::GetEngineLoad().transfers, 1u) << "the engine counts the running transfer";
     EXPECT_EQ(engine.Cancel(&r), PTX_SUCCESS);
     EXPECT_EQ(engine.Cancel(&r), PTX_SUCCESS);  // twice: still one cancel
     ASSERT_TRUE(PumpUntil([&] { return r.Ended(); }));
@@ -386,6 +387,7 @@ TEST_F(PortixContract, ReportsWaitForThePumpOfTheRequestingThread)
     // The transfer is over on the worker; its reports wait for this thread.
     ASSERT_TRUE(waits::WaitUntil([] { return portix::host::GetEngineLoad().transfers == 0; }));
     EXPECT_TRUE(r.calls.empty()) << "a report came without a pump: " << r.Sequence();
+    EXPECT_GE(portix::host::GetEngineLoad().reports, 2u) << "the engine counts the reports waiting for the pump";
     EXPECT_FALSE(fs::exists(Out())) << "the output appeared before its report";
 
     // A request of another thread is reported there, while that thread pumps; this thread's
