@@ -172,9 +172,11 @@ protected:
         if (!CreateProcessA("T:\\prog\\msghost.exe", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &process))
             return -100;
-        WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
+        DWORD code = static_cast<DWORD>(-101);  // the helper did not end
+        if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(waits::kDeadline.count() * 1000)) == WAIT_OBJECT_0)
+            GetExitCodeProcess(process.hProcess, &code);
+        else
+            TerminateProcess(process.hProcess, 1);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return static_cast<int>(code);
@@ -438,44 +440,23 @@ protected:
         library = nullptr;
     }
     void ShowOnline() { show(kUpdates, (server->BaseUrl() + "nph-get_object/").c_str(), "T:\\dl\\"); }
-    // However loaded the machine, what a step waits for comes well within this.
-    static constexpr std::chrono::seconds kDeadline{60};
-    // Pumps the dialog until the condition holds.
-    static bool PumpUntil(HWND dlg, const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + kDeadline;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            ui::dialog::Pump(dlg);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
+    static bool PumpUntil(HWND dlg, const std::function<bool()>& done) { return ui::dialog::PumpUntil(dlg, done); }
     // Dispatches one message at a time until the condition holds: nothing queued after the
     // message that made it hold is dispatched.
     static bool PumpOneUntil(HWND dlg, const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + kDeadline;
-        while (!done() && std::chrono::steady_clock::now() < end) {
+        return waits::Until(done, [dlg] {
             MSG msg;
-            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (!IsDialogMessageA(dlg, &msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageA(&msg);
-                }
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                return 0;
+            if (!IsDialogMessageA(dlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
             }
-        }
-        return done();
+            return 1;
+        });
     }
-    // Waits, dispatching nothing, until the condition holds.
-    static bool WaitUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + kDeadline;
-        while (!done() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return done();
-    }
+    static bool WaitUntil(const std::function<bool()>& done) { return waits::WaitUntil(done); }
     // The engine's partial file of an output file of the download folder holds this many bytes:
     // the transfer has all its body.
     bool PartialHolds(const std::string& output, std::uintmax_t bytes) const

@@ -86,7 +86,7 @@ protected:
             if (!window)
                 return;
             PostMessageA(window, WM_CLOSE, 0, 0);
-            WaitFor([&] { return !IsWindow(window); }, 3000);
+            waits::WaitUntil([&] { return !IsWindow(window); });
         }
     }
     // Runs an export and tells how far it moved the platform clock.
@@ -237,7 +237,7 @@ TEST_F(AolDialer, DisconnectMinimisesAndClosesTheClient)
     ShowWindow(window, SW_RESTORE);
     std::filesystem::remove(Host("AOL30/client.log"));
     EXPECT_EQ(aol.disconnect(), PTX_SUCCESS);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
+    EXPECT_TRUE(waits::WaitUntil([&] { return !IsWindow(window); }));
     EXPECT_EQ(ClientLog(), "minimised\r\nclose\r\n");
     EXPECT_EQ(aol.isConnected(), PTX_NOT_ESTABLISHED);
     // Nothing left to close.
@@ -317,7 +317,7 @@ TEST_F(AolDialer, ABrowserOfOnesOwnGetsTheAddressAndItsParameters)
     ASSERT_EQ(dlrSetBrowserParams(k30, "-k"), 0);
     EXPECT_EQ(aol.launch(url), PTX_SUCCESS);
     std::string report;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(waits::WaitUntil([&] {
         for (auto& entry : std::filesystem::directory_iterator(Host("reports"))) {
             std::ifstream in(entry.path());
             report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -328,7 +328,7 @@ TEST_F(AolDialer, ABrowserOfOnesOwnGetsTheAddressAndItsParameters)
     EXPECT_EQ(ClientWindow(), nullptr) << "the client is not involved";
     while (HWND browser = FindWindowA("VlStandinBrowser", NULL)) {
         PostMessageA(browser, WM_QUIT, 0, 0);
-        if (!WaitFor([&] { return !IsWindow(browser); }, 3000))
+        if (!waits::WaitUntil([&] { return !IsWindow(browser); }))
             break;
     }
 }

@@ -14,14 +14,15 @@
 #include <host/SystemVersion.h>
 
 #include <TempDir.h>
+#include <Waits.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
+#include <vector>
 
 // The global values' registry key of the program "vl00i1se".
 inline constexpr const char* kRoot = "SOFTWARE\\Norvik\\Portix\\vl00i1se";
@@ -83,15 +84,36 @@ private:
     std::string m_savedCurrent;
 };
 
-// Waits (real time) until the condition holds; whether it did.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+// The stand-in programs (the browser and the monitor window) write "ping" to their reports when a
+// WM_APP reaches their window. Pings every running stand-in whose report is in `folder` (named
+// "<prefix><process id>.txt") and waits until each report holds "ping" or "quit": whatever was
+// posted to them before has been handled.
+inline bool PingStandins(const std::filesystem::path& folder, const std::string& prefix)
 {
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM all) {
+            reinterpret_cast<std::vector<HWND>*>(all)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    std::vector<std::filesystem::path> pinged;
+    for (HWND window : windows) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        const auto report = folder / (prefix + std::to_string(processId) + ".txt");
+        if (processId != 0 && std::filesystem::exists(report) && PostMessageA(window, WM_APP, 0, 0))
+            pinged.push_back(report);
     }
-    return done();
+    return waits::WaitUntil([&] {
+        for (const auto& report : pinged) {
+            std::ifstream in(report);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("ping\n") == std::string::npos && text.find("quit\n") == std::string::npos)
+                return false;
+        }
+        return true;
+    });
 }
 
 // One dialer library loaded from the program's folder, its exports bound by ordinal.

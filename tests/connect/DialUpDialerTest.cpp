@@ -14,10 +14,8 @@
 #include <DialogDriver.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -61,7 +59,7 @@ protected:
                 if (!window)
                     break;
                 PostMessageA(window, WM_QUIT, 0, 0);
-                WaitFor([&] { return FindWindowA(windowClass, NULL) != window; }, 2000);
+                waits::WaitUntil([&] { return FindWindowA(windowClass, NULL) != window; });
             }
         SetEnvironmentVariable("VL_STANDIN_REPORT", NULL);
         for (Dialer* dialer : {&w95, &cis})
@@ -84,7 +82,7 @@ protected:
     std::vector<std::string> Reports(const std::string& prefix, std::size_t count, const std::string& until = "\n")
     {
         std::vector<std::string> reports;
-        WaitFor([&] {
+        waits::WaitUntil([&] {
             reports.clear();
             std::size_t complete = 0;
             for (auto& entry : std::filesystem::directory_iterator(Host("reports"))) {
@@ -115,7 +113,7 @@ protected:
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
         HWND window = NULL;
-        WaitFor([&] { return (window = FindWindowA(NULL, title.c_str())) != NULL; });
+        waits::WaitUntil([&] { return (window = FindWindowA(NULL, title.c_str())) != NULL; });
         return window;
     }
     // The entry that a connection names and its stored account: ptdw95 keeps the account under
@@ -216,7 +214,7 @@ TEST_F(DialUp, ConnectDialsTheStoredAccountAndTheMonitorFollowsTheLine)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("\\WINNT\\WINDOWS\\SYSTEM32\n"), std::string::npos) << reports[0];
     HWND monitor = NULL;
-    ASSERT_TRUE(WaitFor([&] { return (monitor = FindWindowA(NULL, kMonitorTitle)) != NULL; }));
+    ASSERT_TRUE(waits::WaitUntil([&] { return (monitor = FindWindowA(NULL, kMonitorTitle)) != NULL; }));
     EXPECT_TRUE(IsIconic(monitor));
 
     // Connected already: nothing is dialled and no second monitor starts.
@@ -313,13 +311,14 @@ TEST_F(DialUp, AFailedDialIsHungUpAndADroppedLineIsNotConnected)
     // Without a configured entry nothing is dialled either.
     ASSERT_EQ(dlrSetScreenName(kDialUp, ""), 0);
     EXPECT_EQ(w95.connect(), PTX_NOT_ESTABLISHED);
-    EXPECT_TRUE(Reports("monitor-", 0).empty());  // no monitor for a failed dial
 
     StoreAccount(kDialUp, "Flaky Line", "jsmith", "any");
     ASSERT_EQ(w95.connect(), PTX_SUCCESS);
     EXPECT_EQ(w95.isConnected(), PTX_ESTABLISHED);
-    ASSERT_TRUE(WaitFor([] { return FindWindowA(NULL, kMonitorTitle) != NULL; }));
-    ASSERT_TRUE(WaitFor([] { return !host::LiveConnections().empty() && !host::LiveConnections()[0].connected; }));
+    ASSERT_TRUE(waits::WaitUntil([] { return FindWindowA(NULL, kMonitorTitle) != NULL; }));
+    // Its monitor is the only one: none came for the failed dials, started before it.
+    EXPECT_EQ(Reports("monitor-", 1, "cwd: ").size(), 1u);
+    ASSERT_TRUE(waits::WaitUntil([] { return !host::LiveConnections().empty() && !host::LiveConnections()[0].connected; }));
     EXPECT_EQ(w95.isConnected(), PTX_NOT_ESTABLISHED);
     EXPECT_EQ(host::LiveConnections().size(), 1u);  // the handle stays until hung up
     // Disconnect releases a dropped line too.
@@ -347,7 +346,7 @@ TEST_F(DialUp, OnWindows95TheConnectedWindowIsMinimisedWithoutActivation)
     ASSERT_NE(connected, nullptr);
     ASSERT_FALSE(IsIconic(connected));
     EXPECT_EQ(w95.connect(), PTX_SUCCESS);
-    EXPECT_TRUE(WaitFor([&] { return IsIconic(connected) != FALSE; }));
+    EXPECT_TRUE(waits::WaitUntil([&] { return IsIconic(connected) != FALSE; }));
     EXPECT_NE(GetForegroundWindow(), connected);
     EXPECT_EQ(FindWindowA(NULL, kMonitorTitle), nullptr);  // no monitor program on Windows 95
     EXPECT_EQ(w95.disconnect(), PTX_SUCCESS);
@@ -482,12 +481,12 @@ TEST_F(DialUp, CompuServeDialsTheEntryItsConnectionNames)
     ASSERT_EQ(host::LiveConnections().size(), 1u);
     EXPECT_EQ(cis.isConnected(), PTX_ESTABLISHED);
     HWND monitor = NULL;
-    ASSERT_TRUE(WaitFor([&] { return (monitor = FindWindowA(NULL, kMonitorTitle)) != NULL; }));
+    ASSERT_TRUE(waits::WaitUntil([&] { return (monitor = FindWindowA(NULL, kMonitorTitle)) != NULL; }));
     // Its Disconnect hangs up but leaves the monitor window alone.
     EXPECT_EQ(cis.disconnect(), PTX_SUCCESS);
     EXPECT_TRUE(host::LiveConnections().empty());
     EXPECT_EQ(cis.isConnected(), PTX_NOT_ESTABLISHED);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PingStandins(Host("reports"), "monitor-"));
     EXPECT_TRUE(IsWindow(monitor));
     for (auto& r : Reports("monitor-", 1))
         EXPECT_EQ(r.find("quit"), std::string::npos) << r;

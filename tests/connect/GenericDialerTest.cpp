@@ -11,10 +11,8 @@
 
 #include <DialogDriver.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -242,12 +240,11 @@ protected:
     void TearDown() override
     {
         SetEnvironmentVariable("VL_STANDIN_REPORT", NULL);
-        // Whatever still runs: close its window.
+        // Whatever still runs: end its loop and wait for its window to go.
         while (HWND window = FindWindowA("VlStandinBrowser", NULL)) {
             PostMessageA(window, WM_QUIT, 0, 0);
-            Sleep(100);
-            if (FindWindowA("VlStandinBrowser", NULL) == window) {
-                SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 500, NULL);
+            if (!waits::WaitUntil([&] { return !IsWindow(window); })) {
+                ADD_FAILURE() << "a stand-in browser did not quit";
                 break;
             }
         }
@@ -257,7 +254,7 @@ protected:
     std::vector<std::string> Reports(std::size_t count, std::size_t lines = 1)
     {
         std::vector<std::string> reports;
-        for (int tries = 0; tries < 200; ++tries) {
+        waits::WaitUntil([&] {
             reports.clear();
             for (auto& entry : std::filesystem::directory_iterator(Host("reports"))) {
                 std::ifstream in(entry.path());
@@ -266,10 +263,8 @@ protected:
             std::size_t complete = 0;
             for (auto& r : reports)
                 complete += static_cast<std::size_t>(std::count(r.begin(), r.end(), '\n')) >= lines;
-            if (reports.size() >= count && complete >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+            return reports.size() >= count && complete >= count;
+        });
         std::sort(reports.begin(), reports.end());
         return reports;
     }
@@ -297,36 +292,26 @@ TEST_F(BrowserLaunch, OneBrowserAtATimeClosesTheRememberedOne)
     ASSERT_EQ(launch(first), PTX_SUCCESS);
     ASSERT_EQ(Reports(1).size(), 1u);
     // Its window is up before the next launch.
-    for (int tries = 0; tries < 100 && !FindWindowA("VlStandinBrowser", NULL); ++tries)
-        Sleep(50);
-    ASSERT_NE(FindWindowA("VlStandinBrowser", NULL), nullptr);
+    ASSERT_TRUE(waits::WaitUntil([] { return FindWindowA("VlStandinBrowser", NULL) != NULL; }));
     CString second = "http://127.0.0.1/second.html";
     ASSERT_EQ(launch(second), PTX_SUCCESS);
-    auto reports = Reports(2);
+    // The first one was asked to quit (its report has a second line), the second runs on.
+    std::vector<std::string> reports = Reports(2);
     ASSERT_EQ(reports.size(), 2u);
-    // The first one was asked to quit, the second runs on.
-    reports = Reports(2, 1);
-    bool firstQuit = false, secondRuns = false;
-    for (int tries = 0; tries < 100 && !(firstQuit && secondRuns); ++tries) {
+    EXPECT_TRUE(waits::WaitUntil([&] {
         reports = Reports(2);
-        firstQuit = secondRuns = false;
-        for (auto& r : reports) {
-            if (r == "args: http://127.0.0.1/first.html\nquit\n")
-                firstQuit = true;
-            if (r == "args: http://127.0.0.1/second.html\n")
-                secondRuns = true;
-        }
-        Sleep(50);
-    }
-    EXPECT_TRUE(firstQuit) << reports[0] << reports[1];
-    EXPECT_TRUE(secondRuns) << reports[0] << reports[1];
+        return std::count(reports.begin(), reports.end(), "args: http://127.0.0.1/first.html\nquit\n") == 1;
+    })) << reports[0] << reports[1];
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "args: http://127.0.0.1/second.html\n"), 1)
+        << reports[0] << reports[1];
 
-    // Without the flag nothing is remembered and no earlier browser is closed.
+    // Without the flag nothing is remembered and no earlier browser is closed: once the running
+    // ones have handled what was posted to them, the second has no quit.
     ASSERT_EQ(dlrSetBrowserInstanceFlag(kGeneric, 0), 0);
     CString third = "http://127.0.0.1/third.html";
     ASSERT_EQ(launch(third), PTX_SUCCESS);
     ASSERT_EQ(Reports(3).size(), 3u);
-    Sleep(300);
+    ASSERT_TRUE(PingStandins(Host("reports"), "standin-"));
     for (auto& r : Reports(3))
         EXPECT_EQ(r.find("second.html\nquit"), std::string::npos) << r;
 }

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,12 +55,13 @@ protected:
     static std::string Url(const std::string& name) { return s_server->BaseUrl() + name; }
     fs::path Out(const std::string& name = "out.bin") const { return m_out.path() / name; }
 
-    // Runs a request to its final report, pumps a little longer, and checks the common rules.
+    // Runs a request to its final report, pumps until the engine has nothing left that could
+    // report, and checks the common rules.
     void Run(CPortix& engine, Recorder& r)
     {
         ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
         ASSERT_TRUE(PumpUntil([&] { return r.Ended(); })) << r.Sequence();
-        PumpFor(60);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         CheckRules(r);
     }
 
@@ -296,7 +298,7 @@ TEST_F(PortixContract, RefusedRequestsAnswerAtOnceAndReportNothing)
         SCOPED_TRACE(f.url);
         Recorder r(f.url, Out());
         EXPECT_EQ(engine.RequestUrl(&r), f.code);
-        PumpFor(30);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         EXPECT_TRUE(r.calls.empty()) << r.Sequence();
     }
     Recorder noOutput(Url("nph-identify"), Out());
@@ -309,7 +311,7 @@ TEST_F(PortixContract, RefusedRequestsAnswerAtOnceAndReportNothing)
     ASSERT_EQ(engine.RequestUrl(&twice), PTX_SUCCESS);
     EXPECT_EQ(engine.RequestUrl(&twice), PTX_UNKNOWN_ERROR);
     ASSERT_TRUE(PumpUntil([&] { return twice.Ended(); }));
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(twice);
 }
 
@@ -320,17 +322,18 @@ TEST_F(PortixContract, CancelMidTransferEndsOnceAndLeavesNoFile)
     Recorder r(Url("nph-get_object/big.bin"), Out());
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
     ASSERT_TRUE(PumpUntil([&] { return r.Has(PTX_XFER_IN_PROCESS); })) << r.Sequence();
+    EXPECT_EQ(portix::host::GetEngineLoad().transfers, 1u) << "the engine counts the running transfer";
     EXPECT_EQ(engine.Cancel(&r), PTX_SUCCESS);
     EXPECT_EQ(engine.Cancel(&r), PTX_SUCCESS);  // twice: still one cancel
     ASSERT_TRUE(PumpUntil([&] { return r.Ended(); }));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(r);
     EXPECT_EQ(r.Last().major, PTX_XFER_CANCELLED);
 
     // Once ended, a cancel does nothing.
     const size_t calls = r.calls.size();
     EXPECT_EQ(engine.Cancel(&r), PTX_UNKNOWN_ERROR);
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     EXPECT_EQ(r.calls.size(), calls);
 }
 
@@ -339,10 +342,11 @@ TEST_F(PortixContract, CancelAfterTheTransferEndedButBeforeItsReportDoesNothing)
     CPortix engine;
     Recorder r(Url("nph-get_object/small.bin"), Out());
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // ended on the worker, not yet reported
+    // Ended on the worker, its reports queued and not yet delivered.
+    ASSERT_TRUE(waits::WaitUntil([] { return portix::host::GetEngineLoad().transfers == 0; }));
     EXPECT_EQ(engine.Cancel(&r), PTX_UNKNOWN_ERROR);
     ASSERT_TRUE(PumpUntil([&] { return r.Ended(); }));
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(r);
     EXPECT_EQ(r.Last().major, PTX_XFER_ENDED);
 }
@@ -366,7 +370,7 @@ TEST_F(PortixContract, CloseCancelsEveryRequestOfItsObjectOnly)
     }
     EXPECT_EQ(closing.Close(), PTX_SUCCESS);
     ASSERT_TRUE(PumpUntil([&] { return a.Ended() && b.Ended() && c.Ended() && d.Ended(); }));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     for (Recorder* r : {&a, &b, &c, &d})
         CheckRules(*r);
     EXPECT_EQ(d.Last().major, PTX_XFER_ENDED);
@@ -380,8 +384,10 @@ TEST_F(PortixContract, ReportsWaitForThePumpOfTheRequestingThread)
     CPortix engine;
     Recorder r(Url("nph-get_object/small.bin"), Out());
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The transfer is over on the worker; its reports wait for this thread.
+    ASSERT_TRUE(waits::WaitUntil([] { return portix::host::GetEngineLoad().transfers == 0; }));
     EXPECT_TRUE(r.calls.empty()) << "a report came without a pump: " << r.Sequence();
+    EXPECT_GE(portix::host::GetEngineLoad().reports, 2u) << "the engine counts the reports waiting for the pump";
     EXPECT_FALSE(fs::exists(Out())) << "the output appeared before its report";
 
     // A request of another thread is reported there, while that thread pumps; this thread's
@@ -398,7 +404,7 @@ TEST_F(PortixContract, ReportsWaitForThePumpOfTheRequestingThread)
     });
     ASSERT_TRUE(PumpUntil([&] { return r.Ended(); }));
     worker.join();
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     CheckRules(r);
     EXPECT_EQ(r.Last().major, PTX_XFER_ENDED);
     ASSERT_FALSE(otherCalls.empty());
@@ -418,7 +424,7 @@ TEST_F(PortixContract, SetXferEndInAReportEndsTheRequestThere)
     };
     ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
     ASSERT_TRUE(PumpUntil([&] { return r.Has(PTX_XFER_BEGUN); }));
-    PumpFor(400);
+    ASSERT_TRUE(PumpUntilEngineIdle());
     EXPECT_EQ(r.Last().major, PTX_XFER_BEGUN) << "reports after SetXferEnd: " << r.Sequence();
     EXPECT_EQ(engine.Cancel(&r), PTX_UNKNOWN_ERROR);
     EXPECT_FALSE(fs::exists(Out()));
@@ -469,7 +475,7 @@ TEST_F(PortixContract, ACallbackMayRequestAgainWithTheRecordItIsDoneWith)
         ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
         ASSERT_TRUE(PumpUntil([&] { return again != 0 && (again != PTX_SUCCESS || r.calls.size() > firstCalls) && r.Ended(); }))
             << r.Sequence();
-        PumpFor(100);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         ASSERT_EQ(again, PTX_SUCCESS) << "the record was refused: " << r.Sequence();
 
         // The first request's reports end where the callback requested again.
@@ -680,7 +686,7 @@ TEST(PortixHttps, CertificateMadeForTheTestVerifiesAndOthersDoNot)
         Recorder r(server.BaseUrl() + "nph-get_object/small.bin", out.path() / "out.bin");
         ASSERT_EQ(engine.RequestUrl(&r), PTX_SUCCESS);
         ASSERT_TRUE(PumpUntil([&] { return r.Ended(); })) << r.Sequence();
-        PumpFor(30);
+        ASSERT_TRUE(PumpUntilEngineIdle());
         int finals = 0;
         for (const Call& call : r.calls)
             finals += Recorder::IsFinal(call.major);

@@ -14,14 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TempDir.h"
+#include <Waits.h>
 
 namespace portixtest {
 
@@ -83,28 +82,20 @@ struct Recorder : CRequestUrl {
     }
 };
 
-// Pumps this thread's messages until `done` holds or `ms` pass.
-template <class Pred>
-bool PumpUntil(Pred done, int ms = 10000)
+// Pumps this thread's messages until `done` holds.
+inline bool PumpUntil(const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return waits::PumpUntil(done);
 }
 
-inline void PumpFor(int ms)
+// Pumps until the engine has nothing left in hand: no transfer runs and no report waits, so no
+// further report can come to any request made so far.
+inline bool PumpUntilEngineIdle()
 {
-    PumpUntil([] { return false; }, ms);
+    return waits::PumpUntil([] {
+        const portix::host::EngineLoad load = portix::host::GetEngineLoad();
+        return load.transfers == 0 && load.reports == 0;
+    });
 }
 
 // Bytes that show where they came from: a shift by one byte is not equal.

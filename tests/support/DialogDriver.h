@@ -10,6 +10,7 @@
 #include <host/Input.h>
 #include <host/UiScript.h>
 
+#include <Waits.h>
 #include <TempDir.h>
 
 #include <gtest/gtest.h>
@@ -23,16 +24,25 @@
 namespace ui::dialog {
 
 // Dispatches what is queued the way the modal loop does (keyboard through the dialog
-// manager first).
-inline void Pump(HWND dlg)
+// manager first); how many messages.
+inline int Pump(HWND dlg)
 {
     MSG msg;
-    for (int n = 0; n < 100000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+    int n = 0;
+    for (; n < 100000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
         if (!IsWindow(dlg) || !IsDialogMessageA(dlg, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
     }
+    return n;
+}
+
+// Pumps the dialog until `done` holds (real time: transfers, helpers and other threads work
+// meanwhile); whether it did within the generous deadline.
+inline bool PumpUntil(HWND dlg, const std::function<bool()>& done)
+{
+    return waits::Until(done, [dlg] { return Pump(dlg); });
 }
 
 // Runs `steps` inside the next dialog; the steps must end it. A dialog the steps leave up

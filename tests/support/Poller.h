@@ -1,8 +1,11 @@
 // CPoller: runs `poll` at every message the code under test pumps (each run posts the next)
-// until it answers true.
+// until it answers true; for waits inside a call that pumps by itself. Waits.h has the waits of
+// a test that pumps (or waits) by itself.
 #pragma once
 
 #include <afxwin.h>
+
+#include <Waits.h>
 
 #include <functional>
 #include <utility>

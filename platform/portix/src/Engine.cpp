@@ -127,6 +127,11 @@ void ResetEngineSettings()
     SetEngineSettings(EngineSettings());
 }
 
+EngineLoad GetEngineLoad()
+{
+    return Core::Get().Load();
+}
+
 }  // namespace host
 
 const char* CodeText(int code)
@@ -441,6 +446,17 @@ void Core::DropReports(Mailbox& box, Job* job)
     box.reports.erase(std::remove_if(box.reports.begin(), box.reports.end(),
                                      [job](const Report& r) { return r.job.get() == job; }),
                       box.reports.end());
+}
+
+host::EngineLoad Core::Load()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    host::EngineLoad load;
+    load.transfers = m_running.size();
+    for (const auto& [window, box] : m_mailboxes)
+        if (!box->dead)
+            load.reports += box->reports.size();
+    return load;
 }
 
 void Core::Deliver(HWND window)

@@ -102,6 +102,8 @@ public:
     void Deliver(HWND window);
     void WindowGone(HWND window);
 
+    host::EngineLoad Load();
+
     ~Core();
 
 private:

@@ -6,25 +6,33 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <netinet/in.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
-bool HostSendAfter(std::uint16_t port, int delayMs, const std::string& data)
+void HostSendWhen(std::uint16_t port, const std::string& data, std::function<bool()> ready)
 {
-    std::thread([port, delayMs, data] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    std::thread([port, data, ready] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (ready && !ready() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         int s = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
             ::send(s, data.data(), data.size(), MSG_NOSIGNAL);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Held until the other end closes (or a minute passes).
+            timeval wait{60, 0};
+            ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            char byte;
+            while (::recv(s, &byte, 1, 0) > 0) {
+            }
+        }
         ::close(s);
     }).detach();
-    return true;
 }
 
 std::uintptr_t HostSymbol(const char* name)

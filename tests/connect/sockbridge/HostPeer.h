@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-// Connects to 127.0.0.1:port with the C library's sockets after delayMs, sends data and keeps
-// the connection until the returned closer runs; false when the connection fails.
-bool HostSendAfter(std::uint16_t port, int delayMs, const std::string& data);
+// On a thread of its own: once `ready` holds (at once without it; given up after a minute),
+// connects to 127.0.0.1:port with the C library's sockets, sends data and keeps the connection
+// until the other end closes it.
+void HostSendWhen(std::uint16_t port, const std::string& data, std::function<bool()> ready = nullptr);
 // The C library's socket, htonl and send, as the program's own code sees them.
 std::uintptr_t HostSymbol(const char* name);
 // A socket pair made with the C library's socket calls works.

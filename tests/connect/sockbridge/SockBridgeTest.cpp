@@ -11,6 +11,7 @@
 #include <host/SystemVersion.h>
 
 #include <TempDir.h>
+#include <Waits.h>
 
 #include <gtest/gtest.h>
 
@@ -432,8 +433,8 @@ TEST_F(SockBridgeTest, BlockingHookRunsWhileTheWorkerWaits)
     SOCKET listener = Listener(port);
     g_hookCalls = 0;
     ASSERT_EQ(a.WSASetBlockingHook(CountingHook), nullptr);
-    // A peer of the host connects only after a while: accept blocks in the server meanwhile.
-    HostSendAfter(port, 300, "hello");
+    // A peer of the host connects only once the hook has run: accept blocks in the server meanwhile.
+    HostSendWhen(port, "hello", [] { return g_hookCalls.load() > 0; });
     SOCKET server = a.accept(listener, nullptr, nullptr);
     ASSERT_NE(server, ws::INVALID_SOCKET) << a.WSAGetLastError();
     EXPECT_GT(g_hookCalls.load(), 0);
@@ -542,13 +543,17 @@ TEST_F(SockBridgeTest, RequestThatWaitsTooLongForTheSemaphoreIsNotSent)
     Start();
     ws::u_short port = 0;
     SOCKET listener = Listener(port);
-    // accept blocks in the server (nobody connects for 6 s) and holds the semaphore.
+    // accept blocks in the server (nobody connects until the other request is given up) and
+    // holds the semaphore from before its request reached the server.
     std::thread blocked([&] { a.accept(listener, nullptr, nullptr); });
-    Sleep(300);
-    HostSendAfter(port, 6000, "x");
+    EXPECT_TRUE(waits::WaitUntil([&] {
+        const auto entries = ReadLog(log);
+        return std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.first == "0"; });
+    }));
     SOCKET other = 77;
     EXPECT_EQ(a.shutdown(other, 0), -1);
     EXPECT_EQ(static_cast<int>(GetLastError()), 10036);
+    HostSendWhen(port, "x");
     blocked.join();
     for (const auto& entry : ReadLog(log))
         EXPECT_NE(entry.first, "21") << "the timed-out request was sent";
@@ -633,15 +638,9 @@ TEST_F(SockBridgeTest, AsyncSelectPostsReadinessToTheWindow)
     EXPECT_EQ(a.WSAAsyncSelect(listener, reinterpret_cast<HWND>(0x123456789ull), message, 0x08), -1);
     EXPECT_EQ(a.WSAGetLastError(), 10022);
 
-    HostSendAfter(port, 0, "ping");
+    HostSendWhen(port, "ping");
     MSG msg{};
-    bool posted = false;
-    for (int i = 0; i < 200 && !posted; ++i) {
-        posted = PeekMessage(&msg, window, message, message, PM_REMOVE);
-        if (!posted)
-            Sleep(10);
-    }
-    ASSERT_TRUE(posted);
+    ASSERT_TRUE(waits::WaitUntil([&] { return PeekMessage(&msg, window, message, message, PM_REMOVE) != FALSE; }));
     EXPECT_EQ(msg.wParam, static_cast<WPARAM>(listener));
     EXPECT_EQ(LOWORD(msg.lParam), 0x08);
     EXPECT_EQ(HIWORD(msg.lParam), 0);
@@ -659,10 +658,13 @@ TEST_F(SockBridgeTest, RecvTakesNoMoreThanTheReplyHolds)
     Start();
     ws::u_short port = 0;
     SOCKET listener = Listener(port);
-    HostSendAfter(port, 0, "12345");
+    HostSendWhen(port, "12345");
     SOCKET server = a.accept(listener, nullptr, nullptr);
     ASSERT_NE(server, ws::INVALID_SOCKET);
-    Sleep(200);
+    ws::u_long waiting = 0;
+    ASSERT_TRUE(waits::WaitUntil([&] {
+        return a.ioctlsocket(server, static_cast<long>(0x4004667F), &waiting) == 0 && waiting == 5;
+    }));
     std::vector<char> buffer(8192, '#');
     // The server claims 1005 bytes; only the 5 it sent are taken, and nothing past them is written.
     int n = a.recv(server, buffer.data(), 3, 0);

@@ -2,7 +2,8 @@
 // "Dial-Up Networking Monitor" or the title given as "--title=<text>", with the show command it
 // was started with, and runs until its message loop ends. Each instance writes
 // "<report folder>\monitor-<process id>.txt" (the folder named by VL_STANDIN_REPORT): lines
-// "args: ..." and "cwd: ..." at start and "quit" when a WM_QUIT ended its loop.
+// "args: ..." and "cwd: ..." at start, "quit" when a WM_QUIT ended its loop, and "ping" for each
+// WM_APP posted to its window (so a test knows what was posted before has been handled).
 #include <windows.h>
 
 #include <string>
@@ -34,6 +35,8 @@ void Append(const std::string& line)
 
 LRESULT CALLBACK MonitorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_APP)
+        Append("ping");
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 

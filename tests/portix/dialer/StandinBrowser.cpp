@@ -1,7 +1,8 @@
 // A stand-in browser of this platform: it records its arguments, shows a window and runs until
 // its message loop ends. Each instance writes "<report folder>\standin-<process id>.txt" (the
-// folder named by VL_STANDIN_REPORT): a line "args: ..." at start and "quit" when a WM_QUIT
-// ended its loop.
+// folder named by VL_STANDIN_REPORT): a line "args: ..." at start, "quit" when a WM_QUIT ended its
+// loop, and "ping" for each WM_APP posted to its window (so a test knows what was posted before
+// has been handled).
 #include <windows.h>
 
 #include <cstdio>
@@ -34,6 +35,8 @@ void Append(const std::string& line)
 
 LRESULT CALLBACK StandinProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_APP)
+        Append("ping");
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 

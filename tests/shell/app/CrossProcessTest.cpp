@@ -4,9 +4,9 @@
 #include "AppTestSupport.h"
 #include "base/VLMessages.h"
 
-#include <chrono>
+#include <Waits.h>
+
 #include <string>
-#include <thread>
 
 using apptest::AppTest;
 
@@ -37,10 +37,10 @@ protected:
         return ::CreateProcess(NULL, line.data(), NULL, NULL, FALSE, NORMAL_PRIORITY_CLASS, NULL, NULL, &si, &pi) !=
                FALSE;
     }
-    // The exit code once the process has ended (real time, at most 20 s); STILL_ACTIVE if it has not.
+    // The exit code once the process has ended (real time); STILL_ACTIVE if it has not.
     static DWORD ExitCodeAfterEnd(PROCESS_INFORMATION& pi)
     {
-        ::WaitForSingleObject(pi.hProcess, 20000);
+        ::WaitForSingleObject(pi.hProcess, static_cast<DWORD>(waits::kDeadline.count() * 1000));
         DWORD code = 0;
         ::GetExitCodeProcess(pi.hProcess, &code);
         return code;
@@ -51,22 +51,21 @@ protected:
             return;
         if (::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
             ::TerminateProcess(pi.hProcess, 1);
-            ::WaitForSingleObject(pi.hProcess, 10000);
+            ::WaitForSingleObject(pi.hProcess, static_cast<DWORD>(waits::kDeadline.count() * 1000));
         }
         ::CloseHandle(pi.hProcess);
         ::CloseHandle(pi.hThread);
         pi = PROCESS_INFORMATION{};
     }
-    // Waits (real time, at most 10 s) for a top-level window of that title and state.
+    // Waits (real time) for a top-level window of that title and state.
     static HWND WaitForWindow(LPCSTR lpszTitle, BOOL bIconic)
     {
-        for (int i = 0; i < 1000; ++i) {
-            HWND hwnd = ::FindWindow(NULL, lpszTitle);
-            if (hwnd != NULL && (::IsIconic(hwnd) != FALSE) == (bIconic != FALSE))
-                return hwnd;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return NULL;
+        HWND hwnd = NULL;
+        waits::WaitUntil([&] {
+            hwnd = ::FindWindow(NULL, lpszTitle);
+            return hwnd != NULL && (::IsIconic(hwnd) != FALSE) == (bIconic != FALSE);
+        });
+        return hwnd != NULL && (::IsIconic(hwnd) != FALSE) == (bIconic != FALSE) ? hwnd : NULL;
     }
 
     // While the menu waits for its choice, another program sends it the row's registered message.

@@ -10,14 +10,13 @@
 
 #include <DialogDriver.h>
 #include <ListViewText.h>
+#include <Waits.h>
 
 #include <host/Clock.h>
 #include <host/UiScript.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 namespace apptest {
 namespace {
@@ -79,16 +78,7 @@ protected:
             names.push_back(r.name);
         return names;
     }
-    // Pumps the dialog (real time: the engine and the helper work meanwhile) until the condition
-    // holds, at most some seconds.
-    static bool PumpUntil(HWND dlg, const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            ui::dialog::Pump(dlg);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
+    static bool PumpUntil(HWND dlg, const std::function<bool()>& done) { return ui::dialog::PumpUntil(dlg, done); }
     // Close; a request still pending (an acknowledgement) is waited for.
     static void Close(HWND dlg)
     {

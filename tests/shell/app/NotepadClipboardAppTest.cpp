@@ -14,6 +14,7 @@
 #include "widgets/FindWin.h"
 
 #include <DialogDriver.h>
+#include <Waits.h>
 
 #include <host/Clock.h>
 #include <host/Input.h>
@@ -21,9 +22,7 @@
 #include <afxres.h>
 
 #include <cctype>
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace apptest {
 namespace {
@@ -58,18 +57,6 @@ bool IsWord(const std::string& text)
     return true;
 }
 
-// Waits in real time (the other process runs on its own clock), at most 20 s.
-template <class Condition>
-bool Within20Seconds(Condition condition)
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
 class NotepadClipboardAppTest : public AppTest {
 protected:
     void TearDown() override
@@ -77,7 +64,7 @@ protected:
         PROCESS_INFORMATION& editor = CCompanionLauncher::Record(CCompanionLauncher::Notepad);
         if (editor.hProcess != NULL) {
             ::TerminateProcess(editor.hProcess, 1);
-            ::WaitForSingleObject(editor.hProcess, 20000);
+            ::WaitForSingleObject(editor.hProcess, static_cast<DWORD>(waits::kDeadline.count() * 1000));
         }
         CCompanionLauncher::ResetRecords();
         AppTest::TearDown();
@@ -138,7 +125,7 @@ TEST_F(NotepadClipboardAppTest, AWordTravelsFromTheArticleThroughTheEditorIntoTh
     const PROCESS_INFORMATION& editor = CCompanionLauncher::Record(CCompanionLauncher::Notepad);
     ASSERT_TRUE(CCompanionLauncher::IsRunning(editor)) << "the Notepad command started the editor";
     HWND hEditor = NULL;
-    ASSERT_TRUE(Within20Seconds([&] {
+    ASSERT_TRUE(waits::WaitUntil([&] {
         hEditor = ::FindWindow(NULL, "Untitled - Veltra Notepad");
         return hEditor != NULL && ::IsWindowVisible(hEditor);
     }));

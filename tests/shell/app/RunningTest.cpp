@@ -8,11 +8,11 @@
 
 #include <host/Input.h>
 
-#include <chrono>
+#include <Waits.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -238,12 +238,11 @@ TEST_F(RunningTest, SuiteMenuCommandLineStartsItsProgram)
     app->m_strSuiteMenuCommand = "T:\\prog\\vlsuite.exe /menu";
     app->LaunchSuiteMenu();
     std::string line;
-    for (int i = 0; i < 200 && line.empty(); ++i) {
+    EXPECT_TRUE(waits::WaitUntil([&] {
         std::ifstream in(report);
         std::getline(in, line);
-        if (line.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return !line.empty();
+    }));
     unsetenv("VL_COMPANION_REPORT");
     EXPECT_EQ(0u, line.find("T:\\prog\\vlsuite.exe /menu|")) << line;
     EXPECT_TRUE(host::MessageBoxLog().empty());

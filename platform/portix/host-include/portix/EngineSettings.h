@@ -2,6 +2,7 @@
 // does not reach this header). A request takes the values in force when it is accepted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,5 +19,13 @@ EngineSettings GetEngineSettings();
 void SetEngineSettings(const EngineSettings& settings);
 // Back to the defaults above.
 void ResetEngineSettings();
+
+// What the engine still has in hand: transfers its worker has not finished, and reports queued for
+// requesting threads that have not pumped them yet. With both at zero no report can come.
+struct EngineLoad {
+    std::size_t transfers = 0;
+    std::size_t reports = 0;
+};
+EngineLoad GetEngineLoad();
 
 }  // namespace portix::host
