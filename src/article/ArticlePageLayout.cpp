@@ -166,12 +166,7 @@ void CArticlePageLayout::PlaceThumbnailWindows(int nTopLine, int nPageTop, const
         const int y = nPageTop + (i - nTopLine) * m_nLineHeight;
         const int x = line.nKind == PAGE_LINE_THUMBNAIL_LEFT ? 0 : nClientWidth - rc.Width() - 7;
         pThumb->MoveWindow(x, y, rc.Width(), rc.Height(), TRUE);
-        const BOOL bShown = y + rc.Height() >= 1 && y < nClientHeight;
-        pThumb->ShowWindow(bShown ? SW_SHOW : SW_HIDE);
-        // A thumbnail carried in by the page's scroll stands where it was put and may never have
-        // been drawn there (it came from beyond the page's foot): a shown one draws itself anew.
-        if (bShown)
-            pThumb->Invalidate(FALSE);
+        pThumb->ShowWindow(y + rc.Height() >= 1 && y < nClientHeight ? SW_SHOW : SW_HIDE);
     }
 }
 

@@ -247,6 +247,17 @@ void SetDisplayDCArea(HDC hdc, POINT origin, HRGN visibleRegion)
     dc->InvalidateClip();
 }
 
+void SetDisplayDCArea(HDC hdc, POINT origin, const RECT* visibleRects, size_t count)
+{
+    std::lock_guard lk(Lock());
+    DC* dc = AsDC(hdc);
+    if (!dc)
+        return;
+    dc->origin = origin;
+    dc->vis = Rgn::FromRects(visibleRects, count);
+    dc->InvalidateClip();
+}
+
 void ReleaseDisplayDC(HDC hdc)
 {
     std::lock_guard lk(Lock());

@@ -483,20 +483,24 @@ void PresentPicture(Video& v, bool force)
     });
     if (!drawn || w <= 0 || h <= 0)
         return;
-    int windowWidth = 0, windowHeight = 0;
     if (v.desktopWidth != w || v.desktopHeight != h) {
-        // The program changed the screen size: the window follows.
-        Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
-        if (windowWidth != w || windowHeight != h)
-            Sdl().SDL_SetWindowSize(v.window, w, h);
         v.desktopWidth = w;
         v.desktopHeight = h;
         top = 0;
         bottom = h;
     }
+    // The window follows the program's windows (and a screen size the program changed), as in
+    // true colour: placed anew, it shows its whole part.
+    if (FollowProgramPart(v, w, h)) {
+        top = 0;
+        bottom = h;
+    }
+    const SDL_Rect part{int(v.part.left), int(v.part.top), int(v.part.right - v.part.left),
+                        int(v.part.bottom - v.part.top)};
+    int windowWidth = 0, windowHeight = 0;
     Sdl().SDL_GetWindowSize(v.window, &windowWidth, &windowHeight);
-    v.area = DesktopArea(w, h, windowWidth, windowHeight);
-    v.picture->Put(v.values.data(), w, h, top, bottom, v.area, windowWidth, windowHeight);
+    v.area = DesktopArea(part.w, part.h, windowWidth, windowHeight);
+    v.picture->Put(v.values.data(), w, h, part, top, bottom, v.area, windowWidth, windowHeight);
     ++p.frames;
 }
 
@@ -625,11 +629,19 @@ void ServeFrameRequest(Presenter& p, Video& v)
               Sdl().SDL_ConvertPixels(w, h, window->format->format, window->pixels, window->pitch,
                                       SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
     if (v.picture) {
-        // The X picture keeps no pixels to read back: the desktop as it was last put, in colour.
-        w = v.desktopWidth;
-        h = v.desktopHeight;
-        pixels = v.shown;
-        ok = w > 0 && h > 0 && pixels.size() == static_cast<size_t>(w) * h;
+        // The X picture keeps no pixels to read back: its part of the desktop as it was last put,
+        // in colour, at the desktop's size.
+        RECT part{};
+        const RECT desktop{0, 0, v.desktopWidth, v.desktopHeight};
+        ok = v.shown.size() == static_cast<size_t>(v.desktopWidth) * v.desktopHeight &&
+             IntersectRect(&part, &v.part, &desktop);
+        w = ok ? int(part.right - part.left) : 0;
+        h = ok ? int(part.bottom - part.top) : 0;
+        pixels.assign(static_cast<size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* row = v.shown.data() + static_cast<size_t>(part.top + y) * v.desktopWidth + part.left;
+            std::copy(row, row + w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        }
     }
     for (std::uint32_t& px : pixels)
         px &= 0x00FFFFFF;

@@ -314,10 +314,28 @@ void RaiseToTopOfBand(Window& w);
 // The parts of a window (or its client area) that show on the screen, in screen coordinates.
 std::vector<RECT> VisibleRects(const Window& w, bool whole, bool clipChildren);
 
+// What a window's device context draws on: its client area or the whole window, with or
+// without what its children cover, only the frame, or only the rectangles of a paint (client
+// coordinates).
+struct DCArea {
+    bool whole = false;
+    bool clipChildren = false;
+    bool frameOnly = false;
+    bool limited = false;
+    std::vector<RECT> limit;
+};
+// Where such a DC draws now: its origin and the parts of the screen it may draw on (screen).
+std::vector<RECT> DCRects(const Window& w, const DCArea& area, POINT& origin);
+
 // The device contexts handed out (UserPaintDC.cpp): one place to switch to the real GDI. The
-// DC draws at `origin` (screen) and only within `visible` (screen rectangles).
-HDC AcquireWindowDC(HWND hwnd, POINT origin, const std::vector<RECT>& visible);
+// DC draws where the window lies and only on what it shows of `area`, also after windows moved,
+// were shown, hidden or restacked while it was out (RefreshWindowDCs).
+HDC AcquireWindowDC(HWND hwnd, const DCArea& area);
 bool ReleaseWindowDC(HDC hdc);
+// Puts every DC that is out where its window now lies and clips it to what the window now
+// shows: a paint that goes on after a nested one moved or showed a child draws around the child.
+// Called under the window manager's lock, after windows changed place, visibility or order.
+void RefreshWindowDCs();
 HWND WindowOfDC(HDC hdc);
 void FillBackground(HDC hdc, HWND hwnd, const RECT& rect, HBRUSH brush);
 void DrawNonClient(HWND hwnd);

@@ -229,23 +229,46 @@ std::vector<RECT> VisibleRects(const Window& w, bool whole, bool clipChildren)
     return rects;
 }
 
-namespace {
-
-// A DC for the client area, limited to the given client rectangles when there are any.
-HDC ClientDC(Window& w, const std::vector<RECT>* limit)
+std::vector<RECT> DCRects(const Window& w, const DCArea& area, POINT& origin)
 {
-    std::vector<RECT> visible = VisibleRects(w, false, (w.style & WS_CLIPCHILDREN) != 0);
-    if (limit) {
+    Guard g(Mutex());
+    const RECT& box = area.whole ? w.window : w.client;
+    origin = POINT{box.left, box.top};
+    std::vector<RECT> visible = VisibleRects(w, area.whole, area.clipChildren);
+    if (area.frameOnly) {
+        std::vector<RECT> frame;
+        for (const RECT& v : visible) {
+            std::vector<RECT> pieces{v};
+            SubtractFromList(pieces, w.client);
+            frame.insert(frame.end(), pieces.begin(), pieces.end());
+        }
+        visible.swap(frame);
+    }
+    if (area.limited) {
         std::vector<RECT> clipped;
         for (const RECT& v : visible)
-            for (const RECT& l : *limit) {
+            for (const RECT& l : area.limit) {
                 RECT r = Intersect(v, Offset(l, w.client.left, w.client.top));
                 if (!RectEmpty(r))
                     clipped.push_back(r);
             }
         visible.swap(clipped);
     }
-    return AcquireWindowDC(w.hwnd, POINT{w.client.left, w.client.top}, visible);
+    return visible;
+}
+
+namespace {
+
+// A DC for the client area, limited to the given client rectangles when there are any.
+HDC ClientDC(Window& w, const std::vector<RECT>* limit)
+{
+    DCArea area;
+    area.clipChildren = (w.style & WS_CLIPCHILDREN) != 0;
+    if (limit) {
+        area.limited = true;
+        area.limit = *limit;
+    }
+    return AcquireWindowDC(w.hwnd, area);
 }
 
 }  // namespace
@@ -500,10 +523,10 @@ HDC WINAPI GetDCEx(HWND hwnd, HRGN, DWORD flags)
     WindowPtr w = Lookup(hwnd);
     if (!w)
         return nullptr;
-    bool clipChildren = (flags & DCX_CLIPCHILDREN) || (w->style & WS_CLIPCHILDREN);
-    if (flags & DCX_WINDOW)
-        return AcquireWindowDC(hwnd, POINT{w->window.left, w->window.top}, VisibleRects(*w, true, clipChildren));
-    return AcquireWindowDC(hwnd, POINT{w->client.left, w->client.top}, VisibleRects(*w, false, clipChildren));
+    DCArea area;
+    area.whole = (flags & DCX_WINDOW) != 0;
+    area.clipChildren = (flags & DCX_CLIPCHILDREN) || (w->style & WS_CLIPCHILDREN);
+    return AcquireWindowDC(hwnd, area);
 }
 
 HDC WINAPI GetDC(HWND hwnd)

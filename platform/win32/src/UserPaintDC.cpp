@@ -20,6 +20,7 @@ struct WindowDC {
     HDC hdc = nullptr;
     HWND hwnd = nullptr;
     HWND root = nullptr;  // top-level window of hwnd
+    DCArea area;          // what of the window it draws on
 };
 
 // The table has a lock of its own: the GDI consults it from under its locks. A window's DC
@@ -113,17 +114,35 @@ HICON CaptionIcon(const Window& w)
 
 }  // namespace
 
-HDC AcquireWindowDC(HWND hwnd, POINT origin, const std::vector<RECT>& visible)
+namespace {
+
+// A DC over what DCRects found; the window manager's lock is held from its making until it is
+// in the table, so that RefreshWindowDCs never meets a DC it does not know.
+HDC AcquireWindowDCAt(HWND hwnd, const DCArea& area, POINT origin, const std::vector<RECT>& visible)
 {
+    Guard lock(Mutex());
     HDC hdc = host::CreateDisplayDC(origin, visible.data(), visible.size(), hwnd);
     HWND root = GetAncestor(hwnd, GA_ROOT);
     std::lock_guard<std::mutex> g(Table().lock);
-    Table().Add(WindowDC{hdc, hwnd, root});
+    Table().Add(WindowDC{hdc, hwnd, root, area});
     return hdc;
+}
+
+}  // namespace
+
+HDC AcquireWindowDC(HWND hwnd, const DCArea& area)
+{
+    WindowPtr w = Find(hwnd);
+    POINT origin{0, 0};
+    std::vector<RECT> visible;
+    if (w)
+        visible = DCRects(*w, area, origin);
+    return AcquireWindowDCAt(hwnd, area, origin, visible);
 }
 
 bool ReleaseWindowDC(HDC hdc)
 {
+    Guard lock(Mutex());
     {
         std::lock_guard<std::mutex> g(Table().lock);
         if (!Table().Erase(hdc))
@@ -131,6 +150,23 @@ bool ReleaseWindowDC(HDC hdc)
     }
     host::ReleaseDisplayDC(hdc);
     return true;
+}
+
+void RefreshWindowDCs()
+{
+    Guard lock(Mutex());
+    std::vector<WindowDC> out;
+    {
+        std::lock_guard<std::mutex> g(Table().lock);
+        out = Table().dcs;
+    }
+    for (const WindowDC& dc : out) {
+        POINT origin{0, 0};
+        std::vector<RECT> visible;
+        if (const Window* w = FindLocked(dc.hwnd))
+            visible = DCRects(*w, dc.area, origin);  // a window gone leaves its DC nothing to draw on
+        host::SetDisplayDCArea(dc.hdc, origin, visible.data(), visible.size());
+    }
 }
 
 void FillBackground(HDC hdc, HWND, const RECT& rect, HBRUSH brush)
@@ -158,18 +194,15 @@ void DrawNonClient(HWND hwnd)
         text = w->text;
         pressed = w->ncButtonDown;
     }
-    std::vector<RECT> visible = VisibleRects(*w, true, false);
     // The client area is not the frame's to draw.
-    std::vector<RECT> frameOnly;
-    RECT clientScreen = w->client;
-    for (const RECT& v : visible) {
-        std::vector<RECT> pieces{v};
-        SubtractFromList(pieces, clientScreen);
-        frameOnly.insert(frameOnly.end(), pieces.begin(), pieces.end());
-    }
+    DCArea area;
+    area.whole = true;
+    area.frameOnly = true;
+    POINT origin;
+    std::vector<RECT> frameOnly = DCRects(*w, area, origin);
     if (frameOnly.empty())
         return;
-    HDC hdc = AcquireWindowDC(hwnd, POINT{w->window.left, w->window.top}, frameOnly);
+    HDC hdc = AcquireWindowDCAt(hwnd, area, origin, frameOnly);
     RECT r = wr;
     if (style & WS_THICKFRAME) {
         Edge(hdc, r, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
@@ -421,7 +454,9 @@ void MoveWindowPixels(HWND hwnd, const RECT& source, int dx, int dy, bool clipCh
     WindowPtr w = Find(hwnd);
     if (!w || RectEmpty(source))
         return;
-    HDC hdc = AcquireWindowDC(hwnd, POINT{w->client.left, w->client.top}, VisibleRects(*w, false, clipChildren));
+    DCArea area;
+    area.clipChildren = clipChildren;
+    HDC hdc = AcquireWindowDC(hwnd, area);
     BitBlt(hdc, source.left + dx, source.top + dy, source.right - source.left, source.bottom - source.top, hdc,
            source.left, source.top, SRCCOPY);
     ReleaseWindowDC(hdc);
@@ -429,13 +464,13 @@ void MoveWindowPixels(HWND hwnd, const RECT& source, int dx, int dy, bool clipCh
 
 #else  // Without the display surface: stand-in handles that only keep the bookkeeping.
 
-HDC AcquireWindowDC(HWND hwnd, POINT, const std::vector<RECT>&)
+HDC AcquireWindowDC(HWND hwnd, const DCArea& area)
 {
     HWND root = GetAncestor(hwnd, GA_ROOT);
     std::lock_guard<std::mutex> g(Table().lock);
     Table().next += 4;
     HDC hdc = reinterpret_cast<HDC>(Table().next);
-    Table().Add(WindowDC{hdc, hwnd, root});
+    Table().Add(WindowDC{hdc, hwnd, root, area});
     return hdc;
 }
 
@@ -444,6 +479,8 @@ bool ReleaseWindowDC(HDC hdc)
     std::lock_guard<std::mutex> g(Table().lock);
     return Table().Erase(hdc);
 }
+
+void RefreshWindowDCs() {}  // the stand-in handles draw nowhere
 
 void FillBackground(HDC, HWND, const RECT&, HBRUSH) {}
 

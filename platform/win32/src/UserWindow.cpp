@@ -944,6 +944,7 @@ HWND WINAPI SetParent(HWND child, HWND newParent)
     LinkChild(*target, *w, false);
     POINT origin = ClientOrigin(*target);
     OffsetTree(*w, origin.x + rel.left - w->window.left, origin.y + rel.top - w->window.top);
+    RefreshWindowDCs();
     if (visible)
         InvalidateTree(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     remote::Publish();

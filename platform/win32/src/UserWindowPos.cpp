@@ -513,6 +513,8 @@ BOOL SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
         }
         if (hiding)
             ClearPaintState(*w);
+        // A DC out now (a paint of the parent that moved or showed this child) draws around it.
+        RefreshWindowDCs();
     }
 
     // The program's first window on the desktop brings the host's window showing the desktop.

@@ -114,6 +114,7 @@ int WINAPI SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw)
         w->shapeRects = rgn ? rects : std::vector<RECT>{};
         before = w->window;
         visible = VisibleChain(*w);
+        RefreshWindowDCs();
     }
     // The window hears of the change as of a move that moved nothing.
     SetWindowPosInternal(hwnd, nullptr, 0, 0, 0, 0,

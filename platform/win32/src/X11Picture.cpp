@@ -65,15 +65,15 @@ struct X11Picture::State {
     bool colorsSet = false;
     std::vector<std::uint8_t> scaled;  // the desktop scaled to the window's size
 
-    // Puts `rows` rows from row `top` of a picture of `w` x `h` bytes (rows of `stride` bytes) at
-    // the window's row `top`.
-    void PutBytes(std::uint8_t* bytes, int stride, int w, int h, int top, int rows)
+    // Puts `rows` rows of `columns` bytes from (`x`, `y`) of a picture of `w` x `h` bytes (rows of
+    // `stride` bytes) at the window's (`toX`, `toY`).
+    void PutBytes(std::uint8_t* bytes, int stride, int w, int h, int x, int y, int toX, int toY, int columns, int rows)
     {
         XImage* image = xlib->XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, reinterpret_cast<char*>(bytes),
                                            unsigned(w), unsigned(h), 8, stride);
         if (!image)
             return;
-        xlib->XPutImage(display, window, gc, image, 0, top, 0, top, unsigned(w), unsigned(rows));
+        xlib->XPutImage(display, window, gc, image, x, y, toX, toY, unsigned(columns), unsigned(rows));
         image->data = nullptr;  // the bytes are the caller's
         XDestroyImage(image);
     }
@@ -190,29 +190,33 @@ void X11Picture::InstallColors()
     s.xlib->XFlush(s.display);
 }
 
-void X11Picture::Put(const std::uint8_t* values, int width, int height, int top, int bottom, const SDL_Rect& area,
-                     int windowWidth, int windowHeight)
+void X11Picture::Put(const std::uint8_t* values, int width, int height, const SDL_Rect& part, int top, int bottom,
+                     const SDL_Rect& area, int windowWidth, int windowHeight)
 {
     State& s = *m_state;
-    if (width <= 0 || height <= 0 || bottom <= top)
+    if (width <= 0 || height <= 0 || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 ||
+        part.x + part.w > width || part.y + part.h > height)
         return;
     if (windowWidth > 0 && windowHeight > 0 && (windowWidth != s.width || windowHeight != s.height)) {
         s.width = windowWidth;
         s.height = windowHeight;
         s.xlib->XResizeWindow(s.display, s.window, unsigned(windowWidth), unsigned(windowHeight));
     }
-    if (windowWidth == width && windowHeight == height) {
-        s.PutBytes(const_cast<std::uint8_t*>(values), width, width, height, top, bottom - top);
+    if (windowWidth == part.w && windowHeight == part.h) {
+        const int from = std::max(top, part.y), to = std::min(bottom, part.y + part.h);
+        if (to > from)
+            s.PutBytes(const_cast<std::uint8_t*>(values), width, width, height, part.x, from, 0, from - part.y, part.w,
+                       to - from);
     } else if (windowWidth > 0 && windowHeight > 0 && area.w > 0 && area.h > 0) {
         s.scaled.assign(static_cast<size_t>(windowWidth) * windowHeight, 0);
         for (int y = 0; y < area.h && area.y + y < windowHeight; ++y) {
-            const int from = std::min(height - 1, static_cast<int>(static_cast<long long>(y) * height / area.h));
+            const int from = part.y + std::min(part.h - 1, static_cast<int>(static_cast<long long>(y) * part.h / area.h));
             std::uint8_t* row = s.scaled.data() + static_cast<size_t>(area.y + y) * windowWidth;
-            const std::uint8_t* source = values + static_cast<size_t>(from) * width;
+            const std::uint8_t* source = values + static_cast<size_t>(from) * width + part.x;
             for (int x = 0; x < area.w && area.x + x < windowWidth; ++x)
-                row[area.x + x] = source[std::min(width - 1, static_cast<int>(static_cast<long long>(x) * width / area.w))];
+                row[area.x + x] = source[std::min(part.w - 1, static_cast<int>(static_cast<long long>(x) * part.w / area.w))];
         }
-        s.PutBytes(s.scaled.data(), windowWidth, windowWidth, windowHeight, 0, windowHeight);
+        s.PutBytes(s.scaled.data(), windowWidth, windowWidth, windowHeight, 0, 0, 0, 0, windowWidth, windowHeight);
     }
     s.xlib->XFlush(s.display);
 }

@@ -33,11 +33,12 @@ public:
     // Makes the display show the window's colours (its colour map installed): the window in the
     // foreground has the display's colours, as a program's palette has on a 256-colour screen.
     void InstallColors();
-    // Puts rows [top, bottom) of the desktop's values (`width` x `height` bytes, rows top first)
-    // at the window's own place; in a window of another size the whole desktop scaled into
-    // `area`, value 0 (black) round it.
-    void Put(const std::uint8_t* values, int width, int height, int top, int bottom, const SDL_Rect& area,
-             int windowWidth, int windowHeight);
+    // Puts what rows [top, bottom) of the desktop's values (`width` x `height` bytes, rows top
+    // first) hold of `part` of the desktop: at the window's own place when the window has the
+    // part's size; in a window of another size the whole part scaled into `area`, value 0 (black)
+    // round it.
+    void Put(const std::uint8_t* values, int width, int height, const SDL_Rect& part, int top, int bottom,
+             const SDL_Rect& area, int windowWidth, int windowHeight);
 
 private:
     struct State;

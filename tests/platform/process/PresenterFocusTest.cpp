@@ -106,7 +106,7 @@ class PresenterFocusTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!x.Start())
+        if (!x.Start(Screen()))
             GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
         variables.emplace_back("DISPLAY", x.Name());
         variables.emplace_back("VL_PRESENTER", "sdl");
@@ -124,6 +124,8 @@ protected:
         if (server != nullptr)
             XCloseDisplay(server);
     }
+    // The server's screen: its size and bits of a pixel, as Xvfb takes them.
+    virtual const char* Screen() const { return "800x600x24"; }
 
     VirtualDisplay x;
     std::list<ScopedVariable> variables;
@@ -191,10 +193,42 @@ TEST_F(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowH
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
 }
 
+// The colour (0x00RRGGBB) that a window on the screen shows at (x, y) of it: the innermost window
+// there (the presenter's picture inside its window on a screen of 256 colours) read through its
+// own colour map, which a capture of the whole screen would not use.
+std::optional<std::uint32_t> ShownColor(Display* display, Window window, int x, int y)
+{
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children != nullptr) {
+        if (count > 0)
+            window = children[count - 1];
+        XFree(children);
+    }
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, window, &a) || x >= a.width || y >= a.height)
+        return std::nullopt;
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return std::nullopt;
+    XColor color{};
+    color.pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    if (!XQueryColor(display, a.colormap, &color))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(((color.red >> 8) << 16) | ((color.green >> 8) << 8) | (color.blue >> 8));
+}
+
 // A program's window on the host's screen covers the part of the desktop where the program's
 // windows are, where they are, not the whole screen: the windows of the programs started before
-// it stay in reach. It follows the program's windows when they change.
-TEST_F(PresenterFocusTest, AProgramCoversOnlyWhereItsWindowsAre)
+// it stay in reach. It shows that part at its own size, and follows the program's windows when
+// they change; on a screen of true colour and on one of 256 colours alike.
+class PresenterPartTest : public PresenterFocusTest, public testing::WithParamInterface<const char*> {
+protected:
+    const char* Screen() const override { return GetParam(); }
+};
+
+TEST_P(PresenterPartTest, AProgramCoversOnlyWhereItsWindowsAre)
 {
     auto geometry = [&](const std::string& title) {
         XWindowAttributes a{};
@@ -213,6 +247,16 @@ TEST_F(PresenterFocusTest, AProgramCoversOnlyWhereItsWindowsAre)
     HWND hwnd = nullptr;
     ASSERT_TRUE(Eventually([&] { return (hwnd = FindWindowA("VLPeerWindow", title.c_str())) != nullptr; }));
     EXPECT_TRUE(Eventually([&] { return geometry(title) == "300x200+10+10"; }, 10)) << geometry(title);
+    // Its caption shows where the window's caption lies (the desktop's (160, 20)), right of the
+    // title and above the popup; the whole desktop scaled into the window would show the desktop's
+    // background there.
+    const std::uint32_t active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
+    auto rgb = [](COLORREF c) { return std::uint32_t((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
+    std::optional<std::uint32_t> caption;
+    EXPECT_TRUE(Eventually([&] {
+        caption = ShownColor(server, TopLevelNamed(server, title), 150, 10);
+        return caption == rgb(active) || caption == rgb(inactive);
+    }, 10)) << std::hex << caption.value_or(0xFFFFFFFF);
     // Maximised: the host's window follows, over the whole screen.
     PostMessageA(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_TRUE(Eventually([&] { return geometry(title) == "800x600+0+0"; }, 10)) << geometry(title);
@@ -220,6 +264,8 @@ TEST_F(PresenterFocusTest, AProgramCoversOnlyWhereItsWindowsAre)
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(peer.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
 }
+
+INSTANTIATE_TEST_SUITE_P(TrueColourAnd256Colours, PresenterPartTest, testing::Values("800x600x24", "800x600x8"));
 
 // A program that shows no window of its own (a launcher that only starts others) puts nothing on
 // the host's screen: its presenter's window opens (the display is there) but stays unmapped. Its

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -496,9 +497,12 @@ TEST_F(UserPaintTest, ScrollingPaintsWhatTheCopyCouldNotBring)
     DestroyWindow(frame);
 }
 
-// A page that scrolls its children with it and then puts each where its line now lies: a child
-// carried into view by the scroll (from beyond the page's foot, shown or hidden there) stands
-// where it is put, and the page shows what a repaint of everything shows.
+// A page that scrolls its children with it and then puts each where it now stands (SetWindowPos
+// to its own place), showing it when it lies in view: a child carried into view by the scroll
+// (from beyond the page's foot, shown or hidden there) keeps its pixels, and the page shows what a
+// repaint of everything shows. The page does it after a paint, or in the middle of its first
+// paint (a jump): it scrolls, paints what the scroll uncovered, places the child, lets it paint,
+// and only then goes on filling its area through the DC it began with.
 TEST_F(UserPaintTest, ChildrenCarriedIntoViewByAScrollPaintWhereTheyArePut)
 {
     RegisterPaintedClasses();
@@ -509,27 +513,128 @@ TEST_F(UserPaintTest, ChildrenCarriedIntoViewByAScrollPaintWhereTheyArePut)
     } cases[] = {
         {280, 60, false}, {300, 60, false}, {340, 60, false}, {340, 120, false}, {320, 300, false},
         {500, 400, false}, {300, 60, true},  {340, 120, true},  {500, 400, true},  {250, 20, false},
+        {4000, 3780, true},
+    };
+    const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    for (bool whilePainting : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "child at " << c.top << ", scrolled by " << c.by
+                                            << (c.hidden ? ", hidden" : "")
+                                            << (whilePainting ? ", while the page paints" : ""));
+            HWND page = nullptr, child = nullptr;
+            bool jump = whilePainting;
+            auto place = [&] {
+                RECT r;
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+                SetWindowPos(child, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+                ShowWindow(child, r.bottom >= 1 && r.top < 300 ? SW_SHOW : SW_HIDE);
+            };
+            spy.handler = [&](HWND hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (hwnd != page || m != WM_PAINT)
+                    return std::nullopt;
+                PAINTSTRUCT ps;
+                BeginPaint(hwnd, &ps);
+                if (jump && child != nullptr) {
+                    jump = false;
+                    ScrollWindowEx(hwnd, 0, -c.by, nullptr, nullptr, nullptr, nullptr,
+                                   SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
+                    UpdateWindow(hwnd);
+                    place();
+                    UpdateWindow(child);
+                }
+                RECT client;
+                GetClientRect(hwnd, &client);
+                FillRect(ps.hdc, &client, face);
+                EndPaint(hwnd, &ps);
+                return 0;
+            };
+            page = CreateWindowExA(0, MessageSpy::ClassName(), "", WS_POPUP | WS_CLIPCHILDREN, 300, 0, 400, 300,
+                                   nullptr, nullptr, nullptr, nullptr);
+            child = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | WS_CLIPSIBLINGS | (c.hidden ? 0 : WS_VISIBLE), 200,
+                                    c.top, 60, 60, page, nullptr, nullptr, nullptr);
+            ShowWindow(page, SW_SHOWNA);
+            ui::PumpUntilIdle();
+            ASSERT_FALSE(jump) << "the page painted";
+            if (!whilePainting) {
+                ScrollWindow(page, 0, -c.by, nullptr, nullptr);
+                InvalidateRect(page, nullptr, FALSE);
+                UpdateWindow(page);
+                place();
+                ui::PumpUntilIdle();
+            }
+            const std::vector<COLORREF> shown = WindowPixels(page);
+            RedrawWindow(nullptr, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            ui::PumpUntilIdle();
+            EXPECT_TRUE(WindowPixels(page) == shown) << "the page differs from a repaint of everything";
+            DestroyWindow(page);
+            ui::PumpUntilIdle();
+            spy.handler = nullptr;
+        }
+}
+
+// A DC that is out while windows change draws where its window now lies and only on what it now
+// shows: not over a child shown or moved in, nor over a window that came to cover it, but on
+// what a window that covered it uncovered.
+TEST_F(UserPaintTest, ADCThatIsOutDrawsOnWhatItsWindowShowsNow)
+{
+    RegisterPaintedClasses();
+    const COLORREF red = RGB(255, 0, 0);
+    // The frame lies at (300, 0), 400 by 300; its child (hidden at (200, 100), or shown below the
+    // frame's foot) and a popup over the frame's corner (shown or not) are 60 by 60.
+    struct Case {
+        const char* change;
+        bool childShown, popupShown;
+        std::function<void(HWND frame, HWND child, HWND popup)> make;
+        POINT at;   // a desktop point looked at once the DC has filled the frame's client red
+        bool red;   // whether it shows red
+    } cases[] = {
+        {"child shown", false, false, [](HWND, HWND child, HWND) { ShowWindow(child, SW_SHOWNA); }, {520, 130}, false},
+        {"child moved in", true, false,
+         [](HWND, HWND child, HWND) {
+             SetWindowPos(child, nullptr, 200, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         },
+         {520, 130}, false},
+        {"popup shown over it", false, false,
+         [](HWND, HWND, HWND popup) {
+             SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+         },
+         {680, 20}, false},
+        {"covering popup hidden", false, true, [](HWND, HWND, HWND popup) { ShowWindow(popup, SW_HIDE); }, {680, 20},
+         true},
+        {"frame moved: its new place", false, false,
+         [](HWND frame, HWND, HWND) {
+             SetWindowPos(frame, nullptr, 300, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         },
+         {320, 420}, true},
+        {"frame moved: its old place", false, false,
+         [](HWND frame, HWND, HWND) {
+             SetWindowPos(frame, nullptr, 300, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         },
+         {320, 20}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "child at " << c.top << ", scrolled by " << c.by
-                                        << (c.hidden ? ", hidden" : ""));
-        HWND page = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 0, 400, 300,
-                                    nullptr, nullptr, nullptr, nullptr);
-        HWND child = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | (c.hidden ? 0 : WS_VISIBLE), 200, c.top, 60, 60,
-                                     page, nullptr, nullptr, nullptr);
+        SCOPED_TRACE(c.change);
+        HWND frame = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 0, 400, 300,
+                                     nullptr, nullptr, nullptr, nullptr);
+        HWND child = CreateWindowExA(0, "PaintedPopup", "", WS_CHILD | (c.childShown ? WS_VISIBLE : 0), 200,
+                                     c.childShown ? 400 : 100, 60, 60, frame, nullptr, nullptr, nullptr);
+        HWND popup = CreateWindowExA(0, "PaintedPopup", "", WS_POPUP | (c.popupShown ? WS_VISIBLE : 0), 650, 0, 60, 60,
+                                     nullptr, nullptr, nullptr, nullptr);
         ui::PumpUntilIdle();
-        ScrollWindow(page, 0, -c.by, nullptr, nullptr);
-        InvalidateRect(page, nullptr, FALSE);
-        UpdateWindow(page);
-        const int now = c.top - c.by;
-        MoveWindow(child, 200, now, 60, 60, TRUE);
-        ShowWindow(child, now + 60 >= 1 && now < 300 ? SW_SHOW : SW_HIDE);
+        HDC dc = GetDC(frame);
+        c.make(frame, child, popup);
         ui::PumpUntilIdle();
-        const std::vector<COLORREF> shown = WindowPixels(page);
-        RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        ui::PumpUntilIdle();
-        EXPECT_TRUE(WindowPixels(page) == shown) << "the page differs from a repaint of everything";
-        DestroyWindow(page);
+        const HBRUSH brush = CreateSolidBrush(red);
+        const RECT all = {0, 0, 400, 300};
+        FillRect(dc, &all, brush);
+        ReleaseDC(frame, dc);
+        DeleteObject(brush);
+        EXPECT_EQ(host::DesktopPixel(c.at.x, c.at.y) == red, c.red);
+        DestroyWindow(popup);
+        DestroyWindow(frame);
         ui::PumpUntilIdle();
     }
 }

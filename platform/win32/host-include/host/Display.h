@@ -43,6 +43,9 @@ void SetDisplayDCArea(HDC hdc, POINT origin, HRGN visibleRegion);
 // The same, clipped to the union of `count` rectangles (desktop coordinates) and tagged with
 // `owner` (see SetDisplayDCOwner), made under one hold of the GDI's lock without region handles.
 HDC CreateDisplayDC(POINT origin, const RECT* visibleRects, size_t count, void* owner);
+// Moves or re-clips such a device context the same way (the window moved, was uncovered or
+// covered while the DC was out).
+void SetDisplayDCArea(HDC hdc, POINT origin, const RECT* visibleRects, size_t count);
 void ReleaseDisplayDC(HDC hdc);
 // Makes a region the union of `count` rectangles (corners either way round), under one hold of
 // the GDI's lock; its complexity (NULLREGION, SIMPLEREGION, COMPLEXREGION), ERROR for a handle
