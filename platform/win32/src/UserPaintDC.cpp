@@ -116,11 +116,10 @@ HICON CaptionIcon(const Window& w)
 
 namespace {
 
-// A DC over what DCRects found; the window manager's lock is held from its making until it is
-// in the table, so that RefreshWindowDCs never meets a DC it does not know.
+// A DC over what DCRects found. The caller holds the window manager's lock from DCRects until
+// the DC is in the table, so that no window changes unseen by RefreshWindowDCs meanwhile.
 HDC AcquireWindowDCAt(HWND hwnd, const DCArea& area, POINT origin, const std::vector<RECT>& visible)
 {
-    Guard lock(Mutex());
     HDC hdc = host::CreateDisplayDC(origin, visible.data(), visible.size(), hwnd);
     HWND root = GetAncestor(hwnd, GA_ROOT);
     std::lock_guard<std::mutex> g(Table().lock);
@@ -132,10 +131,10 @@ HDC AcquireWindowDCAt(HWND hwnd, const DCArea& area, POINT origin, const std::ve
 
 HDC AcquireWindowDC(HWND hwnd, const DCArea& area)
 {
-    WindowPtr w = Find(hwnd);
+    Guard lock(Mutex());
     POINT origin{0, 0};
     std::vector<RECT> visible;
-    if (w)
+    if (const Window* w = FindLocked(hwnd))
         visible = DCRects(*w, area, origin);
     return AcquireWindowDCAt(hwnd, area, origin, visible);
 }
@@ -198,11 +197,15 @@ void DrawNonClient(HWND hwnd)
     DCArea area;
     area.whole = true;
     area.frameOnly = true;
-    POINT origin;
-    std::vector<RECT> frameOnly = DCRects(*w, area, origin);
-    if (frameOnly.empty())
-        return;
-    HDC hdc = AcquireWindowDCAt(hwnd, area, origin, frameOnly);
+    HDC hdc;
+    {
+        Guard g(Mutex());
+        POINT origin;
+        std::vector<RECT> frameOnly = DCRects(*w, area, origin);
+        if (frameOnly.empty())
+            return;
+        hdc = AcquireWindowDCAt(hwnd, area, origin, frameOnly);
+    }
     RECT r = wr;
     if (style & WS_THICKFRAME) {
         Edge(hdc, r, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
