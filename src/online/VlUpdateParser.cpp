@@ -2,10 +2,10 @@
 
 #include "base/FlagSet.h"
 #include "base/JustLookingRandomSet.h"
-#include "base/OurCenturyListSet.h"
-#include "base/SystemSet.h"
+#include "online/OurCenturyListSet.h"
 #include "base/VLAppRecords.h"
 #include "online/ModalStopWnd.h"
+#include "online/SystemSet.h"
 
 #include <afxwin.h>
 

@@ -11,7 +11,7 @@
 //   TVN_SELCHANGED  another row became the selected one
 #pragma once
 
-#include "base/TreeData.h"
+#include "widgets/TreeData.h"
 #include "widgets/VLListCtrl.h"
 
 #include <unordered_map>

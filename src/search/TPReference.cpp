@@ -1,4 +1,4 @@
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include "base/HitList.h"
 #include "base/ReferenceList.h"
