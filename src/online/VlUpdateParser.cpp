@@ -268,8 +268,6 @@ void VlUpdateParser::CloseSideRecordsets()
 
 BOOL VlUpdateParser::HandlesOtherLines() { return FALSE; }
 
-BOOL VlUpdateParser::IsCommentLine() { return m_strLine.GetLength() >= 1 && m_strLine[0] == ';'; }
-
 BOOL VlUpdateParser::IsValidRecord()
 {
     if (IsAddLine())

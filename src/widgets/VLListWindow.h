@@ -81,7 +81,6 @@ public:
 
     void SetToggleOnDoubleClick(BOOL bToggle) { m_bToggleOnDblClk = bToggle; }
     void SetRowFontSize(int nTenths) { m_nFontSize = nTenths; }
-    void SetIndent(int nPixels) { m_nIndent = nPixels; }
     CTreeData& GetTree() { return m_root; }
 
 protected:

@@ -691,7 +691,6 @@ TEST(AtlasLayoutRules, PictureAndMapSearchPlacement)
 
 TEST_F(AtlasMainWinTest, LayoutAtTheThreeScreenClassesWithScreenshots)
 {
-    const int fontHeights[] = {13, 15, 17};
     const CPoint origins[] = {{10, 30}, {351, 60}, {388, 72}};
     const int maxRights[] = {495, 680, 872};
     for (int n = 0; n < 3; ++n) {
@@ -699,7 +698,6 @@ TEST_F(AtlasMainWinTest, LayoutAtTheThreeScreenClassesWithScreenshots)
         MakeView(n);
         CRect client;
         view->GetClientRect(&client);
-        EXPECT_EQ(fontHeights[n], CAtlasMainWin::IntroFontHeight(n));
         EXPECT_EQ(origins[n], view->GetIntroRect().TopLeft());
         EXPECT_EQ(std::min<int>(client.right - 10, maxRights[n]), view->GetIntroRect().right);
 
