@@ -21,35 +21,19 @@
 // start-up main menu or at the main menu at the end: what is allocated then shows as leaked, and
 // the difference of the two profiles (heaptrack_print --diff) is what the session left behind.
 
-#include "../tests/shell/app/AppTestSupport.h"
 #include "MemoryComposition.h"
-
-#include "base/Reference.h"
-#include "media/MediaDisplayRef.h"
-#include "online/PrintSelectWnd.h"
-#include "search/SearchTabWin.h"
-#include "shell/VLToolbar.h"
-#include "widgets/VLVListWnd.h"
-
-#include <PictureItemSource.h>
-
-#include <host/Input.h>
-#include <host/Printer.h>
-#include <host/UiScript.h>
+#include "SessionSteps.h"
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <filesystem>
+#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -58,6 +42,7 @@ namespace fs = std::filesystem;
 int g_rounds = 50;
 // Where the process ends at once (for a heap profiler): "" (never), "start" or "end".
 std::string g_stopAt;
+bench::FigureLog g_figures;
 
 void StopHereIf(const char* point)
 {
@@ -67,82 +52,21 @@ void StopHereIf(const char* point)
     }
 }
 
-double ResidentMb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+void Record(const std::string& when) { g_figures.Record(when); }
 
-double HeapInUseMb()
-{
-    struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-struct Figure {
-    std::string when;
-    double resident, heap;
-};
-std::vector<Figure> g_figures;
-
-void Record(const std::string& when)
-{
-    g_figures.push_back({when, ResidentMb(), HeapInUseMb()});
-    std::printf("  %-44s resident %7.1f MB   heap in use %7.1f MB\n", when.c_str(), g_figures.back().resident,
-                g_figures.back().heap);
-    std::fflush(stdout);
-}
-
-class SessionMemory : public apptest::AppTest {
+class SessionMemory : public bench::SessionSteps<apptest::AppTest> {
 protected:
-    void Settle()
-    {
-        ui::PumpUntilIdle();
-        for (LONG count = 0; count < 4; ++count)
-            app->OnIdle(count);
-        host::StepClock(300);
-        ui::PumpUntilIdle();
-    }
-    void OpenResult(LONG nRin)
-    {
-        auto* result = new CReference(nRin, "");
-        Frame()->GetSearchTabWin()->OpenResult(result);
-        delete result;
-        Settle();
-    }
-    void ShowMedia(LONG nNumber)
-    {
-        CReference item(nNumber, "");
-        Frame()->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA,
-                             reinterpret_cast<LPARAM>(new CMediaDisplayRef(&item, NULL, 1)));
-        Settle();
-    }
-    void ClickMiddle(CWnd& wnd)
-    {
-        ui::AdvanceClock(1000);
-        CRect r;
-        wnd.GetClientRect(&r);
-        CPoint p = r.CenterPoint();
-        wnd.ClientToScreen(&p);
-        host::Click(p.x, p.y);
-        ui::PumpUntilIdle();
-    }
     // Home, the main menu measured once it can be driven, then its row chosen.
     void HomeAndMeasure(const char* when, int nRow, const char* stopPoint = "")
     {
         static std::string s_when, s_stopPoint;
         s_when = when;
         s_stopPoint = stopPoint;
-        apptest::RowToChoose() = nRow;
         apptest::BeforeChoosing() = [](CMainMenuWnd*) {
             Record(s_when);
             StopHereIf(s_stopPoint.c_str());
         };
-        ::SetTimer(NULL, 0, 10, apptest::ChooseRowWhenReady);
-        Frame()->GetToolbar().SendMessage(WM_COMMAND, MAKEWPARAM(CVLToolbar::btnHome, BN_CLICKED), 0);
-        Settle();
+        Home(nRow);
         apptest::BeforeChoosing() = NULL;
     }
 };
@@ -172,16 +96,8 @@ TEST_F(SessionMemory, Replay)
         OpenResult(articles[i % std::size(articles)]);
     Record(std::to_string(g_rounds) + " articles");
 
-    // Media items of every kind (the first two letters of an item's source name).
-    std::map<std::string, std::vector<LONG>> kinds;
-    for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLE_DIR) / "pictures" / "items")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const auto item = discbuilder::ParsePictureItemSource(text.str(), entry.path().filename().string());
-        kinds[entry.path().filename().string().substr(0, 2)].push_back(static_cast<LONG>(item.number));
-    }
-    for (const auto& [kind, numbers] : kinds) {
+    // Media items of every kind.
+    for (const auto& [kind, numbers] : bench::MediaItemsByKind()) {
         for (int i = 0; i < g_rounds; ++i)
             ShowMedia(numbers[static_cast<std::size_t>(i) % numbers.size()]);
         Record(std::to_string(g_rounds) + " media items of kind " + kind);
@@ -189,54 +105,26 @@ TEST_F(SessionMemory, Replay)
 
     // Searches: topics and words in turn, typed as the reader types them.
     OpenResult(1002);
-    CSearchTabWin* pane = Frame()->GetSearchTabWin();
     const char* topics[] = {"aviation", "volcano", "photosynthesis", "jazz", "printing press", "great lakes", "broadcasting"};
     const char* words[] = {"water", "jazz", "volcano", "lakes", "printing", "radio"};
     for (int i = 0; i < g_rounds; ++i) {
-        pane->ShowWindow(SW_SHOW);
         const bool wordMode = (i % 2) == 1;
-        if (wordMode != (pane->IsWordMode() != FALSE))
-            ClickMiddle(*pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
-        CEdit& field = wordMode ? pane->GetWordField(0) : pane->GetTopicField().GetEdit();
-        ClickMiddle(field);
-        field.SetWindowText("");
-        host::TypeText(wordMode ? words[(i / 2) % std::size(words)] : topics[(i / 2) % std::size(topics)]);
-        host::PressKey(VK_RETURN);
-        Settle();
+        Search(wordMode ? words[(i / 2) % std::size(words)] : topics[(i / 2) % std::size(topics)], wordMode);
     }
     Record(std::to_string(g_rounds) + " searches");
 
     // Printouts of the open article.
     OpenResult(1002);
-    for (int i = 0; i < std::max(1, g_rounds / 5); ++i) {
-        host::ClearPrintedJobs();
-        host::RunInNextModalLoop([](HWND window) {
-            auto* select = DYNAMIC_DOWNCAST(CPrintSelectWnd, CWnd::FromHandlePermanent(window));
-            if (select == nullptr)
-                return;
-            for (CWnd* button : {static_cast<CWnd*>(select->GetOption(PRINTSEL_ENTIRE_ARTICLE)),
-                                 static_cast<CWnd*>(&select->GetPrintButton())}) {
-                ui::AdvanceClock(1000);
-                CRect rect;
-                button->GetWindowRect(&rect);
-                host::Click(rect.left + 6, rect.CenterPoint().y);
-                ui::PumpUntilIdle();
-            }
-        });
-        host::AnswerCommonDialog("print", "");
-        Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_VIEW);
-        Settle();
-        EXPECT_EQ(1u, host::PrintedJobs().size()) << "printout " << i;
-    }
-    host::ClearPrintedJobs();
+    for (int i = 0; i < std::max(1, g_rounds / 5); ++i)
+        PrintArticle(i);
     Record(std::to_string(std::max(1, g_rounds / 5)) + " printouts");
 
     HomeAndMeasure("main menu at the end", apptest::kSearchTopicsRow, "end");
     host::SetPrintFolder("");
 
-    const Figure& start = g_figures.front();
-    const Figure& end = g_figures.back();
-    const Figure& home = g_figures[2];
+    const bench::Figure& start = g_figures.Front();
+    const bench::Figure& end = g_figures.Back();
+    const bench::Figure& home = g_figures[2];
     std::printf("\nresident at the end / at the start-up menu: %.2f (target 1.10 at most)\n", end.resident / start.resident);
     std::printf("resident at the end / at the first Home menu: %.2f\n", end.resident / home.resident);
     std::printf("heap in use at the end / at the first Home menu: %.2f (%.1f MB -> %.1f MB)\n", end.heap / home.heap,
@@ -244,7 +132,7 @@ TEST_F(SessionMemory, Replay)
     // What of the growth is freed memory the allocator still holds.
     malloc_trim(0);
     std::printf("resident at the end after returning the allocator's free memory: %.1f MB (%.2f of the start)\n",
-                ResidentMb(), ResidentMb() / start.resident);
+                bench::ResidentMb(), bench::ResidentMb() / start.resident);
 }
 
 }  // namespace

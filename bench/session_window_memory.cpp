@@ -32,9 +32,9 @@
 
 #include "../tests/shell/app/ScriptedOnlineAppTest.h"
 #include "MemoryComposition.h"
+#include "SessionSteps.h"
 #include "VirtualDisplay.h"
 
-#include "base/Reference.h"
 #include "base/VLMessages.h"
 #include "explore/AtlasDistanceCalculator.h"
 #include "explore/AtlasMainWin.h"
@@ -45,22 +45,15 @@
 #include "explore/TimeFrameMainWin.h"
 #include "explore/TimeMachineWnd.h"
 #include "explore/TimeStatWnd.h"
-#include "media/MediaDisplayRef.h"
 #include "online/Cloud.h"
-#include "online/PrintSelectWnd.h"
 #include "online/VLPlusMainWin.h"
-#include "search/SearchTabWin.h"
-#include "shell/VLToolbar.h"
 #include "widgets/Thumbnail.h"
 #include "widgets/VLListWindow.h"
-
-#include <PictureItemSource.h>
 
 #include <DialogDriver.h>
 
 #include <host/Input.h>
 #include <host/Presenter.h>
-#include <host/Printer.h>
 #include <host/UiScript.h>
 
 #include <commctrl.h>
@@ -71,12 +64,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -85,36 +74,10 @@ namespace fs = std::filesystem;
 bool g_window = true;
 bool g_stopAtEnd = false;
 std::unique_ptr<bench::VirtualDisplay> g_display;
+bench::FigureLog g_figures;
 
-double ResidentMb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+void Record(const std::string& when) { g_figures.Record(when); }
 
-double HeapInUseMb()
-{
-    struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-struct Figure {
-    std::string when;
-    double resident, heap;
-};
-std::vector<Figure> g_figures;
-double g_peak = 0;
-
-void Record(const std::string& when)
-{
-    g_figures.push_back({when, ResidentMb(), HeapInUseMb()});
-    g_peak = std::max(g_peak, g_figures.back().resident);
-    std::printf("  %-46s resident %7.1f MB   heap in use %7.1f MB\n", when.c_str(), g_figures.back().resident,
-                g_figures.back().heap);
-    std::fflush(stdout);
-}
 
 constexpr int kBrowseMediaRow = 1;
 constexpr int kSpotlightRow = 2;
@@ -122,11 +85,11 @@ constexpr int kAtlasRow = 4;
 constexpr int kDictionaryRow = 5;
 constexpr int kDidoDovovRow = 6;
 
-class SessionWindowMemory : public apptest::ScriptedOnlineAppTest {
+class SessionWindowMemory : public bench::SessionSteps<apptest::ScriptedOnlineAppTest> {
 protected:
     void SetUp() override
     {
-        ScriptedOnlineAppTest::SetUp();
+        SessionSteps::SetUp();
         for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
             fs::copy_file(fs::path(VL_LIBRARY_DIR) / name, Prog() / name);
         fs::create_symlink(fs::path(VL_LIBRARY_DIR) / "libbulletin.so", Prog() / "libbulletin.so");
@@ -138,57 +101,9 @@ protected:
         host::SetPrintFolder("");
         if (host::PresenterActive())
             host::StopPresenter();
-        ScriptedOnlineAppTest::TearDown();
+        SessionSteps::TearDown();
     }
 
-    // An idle round of the views and the frame, a step of the clock, and what it brings; with the
-    // window, until the presenter has shown what was drawn.
-    void Settle()
-    {
-        ui::PumpUntilIdle();
-        for (LONG count = 0; count < 4; ++count)
-            app->OnIdle(count);
-        host::StepClock(300);
-        ui::PumpUntilIdle();
-        host::WaitForPresenterFrame();
-    }
-    void OpenResult(LONG nRin)
-    {
-        auto* result = new CReference(nRin, "");
-        Frame()->GetSearchTabWin()->OpenResult(result);
-        delete result;
-        Settle();
-    }
-    void ShowMedia(LONG nNumber)
-    {
-        CReference item(nNumber, "");
-        Frame()->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA,
-                             reinterpret_cast<LPARAM>(new CMediaDisplayRef(&item, NULL, 1)));
-        Settle();
-    }
-    void ClickClient(CWnd& wnd, CPoint p)
-    {
-        ui::AdvanceClock(1000);  // no double click with the click before
-        wnd.ClientToScreen(&p);
-        host::Click(p.x, p.y);
-        ui::PumpUntilIdle();
-    }
-    void ClickMiddle(CWnd* wnd)
-    {
-        if (wnd == nullptr)
-            return;
-        CRect r;
-        wnd->GetClientRect(&r);
-        ClickClient(*wnd, r.CenterPoint());
-    }
-    // The toolbar's Home, then the main menu's row, as the reader chooses it.
-    void Home(int nRow)
-    {
-        apptest::RowToChoose() = nRow;
-        ::SetTimer(NULL, 0, 10, apptest::ChooseRowWhenReady);
-        Frame()->GetToolbar().SendMessage(WM_COMMAND, MAKEWPARAM(CVLToolbar::btnHome, BN_CLICKED), 0);
-        Settle();
-    }
     template <class View>
     View* ViewOf(int id)
     {
@@ -204,34 +119,14 @@ protected:
     void Searches()
     {
         Home(apptest::kSearchTopicsRow);
-        CSearchTabWin* pane = Frame()->GetSearchTabWin();
         const char* topics[] = {"aviation", "volcano", "jazz", "printing press"};
         const char* words[] = {"water", "jazz", "lakes", "radio"};
-        for (int i = 0; i < 8; ++i) {
-            pane->ShowWindow(SW_SHOW);
-            const bool wordMode = (i % 2) == 1;
-            if (wordMode != (pane->IsWordMode() != FALSE))
-                ClickMiddle(pane->GetDlgItem(IDC_SEARCH_WORD_MODE));
-            CEdit& field = wordMode ? pane->GetWordField(0) : pane->GetTopicField().GetEdit();
-            ClickMiddle(&field);
-            field.SetWindowText("");
-            host::TypeText(wordMode ? words[i / 2] : topics[i / 2]);
-            host::PressKey(VK_RETURN);
-            Settle();
-        }
+        for (int i = 0; i < 8; ++i)
+            Search((i % 2) == 1 ? words[i / 2] : topics[i / 2], (i % 2) == 1);
     }
     void MediaOfEveryKind()
     {
-        // The first two letters of an item's source name are its kind.
-        std::map<std::string, std::vector<LONG>> kinds;
-        for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLE_DIR) / "pictures" / "items")) {
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string name = entry.path().filename().string();
-            kinds[name.substr(0, 2)].push_back(
-                static_cast<LONG>(discbuilder::ParsePictureItemSource(text.str(), name).number));
-        }
+        const auto kinds = bench::MediaItemsByKind();
         Home(kBrowseMediaRow);
         for (const auto& [kind, numbers] : kinds)
             for (LONG number : numbers)
@@ -364,27 +259,8 @@ protected:
     {
         Home(apptest::kSearchTopicsRow);
         OpenResult(1002);
-        for (int i = 0; i < 3; ++i) {
-            host::ClearPrintedJobs();
-            host::RunInNextModalLoop([](HWND window) {
-                auto* select = DYNAMIC_DOWNCAST(CPrintSelectWnd, CWnd::FromHandlePermanent(window));
-                if (select == nullptr)
-                    return;
-                for (CWnd* button : {static_cast<CWnd*>(select->GetOption(PRINTSEL_ENTIRE_ARTICLE)),
-                                     static_cast<CWnd*>(&select->GetPrintButton())}) {
-                    ui::AdvanceClock(1000);
-                    CRect rect;
-                    button->GetWindowRect(&rect);
-                    host::Click(rect.left + 6, rect.CenterPoint().y);
-                    ui::PumpUntilIdle();
-                }
-            });
-            host::AnswerCommonDialog("print", "");
-            Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_VIEW);
-            Settle();
-            EXPECT_EQ(1u, host::PrintedJobs().size()) << "printout " << i;
-        }
-        host::ClearPrintedJobs();
+        for (int i = 0; i < 3; ++i)
+            PrintArticle(i);
     }
 
     // One round of the road; the figures after each part.
@@ -436,24 +312,24 @@ TEST_F(SessionWindowMemory, TwoRoundsOfTheSameRoad)
     std::printf("\n");
 
     Round(1);
-    const Figure end1 = g_figures.back();
+    const bench::Figure end1 = g_figures.Back();
     Round(2);
-    const Figure end2 = g_figures.back();
+    const bench::Figure end2 = g_figures.Back();
     if (g_stopAtEnd) {
         std::fflush(stdout);
         _exit(0);
     }
 
-    const Figure& start = g_figures[g_window ? 2 : 1];  // the frame with the search pane
+    const bench::Figure& start = g_figures[g_window ? 2 : 1];  // the frame with the search pane
     std::printf("\n%s\n", g_window ? "With the window (presenter on Xvfb)" : "Headless");
     std::printf("round 1: resident %.1f -> %.1f MB, heap in use %.1f -> %.1f MB\n", start.resident, end1.resident,
                 start.heap, end1.heap);
     std::printf("round 2 / round 1 end, resident: %.3f (target below 1.10)\n", end2.resident / end1.resident);
     std::printf("round 2 / round 1 end, heap in use: %.3f (%.1f MB -> %.1f MB)\n", end2.heap / end1.heap, end1.heap,
                 end2.heap);
-    std::printf("highest resident of the session: %.1f MB (target below 100 MB)\n", g_peak);
+    std::printf("highest resident of the session: %.1f MB (target below 100 MB)\n", g_figures.Peak());
     malloc_trim(0);
-    std::printf("resident at the end after returning the allocator's free memory: %.1f MB\n", ResidentMb());
+    std::printf("resident at the end after returning the allocator's free memory: %.1f MB\n", bench::ResidentMb());
     bench::PrintResidentComposition(getpid(), "\nThis process at the end");
 }
 

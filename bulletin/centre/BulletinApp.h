@@ -15,7 +15,6 @@ public:
     CPortix* GetPortix() const { return m_pPortix; }
     BOOL IsInitialized() const { return m_bInitialized; }
     BOOL WasConnected() const { return m_bWasConnected; }
-    BOOL WeDialed() const { return m_bWeDialed; }
     void SetWeDialed(BOOL bDialed) { m_bWeDialed = bDialed; }
 
     // The engine's answers to IsConnected that mean a connection is up.

@@ -10,8 +10,6 @@ class CMessageViewDlg : public CDialog {
 public:
     explicit CMessageViewDlg(const CString& strText, CWnd* pParent = NULL);
 
-    CRichEditCtrl& GetTextControl() { return m_text; }
-
 protected:
     BOOL OnInitDialog() override;
     afx_msg void OnSize(UINT nType, int cx, int cy);

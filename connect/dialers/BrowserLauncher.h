@@ -25,8 +25,6 @@ public:
     // Lets the remembered browser run on; only its handles are closed (at unload).
     void Forget();
 
-    DWORD RememberedThreadId() const { return m_dwThreadId; }
-
 private:
     HANDLE m_hProcess = NULL;
     HANDLE m_hThread = NULL;

@@ -27,7 +27,6 @@ public:
     BOOL Dial(LPCSTR pszEntry, LPCSTR pszUser, LPCSTR pszPassword);
     // Hangs up the handle, if there is one, and forgets it.
     void HangUp();
-    BOOL HasHandle() const { return m_hConnection != 0; }
 
 private:
     HRASCONN m_hConnection = 0;

@@ -8,8 +8,8 @@
 
 #include "article/ArticleDocument.h"
 #include "article/ArticleSection.h"
+#include "article/HiliteRecordSet.h"
 #include "base/AppHost.h"
-#include "base/HiliteRecordSet.h"
 #include "base/Reference.h"
 
 #include <algorithm>

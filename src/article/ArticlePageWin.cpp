@@ -2,8 +2,8 @@
 #include "article/ArticlePrinter.h"
 
 #include "article/ArticleDocument.h"
+#include "article/HiliteRecordSet.h"
 #include "base/AppServices.h"
-#include "base/HiliteRecordSet.h"
 #include "base/PostedObject.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"

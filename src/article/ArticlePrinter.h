@@ -61,7 +61,6 @@ public:
     // The job's geometry (valid during a job; tests read it after one).
     int GetLineHeight() const { return m_nLineHeight; }
     int GetLinesPerPage() const { return m_nLinesPerPage; }
-    const PageLine& GetBufferLine(int i) const { return m_aLines[i]; }
 
 protected:
     // The printer DC the reader chose (NULL: cancelled).

@@ -36,7 +36,6 @@ public:
 
     // A new view over run n, kept as the current run (the previous one is deleted).
     CParagraphRun* GetRun(int n);
-    CParagraphRun* GetCurrentRun() const { return m_pRun; }
 
     int GetRunCount() const;
     int GetShortListCount() const;  // style table entries
@@ -46,7 +45,6 @@ public:
 
     int GetIndex() const { return m_nSection; }
     int GetFormatYear() const { return m_nFormatYear; }
-    LPBYTE GetHeader() const { return m_pHeader; }
     LPBYTE GetText() const { return m_pCursor->pText; }
     DWORD GetTextLength() const;
     LPBYTE GetStyleTable() const { return m_pShortList; }

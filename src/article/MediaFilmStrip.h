@@ -57,9 +57,6 @@ public:
     int GetThumbnailCount() const;
     // The document whose media the strip shows (borrowed), NULL when none.
     CArticleDocument* GetDocument() const { return m_pDocument; }
-    BOOL IsScrollUpHeld() const { return m_bScrollUpHeld; }
-    BOOL IsScrollDownHeld() const { return m_bScrollDownHeld; }
-    UINT_PTR GetRepeatTimer() const { return m_nRepeatTimer; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

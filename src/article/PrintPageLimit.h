@@ -9,7 +9,6 @@ class CPrintPageLimit {
 public:
     CPrintPageLimit();
 
-    BOOL IsOn() const { return m_bOn; }
     int GetLimit() const { return m_nLimit; }
     // Articles: TRUE when a job that has printed nPages must stop (at most max(MP, 1) pages).
     BOOL Reached(int nPages) const { return m_bOn && nPages >= m_nLimit; }

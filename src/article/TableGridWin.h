@@ -62,7 +62,6 @@ public:
     // Ready (set up for a table) and locked (mouse ignored).
     BOOL IsReady() const { return m_bReady; }
     void SetReady(BOOL bReady) { m_bReady = bReady; }
-    BOOL IsLocked() const { return m_bLocked; }
     void Unlock() { m_bLocked = FALSE; }
 
     // The link text of a link entry: "vl://%.6u" for the article, "vl://%.6u(%d)" for a section,

@@ -105,9 +105,6 @@ public:
     CRollOverButton* GetButton(int nId);
     BOOL IsStickyButtonShown() const { return m_bStickyShown; }
     BOOL AreFootnotesHidden() const { return m_bFootnotesHidden; }
-    BOOL IsBusy() const { return m_bBusy; }
-    int GetLeftMargin() const { return m_nLeftMargin; }
-    COLORREF GetBkColorValue() const { return m_crBackground; }
     void SetCurrentBkColor(COLORREF crColor) { m_crBackground = crColor; }
 
 protected:

@@ -46,8 +46,6 @@ public:
     void PrintFootnotes(CDC* pDC);
 
     int GetLinesPerPage() const { return m_nLinesPerPage; }
-    int GetBodyLinesPerPage() const { return m_nBodyPerPage; }
-    int GetPageCount() const { return m_nPages; }
 
 protected:
     // The printer DC the reader chose (NULL: cancelled or no printer); bCancelled tells which.

@@ -6,8 +6,8 @@
 //
 // A reference made from a bare RIN is placed through the search engine's ROM_LINK table. The
 // references of the online service, mini articles and the subject index are subclasses (in
-// OnlineReference.h and TPReference.h; keyword hits in search/KWReference.h); the factory that
-// makes the right one from a RIN is in ReferenceFactory.h.
+// OnlineReference.h, search/TPReference.h and, for keyword hits, search/KWReference.h); the
+// factory that makes the right one from a RIN is in ReferenceFactory.h.
 #pragma once
 
 #include <afx.h>

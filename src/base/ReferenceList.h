@@ -86,7 +86,6 @@ public:
     // hits. Lists that are one another merge as Merge does.
     void MergeTaking(CReferenceList* pFirst, CReferenceList* pSecond);
 
-    BOOL GetKeepHeadings() const { return m_bKeepHeadings; }
     void SetKeepHeadings(BOOL bKeep) { m_bKeepHeadings = bKeep; }
 
 private:

@@ -134,7 +134,6 @@ public:
     CAtlasDistCalcEditBox& GetEdit(int nPlace) { return nPlace == 2 ? m_wndEdit2 : m_wndEdit1; }
     CAtlasTreeControl* GetList(int nPlace) const { return m_pLists[nPlace == 2 ? 1 : 0]; }
     CAtlasDistCalcVirtualList* GetData(int nPlace) const { return m_pData[nPlace == 2 ? 1 : 0]; }
-    CGlobe& GetGlobe() { return m_globe; }
     const CRect& GetGlobeRect() const { return m_rcGlobe; }
     const CRect& GetOuterRect() const { return m_rcOuter; }
     CRollOverButton* GetButton(UINT nId) const;

@@ -148,11 +148,6 @@ BOOL CAtlasMainWin::Create(CWnd* pParent, const RECT& rect)
 
 // ---- the layout's rules ----
 
-int CAtlasMainWin::IntroFontHeight(int nClass)
-{
-    return kIntroFont[ClassIndex(nClass)];
-}
-
 CRect CAtlasMainWin::PlacePicture(const CRect& rcClient, int nMapTop, CSize sizePicture, BOOL bFlatMap,
                                   int nPanelRight)
 {

@@ -122,11 +122,8 @@ public:
     }
     // Where the map's title is drawn (maps other than the flat map; empty without a title).
     const CRect& GetTitleRect() const { return m_rcTitle; }
-    int GetScreenClass() const { return m_nScreenClass; }
 
     // ---- the layout's rules (client coordinates) ----
-    // The introduction's font height by screen class.
-    static int IntroFontHeight(int nClass);
     // Where the picture goes: its size within the space below the map-area top, centred
     // vertically in the space. The flat map is centred. Another map is centred too when that
     // keeps it clear of the panels' column at the left (Map Search, the pad: up to nPanelRight);
@@ -145,7 +142,6 @@ public:
     // empty); nPadWidth the width of the control pad when the pad shows on the flat map (else 0).
     static CRect PlaceMapSearch(const CRect& rcClient, int nRowBottom, int nClass, const CRect& rcRemembered,
                                 const CRect& rcCurrent, int nPadWidth);
-
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

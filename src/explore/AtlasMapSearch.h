@@ -64,7 +64,6 @@ public:
     CAtlasVirtualList* GetData() const { return m_pData; }
     BOOL IsTypingTimerSet() const { return m_nTimer != 0; }
     BOOL AreFilesOpen() const { return m_bFilesOpen; }
-    const CRect& GetTreeFrame() const { return m_rectTree; }
 
     // The panel's ground is white (its client area); its further colour is palette index 11.
     COLORREF GetAccentColor() override { return 0x0100000B; }

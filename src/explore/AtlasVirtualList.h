@@ -39,12 +39,6 @@ public:
     LPCSTR GetCode() const { return m_szCode; }
     LPCSTR GetSecondCode() const { return m_szSecondCode; }
     long GetMapNumber() const { return m_nMapNumber; }
-    long GetHitSection() const { return m_nHitSection; }
-    long GetHitOffset() const { return m_nHitOffset; }
-    long GetHitLength() const { return m_nHitLength; }
-    const CString& GetPlaceName() const { return m_strName; }
-    LPCSTR GetLatitudeText() const { return m_szLatitude; }
-    LPCSTR GetLongitudeText() const { return m_szLongitude; }
 
 protected:
     // bDistances: the distance calculator's layout (latitude and longitude before the name),

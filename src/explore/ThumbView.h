@@ -69,7 +69,6 @@ public:
     // The area of the client (unscrolled) that no cell may cover, or an empty one; off the
     // welcome page the cells are placed again and move at once.
     void SetKeepClear(const CRect& rect);
-    const CRect& GetKeepClear() const { return m_rcKeepClear; }
 
     BOOL IsWelcome() const { return m_bWelcome; }
     const std::vector<Cell>& GetMediaCells() const { return m_media; }

@@ -23,7 +23,6 @@ public:
     const CString& GetText() const { return m_strText; }
     // Whether the face draws its drop-down picture (it does at first).
     void ShowDropPicture(BOOL bShow);
-    BOOL ShowsDropPicture() const { return m_bDropPicture; }
 
     static const char s_szClassName[];
 

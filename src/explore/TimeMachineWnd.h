@@ -122,13 +122,10 @@ public:
     CTimeFrameChoiceWnd& GetCategoryFace() { return m_wndCategoryFace; }
     CTimeFrameChoiceWnd& GetEraFace() { return m_wndEraFace; }
     CDibButton* GetButton(UINT nID);
-    int GetSpanIndex() const { return m_nSpanIndex; }
     BOOL IsAutoRepeat() const { return m_bAutoRepeat; }
-    int GetRepeatCount() const { return m_nRepeatCount; }
     const CRect& GetUpArrowRect() const { return m_rcUp; }
     const CRect& GetDownArrowRect() const { return m_rcDown; }
     const CString& GetLastQuery() const { return m_strLastQuery; }
-    BOOL IsFromHistory() const { return m_bFromHistory; }
     // Fills the era list from the eras table ("None Selected", then every era).
     void FillEraList();
 

@@ -26,7 +26,6 @@ public:
     void PlaceCurrentList();
 
     CVLVListWnd* GetCurrentList() const { return m_pCurrentList; }
-    CVLVirtualData* GetOwnData() const { return m_pOwnData; }
     // The title of the current row ("" when none).
     CString GetCurrentTitle() const;
 

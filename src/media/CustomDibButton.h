@@ -21,9 +21,7 @@ public:
     BOOL SetPosition(int x, int y, int cx, int cy, UINT nFlags);
     // The picture the button shows (bOwned: the button deletes it).
     void SetImage(CDib* pImage, BOOL bOwned);
-    CDib* GetImage() const { return m_pImage; }
     CRect GetKeptRect() const { return CRect(m_x, m_y, m_x + m_cx, m_y + m_cy); }
-    UINT GetPositionFlags() const { return m_nFlags; }
 
     // The button's size (the picture's, or 0 without one).
     virtual int GetButtonWidth();

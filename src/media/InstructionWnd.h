@@ -49,8 +49,6 @@ public:
     CMiniArtThumb* GetTextBox() const { return m_pTextBox; }
     // The tab button of a page command, or NULL.
     CDibButton* GetTabButton(UINT nCommand) const;
-    const CRect& GetTextArea() const { return m_rectText; }
-    const CRect& GetTabArea() const { return m_rectTabs; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

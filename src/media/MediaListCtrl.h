@@ -70,9 +70,7 @@ public:
     BOOL IsAtEnd() const { return m_nOffset >= rowHeight * m_nItemCount; }
     BOOL IsRolling() const { return m_nTimerId != 0; }
     int GetPending() const { return m_nRemainingSlide; }
-    BOOL GetClickToggle() const { return m_bClickToggle; }
     CDibButton* GetRollButton() const { return m_pRollButton; }
-    int GetRollButtonWidth() const { return m_nButtonWidth; }
     int GetRollButtonHeight() const { return m_nButtonHeight; }
     int GetColumnWidth() const;
     // Moves the thumbnails by dy pixels (negative: up) and changes the offset by -dy.

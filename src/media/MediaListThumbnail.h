@@ -48,10 +48,6 @@ public:
     DWORD GetItemValue() const { return m_dwItemValue; }
     int GetIndex() const { return m_nIndex; }
     BOOL IsHover() const { return m_bHover; }
-    // The composed images (empty until the window is created).
-    CBitmap& GetNormalImage() { return m_bmNormal; }
-    CBitmap& GetPressedImage() { return m_bmPressed; }
-    CBitmap& GetHoverImage() { return m_bmHover; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

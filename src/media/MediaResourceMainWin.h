@@ -91,7 +91,6 @@ public:
     CMediaDisplayRef* GetDisplayRef() const { return m_pDisplayRef; }
     CGrfPictureWin* GetPictureWin() const { return m_pPictureWin; }
     CGrfQTWin* GetMovieWin() const { return m_pMovieWin; }
-    CQTAudioWin* GetSoundWin() const { return m_pSoundWin; }
     CEmbeddedSimHolder* GetSimHolder() const { return m_pSimHolder; }
     CPhotoWin* GetPhotoWin() const { return m_pPhotoWin; }
     CMediaListTabWin* GetListTab() const { return m_pListTab; }
@@ -102,14 +101,10 @@ public:
     CRollOverButton* GetButton(UINT nID) const;
     // The caption shows: its line under the media, or its panel.
     BOOL IsCaptionShown() const { return m_bCaptionShown; }
-    CReferenceList* GetGroupList() const { return m_pGroupList; }
     CReferenceList* GetOverlayList() const { return m_pOverlayList; }
     MediaDisplayKind GetDisplayKind() const { return m_nDisplay; }
     const CRect& GetMediaRect() const { return m_rcMedia; }
     const CString& GetTitle() const { return m_strTitle; }
-    const CString& GetSoundPath() const { return m_strSoundPath; }
-    int GetTitleTenths() const { return m_nTitleTenths; }
-    int GetTitleMode() const { return m_nTitleMode; }
     BOOL IsFirstView() const { return m_bFirstView; }
     BOOL IsListShown() const { return m_bListShown; }
     BOOL IsEnlarged() const { return m_bEnlarged; }

@@ -33,10 +33,7 @@ public:
     // two edits; note mode when the window has a parent of its own, else list mode.
     BOOL CreateControls() override;
 
-    BOOL IsListMode() const { return m_bListMode; }
     CVLListWindow& GetList() { return m_list; }
-    CEdit& GetTitleEdit() { return m_editTitle; }
-    CEdit& GetTextEdit() { return m_editText; }
     CDibButton& GetButton(UINT nID);
 
 protected:

@@ -2,9 +2,9 @@
 
 #include "base/DataFolders.h"
 #include "base/Rin.h"
-#include "base/TextFile.h"
 #include "online/Cloud.h"
 #include "online/DownloadName.h"
+#include "online/TextFile.h"
 
 #include <afxwin.h>
 

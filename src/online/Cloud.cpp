@@ -3,7 +3,6 @@
 #include "base/AppServices.h"
 #include "base/DataFolders.h"
 #include "base/OnlineReference.h"
-#include "base/TextFile.h"
 #include "base/Rin.h"
 #include "common/CheckedText.h"
 #include "online/ConnectionStatusText.h"
@@ -12,6 +11,7 @@
 #include "online/GetObjectToken.h"
 #include "online/IdentifyToken.h"
 #include "online/ModalStopWnd.h"
+#include "online/TextFile.h"
 #include "online/UpdateProcessStatus.h"
 #include "online/OnlineConfigDlg.h"
 

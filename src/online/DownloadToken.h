@@ -40,7 +40,6 @@ public:
     BOOL HasMessages() const { return m_bMessages; }
     int GetTotal() const { return m_nTotal; }
     int GetReceived() const { return m_nReceived; }
-    int GetSequence() const { return m_nSequence; }
     // "STAN" while the token lives.
     BOOL IsAlive() const;
 

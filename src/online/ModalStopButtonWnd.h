@@ -23,7 +23,6 @@ public:
     BOOL Create(CModalStopWnd* pOwner, const CRect& rect, UINT nNormal, UINT nPressed, UINT nHighlighted);
 
     int GetDrawnState() const { return m_nState; }
-    BOOL IsPressed() const { return m_bPressed; }
 
 protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

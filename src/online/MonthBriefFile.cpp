@@ -1,7 +1,7 @@
 #include "online/MonthBriefFile.h"
 
-#include "base/TextFile.h"
 #include "online/DownloadName.h"
+#include "online/TextFile.h"
 
 #include <cstdio>
 

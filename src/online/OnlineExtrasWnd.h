@@ -39,7 +39,6 @@ public:
     // The outline as printed: each heading (level 0) followed by its items (level 1).
     std::vector<PrintListLine> GetPrintRows();
 
-    LONG GetRin() const { return m_nRin; }
     // Headings and items listed.
     int GetRowCount() const { return m_nRowCount; }
 

@@ -28,11 +28,6 @@ UINT OnlineLibraryChildWnd::GetLoadMessage() const
     return g_nOnlineLibraryLoadTopicList;
 }
 
-LPCSTR OnlineLibraryChildWnd::CategoryName(int nIndex)
-{
-    return nIndex >= 0 && nIndex < categoryCount ? s_categoryNames[nIndex] : "";
-}
-
 LPCSTR OnlineLibraryChildWnd::CategoryCode(int nIndex)
 {
     return nIndex >= 1 && nIndex < categoryCount ? g_flagCategories[nIndex - 1].lpszCode : "";

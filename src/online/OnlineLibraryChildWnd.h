@@ -15,8 +15,7 @@ public:
     ~OnlineLibraryChildWnd() override;
 
     UINT GetLoadMessage() const override;
-    // The names of the choice box (index 0 "All Categories") and their codes (none for index 0).
-    static LPCSTR CategoryName(int nIndex);
+    // The codes of the choice box's categories (none for index 0, "All Categories").
     static LPCSTR CategoryCode(int nIndex);
 
 protected:

@@ -2,9 +2,9 @@
 
 #include "base/AppDatabase.h"
 #include "base/FlagSet.h"
-#include "base/OurCenturyListSet.h"
 #include "base/XRecordset.h"
 #include "online/OnlineMessages.h"
+#include "online/OurCenturyListSet.h"
 
 IMPLEMENT_DYNAMIC(OurCenturyChildWnd, COnlineListPane)
 

@@ -1,9 +1,9 @@
 #include "online/UpdateManifest.h"
 
-#include "base/TextFile.h"
 #include "common/CheckedText.h"
 #include "online/DownloadName.h"
 #include "online/ModalStopWnd.h"
+#include "online/TextFile.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -26,10 +26,7 @@ public:
     // The time-remaining part of GetText ("1 minute remaining"); empty without an estimate.
     CString GetRemainingText(long lCurrent) const;
 
-    int GetFilesTotal() const { return m_nFilesTotal; }
-    long GetBytesTotal() const { return m_lBytesTotal; }
     int GetFilesDone() const { return m_nFilesDone; }
-    long GetBytesDone() const { return m_lBytesDone; }
 
 private:
     // Seconds since the start (0 when the clock went back).

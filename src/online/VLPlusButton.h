@@ -28,8 +28,7 @@ public:
 
     // The online state last reported (1 off line, 2 connected, 3 downloading).
     int GetOnlineState() const { return m_nState; }
-    // The frame drawn next and the timer's ticks so far.
-    int GetFrameIndex() const { return m_nFrame; }
+    // The timer's ticks so far.
     int GetTickCount() const { return m_nTicks; }
     BOOL IsAnimating() const { return m_bTimerRunning; }
     // Where the last frame came from in its strip and where it went (empty when none yet).

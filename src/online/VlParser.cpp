@@ -1,9 +1,9 @@
 #include "online/VlParser.h"
 
 #include "base/AppDatabase.h"
-#include "base/TextFile.h"
 #include "base/XRecordset.h"
 #include "online/ModalStopWnd.h"
+#include "online/TextFile.h"
 #include "online/UpdateProcessStatus.h"
 
 #include <crtext.h>

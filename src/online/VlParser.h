@@ -59,7 +59,6 @@ public:
     virtual void OpenSideRecordsets() = 0;
     virtual void CloseSideRecordsets() = 0;
     virtual BOOL HandlesOtherLines() = 0;
-    virtual BOOL IsCommentLine() = 0;
 
     // Checks the current record before it is applied: FALSE rolls the whole file back as
     // damaged. Every record is valid here.
@@ -70,9 +69,6 @@ public:
     virtual void EndFile();
     // Tells the reader that the file (m_strIncrementName) is damaged. Nothing here.
     virtual void ReportDamaged();
-
-    // The name part and extension of the file last given to Apply.
-    const CString& GetIncrementName() const { return m_strIncrementName; }
 
 protected:
     // On pDatabase (NULL: the application's database).

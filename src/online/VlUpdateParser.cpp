@@ -2,10 +2,10 @@
 
 #include "base/FlagSet.h"
 #include "base/JustLookingRandomSet.h"
-#include "base/OurCenturyListSet.h"
-#include "base/SystemSet.h"
+#include "online/OurCenturyListSet.h"
 #include "base/VLAppRecords.h"
 #include "online/ModalStopWnd.h"
+#include "online/SystemSet.h"
 
 #include <afxwin.h>
 
@@ -267,8 +267,6 @@ void VlUpdateParser::CloseSideRecordsets()
 }
 
 BOOL VlUpdateParser::HandlesOtherLines() { return FALSE; }
-
-BOOL VlUpdateParser::IsCommentLine() { return m_strLine.GetLength() >= 1 && m_strLine[0] == ';'; }
 
 BOOL VlUpdateParser::IsValidRecord()
 {

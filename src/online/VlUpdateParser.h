@@ -45,7 +45,6 @@ public:
     void OpenSideRecordsets() override;
     void CloseSideRecordsets() override;
     BOOL HandlesOtherLines() override;
-    BOOL IsCommentLine() override;
 
     // An add line: ten fields; identifier "yb", "sy" or "ma" (OC, OL) or "ws" (WS) and six
     // digits; title 1-255 characters; year one to four digits (OC, OL) or an absolute http or

@@ -103,16 +103,12 @@ public:
     static CString HeadwordOf(const CString& strLine, BOOL bWordList);
 
     // Reading state.
-    __int64 GetFileLength() const { return m_llFileLength; }
     __int64 GetBufferOffset() const { return m_llBufferOffset; }
     __int64 GetCurrentOffset() const { return m_llBufferOffset + m_nCurrent; }
-    int GetBytesInBuffer() const { return m_nBytes; }
     // The byte under the reader (0x1A past the data).
     BYTE Current() const;
-    BOOL IsEndReached() const { return m_bEndReached; }
     BOOL IsAtEnd() const { return m_bAtEnd; }
     void SetAtEnd(BOOL bAtEnd) { m_bAtEnd = bAtEnd; }
-    BOOL IsBackward() const { return m_bBackward; }
     void SetBackward(BOOL bBackward) { m_bBackward = bBackward; }
     __int64 GetEntryStart() const { return m_llEntryStart; }
     // Where the current entry lies on a scroll bar of 0..nRange: in proportion to its place in

@@ -67,9 +67,6 @@ public:
     // -1, 0 or 1: the word against master entry i (0 when the entry's stored text is a prefix
     // of the word, or when the word is the whole first word of the text).
     int CompareMasterEntry(const char* pszWord, int nEntry) const;
-    // The blocks of the last pass: the first and the last read.
-    int GetFirstBlock() const { return m_nFirstBlock; }
-    int GetLastBlock() const { return m_nLastBlock; }
 
 private:
     void OpenIndexes();

@@ -47,7 +47,6 @@ public:
     CReferenceList* FlattenTopicResults(CReferenceList* pTopics);
 
     CTopicEngine* GetTopicEngine() const { return m_pTopicEngine; }
-    CWordEngine* GetWordEngine() const { return m_pWordEngine; }
     BOOL IsSearching() const { return m_bSearching; }
 
 private:

@@ -47,7 +47,6 @@ public:
         std::vector<std::string> suggestions;
     };
     const std::vector<Misspelt>& GetMisspelt() const { return m_misspelt; }
-    const CString& GetQuery() const { return m_strQuery; }
     int GetCurrent() const { return m_nCurrent; }
     const CString& GetLabel() const { return m_strLabel; }
 

@@ -9,7 +9,7 @@
 #include "base/RomFile.h"
 #include "base/RomLinkTable.h"
 #include "base/ShowMessage.h"
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include <afxwin.h>
 

@@ -3,7 +3,7 @@
 #include "search/SubjectIndex.h"
 
 #include "base/ReferenceList.h"
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 CTopicEngine::CTopicEngine() : m_bOpened(FALSE)
 {

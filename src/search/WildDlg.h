@@ -36,7 +36,6 @@ public:
 
     BOOL CreateControls() override;
 
-    CWildListWin* GetWordList() { return m_pList; }
     CDibButton* GetOKButton() { return m_pOK; }
     CDibButton* GetCancelButton() { return m_pCancel; }
 

@@ -59,7 +59,6 @@ public:
     // folder, which carries it). FALSE when the keyword index does not open, or after the message
     // "Cannot open TITLELNK.DAT" (the engine then counts as opened, without titles).
     BOOL Open();
-    BOOL IsOpened() const { return m_bOpened; }
 
     // Runs the query (with bCheck, through the checked query of the keyword index) and appends a
     // keyword reference per ranked article, best first, then the parts whose article did not rank.
@@ -82,12 +81,8 @@ public:
     // The parent article number (0 after the message "Cannot read TITLELNK.DAT").
     LONG GetParentNumber(WORD wArticle);
 
-    // Of the last search that ranked something: articles seen and hits counted.
+    // Of the last search that ranked something: the articles seen.
     LONG GetArticlesSeen() const { return m_nArticlesSeen; }
-    LONG GetTotalHits() const { return m_nTotalHits; }
-    // The tables of the last search, for the tests.
-    const std::vector<RankedEntry>& GetRanking() const { return m_ranking; }
-    const std::vector<RankedEntry>& GetOverflow() const { return m_overflow; }
 
 private:
     // The keyword index's query: the checked query (wildcard confirmation) or the plain one.

@@ -111,7 +111,6 @@ public:
     BOOL IsFadedOut() const { return m_bFadedOut; }
     BOOL IsAnimating() const { return m_bAnimating; }
     BOOL GetShowReminder() const { return m_bShowReminder; }
-    void SetShowReminder(BOOL bShow) { m_bShowReminder = bShow; }
     int GetMonthsSinceUpdate() const { return m_nMonths; }
     CRect GetButtonRect(int nRow) const { return m_rows[nRow].rect; }
     CMenuPaletteDib* GetBackground() { return m_pBackground; }

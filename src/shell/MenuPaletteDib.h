@@ -48,11 +48,8 @@ public:
 
     // The picture's own palette (made for palette displays; empty otherwise).
     CPalette* GetPalette() { return &m_palette; }
-    BOOL IsFadingOut() const { return m_bFadingOut; }
     // The true colours kept while the palette shows black (the first 236 entries).
     const PALETTEENTRY* GetSavedPalette() const { return m_savedPalette; }
-    // The colour table kept while the DIB's own holds other values.
-    const RGBQUAD* GetSavedColorTable() const { return m_savedColorTable; }
 
 private:
     // Device depth decides: above 8 bits, the colour table is saved and blacked; else the own

@@ -19,7 +19,6 @@ public:
     int CheckAndShow();
     // Shows the notice centred, with the owner disabled, until OK; returns 1.
     int DoModal();
-    BOOL GetDisplayAgain() const { return m_bDisplayAgain; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

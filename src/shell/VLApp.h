@@ -70,7 +70,6 @@ public:
     int GetIdlePhase() const { return m_nIdlePhase; }
     LONG GetIdleCount() const { return m_nIdleCount; }
     CVeltraApplication* GetAutomationObject() const { return m_pAutomation; }
-    DWORD GetAutomationRegistration() const { return m_dwRegister; }
     CString m_strSuiteMenuCommand;
 
 private:

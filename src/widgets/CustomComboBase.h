@@ -24,7 +24,6 @@ public:
     const CString& GetShownText() const { return m_strText; }
     int GetSelectedRow() const { return m_nSelected; }
     int GetArrowWidth() const { return m_nArrowWidth; }
-    CFont& GetFieldFont() { return m_font; }
     // Whether the drop list is up.
     BOOL IsListShown();
     // The height of one list row in the field's font: tmHeight + tmExternalLeading.

@@ -22,7 +22,6 @@ public:
 
     const CString& GetText() const { return m_strText; }
     const CRect& GetTipRect() const { return m_rect; }
-    CWnd* GetAnchor() const { return m_pAnchor; }
 
     // The program-wide tip size (the largest so far) and the number of tip windows alive.
     static CSize GetLargestSize();

@@ -20,7 +20,6 @@ public:
 
     // The record set the rows come from (not owned); the window is emptied.
     void SetRecordset(CVLRecordset* pRecordset);
-    CVLRecordset* GetRecordset() const { return m_pRecordset; }
 
     long GetCount() override;
     BOOL GetItem(TVITEM* pItem) override;

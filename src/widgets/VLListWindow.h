@@ -11,7 +11,7 @@
 //   TVN_SELCHANGED  another row became the selected one
 #pragma once
 
-#include "base/TreeData.h"
+#include "widgets/TreeData.h"
 #include "widgets/VLListCtrl.h"
 
 #include <unordered_map>
@@ -81,7 +81,6 @@ public:
 
     void SetToggleOnDoubleClick(BOOL bToggle) { m_bToggleOnDblClk = bToggle; }
     void SetRowFontSize(int nTenths) { m_nFontSize = nTenths; }
-    void SetIndent(int nPixels) { m_nIndent = nPixels; }
     CTreeData& GetTree() { return m_root; }
 
 protected:

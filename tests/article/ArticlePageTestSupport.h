@@ -7,8 +7,8 @@
 
 #include "article/ArticlePageWin.h"
 #include "article/ArticleSection.h"
+#include "article/HiliteRecordSet.h"
 #include "base/AppServices.h"
-#include "base/HiliteRecordSet.h"
 #include "base/HitList.h"
 #include "base/Reference.h"
 #include "base/ReferenceFactory.h"

@@ -9,10 +9,10 @@
 #include "article/ArticleOutlineTabWin.h"
 #include "article/ArticlePageWin.h"
 #include "article/ArticlePrinter.h"
+#include "article/HiliteRecordSet.h"
 #include "article/RelatedArticlesTabWin.h"
 #include "base/AppHost.h"
 #include "base/DataFolders.h"
-#include "base/HiliteRecordSet.h"
 #include "base/VLMessages.h"
 
 #include <GifWriter.h>

@@ -3,7 +3,7 @@
 #include "ArticleViewTestSupport.h"
 
 #include "article/ArticlePageWin.h"
-#include "base/HiliteRecordSet.h"
+#include "article/HiliteRecordSet.h"
 #include "base/StickyRecordSet.h"
 #include "media/StickyNoteDlg.h"
 

@@ -3,6 +3,7 @@
 // the recent-articles list in the profile, the update article's name and file, saving and
 // copying, the title's fit, the pane buttons, and screenshots at the three screen classes.
 #include "ArticleViewTestSupport.h"
+#include "FindWindowDriver.h"
 
 #include "article/ClearWin.h"
 #include "base/OnlineReference.h"
@@ -563,16 +564,7 @@ TEST_F(ArticleViewTest, FindWindowGivesTheKeysBackToThePage)
             hit->SetData(HitsAt(0));
             return hit;
         });
-        host::RunInNextModalLoop([&](HWND) {
-            EXPECT_EQ(find.GetWordField().GetSafeHwnd(), ::GetFocus());
-            if (*c.word != '\0') {
-                host::TypeText(c.word);
-                host::PressKey(VK_RETURN);
-            } else {
-                host::PressKey(VK_ESCAPE);
-            }
-        });
-        ASSERT_EQ(c.expected, find.RunTabDialog());
+        ASSERT_EQ(c.expected, RunFindWindow(find, c.word));
         if (CReference* hits = find.TakeHitReference()) {
             ASSERT_TRUE(view->PostMessage(VLM_OPEN_WINDOW, 1, reinterpret_cast<LPARAM>(hits)));
         }

@@ -4,12 +4,9 @@
 // stopping them all, the globe's turn one degree at a time (a second turn meanwhile, the panel
 // going away, a quit), restoring the places from a saved block, and screenshots at the three
 // screen classes with two places chosen.
-#include "MediaTestSupport.h"
+#include "AtlasTestSupport.h"
 
-#include "base/HitList.h"
-#include "base/VLMessages.h"
 #include "explore/AtlasDistanceCalculator.h"
-#include "explore/AtlasShared.h"
 #include "explore/AtlasTreeControl.h"
 #include "explore/AtlasVirtualList.h"
 #include "widgets/RollOverButton.h"
@@ -33,40 +30,7 @@ namespace {
 
 using discbuilder::AtlasPlace;
 
-struct Opened {
-    WPARAM view = 0;
-    LONG number = 0;
-    UINT section = 0, offset = 0, length = 0;
-    int hits = 0;
-};
-
-class CRecordingTop : public CWnd {
-public:
-    std::vector<Opened> opened;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != VLM_OPEN_WINDOW)
-            return CWnd::WindowProc(message, wParam, lParam);
-        std::unique_ptr<CReference> pRef(reinterpret_cast<CReference*>(lParam));
-        Opened o;
-        o.view = wParam;
-        if (pRef != NULL) {
-            o.number = pRef->GetNumber();
-            if (auto* pHits = DYNAMIC_DOWNCAST(CHitList, pRef->GetData()); pHits != NULL) {
-                o.hits = pHits->GetCount();
-                if (CHitPosition* pFirst = pHits->GetFirst()) {
-                    o.section = pFirst->GetSection();
-                    o.offset = pFirst->GetOffset();
-                    o.length = pFirst->GetLength();
-                }
-            }
-        }
-        opened.push_back(o);
-        return 1;
-    }
-};
+using explore_test::Opened;
 
 // Records every degree of a turn: the rotation reached and whether the step came while a
 // message of the test's was being handled (a turn nested in another).
@@ -118,14 +82,8 @@ std::vector<AtlasPlace> Places()
     };
 }
 
-class AtlasDistanceCalculatorTest : public media_test::MediaTest {
+class AtlasDistanceCalculatorTest : public explore_test::AtlasPanelTest {
 protected:
-    void SetUp() override
-    {
-        MediaTest::SetUp();
-        CAtlasShared::Reset();
-        UseScreenClass(0);
-    }
     void TearDown() override
     {
         m_calc.reset();
@@ -133,27 +91,7 @@ protected:
             m_callback.DestroyWindow();
         if (m_atlas.GetSafeHwnd() != NULL)
             m_atlas.DestroyWindow();
-        if (m_top.GetSafeHwnd() != NULL)
-            m_top.DestroyWindow();
-        FreeLibrary();
-        MediaTest::TearDown();
-    }
-    void FreeLibrary()
-    {
-        if (AppServices().env.hResourceLibrary != NULL)
-            ::FreeLibrary(AppServices().env.hResourceLibrary);
-        AppServices().env.hResourceLibrary = NULL;
-    }
-    void UseScreenClass(int n)
-    {
-        static const SIZE sizes[] = {{640, 480}, {800, 600}, {1024, 768}};
-        FreeLibrary();
-        host::SetDisplaySize(sizes[n].cx, sizes[n].cy);
-        AppServices().env.nScreenClass = n;
-        auto path = host::FromHostPath(std::string(VL_LIBRARY_DIR) + "/vl_res" + std::to_string(n) + ".dll");
-        ASSERT_TRUE(path.has_value());
-        AppServices().env.hResourceLibrary = ::LoadLibrary(path->c_str());
-        ASSERT_NE(AppServices().env.hResourceLibrary, nullptr);
+        AtlasPanelTest::TearDown();
     }
     void WritePlaces()
     {
@@ -164,12 +102,8 @@ protected:
     }
     void MakeCalculator(int nClass = 0)
     {
+        MakeFrame(m_atlas);
         const SIZE screen = host::GetDisplaySize();
-        ASSERT_TRUE(m_top.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                                   CRect(0, 0, screen.cx, screen.cy), NULL, 0));
-        ASSERT_TRUE(m_atlas.Create(AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW)), "atlas",
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, screen.cx, screen.cy), &m_top,
-                                   IDW_ATLAS));
         ASSERT_NO_THROW(m_calc = std::make_unique<CRecordingCalculator>());
         const CSize size = CAtlasDistanceCalculator::PanelSize(nClass);
         ASSERT_TRUE(m_calc->Create(CRect(CPoint(screen.cx - 10 - size.cx, screen.cy - 5 - size.cy), size), &m_atlas));
@@ -189,16 +123,6 @@ protected:
         ui::PumpUntilIdle();
     }
 
-    void Keep(const std::string& name)
-    {
-        const std::string png = (dir.path() / name).string();
-        ASSERT_TRUE(host::SaveDesktopPng(png));
-        if (const char* keep = std::getenv("VL_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-
-    CRecordingTop m_top;
     CWnd m_atlas;
     // A client point of the panel on the screen.
     CPoint OnScreen(CPoint point) const

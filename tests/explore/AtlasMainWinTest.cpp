@@ -3,7 +3,7 @@
 // states coming back, the overlay a restored state carries, the main menu's flag opening Map
 // Search, the article button, a map that cannot be read, a resize to the same size, the layout
 // rules per screen class, and screenshots at the three classes.
-#include "MediaTestSupport.h"
+#include "AtlasTestSupport.h"
 
 #include "base/AppHost.h"
 #include "base/ReferenceList.h"
@@ -12,7 +12,6 @@
 #include "explore/AtlasDistanceCalculator.h"
 #include "explore/AtlasMainWin.h"
 #include "explore/AtlasMapSearch.h"
-#include "explore/AtlasShared.h"
 #include "explore/AtlasStateObj.h"
 #include "media/GrfPictureWin.h"
 #include "media/StickyNoteWnd.h"
@@ -105,12 +104,11 @@ CRect ChildRect(CWnd* pParent, CWnd* pChild)
     return rect;
 }
 
-class AtlasMainWinTest : public media_test::MediaTest {
+class AtlasMainWinTest : public AtlasTest {
 protected:
     void SetUp() override
     {
-        MediaTest::SetUp();
-        CAtlasShared::Reset();
+        AtlasTest::SetUp();
         discbuilder::BuildSampleDisc(VL_SAMPLE_DIR, dir.path() / "t" / "disc");
         ASSERT_TRUE(m_table.LoadTable());
         AppServices().owned.pSearchEngine = &m_table;
@@ -120,34 +118,19 @@ protected:
     {
         DestroyView();
         SetAppHost(NULL);
-        CAtlasShared::Reset();
-        FreeLibrary();
         AppServices().owned.pSearchEngine = NULL;
-        MediaTest::TearDown();
+        AtlasTest::TearDown();
     }
 
-    void FreeLibrary()
-    {
-        if (AppServices().env.hResourceLibrary != NULL)
-            ::FreeLibrary(AppServices().env.hResourceLibrary);
-        AppServices().env.hResourceLibrary = NULL;
-    }
     // The display of a screen class, its resource library, the frame over the display and the
     // atlas in the frame's view area (the frame's top 60 pixels stand for its toolbar).
     void MakeView(int nClass)
     {
-        static const SIZE sizes[] = {{640, 480}, {800, 600}, {1024, 768}};
         DestroyView();
-        FreeLibrary();
-        const SIZE size = sizes[nClass];
-        host::SetDisplaySize(size.cx, size.cy);
-        AppServices().env.nScreenClass = nClass;
+        UseScreenClass(nClass);
+        const SIZE size = host::GetDisplaySize();
         AppServices().env.nScreenWidth = size.cx;
         AppServices().env.nScreenHeight = size.cy;
-        auto path = host::FromHostPath(std::string(VL_LIBRARY_DIR) + "/vl_res" + std::to_string(nClass) + ".dll");
-        ASSERT_TRUE(path.has_value());
-        AppServices().env.hResourceLibrary = ::LoadLibrary(path->c_str());
-        ASSERT_NE(AppServices().env.hResourceLibrary, nullptr);
         ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0, NULL, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH))),
                                    "Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, size.cx, size.cy), nullptr, 0));
         app.m_pMainWnd = &frame;
@@ -186,15 +169,6 @@ protected:
     }
     BOOL Shows(CAtlasMainWin::Button n) const { return view->GetButton(n)->IsWindowVisible(); }
     CRect Rect(CWnd* pChild) const { return ChildRect(view, pChild); }
-
-    void Keep(const std::string& name)
-    {
-        const std::string png = (dir.path() / name).string();
-        ASSERT_TRUE(host::SaveDesktopPng(png));
-        if (const char* keep = std::getenv("VL_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
 
     CRomLinkTable m_table;
     CToolHost m_host;
@@ -691,7 +665,6 @@ TEST(AtlasLayoutRules, PictureAndMapSearchPlacement)
 
 TEST_F(AtlasMainWinTest, LayoutAtTheThreeScreenClassesWithScreenshots)
 {
-    const int fontHeights[] = {13, 15, 17};
     const CPoint origins[] = {{10, 30}, {351, 60}, {388, 72}};
     const int maxRights[] = {495, 680, 872};
     for (int n = 0; n < 3; ++n) {
@@ -699,7 +672,6 @@ TEST_F(AtlasMainWinTest, LayoutAtTheThreeScreenClassesWithScreenshots)
         MakeView(n);
         CRect client;
         view->GetClientRect(&client);
-        EXPECT_EQ(fontHeights[n], CAtlasMainWin::IntroFontHeight(n));
         EXPECT_EQ(origins[n], view->GetIntroRect().TopLeft());
         EXPECT_EQ(std::min<int>(client.right - 10, maxRights[n]), view->GetIntroRect().right);
 

@@ -3,15 +3,12 @@
 // and the overlay control pad (its name box of one or two lines, the overlay list and choosing
 // an overlay by mouse and by keys alone, the legend from the map's own source, the rounded window region), with
 // screenshots at the three screen classes.
-#include "MediaTestSupport.h"
+#include "AtlasTestSupport.h"
 
-#include "base/HitList.h"
 #include "base/ReferenceList.h"
-#include "base/VLMessages.h"
 #include "explore/AtlasControlPad.h"
 #include "explore/AtlasMapSearch.h"
 #include "explore/AtlasOverlayTabWin.h"
-#include "explore/AtlasShared.h"
 #include "explore/AtlasTreeControl.h"
 #include "explore/AtlasVirtualList.h"
 #include "media/GrfPictureWin.h"
@@ -38,49 +35,6 @@ namespace {
 using discbuilder::AtlasPlace;
 
 const COLORREF kAtlasGround = RGB(255, 255, 231);
-
-// What reached the top-level window.
-struct Opened {
-    WPARAM view = 0;
-    LONG number = 0;
-    CString title;
-    int hits = 0;
-    UINT section = 0, offset = 0, length = 0;
-};
-
-// The frame as the panels see it: a top-level window that records the openings and owns what
-// they carry. With an atlas attached it forwards an atlas opening to it.
-class CRecordingTop : public CWnd {
-public:
-    std::vector<Opened> opened;
-    std::function<void(CReference*)> onAtlas;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != VLM_OPEN_WINDOW)
-            return CWnd::WindowProc(message, wParam, lParam);
-        std::unique_ptr<CReference> pRef(reinterpret_cast<CReference*>(lParam));
-        Opened o;
-        o.view = wParam;
-        if (pRef != NULL) {
-            o.number = pRef->GetNumber();
-            o.title = pRef->GetTitle();
-            if (auto* pHits = DYNAMIC_DOWNCAST(CHitList, pRef->GetData()); pHits != NULL) {
-                o.hits = pHits->GetCount();
-                if (CHitPosition* pFirst = pHits->GetFirst()) {
-                    o.section = pFirst->GetSection();
-                    o.offset = pFirst->GetOffset();
-                    o.length = pFirst->GetLength();
-                }
-            }
-        }
-        opened.push_back(o);
-        if (onAtlas && wParam == IDW_ATLAS)
-            onAtlas(pRef.get());
-        return 1;
-    }
-};
 
 // The atlas's place: a cream child with a Map Search button; it records the clicks that reach it.
 class CAtlasStandIn : public CWnd {
@@ -125,44 +79,15 @@ std::vector<AtlasPlace> Places()
     return places;
 }
 
-class AtlasPanelsTest : public media_test::MediaTest {
+class AtlasPanelsTest : public AtlasPanelTest {
 protected:
-    void SetUp() override
-    {
-        MediaTest::SetUp();
-        CAtlasShared::Reset();
-        UseScreenClass(0);
-    }
     void TearDown() override
     {
         m_pad.reset();
         m_search.reset();
         if (m_atlas.GetSafeHwnd() != NULL)
             m_atlas.DestroyWindow();
-        if (m_top.GetSafeHwnd() != NULL)
-            m_top.DestroyWindow();
-        CAtlasShared::Reset();
-        FreeLibrary();
-        MediaTest::TearDown();
-    }
-
-    void FreeLibrary()
-    {
-        if (AppServices().env.hResourceLibrary != NULL)
-            ::FreeLibrary(AppServices().env.hResourceLibrary);
-        AppServices().env.hResourceLibrary = NULL;
-    }
-    // The display of a screen class and its resource library.
-    void UseScreenClass(int n)
-    {
-        static const SIZE sizes[] = {{640, 480}, {800, 600}, {1024, 768}};
-        FreeLibrary();
-        host::SetDisplaySize(sizes[n].cx, sizes[n].cy);
-        AppServices().env.nScreenClass = n;
-        auto path = host::FromHostPath(std::string(VL_LIBRARY_DIR) + "/vl_res" + std::to_string(n) + ".dll");
-        ASSERT_TRUE(path.has_value());
-        AppServices().env.hResourceLibrary = ::LoadLibrary(path->c_str());
-        ASSERT_NE(AppServices().env.hResourceLibrary, nullptr);
+        AtlasPanelTest::TearDown();
     }
 
     void WritePlaces(const std::vector<AtlasPlace>& places)
@@ -173,15 +98,11 @@ protected:
                                     discbuilder::kPlaceLineLimit);
     }
 
-    // The frame and the atlas's place filling the screen.
+    // The frame, the atlas's place and its Map Search button.
     void MakeWindows()
     {
+        MakeFrame(m_atlas);
         const SIZE screen = host::GetDisplaySize();
-        ASSERT_TRUE(m_top.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                                   CRect(0, 0, screen.cx, screen.cy), NULL, 0));
-        ASSERT_TRUE(m_atlas.Create(AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW)), "atlas",
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, screen.cx, screen.cy), &m_top,
-                                   IDW_ATLAS));
         ASSERT_TRUE(m_searchButton.Create("Map Search", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
                                           CRect(screen.cx - 60, 10, screen.cx - 10, 30), &m_atlas,
                                           IDC_ATLAS_MAP_SEARCH_BUTTON));
@@ -240,16 +161,6 @@ protected:
         return client;
     }
 
-    void Keep(const std::string& name)
-    {
-        const std::string png = (dir.path() / name).string();
-        ASSERT_TRUE(host::SaveDesktopPng(png));
-        if (const char* keep = std::getenv("VL_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-
-    CRecordingTop m_top;
     CAtlasStandIn m_atlas;
     CDibButton m_searchButton;
     std::unique_ptr<CAtlasMapSearch> m_search;

@@ -4,8 +4,8 @@
 // read back as something else.
 #include "online/UpdateManifest.h"
 
-#include "base/TextFile.h"
 #include "online/MonthBriefFile.h"
+#include "online/TextFile.h"
 #include "widgets/Dib.h"
 
 #include <MonthlyUpdateWriter.h>

@@ -8,11 +8,11 @@
 
 #include "base/AppDatabase.h"
 #include "base/DataFolders.h"
-#include "base/SystemSet.h"
 #include "base/ResourceLibrary.h"
 #include "base/VLDatabase.h"
 #include "base/VLMessages.h"
 #include "online/ModalStopWnd.h"
+#include "online/SystemSet.h"
 #include "online/UpdateNoticeDlg.h"
 #include "online/UpdateNowProcess.h"
 

@@ -2,8 +2,8 @@
 // checksum line the program's checked text reader verifies (with message lines after it too),
 // one file for every online item the sample database's flag rows name, every file under a name
 // the download grammar accepts; sources whose names disagree with their numbers are refused.
-#include "base/TextFile.h"
 #include "online/DownloadName.h"
+#include "online/TextFile.h"
 
 #include <OnlineItemWriter.h>
 #include <MessageLinesWriter.h>

@@ -1,4 +1,4 @@
-#include "base/TextFile.h"
+#include "online/TextFile.h"
 
 #include "ChecksumTextWriter.h"
 #include "ShellTestSupport.h"

@@ -1,7 +1,7 @@
 // The item tree: insertion by position (first, last, sorted, after an item), item records with
 // their masks, relations between items, the visible rows of expanded nodes, and ids that are
 // never found again once their node is gone.
-#include "base/TreeData.h"
+#include "widgets/TreeData.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/ResourceLibrary.h"
-#include "base/TPReference.h"
 #include "base/VLMessages.h"
+#include "search/TPReference.h"
 
 #include "WidgetTestSupport.h"
 

@@ -1,5 +1,6 @@
 #include "SourceText.h"
 
+#include <Utf8.h>
 #include <host/Resources.h>
 
 #include <cstdio>
@@ -112,19 +113,8 @@ std::string Utf8FromCp1252(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
-        const char32_t code = host::ResourceCharFromCp1252(static_cast<unsigned char>(ch));
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
+    for (const char ch : text)
+        utf8::Append(out, host::ResourceCharFromCp1252(static_cast<unsigned char>(ch)));
     return out;
 }
 

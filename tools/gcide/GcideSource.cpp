@@ -1,6 +1,7 @@
 #include "GcideSource.h"
 
 #include <DictdDatabase.h>
+#include <Utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -38,29 +39,13 @@ std::size_t Indent(const std::string& s)
     return n;
 }
 
-std::string Utf8(char32_t code)
-{
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
-}
-
 // A letter with an accent mark written before it ("'e", "`a", "\"o", "~n", ",c", "^o").
 std::string AccentedLetter(char mark, char letter)
 {
     const std::string vowels = "AEIOUYaeiouy";
     auto pick = [&](const char32_t* table) -> std::string {
         const std::size_t i = vowels.find(letter);
-        return i == std::string::npos || table[i] == 0 ? std::string(1, letter) : Utf8(table[i]);
+        return i == std::string::npos || table[i] == 0 ? std::string(1, letter) : utf8::Encode(table[i]);
     };
     static const char32_t kAcute[] = {0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xDD, 0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xFD};
     static const char32_t kGrave[] = {0xC0, 0xC8, 0xCC, 0xD2, 0xD9, 0, 0xE0, 0xE8, 0xEC, 0xF2, 0xF9, 0};
@@ -72,14 +57,14 @@ std::string AccentedLetter(char mark, char letter)
     case '"': return pick(kDiaeresis);
     case '^': return pick(kCircumflex);
     case '~':
-        if (letter == 'n') return Utf8(0xF1);
-        if (letter == 'N') return Utf8(0xD1);
-        if (letter == 'a') return Utf8(0xE3);
-        if (letter == 'o') return Utf8(0xF5);
+        if (letter == 'n') return utf8::Encode(0xF1);
+        if (letter == 'N') return utf8::Encode(0xD1);
+        if (letter == 'a') return utf8::Encode(0xE3);
+        if (letter == 'o') return utf8::Encode(0xF5);
         return std::string(1, letter);
     case ',':
-        if (letter == 'c') return Utf8(0xE7);
-        if (letter == 'C') return Utf8(0xC7);
+        if (letter == 'c') return utf8::Encode(0xE7);
+        if (letter == 'C') return utf8::Encode(0xC7);
         return std::string(1, letter);
     default: return std::string(1, letter);
     }

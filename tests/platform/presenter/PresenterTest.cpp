@@ -197,6 +197,39 @@ protected:
         host::SetDisplaySize(1024, 768);
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    // A key of the host pressed or let go; with a text, the host's text event after the key-down.
+    static void Key(SDL_Keycode sym, bool down, const char* text = nullptr)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        Push(e);
+        if (text) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+            Push(t);
+        }
+    }
+    // Dispatches what comes until the edit's text satisfies the condition (or the wait ends);
+    // the text it came to.
+    static std::string TypedInto(HWND edit, const std::function<bool(const std::string&)>& done)
+    {
+        std::string typed;
+        Eventually([&] {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            char buffer[64] = {};
+            GetWindowTextA(edit, buffer, sizeof buffer);
+            typed = buffer;
+            return done(typed);
+        });
+        return typed;
+    }
 };
 
 TEST_F(PresenterWindowTest, FramesFollowTheDesktop)
@@ -304,19 +337,6 @@ TEST_F(PresenterWindowTest, TypedLettersComeFromTheHostsTextInputInWindows1252)
     ASSERT_NE(edit, nullptr);
     SetActiveWindow(edit);
     SetFocus(edit);
-    auto key = [](SDL_Keycode sym, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        Push(e);
-    };
-    auto text = [](const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-        Push(e);
-    };
     // What a French or German keyboard sends: é and ß have keys of their own (no virtual key
     // of the platform), ü comes from a dead key and u (the key, then the composed text).
     struct Stroke {
@@ -329,24 +349,11 @@ TEST_F(PresenterWindowTest, TypedLettersComeFromTheHostsTextInputInWindows1252)
         {SDLK_BACKSPACE, nullptr}, {SDLK_e, "e"},
     };
     for (const Stroke& s : strokes) {
-        key(s.sym, true);
-        if (s.utf8)
-            text(s.utf8);
-        key(s.sym, false);
+        Key(s.sym, true, s.utf8);
+        Key(s.sym, false);
     }
     const std::string expected = "caf\xE9 \xFC" "ber stra\xDF" "e";
-    std::string typed;
-    EXPECT_TRUE(Eventually([&] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        char buffer[64] = {};
-        GetWindowTextA(edit, buffer, sizeof buffer);
-        typed = buffer;
-        return typed == expected;
-    })) << typed;
+    EXPECT_EQ(TypedInto(edit, [&](const std::string& typed) { return typed == expected; }), expected);
     DestroyWindow(edit);
 }
 
@@ -382,40 +389,16 @@ TEST_F(PresenterWindowTest, AKeyThatAMenuTakesTypesNothingWhereTheFocusGoesNext)
                                   nullptr, nullptr);
     SetActiveWindow(frame);
     SetFocus(frame);
-    auto key = [](SDL_Keycode sym, bool down, const char* text = nullptr) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        Push(e);
-        if (text) {
-            SDL_Event t{};
-            t.type = SDL_TEXTINPUT;
-            SDL_strlcpy(t.text.text, text, sizeof t.text.text);
-            Push(t);
-        }
-    };
-    key(SDLK_LALT, true);
-    key(SDLK_f, true, "f");
-    key(SDLK_f, false);
-    key(SDLK_LALT, false);
-    key(SDLK_o, true, "o");
-    key(SDLK_o, false);
-    key(SDLK_n, true, "n");
-    key(SDLK_n, false);
-    std::string typed;
-    EXPECT_TRUE(Eventually([&] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        char buffer[16] = {};
-        GetWindowTextA(g_menuField, buffer, sizeof buffer);
-        typed = buffer;
-        return !typed.empty();
-    })) << "the key after the menu's types";
-    EXPECT_EQ(typed, "n");
+    Key(SDLK_LALT, true);
+    Key(SDLK_f, true, "f");
+    Key(SDLK_f, false);
+    Key(SDLK_LALT, false);
+    Key(SDLK_o, true, "o");
+    Key(SDLK_o, false);
+    Key(SDLK_n, true, "n");
+    Key(SDLK_n, false);
+    EXPECT_EQ(TypedInto(g_menuField, [](const std::string& typed) { return !typed.empty(); }), "n")
+        << "the key after the menu's types, and only it";
     EXPECT_EQ(GetFocus(), g_menuField);
     DestroyWindow(frame);
     g_menuField = nullptr;

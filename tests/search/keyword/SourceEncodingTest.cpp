@@ -11,6 +11,7 @@
 #include <SourceText.h>
 
 #include <TempDir.h>
+#include <Utf8.h>
 
 #include <fstream>
 #include <set>
@@ -175,6 +176,36 @@ TEST_F(SourceEncodingTest, ASourceThatIsNotUtf8StopsTheBuildAtItsLine)
     // UTF-8 of characters the disc's code page has, and of one it lacks (marked, not refused).
     EXPECT_EQ("G\xF6" "del \x80 ?", discbuilder::Cp1252FromSource("G\xC3\xB6" "del \xE2\x82\xAC \xE4\xB8\xAD", "s"));
     EXPECT_EQ("G\xC3\xB6" "del \xE2\x82\xAC", discbuilder::Utf8FromCp1252("G\xF6" "del \x80"));
+}
+
+// The tools' one UTF-8 encoder: the bytes of each length at its bounds, and each read back whole
+// by the builder's decoder.
+TEST(Utf8Encoding, EachLengthAtItsBoundsReadsBackWhole)
+{
+    const struct {
+        char32_t code;
+        const char* bytes;
+    } cases[] = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0xF6, "\xC3\xB6"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = utf8::Encode(c.code);
+        EXPECT_EQ(std::string(c.bytes), text) << std::hex << static_cast<unsigned>(c.code);
+        std::size_t i = 0;
+        EXPECT_EQ(c.code, discbuilder::DecodeUtf8(text + "!", i)) << std::hex << static_cast<unsigned>(c.code);
+        EXPECT_EQ(text.size(), i);
+    }
 }
 
 }  // namespace

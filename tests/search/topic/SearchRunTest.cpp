@@ -8,7 +8,7 @@
 #include "search/TopicEngine.h"
 
 #include "base/ReferenceList.h"
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include <ArticleSource.h>
 #include <FoldocSource.h>

@@ -7,7 +7,7 @@
 
 #include "base/HitList.h"
 #include "base/ReferenceList.h"
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include <cstring>
 #include <set>

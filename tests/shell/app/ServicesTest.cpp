@@ -8,8 +8,8 @@
 #include "search/DictionarySearchEngine.h"
 #include "base/AppServices.h"
 #include "shell/NewEditionReminderDlg.h"
-#include "base/PreferencesStore.h"
 #include "base/StickyRecordSet.h"
+#include "shell/PreferencesStore.h"
 #include "shell/VeltraApplication.h"
 
 #include <host/Drives.h>

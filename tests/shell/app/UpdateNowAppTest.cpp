@@ -9,10 +9,10 @@
 #include "article/ArticleDocument.h"
 #include "base/AppDatabase.h"
 #include "base/DataFolders.h"
-#include "base/SystemSet.h"
 #include "base/VLMessages.h"
 #include "online/Cloud.h"
 #include "online/ModalStopWnd.h"
+#include "online/SystemSet.h"
 #include "online/UpdateNowProcess.h"
 
 #include <portix/Portix.h>

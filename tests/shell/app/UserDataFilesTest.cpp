@@ -3,8 +3,8 @@
 // copies (what came before the damage is kept, the damaged file is set aside and said once,
 // nothing is saved over it), a save that fails half way (the old file stays whole), and marks
 // that the file cannot hold.
+#include "article/HiliteRecordSet.h"
 #include "base/AppServices.h"
-#include "base/HiliteRecordSet.h"
 #include "base/StickyRecordSet.h"
 
 #include <UserDataFileWriter.h>

@@ -1,14 +1,12 @@
 // The main frame around the find window: when it ends, by Escape or by a word found, the keys go
 // back to what had them in the article view.
+#include "../../article/FindWindowDriver.h"
 #include "FrameTestSupport.h"
 
 #include "article/ArticleMainWin.h"
 #include "article/ArticlePageWin.h"
 #include "base/Reference.h"
 #include "widgets/FindWin.h"
-
-#include <host/Input.h>
-#include <host/UiScript.h>
 
 using namespace frametest;
 
@@ -46,16 +44,7 @@ TEST_F(FindFocusTest, TheKeysGoBackToWhatHadThemInTheArticleView)
             hit->SetNumber(nArticle);
             return hit;
         });
-        host::RunInNextModalLoop([&](HWND) {
-            EXPECT_EQ(find.GetWordField().GetSafeHwnd(), ::GetFocus());
-            if (*c.word != '\0') {
-                host::TypeText(c.word);
-                host::PressKey(VK_RETURN);
-            } else {
-                host::PressKey(VK_ESCAPE);
-            }
-        });
-        EXPECT_EQ(c.expected, find.RunTabDialog());
+        EXPECT_EQ(c.expected, article_test::RunFindWindow(find, c.word));
         ui::PumpUntilIdle();
         EXPECT_EQ(frameHwnd, ::GetActiveWindow());
         EXPECT_EQ(c.focus, ::GetFocus()) << "the keys are back where they were";

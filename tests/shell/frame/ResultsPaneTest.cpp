@@ -6,7 +6,7 @@
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/ResourceLibrary.h"
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include <DialogDriver.h>
 #include <MessageSpy.h>

@@ -2,13 +2,13 @@
 // the random browser's filters and ordinals, and the Back in Time list.
 #include "RecordsetTestSupport.h"
 
-#include "base/FirstLineSet.h"
 #include "base/FlagSet.h"
 #include "base/JustLookingRandomSet.h"
-#include "base/OurCenturyListSet.h"
-#include "base/SystemSet.h"
-#include "base/TimelinesSet.h"
 #include "base/VLAppRecords.h"
+#include "media/FirstLineSet.h"
+#include "media/TimelinesSet.h"
+#include "online/OurCenturyListSet.h"
+#include "online/SystemSet.h"
 
 #include <gtest/gtest.h>
 

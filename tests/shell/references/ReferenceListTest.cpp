@@ -7,7 +7,7 @@
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/Rin.h"
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "base/Rin.h"
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include <cstring>
 #include <functional>
@@ -293,7 +293,7 @@ TEST_F(ReferenceCopyTest, CloneOfASubclassIsAPlainReferenceWithTheBaseMembers)
     EXPECT_EQ(9, same->m_nTotalHits);
 }
 
-TEST_F(ReferenceCopyTest, TopicEntriesCloneWithTheirSubListAndText)
+TEST_F(ReferenceCopyTest, TopicEntriesKeepTheirCountsTextAndSubList)
 {
     CTPReference topic;
     EXPECT_EQ(REFTYPE_TOPIC, topic.GetRefType());
@@ -315,23 +315,6 @@ TEST_F(ReferenceCopyTest, TopicEntriesCloneWithTheirSubListAndText)
     topic.SetSubList(sub);
     topic.SetSubList(sub);  // the same list: kept
     EXPECT_EQ(sub, topic.GetSubList());
-
-    std::unique_ptr<CTPReference> clone(topic.CloneTopic());
-    ASSERT_NE(nullptr, clone);
-    EXPECT_EQ(12345, clone->GetNumber());
-    EXPECT_EQ(3, clone->GetEntryCount());
-    EXPECT_EQ(17, clone->GetMediaNoteIndex());
-    EXPECT_STREQ(topic.GetText(), clone->GetText());
-    EXPECT_EQ(entry, clone->GetEntry());
-    EXPECT_EQ(2, clone->GetTextOffset());
-    ASSERT_NE(nullptr, clone->GetSubList());
-    EXPECT_NE(sub, clone->GetSubList());
-    ASSERT_EQ(3, clone->GetSubList()->GetCount());
-    EXPECT_EQ(3, clone->GetSubList()->GetAtIndex(2)->GetNumber());
-
-    // Copying again empties the sub-list it has before the clones go in.
-    clone->CopyTopic(topic);
-    EXPECT_EQ(3, clone->GetSubList()->GetCount());
 
     // Another list replaces (and deletes) the one held.
     topic.SetSubList(new CReferenceList);

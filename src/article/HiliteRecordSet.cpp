@@ -1,4 +1,4 @@
-#include "base/HiliteRecordSet.h"
+#include "article/HiliteRecordSet.h"
 
 IMPLEMENT_DYNAMIC(CStoredHilite, CObject)
 IMPLEMENT_DYNAMIC(CHiliteSpanList, CObject)

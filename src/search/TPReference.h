@@ -29,13 +29,6 @@ public:
     // The empty text followed by the note of the media-note index.
     virtual CString& GetMediaNote(CString& strNote) const;
 
-    // The base Clone of a topic entry gives a plain CReference; this one gives a topic entry with
-    // its text, entry and a clone of each reference of its sub-list. NULL when it cannot be made.
-    virtual CTPReference* CloneTopic();
-    // CReference::Copy, then the counts, the text, the entry and its offset; when the other has
-    // a sub-list, this one's (made when absent, else emptied) gets a clone of each reference.
-    virtual void CopyTopic(const CTPReference& other);
-
     // Appends a hit to the data object, a CHitList made on first use.
     void AddHit(const CHitPosition& position);
 
@@ -45,13 +38,6 @@ public:
     // The media-note index (the label index of the entry).
     int GetMediaNoteIndex() const { return m_abCounts[3]; }
     void SetMediaNoteIndex(int nIndex) { m_abCounts[3] = static_cast<BYTE>(nIndex); }
-    // The first and third of the four count bytes, kept as the index gives them.
-    BYTE GetCountByte(int i) const { return i >= 0 && i < 4 ? m_abCounts[i] : 0; }
-    void SetCountByte(int i, BYTE b)
-    {
-        if (i >= 0 && i < 4)
-            m_abCounts[i] = b;
-    }
 
     // The entry text (at most 255 characters are kept).
     LPCSTR GetText() const { return m_szText; }

@@ -1,10 +1,9 @@
-#include "base/TPReference.h"
+#include "search/TPReference.h"
 
 #include "base/HitList.h"
 #include "base/ReferenceList.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -67,33 +66,6 @@ CString& CTPReference::GetMediaNote(CString& strNote) const
 LPCSTR CTPReference::MediaNoteText(int nIndex)
 {
     return nIndex >= 1 && nIndex <= mediaNoteCount ? kMediaNotes[nIndex] : "";
-}
-
-CTPReference* CTPReference::CloneTopic()
-{
-    CTPReference* pClone = new (std::nothrow) CTPReference;
-    if (pClone != NULL)
-        pClone->CopyTopic(*this);
-    return pClone;
-}
-
-void CTPReference::CopyTopic(const CTPReference& other)
-{
-    if (&other == this)
-        return;
-    Copy(other);
-    std::memcpy(m_abCounts, other.m_abCounts, sizeof m_abCounts);
-    std::memcpy(m_szText, other.m_szText, sizeof m_szText);
-    m_pEntry = other.m_pEntry;
-    m_nTextOffset = other.m_nTextOffset;
-    if (other.m_pSubList != NULL) {
-        if (m_pSubList == NULL)
-            m_pSubList = new (std::nothrow) CReferenceList;
-        else
-            m_pSubList->DeleteAll();
-        if (m_pSubList != NULL)
-            other.m_pSubList->CloneInto(m_pSubList);
-    }
 }
 
 void CTPReference::AddHit(const CHitPosition& position)

@@ -1,4 +1,4 @@
-#include "base/TreeData.h"
+#include "widgets/TreeData.h"
 
 CTreeData::CTreeData() = default;
 

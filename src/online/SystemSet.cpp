@@ -1,4 +1,4 @@
-#include "base/SystemSet.h"
+#include "online/SystemSet.h"
 
 IMPLEMENT_DYNAMIC(CSystemSet, CXRecordset)
 

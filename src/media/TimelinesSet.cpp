@@ -1,4 +1,4 @@
-#include "base/TimelinesSet.h"
+#include "media/TimelinesSet.h"
 
 IMPLEMENT_DYNAMIC(CTimelinesSet, CXRecordset)
 

@@ -34,9 +34,7 @@ public:
     const Entry& GetEntry(int nIndex) const { return m_entries[nIndex]; }
     int GetInstallMode() const { return m_nInstallMode; }
     const CString& GetDataDir() const { return m_strDataDir; }
-    const CString& GetDisc2Dir() const { return m_strCD2; }
     const CString& GetDisc1DataFolder() const { return m_strDisc1Folder; }
-    const CString& GetDisc2DataFolder() const { return m_strDisc2Folder; }
 
 private:
     Entry m_entries[entryCount];

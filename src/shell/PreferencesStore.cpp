@@ -1,4 +1,4 @@
-#include "base/PreferencesStore.h"
+#include "shell/PreferencesStore.h"
 
 #include "base/DataFolders.h"
 

@@ -1,4 +1,4 @@
-#include "base/OurCenturyListSet.h"
+#include "online/OurCenturyListSet.h"
 
 #include "base/AppDatabase.h"
 

@@ -107,7 +107,6 @@ public:
     BOOL Save();
 
     const CUserDataFile& GetFile() const { return m_file; }
-    static CString LocateFile() { return CUserDataFile::Locate("hilite.dat"); }
 
 private:
     CUserDataFile m_file;

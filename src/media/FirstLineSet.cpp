@@ -1,4 +1,4 @@
-#include "base/FirstLineSet.h"
+#include "media/FirstLineSet.h"
 
 IMPLEMENT_DYNAMIC(FirstLineSet, CXRecordset)
 
