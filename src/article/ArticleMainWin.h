@@ -133,7 +133,6 @@ public:
     int GetOpenPane() const { return m_nOpenPane; }
     int GetFontSize() const { return m_nFontSize; }
     const CRect& GetTextRect() const { return m_rcText; }
-    const CRect& GetFilmStripRect() const { return m_rcFilmStrip; }
     const CRect& GetSidePaneRect() const { return m_rcSidePane; }
     CRect GetTitleBand() const;
 

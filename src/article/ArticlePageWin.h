@@ -216,7 +216,6 @@ public:
     // The range being marked (valid while IsMarking), in the selection's terms.
     BOOL IsMarking() const { return m_bMarking; }
     BOOL IsEraseMode() const { return m_bEraseMode; }
-    const PageTextRange& GetMarkRange() const { return m_mark; }
     int GetHighlightFirstSection() const { return m_mark.GetFirstSection(); }
     int GetHighlightLastSection() const { return m_mark.GetLastSection(); }
     int GetHighlightStartOffset() const { return m_mark.GetStartOffset(); }

@@ -71,7 +71,6 @@ public:
     // Set when the view was shown to update with the update notice; the update run reads it and
     // clears it at its end.
     BOOL IsNoticePending() const { return m_bNoticePending; }
-    void SetNoticePending(BOOL bPending) { m_bNoticePending = bPending; }
     // The newest Month In Brief in the download folder: month 1-12 and year, -1 each when none.
     int GetNewestMonth() const { return m_nNewestMonth; }
     int GetNewestYear() const { return m_nNewestYear; }

@@ -13,6 +13,7 @@
 
 #include <ContentDatabaseSource.h>
 #include <TempDir.h>
+#include <TranslatedPump.h>
 #include <UiTest.h>
 
 #include <host/Display.h>
@@ -62,18 +63,6 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
-
-// Pumps as the program's message loop does: the windows' PreTranslateMessage first.
-void PumpThroughPreTranslate()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
-}
 
 class WebSitesTest : public ui::UiTest {
 protected:
@@ -319,7 +308,7 @@ TEST_F(WebSitesTest, EnterInAWordBoxPressesGo)
     pane.GetWordBox(1).SetFocus();
     host::TypeText("jazz");
     host::PressKey(VK_RETURN);
-    PumpThroughPreTranslate();
+    ui::PumpTranslated();
     EXPECT_EQ(std::vector<std::string>{"Jazz Archive"}, Titles());
     EXPECT_FALSE(pane.IsCollapsed());
     // The characters typed did not beep, and Enter itself typed nothing.
@@ -335,11 +324,11 @@ TEST_F(WebSitesTest, TabMovesThroughTheBoxesLeftToRight)
     MakePane();
     host::TypeText("jazz");
     host::PressKey(VK_TAB);
-    PumpThroughPreTranslate();
+    ui::PumpTranslated();
     ASSERT_EQ(static_cast<CWnd*>(&pane.GetOperatorBox(0)), CWnd::GetFocus()) << "the and/or box after the first word";
     host::PressKey(VK_TAB);
     host::TypeText("music");
-    PumpThroughPreTranslate();
+    ui::PumpTranslated();
     CString first, second;
     pane.GetWordBox(0).GetWindowText(first);
     pane.GetWordBox(1).GetWindowText(second);
@@ -357,14 +346,14 @@ TEST_F(WebSitesTest, TabMovesThroughTheBoxesLeftToRight)
     }
     for (size_t i = 3; i < std::size(row); ++i) {
         host::PressKey(VK_TAB);
-        PumpThroughPreTranslate();
+        ui::PumpTranslated();
         EXPECT_EQ(row[i], CWnd::GetFocus()) << "Tab " << i;
     }
     for (size_t i = std::size(row) - 1; i > 0; --i) {
         host::KeyDown(VK_SHIFT);
         host::PressKey(VK_TAB);
         host::KeyUp(VK_SHIFT);
-        PumpThroughPreTranslate();
+        ui::PumpTranslated();
         EXPECT_EQ(row[i - 1], CWnd::GetFocus()) << "Shift+Tab from " << i;
     }
 }

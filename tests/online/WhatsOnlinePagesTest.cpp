@@ -25,6 +25,7 @@
 #include <ChecksumTextWriter.h>
 #include <ContentDatabaseSource.h>
 #include <MonthlyUpdateWriter.h>
+#include <TranslatedPump.h>
 
 #include <host/Display.h>
 #include <host/Input.h>
@@ -116,18 +117,6 @@ protected:
             rows.push_back(std::string(text) + "=" + std::to_string(list.GetItemData(i)));
         }
         return rows;
-    }
-    // Pumps as the program's message loop does: each message offered to its windows'
-    // PreTranslateMessage first.
-    static void PumpTranslated()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!AfxPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        }
     }
     static std::string Row(const std::string& text, DWORD number) { return text + "=" + std::to_string(number); }
     std::vector<std::string> BoxesSince(std::size_t n) const
@@ -277,25 +266,25 @@ TEST_F(WhatsOnlinePagesTest, TheKeysMoveTheFocusBoxWithTheSelectionAndEnterOpens
     CPoint click(first.left + 40, first.top + first.Height() / 2);
     list.ClientToScreen(&click);
     host::Click(click.x, click.y);
-    PumpTranslated();
+    ui::PumpTranslated();
     ASSERT_EQ(0, list.GetCurSel());
     ASSERT_EQ(static_cast<CWnd*>(&list), CWnd::GetFocus());
     EXPECT_TRUE(boxed(0));
     for (int row = 1; row < 4; ++row) {
         SCOPED_TRACE(row);
         host::PressKey(VK_DOWN);
-        PumpTranslated();
+        ui::PumpTranslated();
         EXPECT_EQ(row, list.GetCurSel());
         EXPECT_TRUE(boxed(row)) << "the focus box is on the selected row";
         EXPECT_FALSE(boxed(row - 1)) << "and has left the row before";
     }
     host::PressKey(VK_UP);
     host::PressKey(VK_UP);
-    PumpTranslated();
+    ui::PumpTranslated();
     ASSERT_EQ(1, list.GetCurSel());
     EXPECT_TRUE(frame.opened.empty()) << "moving opens nothing";
     host::PressKey(VK_RETURN);
-    PumpTranslated();
+    ui::PumpTranslated();
     ASSERT_EQ(frame.opened.size(), 1u);
     EXPECT_EQ(frame.views[0], static_cast<WPARAM>(IDW_ARTICLE));
     EXPECT_EQ(frame.opened[0]->GetNumber(), static_cast<LONG>(Number("001001", FALSE)));
@@ -303,7 +292,7 @@ TEST_F(WhatsOnlinePagesTest, TheKeysMoveTheFocusBoxWithTheSelectionAndEnterOpens
     // With no row selected Enter opens nothing.
     list.SetCurSel(-1);
     host::PressKey(VK_RETURN);
-    PumpTranslated();
+    ui::PumpTranslated();
     EXPECT_EQ(frame.opened.size(), 1u);
     page->DestroyWindow();
 }
@@ -660,11 +649,11 @@ TEST_F(ListPagesTest, OpeningAnArticleAndWhatStopsIt)
     list.SetCurSel(0);
     pane.GetChoices().SetFocus();
     host::PressKey(VK_RETURN);
-    PumpTranslated();
+    ui::PumpTranslated();
     EXPECT_TRUE(frame.opened.empty());
     list.SetFocus();
     host::PressKey(VK_RETURN);
-    PumpTranslated();
+    ui::PumpTranslated();
     ASSERT_EQ(frame.opened.size(), 1u);
     EXPECT_EQ(frame.views[0], static_cast<WPARAM>(IDW_ARTICLE));
     auto* opened = dynamic_cast<COnlineReference*>(frame.opened[0].get());
@@ -702,7 +691,7 @@ TEST_F(ListPagesTest, ATopicIsChosenAndItsArticleOpenedWithTheKeys)
     OurCenturyChildWnd& pane = page->GetPane();
     ASSERT_EQ(CWnd::GetFocus(), &pane.GetChoices());
     host::PressKey(VK_UP);
-    PumpTranslated();
+    ui::PumpTranslated();
     EXPECT_EQ(pane.GetChoices().GetCurSel(), 0);
     EXPECT_FALSE(pane.IsFirstTime());
     EXPECT_EQ(Caption(pane), "SELECT A TOPIC.  NOW SELECT AN ARTICLE.");
@@ -711,11 +700,11 @@ TEST_F(ListPagesTest, ATopicIsChosenAndItsArticleOpenedWithTheKeys)
               (Rows_{Row("1927\nA lone pilot crosses the Atlantic.", Number("yb001927", TRUE)),
                      Row("1969\nThe first landing on the Moon.", Number("yb001969", TRUE))}));
     host::PressKey(VK_TAB);
-    PumpTranslated();
+    ui::PumpTranslated();
     EXPECT_EQ(CWnd::GetFocus(), &pane.GetArticles());
     host::PressKey(VK_HOME);
     host::PressKey(VK_RETURN);
-    PumpTranslated();
+    ui::PumpTranslated();
     ASSERT_EQ(frame.opened.size(), 1u);
     auto* opened = dynamic_cast<COnlineReference*>(frame.opened[0].get());
     ASSERT_NE(opened, nullptr);

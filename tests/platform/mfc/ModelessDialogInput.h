@@ -7,17 +7,13 @@
 #include <host/Clock.h>
 #include <host/Input.h>
 
+#include <TranslatedPump.h>
+
 namespace modeless {
 
 inline void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
+    ui::PumpTranslated();
 }
 
 inline void Key(UINT vk)

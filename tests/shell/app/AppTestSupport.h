@@ -25,6 +25,7 @@
 #include <host/Paths.h>
 
 #include <TempDir.h>
+#include <TranslatedPump.h>
 #include <UiTest.h>
 
 #include <cstdio>
@@ -51,13 +52,7 @@ inline std::filesystem::path SampleDisc()
 // message translate it first.
 inline void PumpAsTheProgram()
 {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
+    ui::PumpTranslated();
 }
 
 inline int& AgreementCalls()
