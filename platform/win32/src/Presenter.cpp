@@ -298,6 +298,12 @@ void Handle(Presenter& p, const Video& v, KeyAwaitingText& key, const SDL_Event&
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
             p.redraw = true;
         break;
+    case SDL_SYSWMEVENT:
+        // Uncovered (another program's window gone), the picture shows its background until it is
+        // put again: X keeps no pixels of a covered window unless the server offers backing store.
+        if (v.picture && e.syswm.msg && v.picture->IsExposure(*e.syswm.msg))
+            p.redraw = true;
+        break;
     case SDL_MOUSEMOTION: {
         POINT at = ToDesktop(v, e.motion.x, e.motion.y);
         MouseMove(at.x, at.y);
@@ -371,6 +377,8 @@ bool OpenPicture(Video& v, std::string& error)
         }
         error.clear();
         hostBits = v.picture->Depth();
+        // The picture's window is not SDL's: its exposures come as the display's own events.
+        Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
     std::string problem;
     if (auto mode = DisplayModeForHost(hostBits, std::getenv("VL_COLOUR_DEPTH"), &problem);

@@ -22,7 +22,7 @@ namespace host::sdl {
     X(SDL_UpperBlitScaled) X(SDL_FillRect) X(SDL_MapRGB) X(SDL_ConvertPixels) X(SDL_WaitEventTimeout)         \
     X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_ShowCursor) X(SDL_CreateSystemCursor) X(SDL_SetCursor)            \
     X(SDL_FreeCursor) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_LockAudioDevice)                   \
-    X(SDL_UnlockAudioDevice) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio) X(SDL_StartTextInput)
+    X(SDL_UnlockAudioDevice) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio) X(SDL_StartTextInput) X(SDL_EventState)
 
 struct Api {
 #define VL_SDL_MEMBER(name) decltype(&::name) name = nullptr;

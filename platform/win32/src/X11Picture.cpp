@@ -100,7 +100,8 @@ std::unique_ptr<X11Picture> X11Picture::Open(SDL_Window* window, std::string& er
     state->parent = info.info.x11.window;
     // SDL makes its windows of a visual of fixed colours (it takes no colour-map visual): the
     // picture is a window of the display's colour-map visual inside SDL's, covering it. Input
-    // on it goes on to SDL's window; it keeps its own pixels while covered (backing store).
+    // on it goes on to SDL's window. It asks the server to keep its pixels while covered (backing
+    // store); where the server keeps none, the presenter puts it again when it is uncovered.
     Display* d = state->display;
     const int screen = DefaultScreen(d);
     XVisualInfo visual{};
@@ -121,10 +122,11 @@ std::unique_ptr<X11Picture> X11Picture::Open(SDL_Window* window, std::string& er
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
     attributes.backing_store = Always;
+    attributes.event_mask = ExposureMask;  // input still goes on to SDL's window
     if (state->colormap)
         state->window = x->XCreateWindow(d, state->parent, 0, 0, unsigned(state->width), unsigned(state->height), 0, 8,
                                          InputOutput, state->visual,
-                                         CWColormap | CWBackPixel | CWBorderPixel | CWBackingStore, &attributes);
+                                         CWColormap | CWBackPixel | CWBorderPixel | CWBackingStore | CWEventMask, &attributes);
     if (state->window)
         state->gc = x->XCreateGC(d, state->window, 0, nullptr);
     if (!state->gc) {
@@ -152,6 +154,12 @@ X11Picture::~X11Picture()
     s.xlib->XDestroyWindow(s.display, s.window);
     s.xlib->XFreeColormap(s.display, s.colormap);
     s.xlib->XFlush(s.display);
+}
+
+bool X11Picture::IsExposure(const SDL_SysWMmsg& msg) const
+{
+    return msg.subsystem == SDL_SYSWM_X11 && msg.msg.x11.event.type == Expose &&
+           msg.msg.x11.event.xexpose.window == m_state->window;
 }
 
 int X11Picture::Depth() const

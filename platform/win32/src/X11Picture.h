@@ -37,6 +37,9 @@ public:
     // first) hold of `part` of the desktop: at the window's own place when the window has the
     // part's size; in a window of another size the whole part scaled into `area`, value 0 (black)
     // round it.
+    // Whether the display's event is an exposure of the picture's window: what it showed there is
+    // gone and must be put again whole.
+    bool IsExposure(const SDL_SysWMmsg& msg) const;
     void Put(const std::uint8_t* values, int width, int height, const SDL_Rect& part, int top, int bottom,
              const SDL_Rect& area, int windowWidth, int windowHeight);
 
