@@ -144,6 +144,7 @@ int Window(const char* title, int exitCode, bool popup)
     WNDCLASSA wc{};
     wc.lpfnWndProc = PeerProc;
     wc.lpszClassName = "VLPeerWindow";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     if (!RegisterClassA(&wc))
         return 4;
     HWND hwnd = CreateWindowExA(0, "VLPeerWindow", title, WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,

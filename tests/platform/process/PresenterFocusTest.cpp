@@ -257,6 +257,22 @@ TEST_P(PresenterPartTest, AProgramCoversOnlyWhereItsWindowsAre)
         caption = ShownColor(server, TopLevelNamed(server, title), 150, 10);
         return caption == rgb(active) || caption == rgb(inactive);
     }, 10)) << std::hex << caption.value_or(0xFFFFFFFF);
+    // Another program's window over the client area, then gone: the area shows again, though the
+    // program draws nothing anew there (the X server keeps no pixels of a covered window).
+    const std::uint32_t window = rgb(GetSysColor(COLOR_WINDOW));
+    std::optional<std::uint32_t> client;
+    EXPECT_TRUE(Eventually([&] { return (client = ShownColor(server, TopLevelNamed(server, title), 200, 150)) == window; }, 10))
+        << std::hex << client.value_or(0xFFFFFFFF);
+    XSetWindowAttributes plain{};
+    plain.background_pixel = BlackPixel(server, DefaultScreen(server));
+    const Window cover = XCreateWindow(server, DefaultRootWindow(server), 0, 100, 400, 150, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWBackPixel, &plain);
+    XMapRaised(server, cover);
+    XSync(server, False);
+    XDestroyWindow(server, cover);
+    XSync(server, False);
+    EXPECT_TRUE(Eventually([&] { return (client = ShownColor(server, TopLevelNamed(server, title), 200, 150)) == window; }, 10))
+        << "uncovered, it shows " << std::hex << client.value_or(0xFFFFFFFF);
     // Maximised: the host's window follows, over the whole screen.
     PostMessageA(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_TRUE(Eventually([&] { return geometry(title) == "800x600+0+0"; }, 10)) << geometry(title);
