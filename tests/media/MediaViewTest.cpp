@@ -145,6 +145,20 @@ protected:
         return new CMediaDisplayRef(item.get(), &list, nCaller);
     }
 
+    // The glider simulation (item 4030001) in the archive, and its library in the data folder's
+    // Sims; returns the record's block.
+    LONG WriteGlider()
+    {
+        GrfRecordSource glider = RichPicture();
+        glider.itemNumber = 4030001;
+        glider.mediaNumber = 4030001;
+        const LONG nBlock = WriteArchive({WriteGrfRecord(glider)})[0];
+        std::filesystem::create_directories(DataFolder() / "Sims");
+        std::filesystem::copy_file(std::filesystem::path(VL_SIMS_DIR) / "si000001.dll",
+                                   DataFolder() / "Sims" / "si000001.dll");
+        return nBlock;
+    }
+
     std::vector<LONG> blocks;
     CTestFrame frame;
     CMediaResourceMainWin* view = nullptr;
@@ -265,12 +279,7 @@ TEST_F(MediaViewTest, AnActivationClosesThePanels)
 // the view's palette holds the colours the glider names, and realising it puts them on the screen.
 TEST_F(MediaViewTest, TheViewsPaletteTakesTheSimulationsColours)
 {
-    GrfRecordSource glider = RichPicture();
-    glider.itemNumber = 4030001;
-    glider.mediaNumber = 4030001;
-    const LONG nBlock = WriteArchive({WriteGrfRecord(glider)})[0];
-    std::filesystem::create_directories(DataFolder() / "Sims");
-    std::filesystem::copy_file(std::filesystem::path(VL_SIMS_DIR) / "si000001.dll", DataFolder() / "Sims" / "si000001.dll");
+    const LONG nBlock = WriteGlider();
     MakeView();
     // Sky, a wing and the trail: colours of the glider that neither the application's palette
     // nor a picture's brings.
@@ -325,12 +334,7 @@ TEST_F(MediaViewTest, TheViewsPaletteTakesTheSimulationsColours)
 // view, centred in the area on the larger screens, with no empty band above it.
 TEST_F(MediaViewTest, TheSimulationIsPlacedInTheMediaAreaAtEveryScreenClass)
 {
-    GrfRecordSource glider = RichPicture();
-    glider.itemNumber = 4030001;
-    glider.mediaNumber = 4030001;
-    const LONG nBlock = WriteArchive({WriteGrfRecord(glider)})[0];
-    std::filesystem::create_directories(DataFolder() / "Sims");
-    std::filesystem::copy_file(std::filesystem::path(VL_SIMS_DIR) / "si000001.dll", DataFolder() / "Sims" / "si000001.dll");
+    const LONG nBlock = WriteGlider();
     const struct {
         int cls, width, height;
     } classes[] = {{0, 640, 480}, {1, 800, 600}, {2, 1024, 768}};

@@ -286,7 +286,8 @@ void SendAwaitingKey(KeyAwaitingText& key)
 
 void Handle(Presenter& p, const Video& v, KeyAwaitingText& key, const SDL_Event& e)
 {
-    if (e.type != SDL_TEXTINPUT)
+    // The display's own events (on a 256-colour screen) say nothing of the key's text.
+    if (e.type != SDL_TEXTINPUT && e.type != SDL_SYSWMEVENT)
         SendAwaitingKey(key);
     switch (e.type) {
     case SDL_QUIT: UserClosed(p); break;
