@@ -69,15 +69,27 @@ BOOL LoadResourceLibrary()
     const CString strFolder = ProgramFolder();
     const int nClass = services.env.nScreenClass;
 
-    // The other classes' libraries are left where they are: a start that has its own library
-    // writes nothing (a full disc does not stop it), and a later start at another screen width
-    // finds its library without copying it again.
+    // Only the current class's library stays in the program folder; a read-only one goes too.
+    // Removing needs no room on the disk, and a start whose library is in place writes nothing.
+    for (int nOther = 0; nOther < 3; ++nOther) {
+        if (nOther == nClass)
+            continue;
+        const CString strOther = strFolder + ResourceLibraryName(nOther);
+        if (::GetFileAttributes(strOther) != INVALID_FILE_ATTRIBUTES) {
+            ::SetFileAttributes(strOther, FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFile(strOther);
+        }
+    }
+
     const CString strName = ResourceLibraryName(nClass);
     const CString strPath = strFolder + strName;
     if (!HasContent(strPath)) {
         CString strResourceFolder;
         if (!FindResourceFolder(strResourceFolder))
             return FALSE;
+        // An empty library left read-only is replaced all the same.
+        if (::GetFileAttributes(strPath) != INVALID_FILE_ATTRIBUTES)
+            ::SetFileAttributes(strPath, FILE_ATTRIBUTE_NORMAL);
         CCopyDLL copy(strName, strResourceFolder + strName, strPath, AfxGetMainWnd());
         copy.DoModal();  // a failed copy has said so; the load below says the rest
     }

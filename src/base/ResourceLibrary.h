@@ -2,10 +2,10 @@
 //
 // The program's bitmaps, menus and layouts come in three resource libraries, one per screen
 // class: vl_res0.dll below 641 pixels of screen width, vl_res1.dll from 641 to 1023, vl_res2.dll
-// from 1024. Start-up loads the current class's library from the program folder (copying it
-// from the disc's "Resource\" folder when it is missing or empty; the other classes' libraries
-// are left as they are) and keeps its handle for every later look-up of a bitmap id of 7000 and
-// above.
+// from 1024. Start-up keeps only the current class's library in the program folder (the other
+// two are deleted, even when read-only), copies it from the disc's "Resource\" folder when it is
+// missing or empty, loads it, and keeps its handle for every later look-up of a bitmap id of
+// 7000 and above.
 //
 // The palettes are data resources (RCDATA) of the program itself: 131 the display palette, 130
 // the page palette, 135 the third palette. Each is a 16-bit entry count N and N entries of three
@@ -23,9 +23,10 @@ void MeasureAppScreen();
 // "vl_res0.dll", "vl_res1.dll" or "vl_res2.dll".
 CString ResourceLibraryName(int nScreenClass);
 
-// Start-up: copies the current class's library from the disc when missing or empty (asking for the disc, then offering the preferences
-// until the folder is found or the reader cancels), and loads it. FALSE when there is no
-// library to load or it does not load (after its message). The program folder and the screen
+// Start-up: deletes the other classes' libraries from the program folder, copies the current
+// class's library from the disc when missing or empty (asking for the disc, then offering the
+// preferences until the folder is found or the reader cancels), and loads it. FALSE when there is
+// no library to load or it does not load (after its message). The program folder and the screen
 // class are the application object's.
 BOOL LoadResourceLibrary();
 // Exit: frees the loaded resource library, if any.

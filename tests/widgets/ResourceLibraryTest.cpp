@@ -103,16 +103,21 @@ TEST_F(ResourceLibraryTest, ScreenClassesByWidth)
     EXPECT_STREQ("vl_res2.dll", ResourceLibraryName(2));
 }
 
-TEST_F(ResourceLibraryTest, LoadsTheCurrentClassAndLeavesTheOthersWhereTheyAre)
+TEST_F(ResourceLibraryTest, KeepsOnlyTheCurrentClassesLibraryAndLeavesItAsItIs)
 {
     for (int c = 0; c < 3; ++c)
         dir.Write("t/prog/vl_res" + std::to_string(c) + ".dll", BuiltLibrary(c));
-    ::SetFileAttributes("T:\\prog\\vl_res0.dll", FILE_ATTRIBUTE_READONLY);
+    // The other classes' libraries go even when read-only.
+    ASSERT_TRUE(::SetFileAttributes("T:\\prog\\vl_res0.dll", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributes("T:\\prog\\vl_res2.dll", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    const auto own = dir.path() / "t" / "prog" / "vl_res1.dll";
+    const auto written = std::filesystem::last_write_time(own);
     ASSERT_TRUE(LoadResourceLibrary());
-    // A start writes nothing it does not need: the other classes' libraries stay for a later
-    // start on another screen.
-    for (const char* name : {"vl_res0.dll", "vl_res1.dll", "vl_res2.dll"})
-        EXPECT_TRUE(InProgram(name)) << name;
+    EXPECT_FALSE(InProgram("vl_res0.dll"));
+    EXPECT_FALSE(InProgram("vl_res2.dll"));
+    // The library in place is loaded as it is: not copied again, no box, nothing asked.
+    EXPECT_EQ(written, std::filesystem::last_write_time(own));
+    EXPECT_EQ(BuiltLibrary(1), ProgramFile("vl_res1.dll"));
     ASSERT_NE(nullptr, AppServices().env.hResourceLibrary);
     EXPECT_STREQ("VL00I1SE", LibraryString(IDS_DISC1_LABEL));
     EXPECT_TRUE(BoxTexts().empty());
@@ -122,15 +127,27 @@ TEST_F(ResourceLibraryTest, LoadsTheCurrentClassAndLeavesTheOthersWhereTheyAre)
 TEST_F(ResourceLibraryTest, CopiesAMissingOrEmptyLibraryFromTheDisc)
 {
     Disc({0, 1, 2});
-    for (bool empty : {false, true}) {
-        SCOPED_TRACE(empty ? "empty file" : "missing file");
-        if (empty)
+    const struct {
+        const char* what;
+        bool present;
+        DWORD attributes;
+    } cases[] = {
+        {"missing file", false, 0},
+        {"empty file", true, FILE_ATTRIBUTE_NORMAL},
+        {"empty read-only file", true, FILE_ATTRIBUTE_READONLY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.present) {
             dir.Write("t/prog/vl_res1.dll", "");
+            ASSERT_TRUE(::SetFileAttributes("T:\\prog\\vl_res1.dll", c.attributes));
+        }
         ASSERT_TRUE(LoadResourceLibrary());
         EXPECT_EQ(BuiltLibrary(1), ProgramFile("vl_res1.dll"));
         EXPECT_STREQ("VL00I1SE", LibraryString(IDS_DISC1_LABEL));
         EXPECT_TRUE(BoxTexts().empty());
         Reset();
+        ::SetFileAttributes("T:\\prog\\vl_res1.dll", FILE_ATTRIBUTE_NORMAL);
         std::filesystem::remove(dir.path() / "t" / "prog" / "vl_res1.dll");
     }
     // Screen class 2 copies its own library.

@@ -1,4 +1,5 @@
 #include "SampleBubbles.h"
+#include "BuiltLibraries.h"
 
 #include "SourceText.h"
 
@@ -297,30 +298,12 @@ std::vector<std::filesystem::path> WriteSampleBubbles(const std::filesystem::pat
 std::vector<std::filesystem::path> CopySampleSimulations(const std::filesystem::path& dataFolder,
                                                          const std::filesystem::path& simsFolder)
 {
-    std::vector<std::filesystem::path> written;
 #ifdef VL_SIMS_DIR
     const std::filesystem::path from = simsFolder.empty() ? std::filesystem::path(VL_SIMS_DIR) : simsFolder;
 #else
     const std::filesystem::path from = simsFolder;
 #endif
-    if (from.empty() || !std::filesystem::is_directory(from))
-        return written;
-    std::vector<std::filesystem::path> libraries;
-    for (const auto& entry : std::filesystem::directory_iterator(from)) {
-        const std::string file = entry.path().filename().string();
-        if (entry.is_regular_file() && file.rfind("si", 0) == 0 && entry.path().extension() == ".dll")
-            libraries.push_back(entry.path());
-    }
-    std::sort(libraries.begin(), libraries.end());
-    if (libraries.empty())
-        return written;
-    std::filesystem::create_directories(dataFolder / "Sims");
-    for (const auto& library : libraries) {
-        const std::filesystem::path target = dataFolder / "Sims" / library.filename();
-        std::filesystem::copy_file(library, target, std::filesystem::copy_options::overwrite_existing);
-        written.push_back(target);
-    }
-    return written;
+    return CopyBuiltLibraries(from, "si", dataFolder / "Sims");
 }
 
 }  // namespace discbuilder

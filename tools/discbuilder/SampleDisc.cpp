@@ -6,6 +6,7 @@
 
 #include "ArticleRecordWriter.h"
 #include "ArticleSource.h"
+#include "BuiltLibraries.h"
 #include "ContentDatabaseSource.h"
 #include "ContentDatabaseWriter.h"
 #include "DictionaryWriter.h"
@@ -134,6 +135,7 @@ SampleDiscReport BuildSampleDisc(const std::filesystem::path& sampleFolder, cons
     report.movies = WriteSampleMovies(report.dataFolder);
     report.bubbles = WriteSampleBubbles(sampleFolder, report.dataFolder);
     report.simulations = CopySampleSimulations(report.dataFolder);
+    report.resourceLibraries = CopyResourceLibraries(report.dataFolder);
     // The monthly spotlight as the update service delivers it: the uncompressed record in a file
     // of its own, which scripts/start puts into the program's download folder.
     const std::filesystem::path spotlight = sampleFolder / "spotlight" / "spotlight.txt";

@@ -24,6 +24,8 @@
 //                                  sample items (SampleMovies.h)
 //   <disc>/info_dat/Photo/Bu*.bub, Sims/si*.dll: the photo bubbles (sample/bubbles) and the
 //                                  simulation libraries of the build (SampleBubbles.h)
+//   <disc>/info_dat/Resource/vl_res0.dll, vl_res1.dll, vl_res2.dll: the build's screen-class
+//                                  resource libraries (BuiltLibraries.h)
 //   <disc>/Setup/PRODREG.DAT      the product record that setup installs beside the program
 //                                  (sample/setup/product.txt, ProductRecordWriter.h)
 #pragma once
@@ -45,6 +47,7 @@ struct SampleDiscReport {
     std::vector<std::filesystem::path> movies;  // the movie and sound files (Movies\, Sound\)
     std::vector<std::filesystem::path> bubbles;     // info_dat/Photo/Bu*.bub (sample/bubbles)
     std::vector<std::filesystem::path> simulations;  // info_dat/Sims/si*.dll (built simulations)
+    std::vector<std::filesystem::path> resourceLibraries;  // info_dat/Resource/vl_res*.dll (built)
     std::filesystem::path eras;       // info_dat/ERASORT.dat, or empty without sample/eras
     std::filesystem::path spotlight;  // <disc>/Update/spotlight.rcv (sample/spotlight), or empty
     std::filesystem::path productRecord;  // <disc>/Setup/PRODREG.DAT (sample/setup), or empty

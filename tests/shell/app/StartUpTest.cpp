@@ -10,6 +10,7 @@
 #include "shell/LicenseAgreementDlg.h"
 #include "base/Reference.h"
 #include "base/StickyRecordSet.h"
+#include "base/CopyDLL.h"
 #include "base/VLMessages.h"
 #include "shell/VeltraApplication.h"
 #include "media/ThumbnailFactory.h"
@@ -19,6 +20,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 using apptest::AgreementAnswer;
 using apptest::AgreementCalls;
@@ -139,46 +144,107 @@ TEST_F(StartUpTest, TheMenuIsOnScreenWhenItCanBeChosen)
     EXPECT_TRUE(std::filesystem::exists(g_screenshot));
 }
 
-// The screen width picks the library that is loaded; the program folder is left as it was (the
-// other classes' libraries stay, nothing is written), so a start needs no room on the disc.
-TEST_F(StartUpTest, ScreenWidthGivesTheClassAndItsLibraryAndTheFolderStaysAsItWas)
+// Counts the resource-library copy boxes that end (the box posts itself its end message).
+int g_copyBoxes = 0;
+LRESULT CALLBACK CountCopyBoxes(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_COPYDLL_DONE)
+        ++g_copyBoxes;
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files of the program's folder: name, size, write time and identity of each.
+std::vector<std::string> FolderFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        if (!entry.is_regular_file() || ::stat(entry.path().c_str(), &st) != 0)
+            continue;
+        files.push_back(entry.path().lexically_relative(folder).string() + " " + std::to_string(st.st_size) + " " +
+                        std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+                        std::to_string(st.st_ino));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The screen width picks the library that is loaded, and only that library stays in the program
+// folder: a start on another screen copies its own from the disc, with the copy box, once.
+TEST_F(StartUpTest, ScreenWidthGivesTheClassAndOnlyItsLibraryStays)
 {
     const struct {
         int width;
+        int height;
         int screenClass;
-    } cases[] = {{640, 0}, {641, 1}, {1023, 1}, {1024, 2}};
-    for (int n = 0; n < 3; ++n) {
-        auto name = Prog() / ("vl_res" + std::to_string(n) + ".dll");
-        if (!std::filesystem::exists(name))
-            std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name.filename(), name);
-    }
-    const auto folder = [&] {
-        std::vector<std::pair<std::string, std::filesystem::file_time_type>> entries;
+        int copyBoxes;
+    } cases[] = {
+        {1024, 768, 2, 0},  // the three libraries in place: the other two go, nothing is copied
+        {800, 600, 1, 1},   {800, 600, 1, 0}, {640, 480, 0, 1}, {641, 480, 1, 1},
+        {1023, 768, 1, 0},  {1024, 768, 2, 1},
+    };
+    const std::filesystem::path disc = apptest::SampleDisc() / "info_dat" / "Resource";
+    const auto libraries = [&] {
+        std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(Prog()))
             if (entry.path().extension() == ".dll")
-                entries.emplace_back(entry.path().filename().string(), entry.last_write_time());
-        std::sort(entries.begin(), entries.end());
-        return entries;
+                names.push_back(entry.path().filename().string());
+        return names;
     };
-    const auto before = folder();
-    ASSERT_EQ(3u, before.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        host::SetDesktopSize(c.width, 768);
+        const std::string name = "vl_res" + std::to_string(c.screenClass) + ".dll";
+        host::SetDesktopSize(c.width, c.height);
         MakeApp();
+        g_copyBoxes = 0;
+        HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, CountCopyBoxes, NULL, 0);  // this thread
         EXPECT_FALSE(Start(kExitRow));
+        ::UnhookWindowsHookEx(hook);
         EXPECT_EQ(c.screenClass, GetAppScreenClass());
         EXPECT_EQ(c.width, GetAppScreenWidth());
+        EXPECT_EQ(c.copyBoxes, g_copyBoxes);
         char szLoaded[MAX_PATH] = {};
         ASSERT_NE(nullptr, AppServices().env.hResourceLibrary);
         ::GetModuleFileName(AppServices().env.hResourceLibrary, szLoaded, MAX_PATH);
         std::string loaded = szLoaded;
         std::transform(loaded.begin(), loaded.end(), loaded.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        EXPECT_NE(std::string::npos, loaded.find("vl_res" + std::to_string(c.screenClass) + ".dll")) << loaded;
-        EXPECT_EQ(before, folder());
+        EXPECT_NE(std::string::npos, loaded.find(name)) << loaded;
+        EXPECT_EQ(std::vector<std::string>{name}, libraries());
+        if (c.copyBoxes > 0) {
+            EXPECT_EQ(Bytes(disc / name), Bytes(Prog() / name)) << "the disc's library";
+        }
         Exit();
         ui::PumpUntilIdle();
     }
+}
+
+// A start whose library is in place writes nothing into the program's folder before the reader
+// chooses in the main menu, so a disk with no more room than start-up asks for does not stop it.
+TEST_F(StartUpTest, AStartWithItsLibraryInPlaceWritesNothing)
+{
+    host::SetDesktopSize(1024, 768);
+    EXPECT_FALSE(Start(kExitRow));
+    Exit();
+    ui::PumpUntilIdle();
+    const std::vector<std::string> before = FolderFiles(Prog());
+
+    host::SetDriveFreeSpace('T', 8000000, 20000000000ULL);
+    MakeApp();
+    g_copyBoxes = 0;
+    HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, CountCopyBoxes, NULL, 0);
+    EXPECT_FALSE(Start(kExitRow));
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(0, g_copyBoxes);
+    EXPECT_TRUE(host::MessageBoxLog().empty());
+    EXPECT_NE(nullptr, GetAppDatabase()) << "start-up went through to the main menu";
+    EXPECT_EQ(before, FolderFiles(Prog()));
 }
 
 TEST_F(StartUpTest, FreeSpaceIsCountedIn64Bits)
