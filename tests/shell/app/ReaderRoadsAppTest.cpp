@@ -27,6 +27,7 @@
 #include "widgets/StatusWin.h"
 #include "search/DictionaryTabWin.h"
 #include "search/SearchTabWin.h"
+#include "shell/Toolkit.h"
 #include "shell/VLToolbar.h"
 #include "widgets/BaseListData.h"
 #include "widgets/Thumbnail.h"
@@ -513,6 +514,44 @@ TEST_F(ReaderRoadsAppTest, MediaLinesOpenTheirItemsByKind)
         EXPECT_EQ(c.item, Media()->GetDocument()->GetReference()->GetNumber());
         EXPECT_EQ(c.display, Media()->GetDisplayKind());
     }
+}
+
+// The film of Aviation turns Print and the Highlighter off; the article coming back by Go to
+// Article and by Back gives its tools back.
+TEST_F(ReaderRoadsAppTest, TheArticlesToolsComeBackAfterAFilm)
+{
+    CopyMediaLibraries();
+    CArticleMainWin* article = StartWithArticle(1001, "Aviation", true);
+    ASSERT_NE(nullptr, article);
+    CToolkit* toolkit = Frame()->GetToolkit();
+    ASSERT_NE(nullptr, toolkit);
+    // Print, sticky note, highlighter.
+    auto tools = [&] {
+        const BOOL* on = toolkit->GetRememberedTools();
+        return std::vector<bool>{on[0] != FALSE, on[1] != FALSE, on[2] != FALSE};
+    };
+    const std::vector<bool> articleTools = {true, true, true};
+    ASSERT_EQ(articleTools, tools());
+    for (UINT back : {static_cast<UINT>(ID_GO_BACK), static_cast<UINT>(MR_ID_GOTO_ARTICLE)}) {
+        SCOPED_TRACE(back);
+        article->GetFilmStrip()->OpenMedia(1);  // the film of the first flights
+        Settle();
+        ASSERT_NE(nullptr, Media());
+        ASSERT_EQ(static_cast<CWnd*>(Media()), Frame()->GetCurrentMainWin());
+        ASSERT_EQ(mediaMovie, Media()->GetDisplayKind());
+        EXPECT_EQ((std::vector<bool>{false, true, false}), tools()) << "a film prints nothing";
+        if (back == ID_GO_BACK)
+            Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+        else
+            Media()->SendMessage(WM_COMMAND, MR_ID_GOTO_ARTICLE);
+        Settle();
+        ASSERT_EQ(static_cast<CWnd*>(article), Frame()->GetCurrentMainWin());
+        ASSERT_EQ(1001, article->GetArticleRin());
+        EXPECT_EQ(articleTools, tools());
+        for (int id : {CToolkit::idPrint, CToolkit::idHighlighter})
+            EXPECT_TRUE(toolkit->GetTool(id)->IsWindowEnabled()) << id;
+    }
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-tools-after-a-film.png");
 }
 
 // Printing the volcano article's outline and related list after a look at its table: one Print
