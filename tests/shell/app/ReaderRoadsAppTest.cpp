@@ -8,6 +8,8 @@
 #include "article/ArticleSection.h"
 #include "article/ArticlePageLayout.h"
 #include "article/ArticlePageWin.h"
+#include "article/MediaFilmStrip.h"
+#include "base/ReferenceFactory.h"
 #include "article/TableMainWin.h"
 #include "article/TableTextWin.h"
 #include "base/HitList.h"
@@ -552,6 +554,39 @@ TEST_F(ReaderRoadsAppTest, TheArticlesToolsComeBackAfterAFilm)
             EXPECT_TRUE(toolkit->GetTool(id)->IsWindowEnabled()) << id;
     }
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-tools-after-a-film.png");
+}
+
+// Every frame of every article's film strip is an item a view opens (a frame that opens
+// nothing would show blank and answer a double click with an error); Broadcasting's timeline
+// stands on its page as an icon of its own.
+TEST_F(ReaderRoadsAppTest, EveryFilmStripFrameIsAnItemAViewOpens)
+{
+    const LONG opened = REFKIND_MAP | REFKIND_ARTICLE | REFKIND_ARTICLE2 | REFKIND_ALLMEDIA | REFKIND_NOFILE;
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    for (const auto& source : std::filesystem::directory_iterator(std::filesystem::path(VL_SAMPLE_DIR) / "articles")) {
+        const LONG rin = std::atol(source.path().filename().string().c_str());
+        if (rin >= 900000)  // the contributors' pages
+            continue;
+        SCOPED_TRACE(rin);
+        OpenResult(rin);
+        ASSERT_EQ(rin, Article()->GetArticleRin());
+        CMediaFilmStrip* strip = Article()->GetFilmStrip();
+        for (int k = 0; k < strip->GetThumbnailCount(); ++k) {
+            std::unique_ptr<CReference> item(
+                GetAppReferenceFactory()->CreateReference(static_cast<LONG>(Article()->GetDocument()->GetMediaRin(k)), "", 0));
+            ASSERT_NE(nullptr, item);
+            EXPECT_NE(0, item->GetKind() & opened) << "frame " << k << ": " << item->GetNumber();
+        }
+        if (rin == 1007) {
+            EXPECT_EQ(0, strip->GetThumbnailCount()) << "Broadcasting has no media entries";
+            CArticlePageWin* page = Article()->GetPageWin();
+            bool timeline = false;
+            for (int i = 0; i < page->GetLineCount(); ++i)
+                timeline = timeline || page->GetLine(i).nKind == PAGE_LINE_ITEM_ICON;
+            EXPECT_TRUE(timeline) << "the timeline's icon line";
+        }
+    }
 }
 
 // Printing the volcano article's outline and related list after a look at its table: one Print
