@@ -452,6 +452,44 @@ TEST_F(ReaderRoadsAppTest, TheOutlineAndRelatedButtonsOpenTheirPanes)
     EXPECT_FALSE(article->GetRelatedPane()->IsWindowVisible()) << "the second press closes it";
 }
 
+// The Related button of an article without related items is drawn disabled: neither as the
+// button the reader can press nor as the latched one of an open pane.
+TEST_F(ReaderRoadsAppTest, ADisabledPaneButtonLooksDisabled)
+{
+    CArticleMainWin* article = StartWithArticle(1002, "", true);
+    ASSERT_NE(nullptr, article);
+    CRollOverButton* related = article->GetRelatedButton();
+    // The button's picture, pixel by pixel.
+    auto picture = [&] {
+        related->Invalidate();
+        related->UpdateWindow();
+        CClientDC dc(related);
+        CRect rect;
+        related->GetClientRect(&rect);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < rect.bottom; ++y)
+            for (int x = 0; x < rect.right; ++x)
+                pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    ASSERT_TRUE(related->IsWindowEnabled());
+    const std::vector<COLORREF> normal = picture();
+    article->SendMessage(WM_COMMAND, ID_TOGGLE_RELATED);
+    ui::PumpUntilIdle();
+    ASSERT_TRUE(article->GetRelatedPane()->IsWindowVisible());
+    const std::vector<COLORREF> latched = picture();
+    article->SendMessage(WM_COMMAND, ID_TOGGLE_RELATED);
+    ui::PumpUntilIdle();
+
+    OpenResult(900001);  // a contributors' page: nothing related
+    ASSERT_EQ(900001, article->GetArticleRin());
+    ASSERT_FALSE(related->IsWindowEnabled());
+    const std::vector<COLORREF> disabled = picture();
+    EXPECT_NE(normal, disabled);
+    EXPECT_NE(latched, disabled);
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-article-related-disabled.png");
+}
+
 // The page's media lines show an icon of their item's kind and open the item as its kind: a map
 // in the atlas, a photo bubble and a film in the media view; a sound plays in place.
 TEST_F(ReaderRoadsAppTest, MediaLinesOpenTheirItemsByKind)
