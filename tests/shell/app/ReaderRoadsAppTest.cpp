@@ -490,6 +490,48 @@ TEST_F(ReaderRoadsAppTest, ADisabledPaneButtonLooksDisabled)
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-article-related-disabled.png");
 }
 
+// An article of another category opened from File's recent list while the search pane is up:
+// closing the pane leaves no strip of the former article's ground around it.
+TEST_F(ReaderRoadsAppTest, ClosingTheSearchPaneAfterARecentArticleLeavesNoStaleGround)
+{
+    CArticleMainWin* article = StartWithArticle(1001, "Aviation");  // category 4
+    ASSERT_NE(nullptr, article);
+    OpenResult(1002);  // Volcano, category 1: the recent list holds it first, then Aviation
+    CSearchTabWin* search = Frame()->GetSearchTabWin();
+    ASSERT_TRUE(search->IsWindowVisible());
+    Frame()->SendMessage(WM_COMMAND, ID_RECENT_FIRST + 1);
+    Settle();
+    ASSERT_EQ(1001, article->GetArticleRin());
+    ASSERT_TRUE(search->IsWindowVisible());
+    CRect pane;
+    search->GetWindowRect(&pane);
+    article->ScreenToClient(&pane);
+    search->SendMessage(WM_CLOSE);
+    Settle();
+    ASSERT_FALSE(search->IsWindowVisible());
+    // The view's own pixels in a ring round the pane's place, as shown and as painted anew.
+    auto ring = [&] {
+        article->UpdateWindow();
+        CClientDC dc(article);
+        CRect client, around = pane;
+        article->GetClientRect(&client);
+        around.InflateRect(12, 12);
+        std::vector<COLORREF> pixels;
+        for (int y = std::max(around.top, client.top); y < std::min(around.bottom, client.bottom); ++y)
+            for (int x = std::max(around.left, client.left); x < std::min(around.right, client.right); ++x)
+                if (!pane.PtInRect(CPoint(x, y)) &&
+                    ::ChildWindowFromPointEx(article->GetSafeHwnd(), CPoint(x, y), CWP_SKIPINVISIBLE) ==
+                        article->GetSafeHwnd())
+                    pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    const std::vector<COLORREF> shown = ring();
+    ASSERT_FALSE(shown.empty());
+    article->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(shown == ring()) << "the ground round the pane's place is the article's own";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-search-pane-closed-after-recent.png");
+}
+
 // The page's media lines show an icon of their item's kind and open the item as its kind: a map
 // in the atlas, a photo bubble and a film in the media view; a sound plays in place.
 TEST_F(ReaderRoadsAppTest, MediaLinesOpenTheirItemsByKind)
