@@ -227,6 +227,9 @@ BOOL CArticleMainWin::LoadArticle(CReference* pReference, BOOL bFound, BOOL bHis
     if (m_pPage != NULL)
         m_pPage->EnableWindow(TRUE);
     FillPanes();
+    // The view's ground is the picture of the article's category: all of it goes, the strips
+    // beside an open search pane too.
+    Invalidate();
     if (!bFound && !bHistory && m_nOpenPane != ARTICLE_PANE_NONE && m_nOpenPane != ARTICLE_PANE_OUTLINE)
         ToggleOutline();
     else if (m_nOpenPane == ARTICLE_PANE_NONE && m_pPage != NULL && IsWindowVisible())

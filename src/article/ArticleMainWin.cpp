@@ -504,6 +504,13 @@ void CArticleMainWin::OnActivateMainWin(BOOL bActive)
         return;
     if (bActive) {
         CVLMainWin::OnActivateMainWin(TRUE);
+        // The view shown before (a film, a map) set the Tool Kit for itself: the article's tools
+        // come back, with the highlighter off as the tool's button then says.
+        if (m_pDocument->IsLoaded()) {
+            if (m_pPage != NULL && m_pPage->IsHighlighterOn())
+                m_pPage->ToggleHighlighter();
+            EnableArticleTools();
+        }
         if (CWnd* pMain = GetAppMainWnd())
             pMain->PostMessage(VLM_STATUS_TEXT, 0, 0);
         UpdateWindow();

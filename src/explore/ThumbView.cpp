@@ -27,7 +27,8 @@ const char s_szWelcome3[] =
 
 // Where the welcome text stands in the view: right of the time machine, which floats over the
 // view's top left corner.
-const RECT s_rcWelcome = {180, 20, 620, 400};
+// Below the ground's timeline, which runs across the view's top.
+const RECT s_rcWelcome = {180, 44, 620, 424};
 
 const COLORREF kWelcomeText = 0x02000000;
 const COLORREF kWelcomeShade = 0x02398C29;

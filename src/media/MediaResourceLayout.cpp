@@ -89,6 +89,10 @@ void CMediaResourceMainWin::Layout(int cx, int cy)
     PlaceMedia(cx, cy);
     FitTitle();
     SetNoteRect();
+    // The caption's line stands under the media: media placed anew (a movie made after the
+    // caption was measured) takes it along.
+    if (m_rcNote != m_rcCaptionLine)
+        UpdateCaption();
     Invalidate();
     UpdateWindow();
 }
@@ -125,16 +129,13 @@ void CMediaResourceMainWin::PlaceMedia(int cx, int cy)
     m_sizeArea.cx = cx - 28;
     m_sizeArea.cy = cy - (L.labelHeight + L.buttonHeight + 35) - 8 - (m_strNote.IsEmpty() ? nLess[m_nScreenClass] : 0);
     const int nBelow = m_nScreenClass == 1 ? 31 : 29;
-    auto centredMovie = [&](const CSize& size) {
+    // A movie stands where its movie rectangle put it, at the media area's top beside the
+    // panels, so that its controller and the caption line under it stay in the view; the
+    // smallest screens keep their own place.
+    auto placedMovie = [&](const CSize& size) {
         if (m_nScreenClass == 0)
             return CRect(CPoint(227, 137), size);
-        const CPoint centre = m_nScreenClass == 1 ? CPoint(524, 361) : CPoint(668, 457);
-        CRect rect(CPoint(centre.x - size.cx / 2, centre.y - size.cy / 2), size);
-        // A view shorter than the screen class's own would cut the movie's controller off: the
-        // movie moves up, never above the media area's top.
-        if (rect.bottom > cy - 4)
-            rect.OffsetRect(0, std::max(L.MediaTop() - static_cast<int>(rect.top), cy - 4 - static_cast<int>(rect.bottom)));
-        return rect;
+        return CRect(CPoint(L.mediaLeft, L.MediaTop()), size);
     };
     // A picture stands in the media area beside the panels' column, centred in it on the larger
     // screens.
@@ -170,7 +171,7 @@ void CMediaResourceMainWin::PlaceMedia(int cx, int cy)
         if (m_pMovieWin != NULL && m_pMovieWin->GetSafeHwnd() != NULL) {
             CRect window;
             m_pMovieWin->GetWindowRect(&window);
-            m_rcMedia = centredMovie(window.Size());
+            m_rcMedia = placedMovie(window.Size());
             m_pMovieWin->MoveWindow(&m_rcMedia);
             m_pMovieWin->ShowWindow(SW_SHOWNA);
         }

@@ -225,6 +225,8 @@ private:
     CRollOverButton* m_pButtons[7] = {};
     CRect m_rcMedia;
     CRect m_rcNote;
+    // The note rectangle the caption was last measured in.
+    CRect m_rcCaptionLine;
     CRect m_rcStickyMarker;
     MediaDisplayKind m_nDisplay = mediaNone;
     BOOL m_bCaptionShown = FALSE;

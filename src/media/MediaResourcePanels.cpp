@@ -30,6 +30,7 @@ void CMediaResourceMainWin::UpdateCaption()
     const BOOL bHasCaption = m_pDocument->GetCaptionLength() > 0;
     m_pCaptionPanel->SetShown(m_bCaptionWanted && bHasCaption);
     CRect line = m_rcNote;
+    m_rcCaptionLine = m_rcNote;
     if (line.IsRectEmpty()) {
         m_pCaptionPanel->ShowWindow(SW_HIDE);
     } else {

@@ -27,6 +27,7 @@ IMPLEMENT_DYNAMIC(ArticleUpdatesWnd, CPlusPageWnd)
 BEGIN_MESSAGE_MAP(ArticleUpdatesWnd, CPlusPageWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_WM_SETFOCUS()
     ON_REGISTERED_MESSAGE(g_nArticleUpdatesLoadData, OnLoadData)
     ON_LBN_DBLCLK(ArticleUpdatesWnd::listId, OnListDoubleClick)
 END_MESSAGE_MAP()
@@ -68,6 +69,13 @@ void ArticleUpdatesWnd::OnSize(UINT nType, int cx, int cy)
         area.InflateRect(1, captionBand, 1, 1);
         InvalidateRect(&area);
     }
+}
+
+void ArticleUpdatesWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    CPlusPageWnd::OnSetFocus(pOldWnd);
+    if (m_list.GetSafeHwnd() != NULL)
+        m_list.SetFocus();
 }
 
 LRESULT ArticleUpdatesWnd::OnLoadData(WPARAM, LPARAM)

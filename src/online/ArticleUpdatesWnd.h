@@ -43,6 +43,8 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // The page hands the keys on to its list.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg LRESULT OnLoadData(WPARAM wParam, LPARAM lParam);
     afx_msg void OnListDoubleClick();
     DECLARE_MESSAGE_MAP()

@@ -9,6 +9,7 @@
 #include "base/VLMessages.h"
 #include "base/XRecordset.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -30,13 +31,15 @@ int COnlineListPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CPlusChildWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    m_strFirstCaption = lpCreateStruct->lpszName != NULL ? lpCreateStruct->lpszName : "";
     if (!m_choices.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT,
                           CRect(9, 9, 289, 206), this, choicesId))
         return -1;
     CRect choices;
     m_choices.GetWindowRect(&choices);
     ScreenToClient(&choices);
-    if (!m_articles.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_DISABLENOSCROLL | LBS_HASSTRINGS |
+    // The scroll bar shows only while the rows do not fit.
+    if (!m_articles.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS |
                                LBS_OWNERDRAWVARIABLE | LBS_SORT | LBS_NOTIFY,
                            CRect(9, choices.bottom + 8, 400, 300), this, articlesId))
         return -1;
@@ -99,9 +102,10 @@ void COnlineListPane::LoadChoices()
     m_choices.ResetContent();
     m_choices.EnableWindow(TRUE);
     // New choices (an update may have changed the rows too): whichever entry is chosen next
-    // loads its rows again.
+    // loads its rows again, and the pane waits for it as on its first load.
     m_nLastChosen = -1;
     m_articles.ResetContent();
+    Collapse();
     try {
         AddChoices();
     } catch (CException* e) {
@@ -112,6 +116,24 @@ void COnlineListPane::LoadChoices()
     if (GetParent() != NULL)
         m_choices.SetCurSel(1);
     m_choices.SetFocus();
+}
+
+void COnlineListPane::Collapse()
+{
+    if (m_bFirstTime || GetSafeHwnd() == NULL)
+        return;
+    m_articles.ShowWindow(SW_HIDE);
+    SetWindowText(m_strFirstCaption);
+    // The full size is kept for the next choice; the pane shrinks to its choice box.
+    CRect rect;
+    GetWindowRect(&rect);
+    SetWindowPos(NULL, 0, 0, rect.Width(), std::min(static_cast<int>(rect.Height()), static_cast<int>(collapsedHeight)),
+                 SWP_NOMOVE | SWP_NOZORDER);
+    m_bFirstTime = TRUE;
+    m_fullSize = rect.Size();
+    RedrawWindow(NULL, NULL, RDW_FRAME | RDW_INVALIDATE);
+    if (CWnd* pPage = GetParent())
+        pPage->Invalidate();
 }
 
 void COnlineListPane::OnChoiceMade()

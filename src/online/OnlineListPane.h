@@ -6,8 +6,9 @@
 //
 // Until the first choice the pane is only as tall as its choice box; the first choice gives it
 // its full size, its second caption and the article list. Choosing the entry chosen last loads
-// nothing. Each page's pane (OurCenturyChildWnd, OnlineLibraryChildWnd) says what its choices
-// are, which rows a choice selects and how a row reads.
+// nothing; loading the choices again (after an update) makes the pane as it was before its
+// first choice. Each page's pane (OurCenturyChildWnd, OnlineLibraryChildWnd) says what its
+// choices are, which rows a choice selects and how a row reads.
 #pragma once
 
 #include "online/OnlineArticleListbox.h"
@@ -54,6 +55,8 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+    // Back to the state before the first choice: the choice box alone, the first caption.
+    void Collapse();
     afx_msg LRESULT OnLoadChoices(WPARAM wParam, LPARAM lParam);
     afx_msg void OnChoiceMade();
     afx_msg void OnArticleDoubleClick();
@@ -65,4 +68,5 @@ protected:
     BOOL m_bFirstTime = TRUE;
     CSize m_fullSize{0, 0};
     int m_nLastChosen = -1;
+    CString m_strFirstCaption;
 };

@@ -22,7 +22,7 @@ CPlusListBox::~CPlusListBox() = default;
 
 BOOL CPlusListBox::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    const DWORD dwStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_HASSTRINGS |
+    const DWORD dwStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_TABSTOP | LBS_DISABLENOSCROLL | LBS_HASSTRINGS |
                           LBS_OWNERDRAWVARIABLE | LBS_NOTIFY;
     if (!CListBox::Create(dwStyle, rect, pParentWnd, nID))
         return FALSE;

@@ -198,6 +198,13 @@ BOOL CBaseWindow::ShowMainWindow(UINT nID, BOOL bKeepPanes)
             m_wndToolbar.PostMessage(VLM_TOOLBAR_VIEW, nID, 0);
             m_wndToolbar.PostMessage(VLM_STOP_OFF, 0, 0);
         }
+    } else {
+        // Asked for again by a button of the frame (the toolbar's, which took the focus with its
+        // click): the keys go back to the view.
+        const HWND hFocus = ::GetFocus();
+        if (hFocus != NULL && (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus)) && hFocus != pView->GetSafeHwnd() &&
+            !::IsChild(pView->GetSafeHwnd(), hFocus))
+            pView->SetFocus();
     }
     m_bFirstShow = FALSE;
     return bSwitched;

@@ -157,6 +157,8 @@ TEST(ArticleSourceTest, BadLinesNameTheFileAndLine)
         {"number: 5\nnonsense\n", "a.txt:2: expected \"key: value\" before the first section"},
         {"number: 5\ntitle: X\ndate: 1999-03-15\n", "a.txt:3: the date has the form YY/MM/DD"},
         {"number: 5\ntitle: X\nmedia: 12 | AB | c\n", "a.txt:3: media: number | kind letter | caption"},
+        {"number: 5\ntitle: X\nmedia: 4060001 | T | c\n",
+         "a.txt:3: a timeline is an extra item (\"extra: title | number\"), not a media entry"},
         {"number: 5\ntitle: X\n= S\n[media 0]\n", "a.txt:4: no media entry 0"},
         {"number: 5\ntitle: X\n= S\n**open\n", "a.txt:4: a style is not closed"},
         {"number: 5\ntitle: X\n= S\n[x](http://a)\n", "a.txt:4: a link target begins \"vl://\" or \"tf:\""},

@@ -133,6 +133,10 @@ private:
             std::vector<std::string> f = SplitSourceFields(value);
             if (f.size() != 3 || f[1].size() != 1)
                 Fail("media: number | kind letter | caption");
+            // The film strip and the outline open media entries in the media view or the atlas;
+            // a timeline opens from its own icon on the page.
+            if (f[1] == "T")
+                Fail("a timeline is an extra item (\"extra: title | number\"), not a media entry");
             RecordMedia media;
             media.rin = static_cast<std::uint32_t>(std::stoul(f[0]));
             media.kindLetter = f[1][0];

@@ -35,6 +35,8 @@ namespace host {
 namespace {
 
 constexpr int kFrameMs = 16;
+// How often a window without the keyboard looks whether anybody has it, in milliseconds.
+constexpr int kKeyboardLookMs = 250;
 // How long after the first drawing on a still desktop its frame is shown.
 constexpr std::chrono::milliseconds kSettle{4};
 
@@ -602,6 +604,19 @@ void RaiseVideo(Video& v)
     Sdl().SDL_SetWindowInputFocus(v.window);
 }
 
+// Takes the keyboard back for the program's active window when nobody has it: on a bare X
+// server the keyboard goes nowhere once another program's window that held it has gone (a
+// window manager would give it to the window in front).
+void FollowKeyboard(Video& v)
+{
+    if (!v.showDone || !v.mapped || Sdl().SDL_GetKeyboardFocus() == v.window)
+        return;
+    HWND front = GetForegroundWindow();
+    if (!front || !IsWindowVisible(front) || !X11KeyboardIsNobodys(v.window))
+        return;
+    Sdl().SDL_SetWindowInputFocus(v.window);
+}
+
 // Shows the platform's cursor with the host's.
 void FollowCursor(Video& v)
 {
@@ -716,6 +731,11 @@ void Run(Presenter& p, std::string title)
                     timeout = 0;
                 else if (drawPending || p.flushesWaiting > 0)
                     timeout = int(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
+                // Without the keyboard the window looks again now and then whether anybody has it
+                // (no event tells it when another program's window has gone).
+                if (video.showDone && Sdl().SDL_GetKeyboardFocus() != video.window &&
+                    (timeout < 0 || timeout > kKeyboardLookMs))
+                    timeout = kKeyboardLookMs;
                 SDL_Event e;
                 if (Sdl().SDL_WaitEventTimeout(&e, timeout)) {
                     KeyAwaitingText key;
@@ -743,6 +763,7 @@ void Run(Presenter& p, std::string title)
                 }
                 FollowCursor(video);
                 FollowColours(video);
+                FollowKeyboard(video);
                 now = Clock::now();
                 {
                     std::lock_guard lock(p.mutex);

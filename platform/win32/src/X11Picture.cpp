@@ -22,7 +22,7 @@ namespace {
 #define VL_X11_FUNCTIONS(X)                                                                                   \
     X(XMatchVisualInfo) X(XCreateColormap) X(XFreeColormap) X(XStoreColors) X(XInstallColormap)               \
     X(XCreateWindow) X(XDestroyWindow) X(XMapWindow) X(XResizeWindow) X(XSetWMColormapWindows)                \
-    X(XCreateImage) X(XPutImage) X(XCreateGC) X(XFreeGC) X(XFlush)
+    X(XCreateImage) X(XPutImage) X(XCreateGC) X(XFreeGC) X(XFlush) X(XGetInputFocus)
 
 struct XApi {
 #define VL_X11_MEMBER(name) decltype(&::name) name = nullptr;
@@ -227,6 +227,25 @@ void X11Picture::Put(const std::uint8_t* values, int width, int height, const SD
         s.PutBytes(s.scaled.data(), windowWidth, windowWidth, windowHeight, 0, 0, 0, 0, windowWidth, windowHeight);
     }
     s.xlib->XFlush(s.display);
+}
+
+bool X11KeyboardIsNobodys(SDL_Window* window)
+{
+    std::string error;
+    const sdl::Api* sdl = sdl::Load(&error);
+    if (!sdl || !sdl->SDL_GetWindowWMInfo)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sdl->SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XApi* x = LoadX11(error);
+    if (!x)
+        return false;
+    Window focus = None;
+    int revert = 0;
+    x->XGetInputFocus(info.info.x11.display, &focus, &revert);
+    return focus == None || focus == PointerRoot;
 }
 
 }  // namespace host

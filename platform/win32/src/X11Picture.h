@@ -49,4 +49,9 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// Whether the keyboard of the X display that `window` is on is nobody's (its input focus is
+// none): on a server without a window manager, after the window that held it has gone. False on
+// other displays.
+bool X11KeyboardIsNobodys(SDL_Window* window);
+
 }  // namespace host

@@ -193,6 +193,35 @@ TEST_F(PresenterFocusTest, AClickGivesTheKeyboardBackAfterAnotherProgramsWindowH
     EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
 }
 
+TEST_F(PresenterFocusTest, TheProgramInFrontTakesTheKeyboardBackWhenAnotherProgramsWindowHasGone)
+{
+    // As when the editor, started from the program, is closed: with no window manager nobody
+    // would have the keyboard, and the reader's keys would go nowhere.
+    const std::string stay = "Staying " + std::to_string(GetCurrentProcessId());
+    const std::string leave = "Leaving " + std::to_string(GetCurrentProcessId());
+    Started first, second;
+    Start(first, "\"" + PeerStem() + "\" window \"" + stay + "\" 0");
+    ASSERT_TRUE(first.ok);
+    HWND staying = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (staying = FindWindowA("VLPeerWindow", stay.c_str())) != nullptr; }));
+    ASSERT_TRUE(Eventually([&] { return FocusedTitle(server) == stay; })) << FocusedTitle(server);
+    Start(second, "\"" + PeerStem() + "\" window \"" + leave + "\" 0");
+    ASSERT_TRUE(second.ok);
+    HWND leaving = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (leaving = FindWindowA("VLPeerWindow", leave.c_str())) != nullptr; }));
+    ASSERT_TRUE(Eventually([&] { return FocusedTitle(server) == leave; })) << FocusedTitle(server);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(leave, FocusedTitle(server)) << "the program left behind takes nothing from the one in front";
+    PostMessageA(leaving, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Eventually([&] { return WaitForSingleObject(second.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
+
+    EXPECT_TRUE(Eventually([&] { return FocusedTitle(server) == stay; }, 5)) << "the keyboard is with "
+                                                                              << FocusedTitle(server);
+
+    PostMessageA(staying, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([&] { return WaitForSingleObject(first.pi.hProcess, 0) == WAIT_OBJECT_0; }, 20));
+}
+
 // The colour (0x00RRGGBB) that a window on the screen shows at (x, y) of it: the innermost window
 // there (the presenter's picture inside its window on a screen of 256 colours) read through its
 // own colour map, which a capture of the whole screen would not use.

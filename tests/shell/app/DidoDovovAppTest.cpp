@@ -273,6 +273,17 @@ TEST_F(DidoDovovAppTest, TheViewAtEveryScreenClass)
         CThumbView* thumbs = view->GetThumbView();
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "dido-dovov-welcome-" + size + ".png");
+        {
+            // The welcome's words stand clear of the ground's timeline (its ticks reach 8 pixels
+            // round its line, 24 pixels below the top): no letter there.
+            thumbs->UpdateWindow();
+            CClientDC dc(thumbs);
+            int letters = 0;
+            for (int y = 14; y <= 34; ++y)
+                for (int x = 180; x < 620; ++x)
+                    letters += (dc.GetPixel(x, y) & 0xFFFFFF) == RGB(0, 0, 0) ? 1 : 0;
+            EXPECT_EQ(0, letters) << "no word across the timeline";
+        }
         EXPECT_FALSE(showsDropMark(machine->GetCategoryFace())) << "the drop button beside it is the mark";
         EXPECT_TRUE(machine->GetButton(TM_ID_CATEGORY_BUTTON)->IsWindowVisible());
 

@@ -153,6 +153,68 @@ TEST_F(MediaViewAppTest, BrowseMediaFromTheMainMenuListsTheDiscsMedia)
     EXPECT_EQ(1001002, media->GetDocument()->GetReference()->GetNumber());
 }
 
+// The full-size movies of the disc at 800 and 1024 pixels: each stands at the top of the media
+// area beside the panels' column, its controller inside the view, and its caption's line under
+// it, not covered by it.
+TEST_F(MediaViewAppTest, FullSizeMoviesStandInTheViewWithTheirCaptionLineUnder)
+{
+    for (int width : {800, 1024}) {
+        SCOPED_TRACE(width);
+        if (app != nullptr && !exited)
+            Exit();
+        MakeAppAtDesktopSize(width, width * 3 / 4);
+        for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
+            std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(Start(kSearchTopicsRow));
+        ui::PumpUntilIdle();
+        Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
+        ui::PumpUntilIdle();
+        CMediaResourceMainWin* media = Media();
+        ASSERT_NE(nullptr, media);
+        CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
+        ASSERT_NE(nullptr, list);
+        const CMediaResourceMainWin::ScreenLayout& layout = CMediaResourceMainWin::LayoutOf(GetAppScreenClass());
+        for (const char* title : {"Cockpit tour", "Inside an eruption", "First flights"}) {
+            SCOPED_TRACE(title);
+            const long row = list->GetData()->FindTitle(title);
+            ASSERT_GE(row, 0);
+            media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
+            ui::PumpUntilIdle();
+            for (LONG count = 0; count < 4; ++count)
+                app->OnIdle(count);
+            host::StepClock(500);
+            ui::PumpUntilIdle();
+            ASSERT_EQ(mediaMovie, media->GetDisplayKind());
+            ASSERT_NE(nullptr, media->GetMovieWin());
+            EXPECT_TRUE(media->IsEnlarged());
+            CRect movie, client;
+            media->GetMovieWin()->GetWindowRect(&movie);
+            media->ScreenToClient(&movie);
+            media->GetClientRect(&client);
+            EXPECT_EQ(CPoint(layout.mediaLeft, layout.MediaTop()), movie.TopLeft());
+            EXPECT_LE(movie.right, client.right - 10);
+            EXPECT_LE(movie.bottom, client.bottom - 10) << "the controller stays in the view";
+            CMediaCaptionWin* caption = media->GetCaptionPanel();
+            if (std::string(title) == "Cockpit tour") {
+                EXPECT_TRUE(caption->IsOneLine()) << "a short caption is a line under the movie";
+            }
+            if (caption->IsOneLine()) {
+                const CRect line = caption->GetLineRect();
+                EXPECT_GE(line.top, movie.bottom) << "the movie does not cover its caption";
+                EXPECT_LE(line.bottom, client.bottom);
+            } else if (caption->IsWindowVisible()) {
+                CRect panel, both;
+                caption->GetWindowRect(&panel);
+                media->ScreenToClient(&panel);
+                EXPECT_FALSE(both.IntersectRect(&panel, &movie)) << "the caption panel stands beside the movie";
+            }
+            if (std::string(title) == "Cockpit tour")
+                ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "media-view-full-size-panorama-" + std::to_string(width) + ".png");
+        }
+    }
+}
+
 // Every kind of item on the sample disc shows in the running program: the movie library, the
 // simulation runtime and the bubble viewer are found beside the program as ./run puts them.
 TEST_F(MediaViewAppTest, EveryKindOfTheDiscsMediaShowsInTheView)

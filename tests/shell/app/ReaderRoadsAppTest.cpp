@@ -8,6 +8,8 @@
 #include "article/ArticleSection.h"
 #include "article/ArticlePageLayout.h"
 #include "article/ArticlePageWin.h"
+#include "article/MediaFilmStrip.h"
+#include "base/ReferenceFactory.h"
 #include "article/TableMainWin.h"
 #include "article/TableTextWin.h"
 #include "base/HitList.h"
@@ -27,6 +29,7 @@
 #include "widgets/StatusWin.h"
 #include "search/DictionaryTabWin.h"
 #include "search/SearchTabWin.h"
+#include "shell/Toolkit.h"
 #include "shell/VLToolbar.h"
 #include "widgets/BaseListData.h"
 #include "widgets/Thumbnail.h"
@@ -449,6 +452,86 @@ TEST_F(ReaderRoadsAppTest, TheOutlineAndRelatedButtonsOpenTheirPanes)
     EXPECT_FALSE(article->GetRelatedPane()->IsWindowVisible()) << "the second press closes it";
 }
 
+// The Related button of an article without related items is drawn disabled: neither as the
+// button the reader can press nor as the latched one of an open pane.
+TEST_F(ReaderRoadsAppTest, ADisabledPaneButtonLooksDisabled)
+{
+    CArticleMainWin* article = StartWithArticle(1002, "", true);
+    ASSERT_NE(nullptr, article);
+    CRollOverButton* related = article->GetRelatedButton();
+    // The button's picture, pixel by pixel.
+    auto picture = [&] {
+        related->Invalidate();
+        related->UpdateWindow();
+        CClientDC dc(related);
+        CRect rect;
+        related->GetClientRect(&rect);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < rect.bottom; ++y)
+            for (int x = 0; x < rect.right; ++x)
+                pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    ASSERT_TRUE(related->IsWindowEnabled());
+    const std::vector<COLORREF> normal = picture();
+    article->SendMessage(WM_COMMAND, ID_TOGGLE_RELATED);
+    ui::PumpUntilIdle();
+    ASSERT_TRUE(article->GetRelatedPane()->IsWindowVisible());
+    const std::vector<COLORREF> latched = picture();
+    article->SendMessage(WM_COMMAND, ID_TOGGLE_RELATED);
+    ui::PumpUntilIdle();
+
+    OpenResult(900001);  // a contributors' page: nothing related
+    ASSERT_EQ(900001, article->GetArticleRin());
+    ASSERT_FALSE(related->IsWindowEnabled());
+    const std::vector<COLORREF> disabled = picture();
+    EXPECT_NE(normal, disabled);
+    EXPECT_NE(latched, disabled);
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-article-related-disabled.png");
+}
+
+// An article of another category opened from File's recent list while the search pane is up:
+// closing the pane leaves no strip of the former article's ground around it.
+TEST_F(ReaderRoadsAppTest, ClosingTheSearchPaneAfterARecentArticleLeavesNoStaleGround)
+{
+    CArticleMainWin* article = StartWithArticle(1001, "Aviation");  // category 4
+    ASSERT_NE(nullptr, article);
+    OpenResult(1002);  // Volcano, category 1: the recent list holds it first, then Aviation
+    CSearchTabWin* search = Frame()->GetSearchTabWin();
+    ASSERT_TRUE(search->IsWindowVisible());
+    Frame()->SendMessage(WM_COMMAND, ID_RECENT_FIRST + 1);
+    Settle();
+    ASSERT_EQ(1001, article->GetArticleRin());
+    ASSERT_TRUE(search->IsWindowVisible());
+    CRect pane;
+    search->GetWindowRect(&pane);
+    article->ScreenToClient(&pane);
+    search->SendMessage(WM_CLOSE);
+    Settle();
+    ASSERT_FALSE(search->IsWindowVisible());
+    // The view's own pixels in a ring round the pane's place, as shown and as painted anew.
+    auto ring = [&] {
+        article->UpdateWindow();
+        CClientDC dc(article);
+        CRect client, around = pane;
+        article->GetClientRect(&client);
+        around.InflateRect(12, 12);
+        std::vector<COLORREF> pixels;
+        for (int y = std::max(around.top, client.top); y < std::min(around.bottom, client.bottom); ++y)
+            for (int x = std::max(around.left, client.left); x < std::min(around.right, client.right); ++x)
+                if (!pane.PtInRect(CPoint(x, y)) &&
+                    ::ChildWindowFromPointEx(article->GetSafeHwnd(), CPoint(x, y), CWP_SKIPINVISIBLE) ==
+                        article->GetSafeHwnd())
+                    pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    const std::vector<COLORREF> shown = ring();
+    ASSERT_FALSE(shown.empty());
+    article->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(shown == ring()) << "the ground round the pane's place is the article's own";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-search-pane-closed-after-recent.png");
+}
+
 // The page's media lines show an icon of their item's kind and open the item as its kind: a map
 // in the atlas, a photo bubble and a film in the media view; a sound plays in place.
 TEST_F(ReaderRoadsAppTest, MediaLinesOpenTheirItemsByKind)
@@ -512,6 +595,77 @@ TEST_F(ReaderRoadsAppTest, MediaLinesOpenTheirItemsByKind)
         ASSERT_NE(nullptr, Media()->GetDocument());
         EXPECT_EQ(c.item, Media()->GetDocument()->GetReference()->GetNumber());
         EXPECT_EQ(c.display, Media()->GetDisplayKind());
+    }
+}
+
+// The film of Aviation turns Print and the Highlighter off; the article coming back by Go to
+// Article and by Back gives its tools back.
+TEST_F(ReaderRoadsAppTest, TheArticlesToolsComeBackAfterAFilm)
+{
+    CopyMediaLibraries();
+    CArticleMainWin* article = StartWithArticle(1001, "Aviation", true);
+    ASSERT_NE(nullptr, article);
+    CToolkit* toolkit = Frame()->GetToolkit();
+    ASSERT_NE(nullptr, toolkit);
+    // Print, sticky note, highlighter.
+    auto tools = [&] {
+        const BOOL* on = toolkit->GetRememberedTools();
+        return std::vector<bool>{on[0] != FALSE, on[1] != FALSE, on[2] != FALSE};
+    };
+    const std::vector<bool> articleTools = {true, true, true};
+    ASSERT_EQ(articleTools, tools());
+    for (UINT back : {static_cast<UINT>(ID_GO_BACK), static_cast<UINT>(MR_ID_GOTO_ARTICLE)}) {
+        SCOPED_TRACE(back);
+        article->GetFilmStrip()->OpenMedia(1);  // the film of the first flights
+        Settle();
+        ASSERT_NE(nullptr, Media());
+        ASSERT_EQ(static_cast<CWnd*>(Media()), Frame()->GetCurrentMainWin());
+        ASSERT_EQ(mediaMovie, Media()->GetDisplayKind());
+        EXPECT_EQ((std::vector<bool>{false, true, false}), tools()) << "a film prints nothing";
+        if (back == ID_GO_BACK)
+            Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+        else
+            Media()->SendMessage(WM_COMMAND, MR_ID_GOTO_ARTICLE);
+        Settle();
+        ASSERT_EQ(static_cast<CWnd*>(article), Frame()->GetCurrentMainWin());
+        ASSERT_EQ(1001, article->GetArticleRin());
+        EXPECT_EQ(articleTools, tools());
+        for (int id : {CToolkit::idPrint, CToolkit::idHighlighter})
+            EXPECT_TRUE(toolkit->GetTool(id)->IsWindowEnabled()) << id;
+    }
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-tools-after-a-film.png");
+}
+
+// Every frame of every article's film strip is an item a view opens (a frame that opens
+// nothing would show blank and answer a double click with an error); Broadcasting's timeline
+// stands on its page as an icon of its own.
+TEST_F(ReaderRoadsAppTest, EveryFilmStripFrameIsAnItemAViewOpens)
+{
+    const LONG opened = REFKIND_MAP | REFKIND_ARTICLE | REFKIND_ARTICLE2 | REFKIND_ALLMEDIA | REFKIND_NOFILE;
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    for (const auto& source : std::filesystem::directory_iterator(std::filesystem::path(VL_SAMPLE_DIR) / "articles")) {
+        const LONG rin = std::atol(source.path().filename().string().c_str());
+        if (rin >= 900000)  // the contributors' pages
+            continue;
+        SCOPED_TRACE(rin);
+        OpenResult(rin);
+        ASSERT_EQ(rin, Article()->GetArticleRin());
+        CMediaFilmStrip* strip = Article()->GetFilmStrip();
+        for (int k = 0; k < strip->GetThumbnailCount(); ++k) {
+            std::unique_ptr<CReference> item(
+                GetAppReferenceFactory()->CreateReference(static_cast<LONG>(Article()->GetDocument()->GetMediaRin(k)), "", 0));
+            ASSERT_NE(nullptr, item);
+            EXPECT_NE(0, item->GetKind() & opened) << "frame " << k << ": " << item->GetNumber();
+        }
+        if (rin == 1007) {
+            EXPECT_EQ(0, strip->GetThumbnailCount()) << "Broadcasting has no media entries";
+            CArticlePageWin* page = Article()->GetPageWin();
+            bool timeline = false;
+            for (int i = 0; i < page->GetLineCount(); ++i)
+                timeline = timeline || page->GetLine(i).nKind == PAGE_LINE_ITEM_ICON;
+            EXPECT_TRUE(timeline) << "the timeline's icon line";
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ScriptedOnlineAppTest.h"
 
 #include "online/Cloud.h"
+#include "online/VLPlusButton.h"
 #include "online/PlusPageWnd.h"
 #include "online/VLPlusMainWin.h"
 #include "online/WebLinkPromptWnd.h"
@@ -147,6 +148,35 @@ TEST_F(WhatsOnlineAppTest, EntriesOpenTheirPagesAndTheHistoryWalksThem)
     }
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(commanded);
+}
+
+// Back on the panel from a page by the toolbar's VL Plus button, the keys work the panel again:
+// Tab walks its entries and Enter opens the one it reached.
+TEST_F(WhatsOnlineAppTest, TheKeysWorkThePanelAfterComingBackWithTheVLPlusButton)
+{
+    ASSERT_TRUE(Start(kWhatsOnlineRow));
+    ui::PumpUntilIdle();
+    CVLPlusMainWin* view = View();
+    ASSERT_NE(nullptr, view);
+    ClickWindow(&view->GetEntryButton(1));
+    ASSERT_NE(nullptr, view->GetCurrentPage());
+    ASSERT_NE(nullptr, CVLPlusButton::GetInstance());
+    ClickWindow(CVLPlusButton::GetInstance());
+    ASSERT_EQ(nullptr, view->GetCurrentPage());
+    ASSERT_EQ(static_cast<CWnd*>(view), Frame()->GetCurrentMainWin());
+    bool reached = false;
+    for (int presses = 0; presses < 12 && !reached; ++presses) {
+        host::PressKey(VK_TAB);
+        PumpAsTheProgram();
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_TRUE(focus != nullptr && view->IsChild(focus)) << "Tab walks the panel";
+        reached = focus == &view->GetEntryButton(0);
+    }
+    ASSERT_TRUE(reached) << "Tab reaches ARTICLE UPDATES";
+    host::PressKey(VK_RETURN);
+    PumpAsTheProgram();
+    ASSERT_NE(nullptr, view->GetCurrentPage());
+    EXPECT_EQ(view->GetCurrentPage()->GetDlgCtrlID(), CVLPlusMainWin::pageArticleUpdates);
 }
 
 TEST_F(WhatsOnlineAppTest, TheWebSiteEntryAsksThenOpensTheAddressInTheBrowser)

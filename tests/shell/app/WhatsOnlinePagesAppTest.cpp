@@ -18,6 +18,7 @@
 
 
 #include <DialogDriver.h>
+#include <host/Input.h>
 #include <Poller.h>
 
 
@@ -152,6 +153,13 @@ TEST_F(WhatsOnlinePagesAppTest, AfterUpdateNowThePagesListWhatCameAndOpenIt)
     Choose(pane, "O'Keeffe's Desert");
     COnlineArticleListbox& list = pane.GetArticles();
     ASSERT_EQ(Texts(list), std::vector<std::string>{"1946\nA painter makes the desert her home."});
+    {
+        // One row fits: no scroll bar beside it.
+        CRect window, client;
+        list.GetWindowRect(&window);
+        list.GetClientRect(&client);
+        EXPECT_LE(window.Width() - client.Width(), 4);
+    }
     const DWORD number = CRin("yb001946", TRUE).GetNumber();
     EXPECT_FALSE(list.IsDownloaded(static_cast<int>(number)));
     EXPECT_FALSE(fs::exists(Prog() / "download" / "yb001946.rcv"));
@@ -183,6 +191,99 @@ TEST_F(WhatsOnlinePagesAppTest, AfterUpdateNowThePagesListWhatCameAndOpenIt)
     Shot(backInTime, "whats-online-back-in-time-downloaded", 1024);
 
     ShowThePages(1024);
+}
+
+// Article Updates by the keys alone: Tab to its entry on the panel, Enter; the list has the
+// keys: Down and Home move its selection, Enter opens the row's article.
+TEST_F(WhatsOnlinePagesAppTest, ArticleUpdatesByTheKeysAlone)
+{
+    ASSERT_TRUE(Start(kUpdateNowRow));
+    ui::PumpUntilIdle();
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_VLPLUS);
+    ui::PumpUntilIdle();
+    CVLPlusMainWin* view = View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetCurrentPage(), nullptr);
+    bool reached = false;
+    for (int presses = 0; presses < 12 && !reached; ++presses) {
+        host::PressKey(VK_TAB);
+        PumpAsTheProgram();
+        reached = CWnd::GetFocus() == &view->GetEntryButton(0);
+    }
+    ASSERT_TRUE(reached) << "Tab reaches ARTICLE UPDATES";
+    host::PressKey(VK_RETURN);
+    PumpAsTheProgram();
+    auto* updates = dynamic_cast<ArticleUpdatesWnd*>(view->GetCurrentPage());
+    ASSERT_NE(updates, nullptr);
+    CPlusListBox& list = updates->GetList();
+    ASSERT_GT(list.GetCount(), 2);
+    EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&list)) << "the list has the keys";
+    host::PressKey(VK_DOWN);
+    PumpAsTheProgram();
+    const int first = list.GetCurSel();
+    ASSERT_GE(first, 0) << "Down selects a row";
+    host::PressKey(VK_DOWN);
+    PumpAsTheProgram();
+    EXPECT_EQ(list.GetCurSel(), first + 1);
+    host::PressKey(VK_HOME);
+    PumpAsTheProgram();
+    EXPECT_EQ(list.GetCurSel(), 0);
+    Shot(updates, "whats-online-article-updates-by-keys", 1024);
+    host::PressKey(VK_RETURN);
+    PumpAsTheProgram();
+    ASSERT_NE(Article(), nullptr);
+    EXPECT_EQ(static_cast<CWnd*>(Article()), Frame()->GetCurrentMainWin());
+    EXPECT_EQ(Article()->GetArticleRin(), static_cast<LONG>(list.GetItemData(0)));
+}
+
+// Back in Time open with a topic's list shown while Update Now runs: the pane loads the new
+// topics and waits, collapsed, as on its first load; each topic then fills the list, the
+// preselected one too.
+TEST_F(WhatsOnlinePagesAppTest, BackInTimeAfterAnUpdateListsTheChosenTopic)
+{
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    auto* backInTime = OpenPage<OurCenturyWnd>(3);
+    ASSERT_NE(backInTime, nullptr);
+    OurCenturyChildWnd& pane = backInTime->GetPane();
+    CString caption;
+    pane.GetWindowText(caption);
+    CString first;
+    pane.GetChoices().GetLBText(1, first);
+    Choose(pane, first);
+    ASSERT_FALSE(pane.IsFirstTime());
+    ASSERT_GT(pane.GetArticles().GetCount(), 0);
+    CRect full;
+    pane.GetWindowRect(&full);
+
+    // What the main menu's Update Now sends the frame.
+    Frame()->PostMessage(VLM_MAIN_MENU_CHOICE, kChoiceOnline, 1);
+    ui::PumpUntilIdle();
+    backInTime = OpenPage<OurCenturyWnd>(3);
+    ASSERT_EQ(&pane, &backInTime->GetPane()) << "the same page, loaded again";
+    ASSERT_EQ(pane.GetChoices().GetCurSel(), 1);
+    EXPECT_TRUE(pane.IsFirstTime());
+    EXPECT_FALSE(pane.GetArticles().IsWindowVisible());
+    CString shown;
+    pane.GetWindowText(shown);
+    EXPECT_EQ(std::string(caption), std::string(shown));
+    CRect collapsed;
+    pane.GetWindowRect(&collapsed);
+    EXPECT_LT(collapsed.Height(), full.Height());
+    Shot(backInTime, "whats-online-back-in-time-after-update", 1024);
+
+    CString preselected;
+    pane.GetChoices().GetLBText(1, preselected);
+    for (const CString& topic : {preselected, CString("Spaceflight"), preselected}) {
+        SCOPED_TRACE(std::string(topic));
+        Choose(pane, topic);
+        EXPECT_TRUE(pane.GetArticles().IsWindowVisible());
+        EXPECT_GT(pane.GetArticles().GetCount(), 0);
+        CRect rect;
+        pane.GetWindowRect(&rect);
+        EXPECT_EQ(full.Size(), rect.Size());
+    }
+    Shot(backInTime, "whats-online-back-in-time-chosen-after-update", 1024);
 }
 
 TEST_F(WhatsOnlinePagesAppTest, ThePagesAt800Pixels)
