@@ -434,7 +434,7 @@ size_t CVLVirtualData::FindBlockForTitle(const CString& strTitle) const
 {
     const CString strKey = strTitle.Left(kKeyLength);
     for (size_t i = 0; i < m_blocks.size(); ++i)
-        if (m_blocks[i].strKey.CompareNoCase(strKey) >= 0)
+        if (::lstrcmpiA(m_blocks[i].strKey, strKey) >= 0)
             return i > 0 ? i - 1 : 0;
     return m_blocks.empty() ? 0 : m_blocks.size() - 1;
 }
@@ -446,7 +446,7 @@ BOOL CVLVirtualData::IsTitleInWindow(const CString& strTitle, long* pRow, BOOL b
         return FALSE;
     const VLTREEENTRY& first = m_window[0];
     const VLTREEENTRY& last = m_window[m_nWindowCount - 1];
-    if (strTitle.CompareNoCase(first.strTitle) <= 0) {
+    if (::lstrcmpiA(strTitle, first.strTitle) <= 0) {
         // Before the window's first title: it is the answer when nothing before the window can be.
         if (m_nFirstRow == 0 || bFollowsSmaller) {
             *pRow = m_nFirstRow + 1;
@@ -454,11 +454,11 @@ BOOL CVLVirtualData::IsTitleInWindow(const CString& strTitle, long* pRow, BOOL b
         }
         return FALSE;
     }
-    if (strTitle.CompareNoCase(last.strTitle) <= 0) {
+    if (::lstrcmpiA(strTitle, last.strTitle) <= 0) {
         long nLow = 1, nHigh = m_nWindowCount - 1;  // first title < text <= last title
         while (nLow < nHigh) {
             long nMiddle = (nLow + nHigh) / 2;
-            if (m_window[nMiddle].strTitle.CompareNoCase(strTitle) < 0)
+            if (::lstrcmpiA(m_window[nMiddle].strTitle, strTitle) < 0)
                 nLow = nMiddle + 1;
             else
                 nHigh = nMiddle;

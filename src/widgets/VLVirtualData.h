@@ -3,8 +3,9 @@
 // one line per block of 100 entries, and at most 100 consecutive entries are loaded at a time,
 // their titles kept back to back in one growing global memory block.
 //
-// The data file has one entry per line, sorted by title in ascending order with case ignored
-// (CString::CompareNoCase); lines hold at most 132 characters (the rest of a longer line is cut
+// The data file has one entry per line, sorted by title in ascending order in the platform's word
+// sort with case ignored (lstrcmpi, the order of the database's text: an accented letter stands
+// with its base letter, so a prefix typed without accents finds the name); lines hold at most 132 characters (the rest of a longer line is cut
 // off). Its line layout belongs to the subclass, which reads one entry with ReadEntry (through
 // ReadDataLine, which drops the line end, so titles carry none) and splits the line with
 // ParseLine.

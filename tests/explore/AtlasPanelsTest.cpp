@@ -239,6 +239,50 @@ TEST_F(AtlasPanelsTest, EnterRunsAPendingLookUpAtOnceAndOpensThePlaceWithItsHit)
     EXPECT_EQ(static_cast<UINT>(row.nRow - 1 + 5), m_top.opened[1].offset);
 }
 
+// The places stand in a reader's order, an accented letter with its base letter, and a name
+// typed without its accents finds it.
+TEST_F(AtlasPanelsTest, ANameTypedWithoutItsAccentsFindsTheAccentedPlace)
+{
+    // Written in byte order; the writer sorts them.
+    const std::vector<std::string> names = {"Aachen",         "Albania",  "Costa Rica", "Coyhaique, Chile",
+                                            "Czech Republic", "Rwanda",   "Zurich, Switzerland",
+                                            "\xC5land Islands", "C\xF4te d'Ivoire", "R\xE9union"};
+    std::vector<AtlasPlace> places;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        places.push_back({names[i], "XX", "1.0", "2.0", 3000733u, static_cast<int>(i), 1100});
+    WritePlaces(places);
+    MakeSearch();
+    const std::vector<std::string> order = {"Aachen",     "\xC5land Islands",  "Albania",        "Costa Rica",
+                                            "C\xF4te d'Ivoire", "Coyhaique, Chile", "Czech Republic", "R\xE9union",
+                                            "Rwanda",     "Zurich, Switzerland"};
+    ASSERT_EQ(static_cast<long>(order.size()), m_search->GetData()->GetCount());
+    for (std::size_t row = 1; row <= order.size(); ++row) {
+        CVLVirtualData::VLLISTENTRY entry;
+        m_search->GetData()->GetListEntry(static_cast<long>(row), entry);
+        EXPECT_EQ(order[row - 1], std::string(entry.strTitle)) << "row " << row;
+    }
+
+    struct Case {
+        const char* typed;
+        const char* place;
+        int spot;  // its hot spot, as written
+    };
+    const Case cases[] = {{"COTE", "C\xF4te d'Ivoire", 8}, {"ALAND", "\xC5land Islands", 7}, {"REUN", "R\xE9union", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_search->GetEdit().SetWindowText("");
+        for (const char* key = c.typed; *key != '\0'; ++key)
+            Key(static_cast<UINT>(*key), 50);
+        ui::AdvanceClock(300);
+        CAtlasTreeControl* pList = m_search->GetList();
+        EXPECT_EQ(CString(c.place), pList->GetTopTitle());
+        const std::size_t before = m_top.opened.size();
+        Key(VK_RETURN, 0);
+        ASSERT_EQ(before + 1, m_top.opened.size()) << "Enter opens the place found";
+        EXPECT_EQ(static_cast<UINT>(c.spot), m_top.opened.back().offset);
+    }
+}
+
 TEST_F(AtlasPanelsTest, EnterWithAnEmptyListOpensNothing)
 {
     WritePlaces({});

@@ -14,6 +14,7 @@
 
 #include <Atlas.h>
 #include <ContentDatabaseSource.h>
+#include <SampleAtlas.h>
 #include <SampleDisc.h>
 #include <SourceText.h>
 #include <host/Display.h>
@@ -29,13 +30,36 @@
 namespace explore_test {
 namespace {
 
-// The frame a map of the sample disc is drawn in.
-atlas::MapFrame FrameOf(long map)
+// The colour of a pixel of a picture (rows from the top).
+COLORREF PixelOf(const CDib& dib, int x, int y)
+{
+    const BITMAPINFOHEADER* h = dib.GetInfoHeader();
+    const LONG height = h->biHeight < 0 ? -h->biHeight : h->biHeight;
+    const std::size_t stride = ((static_cast<std::size_t>(h->biWidth) * h->biBitCount + 31) / 32) * 4;
+    const std::size_t row = static_cast<std::size_t>(h->biHeight < 0 ? y : height - 1 - y);
+    const BYTE* p = dib.GetBits() + row * stride;
+    if (h->biBitCount == 8) {
+        const RGBQUAD& q = dib.GetColorTable()[p[x]];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
+    const BYTE* px = p + static_cast<std::size_t>(x) * (h->biBitCount / 8);
+    return RGB(px[2], px[1], px[0]);
+}
+
+// The region whose map (political or terrain) a number names, nullptr for another.
+const atlas::Region* FrameRegion(long map)
 {
     for (const atlas::Region& r : atlas::Regions())
         if (static_cast<long>(r.political) == map || static_cast<long>(r.terrain) == map)
-            return r.frame;
-    return atlas::WorldFrame();
+            return &r;
+    return nullptr;
+}
+
+// The frame a map of the sample disc is drawn in.
+atlas::MapFrame FrameOf(long map)
+{
+    const atlas::Region* region = FrameRegion(map);
+    return region != nullptr ? region->frame : atlas::WorldFrame();
 }
 
 class AtlasSampleDiscTest : public media_test::MediaTest {
@@ -193,8 +217,12 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
     const std::vector<PlaceRow> places = PlaceRows();
     ASSERT_GT(places.size(), 500u);
     std::map<std::string, double> area;  // by country name as the disc writes it
-    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource))
+    std::set<std::string> noOutline;
+    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource)) {
         area[discbuilder::Cp1252FromUtf8(c.name)] = atlas::AreaSquareKm(c);
+        if (c.rings.empty())
+            noOutline.insert(discbuilder::Cp1252FromUtf8(c.name));
+    }
     auto countryOf = [](const std::string& name) {
         const auto comma = name.find(", ");
         return comma == std::string::npos ? name : name.substr(comma + 2);
@@ -206,8 +234,15 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         ASSERT_NE(nullptr, doc);
         const int k = doc->HitTest(static_cast<int>(place.x), static_cast<int>(place.y));
         ASSERT_GT(k, 0) << "a click at " << place.x << "," << place.y << " on " << place.map << " finds no spot";
-        if (k - 1 == place.spot)
-            continue;
+        // Its spot takes the clicks on the whole dot drawn for it, at least: a city's mark is 5
+        // pixels across, the dot of a country without outline 7.
+        const GRF_HOTSPOT* own = doc->GetHotSpot(place.spot);
+        ASSERT_NE(nullptr, own);
+        const int across = place.name.find(", ") != std::string::npos ? 5 : noOutline.count(place.name) ? 7 : 1;
+        EXPECT_GE(own->right - own->left - 1, across) << "columns";
+        EXPECT_GE(own->bottom - own->top - 1, across) << "rows";
+        if (k - 1 == place.spot || doc->GetHotSpot(k - 1)->target == ArticleOf(place))
+            continue;  // its own, or one of a place of its country: the click leads alike
         // Another place on the very pixel, of another article and a smaller country, won it.
         const PlaceRow* winner = nullptr;
         for (const PlaceRow& other : places)
@@ -373,25 +408,61 @@ TEST_F(AtlasSampleDiscTest, EveryRowOfTheShowListOpens)
     EXPECT_EQ(2 + 1 + 2 * static_cast<int>(atlas::Regions().size()), maps);
 }
 
-TEST_F(AtlasSampleDiscTest, EveryLandPixelOfTheWorldMapOpensARegionWhoseMapShowsIt)
+// Every pixel of the flat world map drawn for a country, its dot too when it is drawn as one,
+// opens a region map that holds that country's places and shows the pixel's point (or, for a
+// country whose places lie on the world map itself, its own place's spot).
+TEST_F(AtlasSampleDiscTest, EveryLandPixelOfTheWorldMapOpensTheMapOfItsCountrysPlaces)
 {
     CGrfDocument* world = Map(atlas::kWorldMap);
     ASSERT_NE(nullptr, world);
+    CDib picture("T:\\disc\\info_dat\\vl.dat", world->GetFullImagePosition());
+    const atlas::MapFrame frame = atlas::WorldFrame();
+    ASSERT_EQ(frame.width, picture.GetWidth());
+    ASSERT_EQ(frame.height, picture.GetHeight());
+    const COLORREF sea = PixelOf(picture, 60, 180);  // the Pacific at the equator
     const std::vector<atlas::Country> countries =
         atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource);
-    const atlas::MapFrame frame = atlas::WorldFrame();
-    // The land as drawn: pixel centres on a country's land, and the dots of the islands too small
-    // for their outline. Antarctica's ice has no region.
-    std::map<std::pair<int, int>, std::string> land;
+
+    // The maps each country's places lie on, and its article, by the country rows of the list.
+    std::map<DWORD, std::set<long>> mapsOfArticle;
+    std::map<std::string, DWORD> articleOfCountry;
+    for (const PlaceRow& place : PlaceRows()) {
+        const DWORD article = ArticleOf(place);
+        mapsOfArticle[article].insert(place.map);
+        if (place.name.find(", ") == std::string::npos)
+            articleOfCountry[place.name] = article;
+    }
+
+    // The land as drawn: pixel middles on a country's land; the dots (the islands too small for
+    // their outline, 3 pixels across, then the countries without outline, 7) where the picture
+    // shows them. Where a dot lies over another country's land, the pixel is drawn for both.
+    // Antarctica's ice has no region.
+    std::map<std::pair<int, int>, std::vector<const atlas::Country*>> land;
+    // A pixel round a dot that the picture shows may be the dot's or the coast of a neighbour
+    // beside it: the countries of the pixel middles around it count too.
+    std::map<std::pair<int, int>, std::vector<const atlas::Country*>> middles;
+    auto dot = [&](const atlas::Country& c, const atlas::PixelPoint& at, int radius) {
+        const int cx = static_cast<int>(std::lround(at.x)), cy = static_cast<int>(std::lround(at.y));
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x) {
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height || PixelOf(picture, x, y) == sea)
+                    continue;
+                auto& drawn = land[{x, y}];
+                drawn.push_back(&c);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const auto around = middles.find({x + dx, y + dy});
+                        if (around != middles.end())
+                            drawn.insert(drawn.end(), around->second.begin(), around->second.end());
+                    }
+            }
+    };
     for (const atlas::Country& c : countries) {
         if (c.continent == "AN")
             continue;
         for (const auto& ring : c.rings) {
-            if (atlas::DrawnAsDot(frame, ring)) {
-                const atlas::PixelPoint dot = atlas::RingDot(frame, ring);
-                land[{static_cast<int>(std::floor(dot.x)), static_cast<int>(std::floor(dot.y))}] = c.code;
+            if (atlas::DrawnAsDot(frame, ring))
                 continue;
-            }
             double west = 180, east = -180, south = 90, north = -90;
             for (const atlas::GeoPoint& p : ring) {
                 west = std::min(west, p.lon);
@@ -404,28 +475,91 @@ TEST_F(AtlasSampleDiscTest, EveryLandPixelOfTheWorldMapOpensARegionWhoseMapShows
                 for (int x = std::max(0, static_cast<int>(a.x)); x <= std::min(frame.width - 1, static_cast<int>(b.x)); ++x) {
                     const atlas::GeoPoint g = atlas::Unproject(frame, x + 0.5, y + 0.5);
                     if (atlas::Holds(c, g.lat, g.lon))
-                        land[{x, y}] = c.code;
+                        land[{x, y}] = {&c};
                 }
         }
     }
+    middles = land;
+    for (const atlas::Country& c : countries)
+        for (const auto& ring : c.rings)
+            if (c.continent != "AN" && atlas::DrawnAsDot(frame, ring))
+                dot(c, atlas::RingDot(frame, ring), 1);
+    for (const atlas::Country& c : countries)
+        if (c.continent != "AN" && c.rings.empty())
+            dot(c, atlas::Project(frame, c.label.lat, c.label.lon), 3);
     EXPECT_GT(land.size(), 20000u);
-    std::map<std::string, int> lost;  // country: pixels that open nothing, or a map without them
+
+    std::map<std::string, int> lost;  // country: pixels that open nothing, or a map without its places
     std::string example;
-    for (const auto& [pixel, code] : land) {
+    for (const auto& [pixel, drawnFor] : land) {
         const auto [x, y] = pixel;
         const int k = world->HitTest(x, y);
         const GRF_HOTSPOT* spot = k > 0 ? world->GetHotSpot(k - 1) : nullptr;
-        const atlas::Region* region = nullptr;
-        for (const atlas::Region& r : atlas::Regions())
-            if (spot != nullptr && spot->target == r.political)
-                region = &r;
         const atlas::GeoPoint g = atlas::Unproject(frame, x + 0.5, y + 0.5);
-        if (region == nullptr || !atlas::Shows(region->frame, g.lat, g.lon, 0)) {
-            if (lost[code]++ == 0)
-                example += " " + code + "@" + std::to_string(x) + "," + std::to_string(y);
+        bool right = false;
+        std::string name;
+        for (const atlas::Country* country : drawnFor) {
+            name = discbuilder::Cp1252FromUtf8(country->name);
+            const auto article = articleOfCountry.find(name);
+            ASSERT_NE(articleOfCountry.end(), article) << name;
+            const std::set<long>& maps = mapsOfArticle[article->second];
+            right = right || (spot != nullptr && spot->target == article->second && maps.count(atlas::kWorldMap) != 0);
+            for (const atlas::Region& r : atlas::Regions())
+                if (spot != nullptr && spot->target == r.political)
+                    right = right || (maps.count(static_cast<long>(r.political)) != 0 && atlas::Shows(r.frame, g.lat, g.lon, 0));
         }
+        if (!right && lost[name]++ == 0)
+            example += " " + name + "@" + std::to_string(x) + "," + std::to_string(y) + "->" +
+                       std::to_string(spot != nullptr ? spot->target : 0);
     }
-    EXPECT_TRUE(lost.empty()) << lost.size() << " countries keep land that opens no region showing it:" << example;
+    EXPECT_TRUE(lost.empty()) << lost.size() << " countries keep land that opens no map of their places:" << example;
+    // The places of the Pacific north of 12 S and the Cocos Islands are Oceania's.
+    for (const char* name : {"Nauru", "Kiribati", "Tuvalu", "Palau", "Guam", "Cocos (Keeling) Islands"}) {
+        const auto at = std::find_if(land.begin(), land.end(), [&](const auto& entry) {
+            return entry.second.size() == 1 && entry.second.front()->name == name;
+        });
+        ASSERT_NE(land.end(), at) << name;
+        const int k = world->HitTest(at->first.first, at->first.second);
+        ASSERT_GT(k, 0) << name;
+        EXPECT_EQ(atlas::Regions().back().political, world->GetHotSpot(k - 1)->target) << name;
+    }
+}
+
+// A country's article names the continent of a map the atlas shows it on, not the outlines'
+// continent column (Greenland's Europe, Heard Island's Asia).
+TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesTheContinentOfItsMap)
+{
+    const discbuilder::SampleAtlas& built = discbuilder::BuildSampleAtlas(VL_SAMPLE_DIR);
+    std::map<std::string, std::string> named;  // country: the continent its article names
+    int checked = 0;
+    for (const discbuilder::ArticleRecordSource& article : built.articles) {
+        std::set<std::string> continents;  // of the maps its places lie on
+        for (const discbuilder::AtlasPlace& place : built.places)
+            if (static_cast<std::int32_t>(place.article) == article.rin)
+                continents.insert(place.map == atlas::kWorldMap ? std::string("Antarctica")
+                                                                : FrameRegion(static_cast<long>(place.map))->continent);
+        if (continents.empty() || continents == std::set<std::string>{"Antarctica"})
+            continue;  // a region's article; a land the world map alone shows (Bouvet Island)
+        SCOPED_TRACE(article.title);
+        std::string text;
+        for (const discbuilder::RecordSection& section : article.sections)
+            if (section.title == "Introduction")
+                for (const discbuilder::RecordRun& run : section.runs)
+                    text += run.text;
+        const auto at = text.find(" lies in ");
+        ASSERT_NE(std::string::npos, at) << text;
+        const std::string continent = text.substr(at + 9, text.find_first_of(";.", at) - at - 9);
+        EXPECT_TRUE(continents.count(continent)) << continent << " holds no map of its places";
+        named[article.title] = continent;
+        ++checked;
+    }
+    EXPECT_GT(checked, 240);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Greenland", "North America"}, {"Heard Island & McDonald Islands", "Africa"}, {"Portugal", "Europe"},
+        {"Russia", "Asia"},           {"Turkey", "Asia"},                             {"Cuba", "North America"},
+        {"Nauru", "Oceania"}};
+    for (const auto& [country, continent] : cases)
+        EXPECT_EQ(continent, named[country]) << country;
 }
 
 // The places of the sample's list stand on their own country's land (within 10 km of its
@@ -439,7 +573,17 @@ TEST(AtlasSourcesTest, EveryPlaceStandsOnItsOwnCountry)
         byCode[c.code] = &c;
     constexpr double kNearKm = 10, kKmPerDegree = 111.195;
     int checked = 0;
-    for (const auto& row : discbuilder::ReadSourceTable(std::filesystem::path(VL_SAMPLE_DIR) / "lists" / "places.txt", 5)) {
+    const std::filesystem::path sample(VL_SAMPLE_DIR);
+    std::vector<std::vector<std::string>> rows = discbuilder::ReadSourceTable(sample / "lists" / "places.txt", 5);
+    std::set<std::string> withCity;
+    for (const auto& row : rows)
+        withCity.insert(row[1]);
+    // The capitals are those of the countries without a time-zone city.
+    for (const auto& row : discbuilder::ReadSourceTable(sample / discbuilder::kCapitalsSource, 4)) {
+        EXPECT_EQ(0u, withCity.count(row[1])) << row[0] << ": its country has a city of the places";
+        rows.push_back(row);
+    }
+    for (const auto& row : rows) {
         SCOPED_TRACE(row[0]);
         const double lat = std::atof(row[2].c_str()), lon = std::atof(row[3].c_str());
         const auto own = byCode.find(row[1]);

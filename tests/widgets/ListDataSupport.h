@@ -127,7 +127,7 @@ inline std::vector<Row> MakeRows(int n, int extraLength = 0)
 inline std::vector<Row> Sorted(std::vector<Row> rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return CString(a.title.c_str()).CompareNoCase(b.title.c_str()) < 0;
+        return ::lstrcmpiA(a.title.c_str(), b.title.c_str()) < 0;
     });
     return rows;
 }

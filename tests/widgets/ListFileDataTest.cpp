@@ -313,7 +313,7 @@ TEST_F(ListFileDataTest, TheSampleDiscListsReadBackWhole)
                                                             list.source == "shows.txt" ? 4 : 5))
             titles.push_back(row[0]);
         std::stable_sort(titles.begin(), titles.end(),
-                         [](const std::string& a, const std::string& b) { return CString(a.c_str()).CompareNoCase(b.c_str()) < 0; });
+                         [](const std::string& a, const std::string& b) { return ::lstrcmpiA(a.c_str(), b.c_str()) < 0; });
         ASSERT_GE(titles.size(), 250u) << "a few hundred rows";
 
         const std::string index = dir.Read("t/" + list.index);

@@ -231,31 +231,35 @@ const std::vector<Region>& Regions()
         };
         struct Row {
             const char* name;
+            const char* continent;
             double west, east, south, north;  // the land the map is about
             std::vector<Box> hot;              // its hot boxes on the flat world map
         };
         // The hot boxes on the flat world map are listed smallest first where they overlap, so
         // that the map's hit test (the first box that holds the point) picks the smaller region.
-        // Together they hold every land pixel of the world map but Antarctica's; the spots are
-        // written a pixel larger than their boxes, so that boxes that meet overlap (the hit test
-        // takes neither edge), and every map reaches a degree past its boxes, so that whichever
-        // box wins a pixel, its map shows the point. A map's own land reaches as far as its
-        // countries' places lie: Oceania's west to Australia's Cocos Islands.
+        // They take the clicks on the sea; the land is given to the map of its country's places
+        // by spots of its own before them (the disc builder's). The spots are written a pixel
+        // larger than their boxes, so that boxes that meet overlap (the hit test takes neither
+        // edge), and every map reaches a degree past its boxes, so that whichever box wins a
+        // pixel, its map shows the point. A map's own land reaches as far as its countries'
+        // places lie: Europe's west to the Azores, Oceania's to Australia's Cocos Islands.
         const Row rows[] = {
-            {"Central America and the Caribbean", -118, -58, 5, 33, {{-118, 5, -58, 24}}},
-            {"Middle East", 24, 64, 10, 43, {{25, 12, 63, 42}}},
-            {"Europe", -25, 50, 34, 72, {{-25, 35, 45, 81.5}}},
-            {"North America", -170, -20, 12, 84, {{-168, 23, -10, 84}, {-180, 45, -168, 63.9}}},
-            {"South America", -93, -30, -57, 14, {{-93, -57, -30, 13}, {-111, -28.5, -108, -26}}},
-            {"Africa", -26, 60, -36, 38, {{-26, -36, 60, 35}, {36, -54, 76, -36}}},
-            {"Asia", 25, 180, -12, 82, {{45, -12, 180, 82}, {-180, 64, -168, 75}}},
-            {"Oceania", 95, 235, -50, 20, {{110, -56, 180, -12}, {-180, -50, -125, 23}}},
+            {"Central America and the Caribbean", "North America", -118, -58, 5, 33, {{-118, 5, -58, 24}}},
+            {"Middle East", "Asia", 24, 64, 10, 43, {{25, 12, 63, 42}}},
+            {"Europe", "Europe", -33, 50, 34, 72, {{-32, 35, 45, 81.5}}},
+            {"North America", "North America", -170, -20, 12, 84, {{-168, 23, -10, 84}, {-180, 45, -168, 63.9}}},
+            {"South America", "South America", -93, -30, -57, 14, {{-93, -57, -30, 13}, {-111, -28.5, -108, -26}}},
+            {"Africa", "Africa", -26, 60, -36, 38, {{-26, -36, 60, 35}, {36, -54, 76, -36}}},
+            {"Asia", "Asia", 25, 180, -12, 82, {{45, -11, 141, 82}, {141, 23, 180, 82}, {-180, 64, -168, 75}}},
+            {"Oceania", "Oceania", 95, 235, -50, 20,
+             {{110, -56, 180, -11}, {141, -11, 180, 23}, {96, -14, 106, -11}, {-180, -50, -125, 23}}},
         };
         std::vector<Region> out;
         std::uint32_t n = 0;
         for (const Row& r : rows) {
             Region region;
             region.name = r.name;
+            region.continent = r.continent;
             region.article = 1360 + n;
             region.political = 3000733 + n;
             region.terrain = 3000741 + n;

@@ -72,6 +72,7 @@ bool Holds(const Country& country, double lat, double lon);
 
 struct Region {
     std::string name;            // "Europe"
+    std::string continent;       // the continent its map shows: "Asia" for the Middle East
     std::uint32_t article = 0;   // its article
     std::uint32_t political = 0; // its political map, titled by the region's name
     std::uint32_t terrain = 0;   // its terrain twin, "Terrain of " + name

@@ -188,6 +188,87 @@ std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbour
     return colours;
 }
 
+std::vector<int> DrawnCountries(const std::vector<Country>& countries, const MapFrame& frame)
+{
+    // Each country painted in a colour of its own (its index + 1), once its filled outlines and
+    // once its dots alone, with the strokes of the political map.
+    auto colourOf = [](std::size_t i) { return RGB((i + 1) & 0xFF, ((i + 1) >> 8) & 0xFF, 0); };
+    const art::Picture filled = art::PaintWith(frame.width, frame.height, [&](HDC dc) {
+        for (std::size_t i = 0; i < countries.size(); ++i) {
+            HBRUSH brush = CreateSolidBrush(colourOf(i));
+            HPEN edge = CreatePen(PS_SOLID, 1, colourOf(i));
+            HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, edge);
+            for (const auto& ring : countries[i].rings)
+                if (RingOnMap(frame, ring) && !DrawnAsDot(frame, ring)) {
+                    const std::vector<POINT> points = RingPoints(frame, ring);
+                    Polygon(dc, points.data(), static_cast<int>(points.size()));
+                    DrawRuns(dc, frame, ring);
+                }
+            SelectObject(dc, oldBrush);
+            SelectObject(dc, oldPen);
+            DeleteObject(brush);
+            DeleteObject(edge);
+        }
+    });
+    const art::Picture dots = art::PaintWith(frame.width, frame.height, [&](HDC dc) {
+        for (std::size_t i = 0; i < countries.size(); ++i)
+            for (const auto& ring : countries[i].rings)
+                if (RingOnMap(frame, ring) && DrawnAsDot(frame, ring)) {
+                    const PixelPoint p = RingDot(frame, ring);
+                    Dot(dc, p.x, p.y, 1, colourOf(i), colourOf(i));
+                }
+        for (std::size_t i = 0; i < countries.size(); ++i)
+            if (countries[i].rings.empty()) {
+                const PixelPoint p = Project(frame, countries[i].label.lat, countries[i].label.lon);
+                Dot(dc, p.x, p.y, 3, colourOf(i), colourOf(i));
+            }
+    });
+    if (filled.bgr.empty() || dots.bgr.empty())
+        throw std::runtime_error("atlas: cannot paint the countries of a map");
+    auto indexAt = [&](const art::Picture& picture, int x, int y) {
+        const std::uint8_t* p = &picture.bgr[static_cast<std::size_t>(picture.height - 1 - y) * picture.Stride() +
+                                             static_cast<std::size_t>(x) * 3];
+        return (static_cast<int>(p[2]) | static_cast<int>(p[1]) << 8) - 1;
+    };
+    std::vector<int> owner(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), -1);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] =
+                indexAt(filled, x, y);
+    // The middles of the pixels on land, country by country within its outline's box.
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        for (const auto& ring : countries[i].rings) {
+            if (!RingOnMap(frame, ring) || DrawnAsDot(frame, ring))
+                continue;
+            const double shift = RingShift(frame, ring);
+            double west = 1e9, east = -1e9, south = 90, north = -90;
+            for (const GeoPoint& p : ring) {
+                west = std::min(west, p.lon + shift);
+                east = std::max(east, p.lon + shift);
+                south = std::min(south, p.lat);
+                north = std::max(north, p.lat);
+            }
+            const PixelPoint a = Project(frame, north, west), b = Project(frame, south, east);
+            const int top = std::max(0, static_cast<int>(std::floor(a.y))), bottom = std::min(frame.height - 1, static_cast<int>(b.y));
+            const double left = (west - frame.west) / (frame.east - frame.west) * frame.width;
+            const double right = (east - frame.west) / (frame.east - frame.west) * frame.width;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = std::max(0, static_cast<int>(std::floor(left))); x <= std::min(frame.width - 1, static_cast<int>(right)); ++x) {
+                    const GeoPoint g = Unproject(frame, x + 0.5, y + 0.5);
+                    if (Holds(countries[i], g.lat, g.lon))
+                        owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] =
+                            static_cast<int>(i);
+                }
+        }
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const int dot = indexAt(dots, x, y);
+            if (dot >= 0)
+                owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] = dot;
+        }
+    return owner;
+}
+
 art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::vector<int>& colours,
                               const MapFrame& frame, const std::vector<MapMark>& marks, bool names)
 {

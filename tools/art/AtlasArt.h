@@ -48,6 +48,12 @@ struct MapMark {
 // countries that have room for them.
 art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::vector<int>& colours,
                               const MapFrame& frame, const std::vector<MapMark>& marks, bool names);
+// The country each pixel of a political map is drawn for (an index into `countries`), -1 where
+// none is: the dots of the islands too small for their outline and of the countries without
+// outline as they are drawn, over them a pixel whose middle lies on a country's land (the last
+// such country of the list), and the rest of the filled outlines as they are drawn. Row by row
+// from the top.
+std::vector<int> DrawnCountries(const std::vector<Country>& countries, const MapFrame& frame);
 // A terrain map: the picture of the earth over the frame with the outlines drawn thin over it
 // and the marks; its colours already reduced to at most 218 (a 6 x 6 x 6 cube, the line and the
 // mark colours) so that it keeps them all as a GIF, in plain areas that compress well (a record

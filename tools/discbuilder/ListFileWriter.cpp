@@ -60,9 +60,11 @@ void CheckNumber(const std::filesystem::path& file, const std::string& text)
 
 ListFileBytes MakeListFiles(std::vector<ListFileEntry> entries, std::size_t lineLimit)
 {
-    // Sorted as the program's title search compares: case folded on the Western code page.
+    // Sorted as the program's title search compares: the platform's word sort with case ignored,
+    // the order the database gives its text, so that an accented letter stands with its base
+    // letter ("\xC5land Islands" among the A's).
     std::stable_sort(entries.begin(), entries.end(), [](const ListFileEntry& a, const ListFileEntry& b) {
-        return CString(a.title.c_str()).CompareNoCase(b.title.c_str()) < 0;
+        return ::lstrcmpiA(a.title.c_str(), b.title.c_str()) < 0;
     });
     ListFileBytes bytes;
     std::vector<std::string> blocks;

@@ -1,7 +1,8 @@
 // Writes the list files that the program pages through with its list-file provider: a data file of
-// one entry per line ("|"-separated fields, the title last), sorted by title with case ignored as
-// the program compares, and its index file (the entry count, then for every 100th entry its line
-// position and the first four characters of its title). Both have CR LF line ends.
+// one entry per line ("|"-separated fields, the title last), sorted by title as the program
+// compares (the platform's word sort, case ignored: lstrcmpi), and its index file (the entry
+// count, then for every 100th entry its line position and the first four characters of its
+// title). Both have CR LF line ends.
 //
 // The sample's lists (sample/lists):
 //   shows.txt   -> Jlshow.dat / jlshow.ndx      content code | number | category | title

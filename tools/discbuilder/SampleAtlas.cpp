@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 namespace discbuilder {
 
@@ -27,6 +28,9 @@ namespace {
 constexpr int kHotSpotHalf = 6;       // a place's hot spot: 12 pixels round its point
 constexpr std::uint32_t kHitSection = 220;  // the hot spots of a picture
 constexpr int kMapCategory = 1;
+constexpr int kCityDot = 5;           // pixels across: a city's mark
+constexpr int kCountryDot = 7;        // a country without outline
+constexpr int kIslandDot = 3;         // an island too small for its outline
 
 std::string SixDigits(std::uint32_t number)
 {
@@ -93,6 +97,172 @@ std::string Degrees(double value)
     return text;
 }
 
+// A place's pixel on a map: the places of one article on one pixel share it and its spot.
+struct Pin {
+    std::size_t place;  // the first of the places that share the spot
+    int x, y;           // the pixel the place is drawn on
+    double area;        // its country's, for the order
+    int across;         // the pixels across of the dot drawn for it
+    std::uint32_t article;  // its country's: where a click on it leads
+};
+
+// The hot spot round a pin: of the rectangles near its pixel that hold no pixel of a pin of
+// another article whose spot comes later in the table (`rank`: the spots' order), so that a
+// click on another country's place never finds this spot before its own, one that holds at
+// least the dot drawn for the pin each way where one does, the largest, the most central. The
+// hit test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
+GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>& rank, std::size_t n,
+                   const atlas::MapFrame& frame)
+{
+    const Pin& pin = pins[n];
+    std::vector<const Pin*> near;
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+        const Pin& other = pins[k];
+        if (rank[k] > rank[n] && (other.x != pin.x || other.y != pin.y) && other.article != pin.article &&
+            std::abs(other.x - pin.x) <= kHotSpotHalf && std::abs(other.y - pin.y) <= kHotSpotHalf)
+            near.push_back(&other);
+    }
+    GrfHotSpot best;
+    long bestScore = -1;
+    // A spot holds at most 2 kHotSpotHalf - 1 pixels each way, up to kHotSpotHalf on one side, so
+    // that a pin with a neighbour beside it keeps a dot's width on its other side.
+    const int reach = kHotSpotHalf + 1, most = 2 * kHotSpotHalf;
+    for (int left = std::max(-1, pin.x - reach); left < pin.x; ++left)
+        for (int right = std::min({frame.width + 1, pin.x + reach, left + most}); right > pin.x; --right)
+            for (int top = std::max(-1, pin.y - reach); top < pin.y; ++top)
+                for (int bottom = std::min({frame.height + 1, pin.y + reach, top + most}); bottom > pin.y; --bottom) {
+                    const bool free = std::none_of(near.begin(), near.end(), [&](const Pin* other) {
+                        return left < other->x && other->x < right && top < other->y && other->y < bottom;
+                    });
+                    if (!free)
+                        continue;
+                    const int width = right - left - 1, height = bottom - top - 1;
+                    const bool holdsDot = width >= pin.across && height >= pin.across;
+                    const long score = (holdsDot ? 1000000L : 0L) + 100L * width * height -
+                                       std::abs(left + right - 2 * pin.x) - std::abs(top + bottom - 2 * pin.y);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        best.left = left, best.right = right, best.top = top, best.bottom = bottom;
+                    }
+                }
+    return best;
+}
+
+bool SpotHolds(const GrfHotSpot& spot, int x, int y)
+{
+    return spot.left < x && x < spot.right && spot.top < y && y < spot.bottom;
+}
+
+// The spots that give the land of the flat world map to the maps of its countries' places: a
+// pixel drawn for a country opens a region map that holds places of that country (`mapsOf`, by
+// region index) and shows the pixel's point; the country's own map where it is one of them,
+// else the nearest. The pixels that the spots found first (`before`: the places') leave to a
+// place, or that the region boxes (`after`) send to another map, get spots of their own, to go
+// between the two: runs of a row merged with the same runs of the rows below.
+std::vector<GrfHotSpot> LandSpots(const std::vector<atlas::Country>& countries,
+                                  const std::vector<std::vector<std::size_t>>& mapsOf,
+                                  const std::vector<GrfHotSpot>& before, const std::vector<GrfHotSpot>& after)
+{
+    const auto& regions = atlas::Regions();
+    const atlas::MapFrame frame = atlas::WorldFrame();
+    const std::vector<int> owner = atlas::DrawnCountries(countries, frame);
+    auto regionOfTarget = [&](std::uint32_t target) {
+        for (std::size_t r = 0; r < regions.size(); ++r)
+            if (regions[r].political == target)
+                return static_cast<int>(r);
+        return -1;
+    };
+    // The map each pixel is to open, -1 where the spots there already do right.
+    std::vector<int> wanted(owner.size(), -1);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+            if (owner[at] < 0)
+                continue;
+            const std::size_t c = static_cast<std::size_t>(owner[at]);
+            if (std::any_of(before.begin(), before.end(), [&](const GrfHotSpot& spot) { return SpotHolds(spot, x, y); }))
+                continue;
+            const atlas::GeoPoint g = atlas::Unproject(frame, x + 0.5, y + 0.5);
+            std::vector<int> showing;
+            for (const std::size_t map : mapsOf[c])
+                if (map < regions.size() && atlas::Shows(regions[map].frame, g.lat, g.lon, 0))
+                    showing.push_back(static_cast<int>(map));
+            if (showing.empty())
+                continue;  // its places lie on the world map alone
+            const auto box = std::find_if(after.begin(), after.end(), [&](const GrfHotSpot& spot) { return SpotHolds(spot, x, y); });
+            const int opened = box == after.end() ? -1 : regionOfTarget(box->target);
+            if (std::find(showing.begin(), showing.end(), opened) != showing.end())
+                continue;
+            int pick = atlas::PlaceRegion(countries[c], g.lat, g.lon);
+            if (std::find(showing.begin(), showing.end(), pick) == showing.end()) {
+                pick = showing.front();
+                double nearest = 1e9;
+                for (const int map : showing) {
+                    const atlas::MapFrame& f = regions[static_cast<std::size_t>(map)].frame;
+                    const double d = std::hypot(atlas::FrameLongitude(f, g.lon) - (f.west + f.east) / 2, g.lat - (f.south + f.north) / 2);
+                    if (d < nearest) {
+                        nearest = d;
+                        pick = map;
+                    }
+                }
+            }
+            wanted[at] = pick;
+        }
+    std::vector<GrfHotSpot> spots;
+    std::map<std::tuple<int, int, int>, std::size_t> open;  // (first x, last x, map): its spot, reaching the row above
+    for (int y = 0; y < frame.height; ++y) {
+        std::map<std::tuple<int, int, int>, std::size_t> next;
+        for (int x = 0; x < frame.width;) {
+            const int map = wanted[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+            int end = x + 1;
+            while (end < frame.width &&
+                   wanted[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(end)] == map)
+                ++end;
+            if (map >= 0) {
+                const std::tuple<int, int, int> run{x, end - 1, map};
+                const auto above = open.find(run);
+                if (above != open.end()) {
+                    spots[above->second].bottom = y + 1;
+                    next[run] = above->second;
+                } else {
+                    GrfHotSpot spot;
+                    spot.left = x - 1;
+                    spot.right = end;
+                    spot.top = y - 1;
+                    spot.bottom = y + 1;
+                    spot.target = regions[static_cast<std::size_t>(map)].political;
+                    next[run] = spots.size();
+                    spots.push_back(spot);
+                }
+            }
+            x = end;
+        }
+        open = std::move(next);
+    }
+    return spots;
+}
+
+// A place of the atlas: its name, its country (an index into the outlines) and its point.
+struct Place {
+    std::string name;
+    std::size_t country;
+    double lat, lon;
+    std::string latText, lonText;
+};
+
+// A place of a row "name | code | latitude | longitude ...". Throws std::runtime_error naming
+// the source when the point is not on the earth.
+Place PlaceOfRow(const std::filesystem::path& source, const std::vector<std::string>& row, std::size_t country)
+{
+    char* end = nullptr;
+    const double lat = std::strtod(row[2].c_str(), &end);
+    const bool latOk = end != nullptr && *end == '\0';
+    const double lon = std::strtod(row[3].c_str(), &end);
+    if (!latOk || *end != '\0' || std::fabs(lat) > 90 || std::fabs(lon) > 180)
+        throw std::runtime_error(source.string() + ": the place \"" + row[0] + "\" has no point on the earth");
+    return {row[0], country, lat, lon, row[2], row[3]};
+}
+
 // The atlas, its articles as source texts (name and text) to be parsed by the caller.
 SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pair<std::string, std::string>>& articleTexts)
 {
@@ -128,13 +298,7 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         throw std::runtime_error(shows.string() + ": the country article \"" + articleByTitle.begin()->first +
                                  "\" names no country of " + atlas::kCountriesSource);
 
-    // The places: the time-zone cities, then one row per country with an article.
-    struct Place {
-        std::string name;
-        std::size_t country;
-        double lat, lon;
-        std::string latText, lonText;
-    };
+    // The places: the time-zone cities, the capitals, then one row per country with an article.
     std::vector<Place> places;
     std::map<std::size_t, std::vector<std::string>> citiesOf;
     const std::filesystem::path placeSource = sampleFolder / "lists" / "places.txt";
@@ -143,15 +307,22 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         if (country == countryByCode.end() || articleOf[country->second] == 0)
             throw std::runtime_error(placeSource.string() + ": the place \"" + row[0] + "\" lies in " + row[1] +
                                      ", a country without an article");
-        char* end = nullptr;
-        const double lat = std::strtod(row[2].c_str(), &end);
-        const bool latOk = end != nullptr && *end == '\0';
-        const double lon = std::strtod(row[3].c_str(), &end);
-        if (!latOk || *end != '\0' || std::fabs(lat) > 90 || std::fabs(lon) > 180)
-            throw std::runtime_error(placeSource.string() + ": the place \"" + row[0] + "\" has no point on the earth");
-        places.push_back({row[0], country->second, lat, lon, row[2], row[3]});
+        places.push_back(PlaceOfRow(placeSource, row, country->second));
         citiesOf[country->second].push_back(row[0].substr(0, row[0].find(", ")));
     }
+    // The capitals of the countries whose clocks the database sets at another country's city.
+    const std::filesystem::path capitalSource = sampleFolder / kCapitalsSource;
+    if (std::filesystem::exists(capitalSource))
+        for (const auto& row : ReadSourceTable(capitalSource, 4)) {
+            const auto country = countryByCode.find(row[1]);
+            if (country == countryByCode.end() || articleOf[country->second] == 0)
+                throw std::runtime_error(capitalSource.string() + ": the capital \"" + row[0] + "\" lies in " + row[1] +
+                                         ", a country without an article");
+            const Place capital = PlaceOfRow(capitalSource, row, country->second);
+            if (std::any_of(places.begin(), places.end(), [&](const Place& p) { return p.name == capital.name; }))
+                throw std::runtime_error(capitalSource.string() + ": the capital \"" + row[0] + "\" is a place already");
+            places.push_back(capital);
+        }
     for (std::size_t i = 0; i < countries.size(); ++i)
         if (articleOf[i] != 0)
             places.push_back({countries[i].name, i, countries[i].label.lat, countries[i].label.lon,
@@ -163,11 +334,6 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     // articles' places fall on one pixel, the smaller country's spot comes first (an enclave, a
     // small island beside a larger one), so the spots go smallest country first.
     const std::size_t worldIndex = regions.size();
-    struct Pin {
-        std::size_t place;  // the first of the places that share the spot
-        int x, y;           // the pixel the place is drawn on
-        double area;        // its country's, for the order
-    };
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
     std::vector<std::vector<atlas::MapMark>> marks(regions.size() + 1);
@@ -189,11 +355,16 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
                 shared = n;
         }
         if (shared == pins[map].size())
-            pins[map].push_back({k, x, y, areaOf[p.country]});
+            pins[map].push_back({k, x, y, areaOf[p.country], 0, articleOf[p.country]});
         pinOf[k] = shared;
-        // A country's own row is drawn by its outline; the cities get a dot.
-        if (p.name != countries[p.country].name)
+        // A country's own row is drawn by its outline (a dot without one); the cities get a dot.
+        const atlas::Country& c = countries[p.country];
+        int across = kCityDot;
+        if (p.name != c.name)
             marks[map].push_back({{p.lon, p.lat}});
+        else
+            across = c.rings.empty() ? kCountryDot : kIslandDot;
+        pins[map][shared].across = std::max(pins[map][shared].across, across);
     }
     std::vector<std::vector<GrfHotSpot>> spots(regions.size() + 1);
     std::vector<std::vector<int>> spotOfPin(regions.size() + 1);
@@ -205,30 +376,12 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return pins[map][a].area < pins[map][b].area; });
         spotOfPin[map].assign(order.size(), -1);
+        std::vector<std::size_t> rank(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            rank[order[k]] = k;
         for (const std::size_t n : order) {
             const Pin& pin = pins[map][n];
-            // The hit test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
-            GrfHotSpot spot;
-            spot.left = std::max(-1, pin.x - kHotSpotHalf);
-            spot.right = std::min(frame.width + 1, pin.x + kHotSpotHalf);
-            spot.top = std::max(-1, pin.y - kHotSpotHalf);
-            spot.bottom = std::min(frame.height + 1, pin.y + kHotSpotHalf);
-            for (const Pin& other : pins[map]) {
-                const int dx = other.x - pin.x, dy = other.y - pin.y;
-                if ((dx == 0 && dy == 0) || !(spot.left < other.x && other.x < spot.right && spot.top < other.y && other.y < spot.bottom))
-                    continue;
-                // Cut along the axis the two lie farther apart on.
-                if (std::abs(dx) >= std::abs(dy)) {
-                    if (dx > 0)
-                        spot.right = other.x;
-                    else
-                        spot.left = other.x;
-                } else if (dy > 0) {
-                    spot.bottom = other.y;
-                } else {
-                    spot.top = other.y;
-                }
-            }
+            GrfHotSpot spot = PinSpot(pins[map], rank, n, frame);
             spot.kind = GrfHotSpotKind::Link;
             spot.target = articleOf[places[pin.place].country];
             spotOfPin[map][n] = static_cast<int>(spots[map].size());
@@ -259,8 +412,9 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     const art::Picture terrainLegend = atlas::DrawLegend(true);
     const std::string credit = "Outlines: Digital Chart of the World (GMT's DCW, LGPL-3+)";
 
-    // The flat world map: the places' hot spots first (the first box that holds a point wins),
-    // then the regions', smallest first.
+    // The flat world map: the places' hot spots first (the first spot that holds a point wins),
+    // then the spots that give the land to the maps of its countries' places, then the regions'
+    // boxes for the sea, smallest first.
     {
         GrfRecordSource r;
         r.mediaNumber = atlas::kWorldMap;
@@ -268,7 +422,7 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         r.title = atlas::kWorldMapTitle;
         r.caption = RecordText("The countries of the world. Click a region to see its map, or a place to read about its country.");
         r.credit = credit;
-        r.hotSpots = spots[worldIndex];
+        std::vector<GrfHotSpot> boxes;
         for (const atlas::Region& region : regions)
             for (const auto& [sw, ne] : region.hotBoxes) {
                 const atlas::PixelPoint a = atlas::Project(atlas::WorldFrame(), ne.lat, sw.lon);
@@ -283,8 +437,12 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
                 spot.right = static_cast<int>(std::lround(b.x)) + 1;
                 spot.bottom = static_cast<int>(std::lround(b.y)) + 1;
                 spot.target = region.political;
-                r.hotSpots.push_back(spot);
+                boxes.push_back(spot);
             }
+        r.hotSpots = spots[worldIndex];
+        const std::vector<GrfHotSpot> land = LandSpots(countries, mapsOf, spots[worldIndex], boxes);
+        r.hotSpots.insert(r.hotSpots.end(), land.begin(), land.end());
+        r.hotSpots.insert(r.hotSpots.end(), boxes.begin(), boxes.end());
         r.named.push_back({"LEGEND", 0});
         const art::Picture full = atlas::DrawPoliticalMap(countries, colours, atlas::WorldFrame(), marks[worldIndex], false);
         if (full.bgr.empty())
@@ -343,7 +501,11 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
             text += "related: " + r.name + " | vl://" + SixDigits(r.article) + "\n";
             shownOn.push_back(Link(r.name, r.article));
         }
-        text += "\n= Introduction\n**" + Plain(c.name) + "** lies in " + ContinentName(c.continent);
+        // The continent of the map it is shown on first (its own region's where that shows it):
+        // the outlines' continent column says Europe for Greenland, Asia for Heard Island.
+        const std::string continent = maps.empty() || maps.front() == worldIndex ? ContinentName(c.continent)
+                                                                                : regions[maps.front()].continent;
+        text += "\n= Introduction\n**" + Plain(c.name) + "** lies in " + continent;
         if (!shownOn.empty())
             text += "; the atlas shows it on the " + std::string(shownOn.size() == 1 ? "map" : "maps") + " of " + Series(shownOn);
         text += ".\n[media 0]\n";
@@ -428,7 +590,7 @@ std::string Stamp(const std::filesystem::path& file)
 std::filesystem::path CachePath(const std::filesystem::path& sampleFolder)
 {
     std::uint64_t h = 14695981039346656037ull;
-    for (const char* source : {atlas::kCountriesSource, "lists/places.txt", "lists/shows.txt"})
+    for (const char* source : {atlas::kCountriesSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"})
         h = Fnv(ReadBytes(sampleFolder / source) + "|", h);
     h = Fnv(Stamp(atlas::kEarthImagePath) + "|" + Stamp("/proc/self/exe"), h);
     char name[64];
@@ -576,8 +738,12 @@ const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder)
     const std::lock_guard<std::mutex> guard(lock);
     const std::string key = std::filesystem::absolute(sampleFolder).lexically_normal().string();
     std::filesystem::file_time_type stamp = std::filesystem::last_write_time(sampleFolder / atlas::kCountriesSource);
-    for (const char* list : {"lists/places.txt", "lists/shows.txt"})
-        stamp = std::max(stamp, std::filesystem::last_write_time(sampleFolder / list));
+    for (const char* list : {"lists/places.txt", kCapitalsSource, "lists/shows.txt"}) {
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(sampleFolder / list, error);
+        if (!error)
+            stamp = std::max(stamp, written);
+    }
     auto& slot = built[key];
     if (!slot.second || slot.first != stamp) {
         slot.second = std::make_unique<SampleAtlas>(BuildOrReadCache(sampleFolder));

@@ -1,17 +1,21 @@
 // The sample disc's atlas, made from the country outlines of sample/atlas/countries.txt, the
 // picture of the earth (AtlasArt.h) and the lists of sample/lists:
-//   - the map records (picture records, GrfWriter.h): 3000732 "Flat World Map" with a hot spot
-//     over every region leading down to its map; per region a political map (titled by the
-//     region) and its twin "Terrain of ..." cut from the picture of the earth. The twins name
-//     each other in a "MAP_OLAY" list, zoom out to 3000732 and carry a legend; the item number
-//     at offset 24 is the region's article (0 on the world map).
-//   - every place (the time-zone cities of lists/places.txt and one row per country at its label
-//     point) gets a link hot spot to its country's article around its point on its country's
-//     region map, or where that does not show it on the nearest map that does (PlaceRegion);
-//     the terrain twin carries the same hot spots. A spot stops short of every other place's
-//     pixel, so that a click on a place finds its own spot first.
+//   - the map records (picture records, GrfWriter.h): 3000732 "Flat World Map", on which every
+//     pixel drawn for a country leads down to a region map that holds that country's places,
+//     and hot boxes over the sea round every region lead to its map; per region a political
+//     map (titled by the region) and its twin "Terrain of ..." cut from the picture of the
+//     earth. The twins name each other in a "MAP_OLAY" list, zoom out to 3000732 and carry a
+//     legend; the item number at offset 24 is the region's article (0 on the world map).
+//   - every place (the time-zone cities of lists/places.txt, the capitals of lists/capitals.txt
+//     and one row per country at its label point) gets a link hot spot to its country's
+//     article around its point on its country's region map, or where that does not show it on
+//     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. A
+//     spot stops short of every other place's pixel, so that a click on a place finds its own
+//     spot first, and holds at least the dot drawn for its place where its neighbours leave
+//     room.
 //   - the country articles (the show list's numbers from 1100, matched by name), each with the
-//     maps its places lie on as media entries, and one article per region with its map.
+//     maps its places lie on as media entries, naming the continent of the first of them (its
+//     own region's where its places lie there), and one article per region with its map.
 //   - the rows of the place lists: each place's map and its hit (section 220, the hot spot's
 //     index, length 1).
 #pragma once
@@ -46,6 +50,11 @@ struct SampleAtlas {
     std::vector<ArticleRecordSource> articles;
     std::vector<AtlasPlace> places;
 };
+
+// The capitals of the countries whose clocks the time-zone database sets at another country's
+// city (Reykjavik at Abidjan's), in a sample folder: "name | country code | latitude |
+// longitude". They are places of the atlas; no article names them as a country's clock.
+constexpr const char* kCapitalsSource = "lists/capitals.txt";
 
 // TRUE when the sample folder holds the atlas's sources.
 bool HasAtlasSources(const std::filesystem::path& sampleFolder);
