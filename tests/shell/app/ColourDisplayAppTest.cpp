@@ -85,7 +85,8 @@ protected:
 
 // Volcano's eruption picture (lava 240,100,20, a brown cone 110,80,50, ash, sky and grass) on the
 // page: every pixel near its own colour, where the display palette alone would give tan and grey.
-// The page's ground beside it and the selection's lavender are exact.
+// The page's ground beside it and the selection's lavender are exact; the view's ground keeps its
+// tint.
 TEST_F(ColourDisplayAppTest, AnArticlesPictureShowsItsOwnColoursOnThePage)
 {
     CArticleMainWin* view = StartWithArticle(1002, "Volcano", true);
@@ -105,6 +106,17 @@ TEST_F(ColourDisplayAppTest, AnArticlesPictureShowsItsOwnColoursOnThePage)
     }
     ASSERT_EQ(nFirst, page->GetTopLine()) << "the picture at the top of the page";
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-volcano-picture.png");
+
+    // The view's ground at its left edge fades in the article's tint down to the bottom: no band
+    // of it turns grey.
+    CRect ground;
+    view->GetClientRect(&ground);
+    int grey = 0;
+    for (int y = ground.Height() / 4; y < ground.bottom - 1; ++y) {
+        const COLORREF c = ScreenPixel(*view, 2, y);
+        grey += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) ? 1 : 0;
+    }
+    EXPECT_EQ(0, grey) << "rows of the ground shown grey";
 
     CDib dib(page->GetDocument()->GetPictureArea() + line.dwStart, line.nLength);
     ASSERT_FALSE(dib.IsEmpty());
