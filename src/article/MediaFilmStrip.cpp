@@ -448,7 +448,7 @@ void CMediaFilmStrip::StopRolling()
 void CMediaFilmStrip::OnPaint()
 {
     CPaintDC dc(this);
-    CAppPaletteSelector palette(&dc, TRUE);
+    CPalettePaintDC palette(&dc, TRUE);
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, PALETTEINDEX(30));

@@ -3,8 +3,9 @@
 //
 // The program runs on 256-colour displays with one shared application palette. Only the view on
 // screen realises its colours in the foreground: a selector asked for the foreground decides by
-// the device context's window, and selects in the background for a memory or printer context
-// and for any window outside the frame's current main view.
+// the device context's window and the palette, and selects in the background for a memory or
+// printer context, for any window outside the frame's current main view, and for any palette
+// other than the one that view keeps on the screen (CVLMainWin::GetScreenPalette).
 #pragma once
 
 #include <afxwin.h>
@@ -45,8 +46,10 @@ public:
     static BOOL IsHeldBy(CDC* pDC);
 };
 
-// The application's display palette in a paint handler's device context: made first, on the
-// handler's paint DC (or a given DC, as in a background handler), and destroyed before it.
+// The application's page palette in a paint handler's device context: made first, on the
+// handler's paint DC (or a given DC, as in a background handler), and destroyed before it. The
+// windows that show pages and their pictures paint with it; its entries 0 to 63 are the display
+// palette's, so PALETTEINDEX colours are the same as in the controls.
 class CPalettePaintDC : public CPaletteSelector {
 public:
     CPalettePaintDC(CDC* pDC, BOOL bBackground);

@@ -103,10 +103,15 @@ void CVLMainWin::ShowMainWindow(UINT nID, LPARAM)
         pHost->ShowMainWindow(nID, FALSE);
 }
 
+CPalette* CVLMainWin::GetScreenPalette()
+{
+    return GetAppPalette();
+}
+
 BOOL CVLMainWin::RealizeAppPalette(BOOL bForce)
 {
-    CPalette* pPalette = GetAppDisplayPalette();
-    if (IsMainMenuShowing() || pPalette == NULL || m_hWnd == NULL)
+    CPalette* pPalette = GetScreenPalette();
+    if (IsMainMenuShowing() || pPalette == NULL || pPalette->GetSafeHandle() == NULL || m_hWnd == NULL)
         return TRUE;
     CClientDC dc(this);
     CPalette* pOld = dc.SelectPalette(pPalette, FALSE);

@@ -41,9 +41,15 @@ public:
     // panes not kept; the parameter is not used.
     virtual void ShowMainWindow(UINT nID, LPARAM lParam);
 
-    // Selects the application's display palette into a client DC of the view and realises it;
-    // when forced or when colours changed, the view's top-level parent and all its children are
-    // redrawn. Nothing while the start-up main menu is showing. TRUE.
+    // The palette the view keeps on the screen while it is current: the application's page
+    // palette, whose first 64 colours are the display palette's and the rest an even spread
+    // for pictures. Views with a palette of their own answer it. Only this palette is realised
+    // in the foreground inside the view (PaletteSelector.h).
+    virtual CPalette* GetScreenPalette();
+
+    // Selects the view's screen palette into a client DC of the view in the foreground and
+    // realises it; when forced or when colours changed, the view's top-level parent and all its
+    // children are redrawn. Nothing while the start-up main menu is showing. TRUE.
     BOOL RealizeAppPalette(BOOL bForce);
 
 protected:

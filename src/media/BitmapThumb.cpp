@@ -96,7 +96,8 @@ BOOL CBitmapThumb::OnEraseBkgnd(CDC*)
 void CBitmapThumb::OnPaint()
 {
     CPaintDC dc(this);
-    CAppPaletteSelector palette(&dc);
+    // The page palette: a picture keeps its colours (its first entries are the display palette's).
+    CPalettePaintDC palette(&dc, FALSE);
     CRect rectClient;
     GetClientRect(&rectClient);
     CDC memoryDC;
@@ -108,7 +109,7 @@ void CBitmapThumb::OnPaint()
     }
     CBitmap* pOldBitmap = memoryDC.SelectObject(&bitmap);
     {
-        CAppPaletteSelector memoryPalette(&memoryDC, TRUE);
+        CPalettePaintDC memoryPalette(&memoryDC, TRUE);
         Render(&memoryDC);
     }
     dc.BitBlt(0, 0, rectClient.Width(), rectClient.Height(), &memoryDC, 0, 0, SRCCOPY);

@@ -70,7 +70,9 @@ void CMediaListThumbnail::ComposeImage(CDC* pDC, CBitmap& bitmap, const CDib& fr
         return;
     CBitmap* pOld = memoryDC.SelectObject(&bitmap);
     {
-        CAppPaletteSelector palette(&memoryDC, TRUE);
+        // The page palette: the picture keeps its colours (its first entries are the display
+        // palette's, so the ground's index paints the same).
+        CPalettePaintDC palette(&memoryDC, TRUE);
         memoryDC.FillSolidRect(&rectClient, PALETTEINDEX(30));
         if (!frame.IsEmpty())
             frame.Draw(&memoryDC, 0, 0);
@@ -101,7 +103,7 @@ int CMediaListThumbnail::OnCreate(LPCREATESTRUCT lpCreateStruct)
         SetWindowPos(NULL, m_x, m_y, m_cx, m_cy, m_nFlags);
     {
         CClientDC dc(this);
-        CAppPaletteSelector palette(&dc);
+        CPalettePaintDC palette(&dc, FALSE);
         BuildStateImages(&dc);
     }
     ShowWindow(SW_SHOWNA);

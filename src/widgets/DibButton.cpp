@@ -98,14 +98,10 @@ void CDibButton::DrawPicture(CDC* pDC, const CDib& dib) const
 {
     // A button that realised the application's palette in the foreground over a view of its own
     // palette (the atlas's map) would take the screen's colours from the view's picture.
-    const BOOL bBackground = PaletteInBackground();
-    if (m_bPaletteDC) {
-        CPalettePaintDC palette(pDC, bBackground);
-        dib.Draw(pDC, 0, 0);
-    } else {
-        CAppPaletteSelector palette(pDC, bBackground);
-        dib.Draw(pDC, 0, 0);
-    }
+    // Either kind of button draws its pictures through the display palette, the colours of the
+    // controls (the page palette of the paint contexts is for pages and their pictures).
+    CAppPaletteSelector palette(pDC, PaletteInBackground());
+    dib.Draw(pDC, 0, 0);
 }
 
 void CDibButton::DrawPicture(CDC* pDC, HRSRC hPicture) const

@@ -9,8 +9,8 @@
 class CDibButton : public CButton {
     DECLARE_DYNAMIC(CDibButton)
 public:
-    // bPaletteDC picks the palette selector the drawing uses: CPalettePaintDC when non-zero,
-    // CAppPaletteSelector otherwise (both select the application's display palette).
+    // bPaletteDC says whether the button belongs to a paint-context window (non-zero) or is a
+    // plain control; both kinds draw their pictures with the application's display palette.
     explicit CDibButton(BOOL bPaletteDC = TRUE);
     // Destroys the window.
     ~CDibButton() override;

@@ -140,6 +140,13 @@ BOOL CPaletteMainWin::BuildPalette(CPalette* pPrimary, CPalette* pSecondary, LPC
     return TRUE;
 }
 
+CPalette* CPaletteMainWin::GetScreenPalette()
+{
+    if (m_pPalette != NULL && m_pPalette->GetSafeHandle() != NULL)
+        return m_pPalette;
+    return CVLMainWin::GetScreenPalette();
+}
+
 CPaletteMainWin* CPaletteMainWin::HolderOfScreenColours(const CWnd* pWnd)
 {
     for (HWND hwnd = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL; hwnd != NULL;

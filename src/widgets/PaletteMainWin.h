@@ -41,6 +41,8 @@ public:
     UINT RealizeOwnPalette(CDC* pDC, BOOL bBackground, BOOL bNotify);
 
     CPalette* GetOwnPalette() const { return m_pPalette; }
+    // The view's own palette while it has one, else the application's page palette.
+    CPalette* GetScreenPalette() override;
     // The view with a palette of its own that a window stands in (the window itself or one of
     // its parents), NULL when none: drawing inside it realises other palettes in the background,
     // so that the view's colours stay on the screen.

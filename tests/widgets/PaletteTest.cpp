@@ -5,6 +5,8 @@
 
 #include <host/Display.h>
 
+#include <optional>
+
 #include "resource.h"
 
 namespace {
@@ -123,13 +125,14 @@ TEST_F(PaletteTest, SelectorsOnMemoryContextsSelectInTheBackgroundAndRestoreOnce
     ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
     const HPALETTE hDefault = Current(dc);
     const HPALETTE hDisplay = static_cast<HPALETTE>(GetAppDisplayPalette()->GetSafeHandle());
+    const HPALETTE hPage = static_cast<HPALETTE>(GetAppPalette()->GetSafeHandle());
     {
         CAppPaletteSelector selector(&dc);
         EXPECT_TRUE(selector.IsBackground()) << "no window: background";
         EXPECT_EQ(hDisplay, Current(dc));
         {
             CPalettePaintDC inner(&dc, TRUE);
-            EXPECT_EQ(hDisplay, Current(dc));
+            EXPECT_EQ(hPage, Current(dc)) << "a paint context selects the page palette";
         }
         EXPECT_EQ(hDisplay, Current(dc)) << "the inner scope put back what it found";
     }
@@ -141,7 +144,7 @@ TEST_F(PaletteTest, SelectorsOnMemoryContextsSelectInTheBackgroundAndRestoreOnce
     dc.SelectPalette(&other, TRUE);
     for (int handler = 0; handler < 2; ++handler) {
         CPalettePaintDC paint(&dc, TRUE);
-        EXPECT_EQ(hDisplay, Current(dc));
+        EXPECT_EQ(hPage, Current(dc));
     }
     EXPECT_EQ(other.GetSafeHandle(), Current(dc));
 
@@ -191,19 +194,30 @@ TEST_F(PaletteTest, OnlyTheCurrentViewSelectsInTheForeground)
     view.Attach(shown);
     AppServices().ui.pCurrentView = &view;
 
+    // The view keeps the page palette on the screen: the display palette of the controls drawn
+    // in it comes from the background whatever was asked.
     struct Case {
         HWND hwnd;
+        bool page;
         BOOL asked;
         BOOL background;
     } cases[] = {
-        {shown, FALSE, FALSE}, {child, FALSE, FALSE}, {hidden, FALSE, TRUE}, {shown, TRUE, TRUE},
+        {shown, true, FALSE, FALSE},  {child, true, FALSE, FALSE}, {hidden, true, FALSE, TRUE},
+        {shown, true, TRUE, TRUE},    {shown, false, FALSE, TRUE}, {child, false, FALSE, TRUE},
+        {hidden, false, FALSE, TRUE},
     };
     for (const Case& c : cases) {
         HDC hdc = ::GetDC(c.hwnd);
         CDC* pDC = CDC::FromHandle(hdc);
         {
-            CAppPaletteSelector selector(pDC, c.asked);
-            EXPECT_EQ(c.background, selector.IsBackground());
+            std::optional<CPalettePaintDC> page;
+            std::optional<CAppPaletteSelector> display;
+            if (c.page)
+                page.emplace(pDC, c.asked);
+            else
+                display.emplace(pDC, c.asked);
+            EXPECT_EQ(c.background, c.page ? page->IsBackground() : display->IsBackground())
+                << (c.page ? "page palette, " : "display palette, ") << (c.hwnd == shown ? "view" : c.hwnd == child ? "child" : "hidden");
         }
         ::ReleaseDC(c.hwnd, hdc);
     }

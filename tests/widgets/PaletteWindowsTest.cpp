@@ -6,6 +6,7 @@
 #include "widgets/PaletteMainWin.h"
 #include "widgets/RollOverButton.h"
 
+#include "base/PaletteSelector.h"
 #include "base/ResourceLibrary.h"
 
 #include "PaletteFileWriter.h"
@@ -331,6 +332,37 @@ TEST_F(PaletteWindowsTest, AButtonOnAViewOfItsOwnPaletteLeavesTheViewsColoursOnT
     EXPECT_TRUE(band() == before) << "the button's drawing took the view's colours off the screen";
     EXPECT_EQ(RGB(36, 219, 77), band()[36]);
     button.DestroyWindow();
+
+    // A pane on the view (a search pad) that asks for the foreground: inside the view only the
+    // view's own palette comes forward; the application's palettes take the view's colours.
+    CWnd pane;
+    ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_CHILD | WS_VISIBLE, CRect(10, 120, 110, 180), &view, 121));
+    {
+        CClientDC dc(&pane);
+        {
+            CAppPaletteSelector display(&dc);
+            EXPECT_TRUE(display.IsBackground()) << "the display palette";
+            CBrush ground(PALETTEINDEX(56));
+            CRect all(0, 0, 100, 60);
+            dc.FillRect(&all, &ground);
+        }
+        {
+            CPalettePaintDC page(&dc, FALSE);
+            EXPECT_TRUE(page.IsBackground()) << "the page palette";
+        }
+        {
+            CPaletteSelector own(&dc, view.GetOwnPalette(), FALSE);
+            EXPECT_FALSE(own.IsBackground()) << "the view's own palette";
+        }
+    }
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(band() == before) << "the pane's drawing took the view's colours off the screen";
+    const PALETTEENTRY& ground = app[56];
+    CPoint inPane(50, 30);
+    pane.ClientToScreen(&inPane);
+    EXPECT_EQ(RGB(ground.peRed, ground.peGreen, ground.peBlue), host::DesktopPixel(inPane.x, inPane.y))
+        << "the pane's ground is one of the view's colours";
+    pane.DestroyWindow();
 }
 
 TEST_F(PaletteWindowsTest, TheGlobeBitmapAndTheBitmapWindow)

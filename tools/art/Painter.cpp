@@ -1114,14 +1114,17 @@ void UpdateNowCells(HDC dc, int width, int height)
 }
 
 // The article view's ground: a deep gradient in the domain's tint with a lighter rule under the
-// title band.
+// title band. Each fade ends on a dark colour of its own tint that the page palette holds (the
+// palette the article view shows on a 256-colour screen), so that there every band between keeps
+// the tint and none turns grey.
 void ArticleGround(HDC dc, int width, int height, const char* label)
 {
-    static const COLORREF tints[] = {RGB(52, 52, 112), RGB(40, 84, 110), RGB(96, 56, 40), RGB(40, 92, 60),
-                                     RGB(88, 40, 92),  RGB(100, 84, 32), RGB(60, 60, 60), RGB(32, 72, 96)};
+    static const COLORREF fades[][2] = {
+        {RGB(52, 52, 112), RGB(16, 16, 74)}, {RGB(40, 84, 110), RGB(0, 51, 64)}, {RGB(96, 56, 40), RGB(51, 0, 0)},
+        {RGB(57, 132, 57), RGB(0, 51, 0)},   {RGB(88, 40, 92), RGB(51, 0, 64)},  {RGB(100, 84, 32), RGB(51, 51, 0)},
+        {RGB(60, 60, 60), RGB(24, 24, 24)},  {RGB(32, 72, 96), RGB(0, 51, 64)}};
     const int n = label[0] >= '0' && label[0] <= '7' ? label[0] - '0' : 0;
-    const COLORREF tint = tints[n];
-    Gradient(dc, 0, 0, width, height, tint, Darker(Darker(tint)), 24);
+    Gradient(dc, 0, 0, width, height, fades[n][0], fades[n][1], 24);
     FillBox(dc, 0, height / 16, width, height / 16 + 2, RGB(198, 198, 222));
 }
 
