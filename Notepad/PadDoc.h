@@ -11,6 +11,8 @@ public:
 
     // New, Close and a failed open leave the text empty.
     void DeleteContents() override;
+    // Opens the file; a copy of its old contents that an unfinished save left beside it is told.
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
     // Hands the archive to the view's raw serialisation.
     void Serialize(CArchive& ar) override;
 };

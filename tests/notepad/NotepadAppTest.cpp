@@ -322,6 +322,43 @@ TEST_F(NotepadAppTest, SavingReplacesTheFileOnlyOnceTheNewOneIsWhole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);  // and the profile
 }
 
+// Save keeps the file the user named: through a symbolic link it changes the link's target and
+// the link stays; a file with a second name keeps both on the new text; a private file stays
+// private. A copy of the old text that an unfinished save left beside the file is told on open.
+TEST_F(NotepadAppTest, SavingKeepsLinksNamesAndPermissions)
+{
+    dir.Write("real/target.txt", "linked\r\n");
+    std::filesystem::create_symlink("real/target.txt", dir.path() / "link.txt");
+    dir.Write("doc.txt", "named twice\r\n");
+    std::filesystem::create_hard_link(dir.path() / "doc.txt", dir.path() / "second.txt");
+    dir.Write("priv.txt", "private\r\n");
+    std::filesystem::permissions(dir.path() / "priv.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    for (const char* name : {"link.txt", "doc.txt", "priv.txt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Start((std::string("T:\\") + name).c_str()));
+        Type("edited\r\n");
+        Command(ID_FILE_SAVE);
+        EXPECT_FALSE(Doc()->IsModified());
+        Stop();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.txt"));
+    EXPECT_EQ(dir.Read("real/target.txt"), "linked\r\nedited\r\n");
+    EXPECT_EQ(dir.Read("doc.txt"), "named twice\r\nedited\r\n");
+    EXPECT_EQ(dir.Read("second.txt"), "named twice\r\nedited\r\n");
+    EXPECT_EQ(dir.Read("priv.txt"), "private\r\nedited\r\n");
+    EXPECT_EQ(std::filesystem::status(dir.path() / "priv.txt").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(Messages().empty());
+
+    dir.Write("doc.txt.~old", "named twice\r\n");
+    host::AnswerMessageBox("A save of T:\\doc.txt did not finish, and the file may be cut short.\n"
+                           "The text it had before that save is kept in T:\\doc.txt.~old.",
+                           IDOK);
+    ASSERT_TRUE(Start("T:\\doc.txt"));
+    EXPECT_EQ(Text(), "named twice\r\nedited\r\n");
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
 // ---- Recent files --------------------------------------------------------------------------------
 
 TEST_F(NotepadAppTest, RecentFilesKeepTheNewestFourAcrossARestart)

@@ -3,6 +3,18 @@
 #include <host/Paths.h>
 #include <host/SharedFiles.h>
 
+namespace {
+
+// The file's full name (in szFull) and its host path: nothing for a name the host cannot have.
+std::optional<std::string> FullHostPath(LPCSTR lpszFileName, char (&szFull)[MAX_PATH])
+{
+    LPSTR pszName = NULL;
+    const DWORD nFull = ::GetFullPathName(lpszFileName, MAX_PATH, szFull, &pszName);
+    return nFull == 0 || nFull >= MAX_PATH ? std::nullopt : host::ToHostPath(szFull);
+}
+
+}  // namespace
+
 CMirrorFile::~CMirrorFile()
 {
     // Never finished: the old file stays.
@@ -18,28 +30,28 @@ BOOL CMirrorFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
         return CFile::Open(lpszFileName, nOpenFlags, pError);
 
     char szFull[MAX_PATH];
-    LPSTR pszName = NULL;
-    const DWORD nFull = ::GetFullPathName(lpszFileName, MAX_PATH, szFull, &pszName);
-    const std::optional<std::string> hostPath = nFull == 0 || nFull >= MAX_PATH ? std::nullopt : host::ToHostPath(szFull);
+    const std::optional<std::string> hostPath = FullHostPath(lpszFileName, szFull);
     if (!hostPath)
         return CFile::Open(lpszFileName, nOpenFlags, pError);  // reports the bad name
     // The side file is held while this object writes it: one left by a writer killed half way is
-    // removed by the next one that writes the file.
+    // removed by the next one that writes the file. It lies beside the file the name stands for
+    // (a link's target), which no drive may cover: it is written through a handle of its own.
     auto pSide = std::make_shared<host::SideFile>(*hostPath);
-    const std::optional<std::string> sideName = pSide->Made() ? host::FromHostPath(pSide->Path()) : std::nullopt;
-    if (!sideName) {
+    const HANDLE hSide = pSide->Made() ? pSide->OpenHandle() : INVALID_HANDLE_VALUE;
+    if (hSide == INVALID_HANDLE_VALUE) {
         if (pError != NULL) {
-            const DWORD dwError = pSide->Made() ? ERROR_PATH_NOT_FOUND : pSide->Error();
+            const DWORD dwError = pSide->Made() ? ::GetLastError() : pSide->Error();
             pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(dwError));
             pError->m_lOsError = static_cast<LONG>(dwError);
             pError->m_strFileName = szFull;
         }
         return FALSE;
     }
-    if (!CFile::Open(sideName->c_str(), nOpenFlags, pError))
-        return FALSE;
+    m_hFile = hSide;
+    m_bCloseOnDelete = TRUE;
+    const std::optional<std::string> sideName = host::FromHostPath(pSide->Path());
+    m_strMirrorName = sideName ? sideName->c_str() : pSide->Path().c_str();
     m_pSide = std::move(pSide);
-    m_strMirrorName = sideName->c_str();
     // Errors and the file's name speak of the file being saved.
     SetFilePath(szFull);
     return TRUE;
@@ -51,7 +63,6 @@ void CMirrorFile::Close()
         CFile::Close();
         return;
     }
-    const CString strSide = m_strMirrorName;
     const CString strTarget = m_strFileName;
     try {
         Flush();  // on the disc before it takes the old file's place
@@ -61,11 +72,24 @@ void CMirrorFile::Close()
         throw;
     }
     m_strMirrorName.Empty();
-    const BOOL bMoved = ::MoveFileEx(strSide, strTarget, MOVEFILE_REPLACE_EXISTING);
-    const LONG lOsError = static_cast<LONG>(::GetLastError());
-    m_pSide.reset();  // removes the side file unless it took the old one's place
-    if (!bMoved)
-        CFileException::ThrowOsError(lOsError, strTarget);
+    // The new file takes the place of the file the name stands for (a link's target), with its
+    // permissions; a file with several names is written in place, so that all of them keep it.
+    const auto pSide = std::static_pointer_cast<host::SideFile>(std::move(m_pSide));
+    const DWORD dwError = pSide->Replace();
+    if (dwError != NO_ERROR)
+        CFileException::ThrowOsError(static_cast<LONG>(dwError), strTarget);
+}
+
+CString CMirrorFile::GetKeptCopy(LPCSTR lpszFileName)
+{
+    char szFull[MAX_PATH];
+    const std::optional<std::string> hostPath = FullHostPath(lpszFileName, szFull);
+    const std::optional<std::string> kept = hostPath ? host::KeptCopyOf(*hostPath) : std::nullopt;
+    if (!kept)
+        return CString();
+    // Named as the platform names it, else (no drive covers its folder) as the host does.
+    const std::optional<std::string> name = host::FromHostPath(*kept);
+    return CString(name ? name->c_str() : kept->c_str());
 }
 
 void CMirrorFile::Abort()

@@ -1,6 +1,9 @@
 // Names in folders: deleting, moving, copying, folders, attributes.
 #include "FileObject.h"
 
+#include <host/Drives.h>
+#include <host/KernelObject.h>
+#include <host/Paths.h>
 #include <host/SharedFiles.h>
 
 #include <dirent.h>
@@ -9,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 using namespace host::detail;
@@ -177,12 +181,81 @@ void host::RemoveSideFileLeftovers(const std::string& hostPath)
         ForgetParentEntries(hostPath);
 }
 
-host::SideFile::SideFile(const std::string& hostPath) : m_target(hostPath)
+namespace {
+
+constexpr const char kKeptMark[] = ".~old";
+
+// The file a host path stands for: symbolic links followed to their final target (which need
+// not exist); a link that loops stands for itself.
+std::string FollowLinks(const std::string& hostPath)
 {
-    RemoveSideFileLeftovers(hostPath);
+    std::string path = hostPath;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            return path;
+        target.resize(static_cast<std::size_t>(n));
+        path = target[0] == '/' ? target : SplitHostPath(path).first + "/" + target;
+    }
+    return hostPath;
+}
+
+// Writes the whole contents of the open file `from` over the open file `to` from its start, cuts
+// it to the same length and flushes it to the disc. Only the growth of `to` needs room.
+DWORD Overwrite(int from, int to, const std::string& toPath)
+{
+    struct stat source {}, target {};
+    if (fstat(from, &source) != 0 || fstat(to, &target) != 0)
+        return ErrorFromErrno(errno, toPath);
+    if (source.st_size > target.st_size)
+        if (DWORD error = RoomForGrowth(toPath, static_cast<std::uint64_t>(source.st_size - target.st_size));
+            error != NO_ERROR)
+            return error;
+    char buffer[65536];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = pread(from, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return ErrorFromErrno(errno, toPath);
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = pwrite(to, buffer + done, static_cast<std::size_t>(got - done), offset + done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? ErrorFromErrno(errno, toPath) : ERROR_WRITE_FAULT;
+            done += put;
+        }
+        offset += got;
+    }
+    if (ftruncate(to, offset) != 0 || fsync(to) != 0)
+        return ErrorFromErrno(errno, toPath);
+    return NO_ERROR;
+}
+
+}  // namespace
+
+host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode)
+    : m_target(FollowLinks(hostPath)), m_mode(mode)
+{
+    struct stat old {};
+    const bool replacing = stat(m_target.c_str(), &old) == 0;
+    if (replacing && !m_mode)
+        m_mode = old.st_mode & 07777;
+    RemoveSideFileLeftovers(m_target);
+    // Private until it takes the old file's place and permissions: the new contents are no more
+    // readable than the old ones were.
+    const mode_t creation = m_mode ? 0600 : 0666;
     for (int number = 1, attempts = 0; number < 1000 && attempts < 1000; ++attempts) {
-        std::string path = hostPath + kSideMark + std::to_string(number);
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string path = m_target + kSideMark + std::to_string(number);
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, creation);
         if (fd < 0 && errno == EEXIST) {
             ++number;  // another writer's
             continue;
@@ -196,6 +269,14 @@ host::SideFile::SideFile(const std::string& hostPath) : m_target(hostPath)
         if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !NamesDescriptor(path, fd)) {
             close(fd);
             continue;
+        }
+        // The old file's owner and group where the process may give them (the group alone
+        // where only that is allowed).
+        struct stat made {};
+        if (replacing && fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+            fchown(fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid &&
+            fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not allowed: the file is the process's own, with the old file's permissions.
         }
         m_fd = fd;
         m_path = std::move(path);
@@ -215,28 +296,106 @@ host::SideFile::~SideFile()
     close(m_fd);
 }
 
+HANDLE host::SideFile::OpenHandle() const
+{
+    if (m_fd < 0) {
+        SetLastError(m_error);
+        return INVALID_HANDLE_VALUE;
+    }
+    const std::optional<std::string> platformPath = host::FromHostPath(m_path);
+    const std::optional<host::DriveInfo> drive =
+        platformPath && platformPath->size() > 1 && (*platformPath)[1] == ':' ? host::FindDrive((*platformPath)[0])
+                                                                              : std::nullopt;
+    if (drive && ReadOnlyDrive(*drive)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    const int fd = fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        SetLastError(ErrorFromErrno(errno, m_path));
+        if (fd >= 0)
+            close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::shared_ptr<FileObject> file;
+    {
+        std::lock_guard lock(OpenFilesLock());
+        file = std::make_shared<FileObject>(fd, FileId{st.st_dev, st.st_ino}, m_path, GENERIC_READ | GENERIC_WRITE, 0,
+                                            false, true);
+    }
+    HANDLE handle = host::AddKernelObject(std::move(file));
+    return handle != nullptr ? handle : INVALID_HANDLE_VALUE;
+}
+
 DWORD host::SideFile::Replace()
 {
     if (m_fd < 0)
         return m_error;
+    struct stat old {};
+    if (lstat(m_target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode) || ReadOnlyFile(old))
+            return ERROR_ACCESS_DENIED;
+        if (S_ISREG(old.st_mode) && old.st_nlink > 1)
+            return WriteInPlace();
+        if (DeleteBlocked(m_target))
+            return ERROR_SHARING_VIOLATION;
+    }
+    // Given last: a change of owner may take the set-id bits.
+    if (m_mode && fchmod(m_fd, *m_mode) != 0)
+        return ErrorFromErrno(errno, m_path);
     ForgetParentEntries(m_target);
     if (rename(m_path.c_str(), m_target.c_str()) != 0)
         return ErrorFromErrno(errno, m_target);
+    if (old.st_nlink == 1)
+        ForgetAttributes(old);
     ForgetParentEntries(m_path);
     return NO_ERROR;
 }
 
+DWORD host::SideFile::WriteInPlace()
+{
+    const int file = open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+    if (file < 0)
+        return ErrorFromErrno(errno, m_target);
+    // The old contents first go aside, whole, as the kept copy. One an earlier write left stays
+    // as it is (the file may not have been whole since); this write then keeps its own copy only
+    // while it writes.
+    const std::string kept = m_target + kKeptMark;
+    struct stat st {};
+    const bool keptBefore = lstat(kept.c_str(), &st) == 0;
+    SideFile copy(kept, m_mode);
+    DWORD error = copy.Made() ? Overwrite(file, copy.Descriptor(), copy.Path()) : copy.Error();
+    if (error == NO_ERROR && !keptBefore)
+        error = copy.Replace();
+    if (error == NO_ERROR) {
+        error = Overwrite(m_fd, file, m_target);
+        // Not written whole: the old contents go back.
+        const bool whole = error == NO_ERROR || Overwrite(copy.Descriptor(), file, m_target) == NO_ERROR;
+        if (whole && !keptBefore && unlink(kept.c_str()) == 0)
+            ForgetParentEntries(kept);
+    }
+    close(file);
+    return error;
+}
+
+std::optional<std::string> host::KeptCopyOf(const std::string& hostPath)
+{
+    std::string kept = FollowLinks(hostPath) + kKeptMark;
+    struct stat st {};
+    if (lstat(kept.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return kept;
+}
+
 DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode)
 {
-    struct stat old {};
-    if (!mode && stat(hostPath.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    SideFile side(hostPath);
+    SideFile side(hostPath, mode);
     if (!side.Made())
         return side.Error();
     const int fd = side.Descriptor();
     const std::string& temporary = side.Path();
-    DWORD error = mode && fchmod(fd, *mode) != 0 ? ErrorFromErrno(errno, temporary) : NO_ERROR;
+    DWORD error = NO_ERROR;
     // In pieces, as WriteFile would be called: each must have room on the drive.
     constexpr std::size_t kPiece = 65536;
     for (std::size_t done = 0; error == NO_ERROR && done < text.size();) {

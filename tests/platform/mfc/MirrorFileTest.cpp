@@ -2,10 +2,14 @@
 
 #include "../win32/FilesTestSupport.h"
 
+#include <host/SharedFiles.h>
+
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -233,4 +237,177 @@ TEST_F(MirrorFile, KilledSavesLeaveTheOldFileAndAtMostOneSideFile)
     EXPECT_EQ(after, Read("notes.dat"));
     const std::vector<std::string> expected{"notes.dat", "notes.dat.~", "notes.dat.~x", "other.dat.~3"};
     EXPECT_EQ(expected, Names(Host("")));
+}
+
+namespace {
+
+// The two writers of whole files: a document's save through CMirrorFile, and the platform's own
+// writer of profiles and registry files (host::ReplaceHostFile). Each writes `text` to the file
+// named `name` (on the host: `hostPath`) and answers the platform's error code.
+struct WholeFileWriter {
+    const char* name;
+    std::function<DWORD(std::string name, const std::string& hostPath, const std::string& text)> write;
+};
+
+const WholeFileWriter kWriters[] = {
+    {"document save",
+     [](std::string name, const std::string&, const std::string& text) {
+         CMirrorFile file;
+         CFileException error;
+         if (!file.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+             return static_cast<DWORD>(error.m_lOsError);
+         try {
+             file.Write(text.data(), static_cast<UINT>(text.size()));
+             file.Close();
+         } catch (CFileException* e) {
+             const DWORD result = static_cast<DWORD>(e->m_lOsError);
+             e->Delete();
+             return result;
+         }
+         return static_cast<DWORD>(NO_ERROR);
+     }},
+    {"profile writer",
+     [](std::string, const std::string& hostPath, const std::string& text) {
+         return host::ReplaceHostFile(hostPath, text);
+     }},
+};
+
+struct stat Stat(const std::filesystem::path& path)
+{
+    struct stat st {};
+    EXPECT_EQ(0, ::lstat(path.c_str(), &st)) << path;
+    return st;
+}
+
+}  // namespace
+
+class WholeFile : public MirrorFile {
+protected:
+    // Writes the file named `relative` on the test drive.
+    DWORD Save(const WholeFileWriter& writer, const std::string& relative, const std::string& text) const
+    {
+        std::string name = "T:\\" + relative;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        return writer.write(name, Host(relative).string(), text);
+    }
+
+    void Clear() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(Host("")))
+            std::filesystem::remove_all(entry.path());
+    }
+};
+
+// A name that is a symbolic link saves into the link's target, and the link stays a link, also
+// when the target is yet to be made or lies where no drive reaches; beside the link nothing is
+// left.
+TEST_F(WholeFile, ASymbolicLinkSavesIntoItsTarget)
+{
+    host::UnmapDrive('C');  // no drive covers the far target's folder
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        Clear();
+        Write("real/target.txt", "the old text");
+        std::filesystem::create_symlink("real/target.txt", Host("link.txt"));
+        std::filesystem::create_symlink("real/new.txt", Host("dangling.txt"));
+        std::filesystem::create_symlink(Host("link.txt"), Host("chain.txt"));
+        TempDir elsewhere;
+        elsewhere.Write("far.txt", "far away");
+        std::filesystem::create_symlink(elsewhere.path() / "far.txt", Host("far.txt"));
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "far.txt", "changed from afar"));
+        EXPECT_EQ("changed from afar", elsewhere.Read("far.txt"));
+        EXPECT_EQ(std::vector<std::string>{"far.txt"}, Names(elsewhere.path()));
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "link.txt", "the new text"));
+        EXPECT_EQ("the new text", Read("real/target.txt"));
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "chain.txt", "through two links"));
+        EXPECT_EQ("through two links", Read("real/target.txt"));
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "dangling.txt", "a new file"));
+        EXPECT_EQ("a new file", Read("real/new.txt"));
+        for (const char* link : {"link.txt", "chain.txt", "dangling.txt", "far.txt"})
+            EXPECT_TRUE(std::filesystem::is_symlink(Host(link))) << link;
+        EXPECT_EQ((std::vector<std::string>{"chain.txt", "dangling.txt", "far.txt", "link.txt", "real"}), Names(Host("")));
+        EXPECT_EQ((std::vector<std::string>{"new.txt", "target.txt"}), Names(Host("real")));
+    }
+}
+
+// A file with two names keeps both on the new contents (the same file, written in place, its
+// permissions its own); a drive too full for them leaves both on the old ones. Either way no
+// copy stays beside it.
+TEST_F(WholeFile, AFileWithTwoNamesKeepsBoth)
+{
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        Clear();
+        Write("doc.txt", "old");
+        ASSERT_EQ(0, ::chmod(Host("doc.txt").c_str(), 0640));
+        std::filesystem::create_hard_link(Host("doc.txt"), Host("other name.txt"));
+        const ino_t inode = Stat(Host("doc.txt")).st_ino;
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "doc.txt", "the new, longer text"));
+        EXPECT_EQ("the new, longer text", Read("doc.txt"));
+        EXPECT_EQ("the new, longer text", Read("other name.txt"));
+        EXPECT_EQ(inode, Stat(Host("other name.txt")).st_ino);
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "other name.txt", "short"));
+        EXPECT_EQ("short", Read("doc.txt"));
+        EXPECT_EQ(0640u, Stat(Host("doc.txt")).st_mode & 07777);
+        EXPECT_EQ((std::vector<std::string>{"doc.txt", "other name.txt"}), Names(Host("")));
+
+        host::SetDriveFreeSpace('T', 40, 1000000);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), Save(writer, "doc.txt", std::string(60, 'x')));
+        host::ClearDriveFreeSpace('T');
+        EXPECT_EQ("short", Read("doc.txt"));
+        EXPECT_EQ("short", Read("other name.txt"));
+        EXPECT_EQ((std::vector<std::string>{"doc.txt", "other name.txt"}), Names(Host("")));
+        EXPECT_TRUE(CMirrorFile::GetKeptCopy("T:\\doc.txt").IsEmpty());
+    }
+}
+
+// The copy of the old contents that a write killed half way left beside a file with two names
+// is told by GetKeptCopy (also through a link), and a later save leaves it as it is: it may be
+// the only whole copy.
+TEST_F(WholeFile, ACopyLeftByAnUnfinishedWriteStays)
+{
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        Clear();
+        Write("doc.txt", "cut sh");
+        Write("doc.txt.~old", "cut short by a kill");
+        std::filesystem::create_hard_link(Host("doc.txt"), Host("again.txt"));
+        std::filesystem::create_symlink("doc.txt", Host("link.txt"));
+        EXPECT_STREQ("T:\\doc.txt.~old", CMirrorFile::GetKeptCopy("T:\\doc.txt"));
+        EXPECT_STREQ("T:\\doc.txt.~old", CMirrorFile::GetKeptCopy("T:\\link.txt"));
+        EXPECT_TRUE(CMirrorFile::GetKeptCopy("T:\\again.txt").IsEmpty());
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "link.txt", "mended"));
+        EXPECT_EQ("mended", Read("again.txt"));
+        EXPECT_EQ("cut short by a kill", Read("doc.txt.~old"));
+    }
+}
+
+// The new file takes the old one's permission bits (a private file stays private, a group that
+// may only read still may only read) and, where the process may give it, its owner and group.
+TEST_F(WholeFile, TheNewFileKeepsTheOldOnesPermissionsAndOwner)
+{
+    const mode_t modes[] = {0600, 0640, 0604, 0664, 0700};
+    const bool mayGiveOwner = ::geteuid() == 0;
+    for (const auto& writer : kWriters) {
+        for (mode_t mode : modes) {
+            SCOPED_TRACE(std::string(writer.name) + " " + std::to_string(mode));
+            Clear();
+            Write("real/priv.txt", "private");
+            std::filesystem::create_symlink("real/priv.txt", Host("link.txt"));
+            ASSERT_EQ(0, ::chmod(Host("real/priv.txt").c_str(), mode));
+            if (mayGiveOwner) {
+                ASSERT_EQ(0, ::chown(Host("real/priv.txt").c_str(), 65534, 65534));
+            }
+            for (const char* name : {"real/priv.txt", "link.txt"}) {
+                EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, name, "still private"));
+                const struct stat st = Stat(Host("real/priv.txt"));
+                EXPECT_EQ(mode, st.st_mode & 07777);
+                if (mayGiveOwner) {
+                    EXPECT_EQ(65534u, st.st_uid);
+                    EXPECT_EQ(65534u, st.st_gid);
+                }
+            }
+            EXPECT_EQ("still private", Read("real/priv.txt"));
+        }
+    }
 }

@@ -262,6 +262,34 @@ TEST_F(Profile, ItsOwnWritesAreSeenAtOnceAndReachTheFile)
     EXPECT_NE(dir.Read("test.ini").find("Text=zz\r\n"), std::string::npos);
 }
 
+// A profile kept elsewhere through a symbolic link, one with a second name, and a private one:
+// a write changes the file the name stands for, every name keeps it, and its permissions stay.
+TEST_F(Profile, AWriteKeepsLinksNamesAndPermissions)
+{
+    namespace fs = std::filesystem;
+    dir.Write("kept/real.ini", "[s]\r\nk=linked\r\n");
+    fs::create_symlink("kept/real.ini", dir.path() / "linked.ini");
+    dir.Write("twice.ini", "[s]\r\nk=named twice\r\n");
+    fs::create_hard_link(dir.path() / "twice.ini", dir.path() / "second.ini");
+    dir.Write("private.ini", "[s]\r\nk=private\r\n");
+    fs::permissions(dir.path() / "private.ini", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(dir.path() / "kept/real.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    for (const char* name : {"linked.ini", "twice.ini", "private.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string profile = *host::FromHostPath(dir.str() + "/" + name);
+        ASSERT_TRUE(WritePrivateProfileString("s", "added", "1", profile.c_str()));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "linked.ini"));
+    EXPECT_EQ(dir.Read("kept/real.ini"), "[s]\r\nk=linked\r\nadded=1\r\n");
+    EXPECT_EQ(fs::status(dir.path() / "kept/real.ini").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(dir.Read("twice.ini"), "[s]\r\nk=named twice\r\nadded=1\r\n");
+    EXPECT_EQ(dir.Read("second.ini"), dir.Read("twice.ini"));
+    EXPECT_EQ(dir.Read("private.ini"), "[s]\r\nk=private\r\nadded=1\r\n");
+    EXPECT_EQ(fs::status(dir.path() / "private.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(dir.path() / "twice.ini.~old"));
+}
+
 // One profile name stands for another file once its drive is mapped elsewhere.
 TEST_F(Profile, FollowsTheDriveMap)
 {

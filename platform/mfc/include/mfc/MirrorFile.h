@@ -5,6 +5,9 @@
 // destroying the object before Close, drops the new file and leaves the old one as it was. A new
 // file that a writer killed half way left beside the file (held by no one) is removed when the
 // file is next opened to be saved: kills leave at most one, and the next save takes it away.
+// A name that is a symbolic link saves into the link's target (the link stays); the saved file
+// keeps the old one's permissions and owner; a file with several names (hard links) is written
+// in place, its old contents kept aside ("<name>.~old") until the new ones are whole.
 // Opened any other way it is a plain CFile.
 #pragma once
 
@@ -24,7 +27,12 @@ public:
     void Close() override;
     void Abort() override;
 
-    // The new file being written beside the old one; empty when the file was opened otherwise.
+    // The copy of the file's old contents that a save into a file with several names left when
+    // it did not finish (the file may be cut short); empty when there is none.
+    static CString GetKeptCopy(LPCSTR lpszFileName);
+
+    // The new file being written beside the old one (its host path where no drive covers its
+    // folder); empty when the file was opened otherwise.
     const CString& GetMirrorName() const { return m_strMirrorName; }
 
 protected:

@@ -39,10 +39,19 @@ private:
 // removed, so that one nobody holds is known for what it is: the leftover of a writer killed half
 // way. Making one first removes every such leftover beside the same file: kills leave at most
 // one side file, and the next write of the file takes it away.
+//
+// The file replaced is the one the name stands for: a symbolic link is followed to its target,
+// the side file is made beside the target and replaces it, and the link stays a link. The new
+// file takes the old one's permission bits and, where the process may give them, its owner and
+// group (a new file: the process's usual ones). A file with more than one name (hard links)
+// keeps every name: its old contents are first copied aside, whole, to "<name>.~old" beside
+// it, the new contents are written into the file itself, and the copy is removed once they are
+// whole; a kill half way leaves the copy, from which the file can be recovered (KeptCopyOf).
 class SideFile {
 public:
-    // Makes and holds a new, empty side file for the host file `hostPath` (which need not exist).
-    explicit SideFile(const std::string& hostPath);
+    // Makes and holds a new, empty side file for the host file `hostPath` (which need not
+    // exist). `mode`, when given, is the new file's permission bits instead of the old file's.
+    explicit SideFile(const std::string& hostPath, std::optional<mode_t> mode = std::nullopt);
     // Removes the side file when it is still there (it did not take the file's place), and
     // lets it go.
     ~SideFile();
@@ -54,18 +63,33 @@ public:
     DWORD Error() const { return m_error; }
     // The side file's host path.
     const std::string& Path() const { return m_path; }
+    // The host path of the file it replaces (a symbolic link's target).
+    const std::string& Target() const { return m_target; }
     // Open for reading and writing while the object lives.
     int Descriptor() const { return m_fd; }
-    // Renames the side file over the file: NO_ERROR, or the failure (the side file then goes
-    // with the object, the file is as it was).
+    // A new file handle of the platform on the side file (reading and writing, shared with no
+    // one), for writers that write through handles: INVALID_HANDLE_VALUE with the last error
+    // set when it cannot be had (ERROR_ACCESS_DENIED on a drive the map makes read-only). It
+    // reaches the file also where no drive covers its folder (a link's target elsewhere).
+    HANDLE OpenHandle() const;
+    // Puts the side file's contents in the file's place (above): NO_ERROR, or the failure (the
+    // side file then goes with the object, the file is as it was).
     DWORD Replace();
 
 private:
+    DWORD WriteInPlace();
+
     std::string m_target;
     std::string m_path;
     int m_fd = -1;
     DWORD m_error = NO_ERROR;
+    std::optional<mode_t> m_mode;  // the new file's permission bits, when not the process's usual
 };
+
+// The copy of its old contents that a write into a file with several names left beside it
+// ("<name>.~old", above) when it did not finish: its host path, or nothing when there is none.
+// `hostPath` may be a symbolic link to the file.
+std::optional<std::string> KeptCopyOf(const std::string& hostPath);
 
 // Removes the side files beside the host file `hostPath` that no writer holds.
 void RemoveSideFileLeftovers(const std::string& hostPath);
@@ -74,7 +98,8 @@ void RemoveSideFileLeftovers(const std::string& hostPath);
 // renamed over the old one. NO_ERROR, or the failure (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...):
 // then the old file is as it was and the new one gone. A drive whose free space the drive map
 // sets (tests) refuses to grow the new file past it, as WriteFile does. The new file takes `mode`
-// when given, else the old file's permissions. Writers that other processes share the file with
+// when given, else the old file's permissions (see SideFile for links and files with several
+// names). Writers that other processes share the file with
 // hold the lock those take, so that no one writes over a change made in between.
 DWORD ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode = std::nullopt);
 
