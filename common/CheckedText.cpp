@@ -38,7 +38,8 @@ const BYTE* AfterLine(const BYTE* p, const BYTE* pEnd)
     return p;
 }
 
-// The lines between p and pEnd, without their ends; line ends alone give none.
+// The lines between p and pEnd, without their ends; line ends alone give none. Each line is
+// kept whole, whatever bytes it holds.
 void SplitLines(const BYTE* p, const BYTE* pEnd, CStringArray& lines)
 {
     BOOL bAny = FALSE;
@@ -46,13 +47,48 @@ void SplitLines(const BYTE* p, const BYTE* pEnd, CStringArray& lines)
         bAny = !IsLineEnd(*q);
     if (!bAny)
         return;
+    INT_PTR nLines = 0;
+    for (const BYTE* q = p; q < pEnd; q = AfterLine(q, pEnd))
+        ++nLines;
+    // Assigned, not added: adding goes through the characters up to the first NUL.
+    INT_PTR n = lines.GetSize();
+    lines.SetSize(n + nLines);
     while (p < pEnd) {
         const BYTE* pLineEnd = p;
         while (pLineEnd < pEnd && !IsLineEnd(*pLineEnd))
             ++pLineEnd;
-        lines.Add(CString(reinterpret_cast<LPCSTR>(p), static_cast<int>(pLineEnd - p)));
+        lines[n++] = CString(reinterpret_cast<LPCSTR>(p), static_cast<int>(pLineEnd - p));
         p = AfterLine(pLineEnd, pEnd);
     }
+}
+
+// The start of the last line between p and pEnd that holds anything but its end, or NULL.
+const BYTE* LastLine(const BYTE* p, const BYTE* pEnd)
+{
+    const BYTE* pLast = pEnd;
+    while (pLast > p && IsLineEnd(pLast[-1]))
+        --pLast;
+    if (pLast == p)
+        return NULL;
+    while (pLast > p && !IsLineEnd(pLast[-1]))
+        --pLast;
+    return pLast;
+}
+
+// TRUE when the bytes from p to the end of its line are a closing trailer in its one form: the
+// tag, eight hexadecimal digits and the line's end (or the file's).
+BOOL IsClosingTrailerForm(const BYTE* p, const BYTE* pEnd)
+{
+    if (!StartsWithChecksumTag(p, pEnd))
+        return FALSE;
+    const BYTE* pDigits = p + checksumTagLength;
+    for (int i = 0; i < 8; ++i)
+        if (pDigits + i >= pEnd || HexDigitValue(pDigits[i]) < 0)
+            return FALSE;
+    const BYTE* pAfter = pDigits + 8;
+    while (pAfter < pEnd && IsLineEnd(*pAfter))
+        ++pAfter;
+    return pAfter == pEnd;
 }
 
 }  // namespace
@@ -112,21 +148,25 @@ MessageLinesState SplitMessageLines(const BYTE* p, const BYTE* pEnd, CStringArra
     if (pTrailer == NULL)
         return messageLinesNone;
     const BYTE* pStart = AfterLine(pTrailer, pEnd);
-    const BYTE* pClosing = FindChecksumTag(pStart, pEnd);
-    if (pClosing == NULL) {
+    // A text holds no NUL byte: lines that do were damaged on the way.
+    for (const BYTE* q = pStart; q < pEnd; ++q)
+        if (*q == 0)
+            return messageLinesDamaged;
+    // The closing trailer is the last line, and a line that begins with the tag is nothing else
+    // (a message line begins with its type word); the tag anywhere else is part of a message.
+    const BYTE* pClosing = LastLine(pStart, pEnd);
+    if (pClosing == NULL)
+        return messageLinesNone;
+    if (!StartsWithChecksumTag(pClosing, pEnd)) {
         // The lines alone, as the first format writes them.
         SplitLines(pStart, pEnd, lines);
-        return lines.GetSize() > 0 ? messageLinesUnchecked : messageLinesNone;
+        return messageLinesUnchecked;
     }
-    // The closing trailer begins a line and carries all eight digits.
-    if (pClosing > pStart && !IsLineEnd(pClosing[-1]))
+    if (!IsClosingTrailerForm(pClosing, pEnd))
         return messageLinesDamaged;
-    const BYTE* pDigits = pClosing + checksumTagLength;
-    for (int i = 0; i < 8; ++i)
-        if (pDigits + i >= pEnd || HexDigitValue(pDigits[i]) < 0)
-            return messageLinesDamaged;
     CTextChecksum sum;
     sum.Add(pStart, pClosing);
+    const BYTE* pDigits = pClosing + checksumTagLength;
     if (sum.GetValue() != ReadChecksumDigits(pDigits, pDigits + 8))
         return messageLinesDamaged;
     SplitLines(pStart, pClosing, lines);

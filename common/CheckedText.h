@@ -7,12 +7,15 @@
 //
 // The updates file "online.upd" is a checked text followed by the message lines of the message
 // centre, every line after the one that holds the first trailer. Our update server closes those
-// lines with a trailer of their own over their bytes (the lines, each ended by CR LF): where that
+// lines with a trailer of their own over their bytes (the lines, each ended by CR LF): the last
+// line of the file, in the trailer's one form (the tag, eight digits, the line's end). Where that
 // closing trailer is present it must match, or the lines were changed on the way and none is
-// used. A server that writes the lines alone, as the file's first format has them, is read as
-// that format reads it: every line is used as it came (the connection engine has already checked
-// the reply's length). The closing trailer line reads to an older message centre as a line of no
-// known type, which it passes over.
+// used; a last line that begins with the tag in any other form is a cut or damaged trailer. The
+// tag anywhere else (inside a message's text) is the message's own. A server that writes the
+// lines alone, as the file's first format has them, is read as that format reads it: every line
+// is used as it came (the connection engine has already checked the reply's length). The
+// closing trailer line reads to an older message centre as a line of no known type, which it
+// passes over. A text holds no NUL byte: message lines that do are damaged in either form.
 #pragma once
 
 #include <afx.h>
@@ -61,12 +64,13 @@ enum MessageLinesState {
     messageLinesNone,       // nothing but line ends, or no trailer at all
     messageLinesVerified,   // lines closed by a trailer that matches them
     messageLinesUnchecked,  // lines without a closing trailer: the first format, used as they are
-    messageLinesDamaged,    // lines with a closing trailer that is cut or does not match them
+    messageLinesDamaged,    // a closing trailer cut or not matching the lines, or a NUL byte in them
 };
 
 // Reads the message lines of an updates file: lines receives them (without their ends) when
-// they verify or come without a closing trailer, and is empty otherwise. Throws the CFileException of a file that cannot be opened
-// or read; a file larger than 16 MB counts as damaged.
+// they verify or come without a closing trailer, each whole, and is empty otherwise. Throws the
+// CFileException of a file that cannot be opened or read; a file larger than 16 MB counts as
+// damaged.
 MessageLinesState ReadMessageLines(LPCSTR lpszPath, CStringArray& lines);
 // The same over the bytes of a whole updates file.
 MessageLinesState SplitMessageLines(const BYTE* p, const BYTE* pEnd, CStringArray& lines);

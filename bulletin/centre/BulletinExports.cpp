@@ -23,7 +23,7 @@ void ShowCentre(const CString& strUpdates, const CString& strObjectUrl, const CS
 
 BULLETIN_API int vlMessageCenterParseUpdate(const CString& strUpdates)
 {
-    BULLETIN_ENTRY();
+    BULLETIN_ENTRY(0);
     return ParseUpdate(strUpdates);
 }
 

@@ -40,16 +40,38 @@ CString Text(UINT nID)
     return text;
 }
 
-// Requests whose dialog has gone: they are released by their last notice.
-int s_nOrphans = 0;
+// Requests whose dialog has gone: they are released by their last notice, and held here until
+// then (for as long as the process lives, when it never comes; the library then stays loaded).
+CPtrArray* s_pOrphans = nullptr;
 
-// Once the centre has closed, the engine's last notices are waited for in steps of this long
-// with nothing to do: the acknowledgements on their way may finish for kAckGraceWaits of them
+void AddOrphan(CMsgCtrRequestUrl* pRequest)
+{
+    if (s_pOrphans == nullptr)
+        s_pOrphans = new CPtrArray;
+    s_pOrphans->Add(pRequest);
+}
+
+void ReleaseOrphan(CMsgCtrRequestUrl* pRequest)
+{
+    for (INT_PTR i = 0; s_pOrphans != nullptr && i < s_pOrphans->GetSize(); ++i)
+        if ((*s_pOrphans)[i] == pRequest) {
+            s_pOrphans->RemoveAt(i);
+            break;
+        }
+    if (s_pOrphans != nullptr && s_pOrphans->GetSize() == 0) {
+        delete s_pOrphans;
+        s_pOrphans = nullptr;
+    }
+    delete pRequest;
+}
+
+// Once the centre has closed, the acknowledgements on their way may finish for kAckGraceMs
 // (after that they are given up, and are due again), and the last notices of what was given up
-// come within kLastNoticeWaits.
-constexpr DWORD kNoticeWaitMs = 50;
-constexpr int kAckGraceWaits = 100;
-constexpr int kLastNoticeWaits = 1200;
+// are waited for kLastNoticeMs more: deadlines on the clock, however busy the queue is meanwhile.
+// The time spent in idle waits of kIdleWaitMs counts as well, for a clock that does not move.
+constexpr DWORD kAckGraceMs = 5000;
+constexpr DWORD kLastNoticeMs = 60000;
+constexpr DWORD kIdleWaitMs = 50;
 
 // How long a library message may keep its helper running.
 constexpr DWORD kHelperTimeoutMs = 5 * 60 * 1000;
@@ -95,7 +117,7 @@ BOOL CMessageCentreDlg::LibraryMessagesEnabled()
     return ::GetPrivateProfileInt("Online", "LibraryMessages", 1, strProfile) != 0;
 }
 
-BOOL CMessageCentreDlg::HasOrphanRequests() { return s_nOrphans > 0; }
+BOOL CMessageCentreDlg::HasOrphanRequests() { return s_pOrphans != nullptr; }
 
 BOOL CMessageCentreDlg::OnInitDialog()
 {
@@ -442,27 +464,45 @@ void CMessageCentreDlg::WaitForLastNotices()
         hOwner = ::GetAncestor(hOwner, GA_ROOT);
     const BOOL bReenable = hOwner != NULL && ::IsWindowEnabled(hOwner) && ::EnableWindow(hOwner, FALSE) == FALSE;
 
-    // The downloads are given up; the acknowledgements on their way may still finish.
+    // The downloads are given up; the acknowledgements on their way may still finish, unless the
+    // program is told to end meanwhile.
     CancelDownloads();
-    int nIdleWaits = 0;
     BOOL bAllCancelled = FALSE;
-    while (m_requests.GetSize() > 0 && nIdleWaits < (bAllCancelled ? kLastNoticeWaits : kAckGraceWaits)) {
-        MSG msg;
-        if (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-            continue;
-        }
-        if (::MsgWaitForMultipleObjects(0, NULL, FALSE, kNoticeWaitMs, QS_ALLINPUT) != WAIT_TIMEOUT)
-            continue;
-        if (++nIdleWaits >= kAckGraceWaits && !bAllCancelled) {
+    BOOL bQuit = FALSE;
+    WPARAM nQuitCode = 0;
+    DWORD dwPhaseStart = ::GetTickCount();
+    DWORD dwIdle = 0;  // time spent in idle waits in this phase
+    while (m_requests.GetSize() > 0) {
+        const DWORD dwLimit = bAllCancelled ? kLastNoticeMs : kAckGraceMs;
+        const DWORD dwElapsed = ::GetTickCount() - dwPhaseStart;
+        if (dwElapsed >= dwLimit || dwIdle >= dwLimit || (bQuit && !bAllCancelled)) {
+            if (bAllCancelled)
+                break;
             // Those that have not finished by now are given up: they are due again.
             for (INT_PTR i = 0; i < m_requests.GetSize(); ++i)
                 CancelPending(static_cast<CMsgCtrRequestUrl*>(m_requests[i]));
             bAllCancelled = TRUE;
-            nIdleWaits = 0;
+            dwPhaseStart = ::GetTickCount();
+            dwIdle = 0;
+            continue;
         }
+        MSG msg;
+        if (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The program is ending: it hears its quit once this wait is over.
+                bQuit = TRUE;
+                nQuitCode = msg.wParam;
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+            continue;
+        }
+        if (::MsgWaitForMultipleObjects(0, NULL, FALSE, kIdleWaitMs, QS_ALLINPUT) == WAIT_TIMEOUT)
+            dwIdle += kIdleWaitMs;
     }
+    if (bQuit)
+        ::PostQuitMessage(static_cast<int>(nQuitCode));
     if (bReenable)
         ::EnableWindow(hOwner, TRUE);
 }
@@ -470,6 +510,10 @@ void CMessageCentreDlg::WaitForLastNotices()
 void CMessageCentreDlg::OnDestroy()
 {
     m_bClosing = TRUE;
+    // What the reader did is kept before anything is waited for: a session that ends during the
+    // wait loses none of it (an acknowledgement on its way is kept as due).
+    m_messages.WriteArchive(m_strUpdates);
+    m_bStatusChanged = FALSE;
     if (m_requests.GetSize() > 0)
         WaitForLastNotices();
     // An engine that gave no last notice in all that time: the requests are left to it, and the
@@ -479,10 +523,12 @@ void CMessageCentreDlg::OnDestroy()
         pRequest->SetOwner(nullptr);
         if (pRequest->GetItem() != nullptr && pRequest->GetItem()->GetReqUrl() == pRequest)
             pRequest->GetItem()->SetReqUrl(nullptr);
-        ++s_nOrphans;
+        AddOrphan(pRequest);
     }
     m_requests.RemoveAll();
-    m_messages.WriteArchive(m_strUpdates);
+    // An acknowledgement answered during the wait.
+    if (m_bStatusChanged)
+        m_messages.WriteArchive(m_strUpdates);
     // The list shares the image list (LVS_SHAREIMAGELISTS): it is destroyed here, not by the list.
     if (m_list.GetSafeHwnd() != NULL)
         m_list.DeleteAllItems();
@@ -716,8 +762,7 @@ void CMessageCentreDlg::DownloadCallback(CRequestNotification* pNotification, DW
         // The dialog has gone (it cancelled the request as it went): the last notice releases it.
         const long nCode = pNotification->m_pStatus->GetMajorCode();
         if (nCode < PTX_XFER_PENDING || nCode >= PTX_XFER_ENDED) {
-            --s_nOrphans;
-            delete pRequest;
+            ReleaseOrphan(pRequest);
         }
         return;
     }
@@ -880,8 +925,7 @@ void CMessageCentreDlg::AckCallback(CRequestNotification* pNotification, DWORD)
     if (nCode == PTX_XFER_ENDED || nCode == PTX_XFER_CANCELLED)
         AfxMessageBox(Text(IDS_ACK_NO_DIALOG), MB_ICONEXCLAMATION);
     if (nCode < PTX_XFER_PENDING || nCode >= PTX_XFER_ENDED) {
-        --s_nOrphans;
-        delete pRequest;
+        ReleaseOrphan(pRequest);
     }
 }
 
@@ -901,6 +945,7 @@ void CMessageCentreDlg::OnAckNotice(CMsgCtrRequestUrl* pRequest, CStatus* pStatu
         Release(pRequest);
         if (pItem != nullptr && pItem->GetMsgStatus() == MessageStatAckRequested) {
             pItem->SetMsgStatus(MessageStatAcknowledged);
+            m_bStatusChanged = TRUE;
             RefreshRow(pItem);
         }
         if (m_bAutoAck && !m_bClosing) {

@@ -4,9 +4,10 @@
 //
 // Every request the dialog makes is freed once, by its last notice (the engine gives each one
 // exactly one), never by the dialog itself. Close ends the dialog at once; as its window goes,
-// the downloads are given up, the acknowledgements on their way may finish for a while (an
-// answer that arrives still counts), and the last notice of each request is waited for. When the
-// dialog returns, nothing of it is left with the engine.
+// the archive is written, the downloads are given up, the acknowledgements on their way may
+// finish for a few seconds (an answer that arrives still counts, and the archive is written again)
+// unless the program is told to quit meanwhile, and the last notice of each request is waited
+// for. When the dialog returns, nothing of it is left with the engine.
 #pragma once
 
 #include "messages/MessageList.h"
@@ -124,6 +125,7 @@ private:
     int m_nCurrent = -1;
     BOOL m_bAutoAck = FALSE;
     BOOL m_bClosing = FALSE;
+    BOOL m_bStatusChanged = FALSE;  // a status changed since the archive was last written
     BOOL m_bSortReverse = FALSE;
     BOOL m_bLibraryMessages = FALSE;
 };

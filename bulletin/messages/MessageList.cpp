@@ -9,6 +9,8 @@
 #include <afxpriv.h>
 #include <afxwin.h>
 
+#include <cstring>
+
 namespace {
 
 CString FolderOf(const CString& strPath)
@@ -85,6 +87,11 @@ private:
     CArchive& m_ar;
     ULONGLONG m_nLeft;
 };
+
+BOOL HoldsNul(const CString& text)
+{
+    return static_cast<int>(::strlen(text)) != text.GetLength();
+}
 
 void ShowProcessingError(CFileException* e, const CString& strPath)
 {
@@ -197,6 +204,9 @@ void CMessageList::Load(CArchive& ar)
             pItem->m_date = CTime(static_cast<time_t>(in.Dword()));
             pItem->m_strSubject = in.String();
             pItem->m_strText = in.String();
+            // A message comes from a line of text, which holds no NUL byte.
+            if (HoldsNul(pItem->m_strSubject) || HoldsNul(pItem->m_strText))
+                in.Bad();
         } catch (...) {
             delete pItem;
             throw;
@@ -324,26 +334,13 @@ BOOL CMessageList::Merge(const CMessageItem& item)
         AddTail(new CMessageItem(item));
         return TRUE;
     }
-    if (!IsSameMessage(*pKnown, item)) {
-        // The server changed the message (or an earlier copy of it was damaged): the new one
-        // takes its place, unread, and counts as new.
-        CMessageItem* pNew = new CMessageItem(item);
-        SetAt(CObList::Find(pKnown), pNew);
-        delete pKnown;
-        return TRUE;
-    }
+    // A known id is the message the reader has: its status and its text stay as they are. One
+    // the reader deleted comes back.
     if (pKnown->IsDeleted()) {
         pKnown->MarkDeleted(FALSE);
         return TRUE;
     }
     return FALSE;
-}
-
-BOOL CMessageList::IsSameMessage(const CMessageItem& known, const CMessageItem& item)
-{
-    return known.GetMsgType() == item.GetMsgType() && known.GetMsgPriority() == item.GetMsgPriority() &&
-           known.GetMsgDate() == item.GetMsgDate() && known.GetMsgSubj() == item.GetMsgSubj() &&
-           known.GetMsgText() == item.GetMsgText();
 }
 
 int CMessageList::MergeUpdates(const CString& strUpdates)

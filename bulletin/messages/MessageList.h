@@ -11,11 +11,11 @@
 // acknowledgement asked for but never answered (status 3) is written and read as due again (2).
 //
 // The archive is written to a new file beside it ("vlmc.maf.~1"), flushed to the disc and renamed
-// over it. One that does not read
-// (cut, a count or a length past its end, a value out of range, an id twice) keeps the messages
-// read before the damage; the damaged file is moved aside under a name that no file has yet
-// ("vlmc.bad", else "vlmc.bad2", "vlmc.bad3" ...), said in the box with the error, and the
-// messages kept are written back at once. A damaged file is never overwritten.
+// over it. One that does not read (cut, a count or a length past its end, a value out of range,
+// an id twice, a NUL byte in a subject or text) keeps the messages read before the damage; the
+// damaged file is moved aside under a name that no file has yet ("vlmc.bad", else "vlmc.bad2",
+// "vlmc.bad3" ...), said in the box with the error, and the messages kept are written back at
+// once. A damaged file is never overwritten.
 #pragma once
 
 #include "messages/MessageItem.h"
@@ -50,21 +50,19 @@ public:
     BOOL ReadArchive(const CString& strUpdates);
     BOOL WriteArchive(const CString& strUpdates);
 
-    // Reads the manifest's message lines (after its trailer, found as the manifest's check finds
-    // it; none of them when a closing trailer of theirs does not verify them, common/CheckedText.h)
-    // and merges them: a new id is
-    // appended, a changed one replaced, a deleted one brought back. The number of messages added,
-    // replaced or brought back; -1 when the manifest could not be read (told in a message box).
+    // Reads the manifest's message lines (after its trailer, as common/CheckedText.h finds them;
+    // none of them when their closing trailer does not verify them) and merges them: a new id is
+    // appended, a deleted one brought back. The number of messages added or brought back (an id
+    // counts once); -1 when the manifest could not be read (told in a message box).
     int MergeUpdates(const CString& strUpdates);
     // The whole parse: the archive read, the manifest merged, the archive written. The number of
     // messages added or brought back, or 0 when the manifest could not be read or the archive
     // not written (each told in its message box): no message counts as new unless it was kept.
     int UpdateArchive(const CString& strUpdates);
-    // Merges one parsed line: TRUE when it was added, replaced (a known id whose type, priority,
-    // date, subject or text differ: the new message, unread, in its place) or brought back.
+    // Merges one parsed line: TRUE when it was added (an id not in the list) or brought back (a
+    // deleted one, nothing else of it changed). A known id that is not deleted changes nothing,
+    // whatever the line says of it.
     BOOL Merge(const CMessageItem& item);
-    // The same message as the line gives it: type, priority, date, subject and text alike.
-    static BOOL IsSameMessage(const CMessageItem& known, const CMessageItem& item);
 
     // The message with the same id (exactly), or null.
     CMessageItem* Find(const CMessageItem& item) const;

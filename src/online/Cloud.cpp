@@ -701,13 +701,15 @@ int CCloud::ParseMessageUpdates()
 namespace {
 
 const char kConnectAsk[] = "Would you like to connect to Veltra Online now?";
-const char kUpdatesFailed[] = "The Updates file download failed. %s: %s (%ld:%ld).  Would you like to try again?";
-const char kFileFailed[] = "The %s file download failed. %s: %s (%ld:%ld).  Would you like to try again?";
-const char kDamagedManifest[] = "Invalid online.upd format.  The updates file is damaged.";
+// The download-failed and damaged texts take the file's noun ("Updates file", "Flag Increment
+// File", see FileNoun).
+const char kFileFailed[] = "The %s download failed. %s: %s (%ld:%ld).  Would you like to try again?";
+const char kDamagedManifest[] = "Invalid online.upd format.  The updates file arrived damaged and was not used; the "
+                                "updates already on this computer are kept.  Please try Update Now again later.";
 const char kBadName[] = "The file name \"%s\" is not valid.  The file cannot be downloaded.";
-const char kDamagedFile[] = "The %s file arrived damaged and was not saved.";
-// Of an item whose name already ends in "File" ("Flag Increment File").
-const char kDamagedNamedFile[] = "The %s arrived damaged and was not saved.";
+const char kDamagedFile[] = "The %s arrived damaged and was not saved.  Please try again later.";
+// The reason of a download whose file could not be written, named by its drive path.
+const char kNotWritten[] = "Writing %s failed";
 const char kBadAddress[] = "The web address is not valid and cannot be opened.";
 // How long a cancelled request may take to report its end.
 const DWORD kCancelLimit = 30000;
@@ -877,21 +879,43 @@ BOOL CCloud::WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bU
     return bTooLarge;
 }
 
-BOOL CCloud::AskRetry(CDownloadToken& token, const CString& strFailedFormat, const CString& strTitle)
+CString CCloud::FileNoun(const CString& strName)
+{
+    if (strName.GetLength() >= 4 && strName.Right(4).CompareNoCase("file") == 0 &&
+        (strName.GetLength() == 4 || strName[strName.GetLength() - 5] == ' '))
+        return strName;
+    return strName + " file";
+}
+
+CString CCloud::FailedText(const CDownloadToken& token, const CString& strName, const CString& strFile)
+{
+    // The engine's descriptions are sentences: the reason follows the first without its stop.
+    CString strMajor = token.GetMajorDesc();
+    strMajor.TrimRight();
+    if (!strMajor.IsEmpty() && strMajor[strMajor.GetLength() - 1] == '.')
+        strMajor = strMajor.Left(strMajor.GetLength() - 1);
+    CString strMinor = token.GetMinorDesc();
+    if (token.GetMajorCode() == PTX_DEST_FILE_ERROR) {
+        // The engine names its partial file by the host's path, which the reader never sees: the
+        // file is named as the reader knows it, with the system's reason after the last colon.
+        const int nColon = strMinor.ReverseFind(':');
+        const CString strWhy = nColon < 0 ? CString() : strMinor.Mid(nColon + 1);
+        strMinor.Format(kNotWritten, static_cast<LPCSTR>(strFile));
+        if (!strWhy.IsEmpty())
+            strMinor += ":" + strWhy;
+    }
+    CString text;
+    text.Format(kFileFailed, static_cast<LPCSTR>(FileNoun(strName)), static_cast<LPCSTR>(strMajor),
+                static_cast<LPCSTR>(strMinor), static_cast<long>(token.GetMajorCode()),
+                static_cast<long>(token.GetMinorCode()));
+    return text;
+}
+
+BOOL CCloud::AskRetry(CDownloadToken& token, const CString& strName, const CString& strFile)
 {
     if (token.GetMajorCode() == PTX_REMOTE_ERROR && token.GetMinorCode() == PTX_REMOTE_CLOSED)
         return AfxMessageBox(g_szTransferInterrupted, MB_RETRYCANCEL) == IDRETRY;
-    const CString strMajor = token.GetMajorDesc();
-    CString text;
-    if (strTitle.IsEmpty())
-        text.Format(strFailedFormat, static_cast<LPCSTR>(strMajor),
-                    static_cast<LPCSTR>(token.GetMinorDesc()), static_cast<long>(token.GetMajorCode()),
-                    static_cast<long>(token.GetMinorCode()));
-    else
-        text.Format(strFailedFormat, static_cast<LPCSTR>(strTitle), static_cast<LPCSTR>(strMajor),
-                    static_cast<LPCSTR>(token.GetMinorDesc()), static_cast<long>(token.GetMajorCode()),
-                    static_cast<long>(token.GetMinorCode()));
-    return AfxMessageBox(text, MB_YESNO) == IDYES;
+    return AfxMessageBox(FailedText(token, strName, strFile), MB_YESNO) == IDYES;
 }
 
 int CCloud::DownloadUpdates(CModalStopWnd* pStop)
@@ -956,7 +980,7 @@ int CCloud::DownloadUpdates(CModalStopWnd* pStop)
             break;
         }
         ::DeleteFile(strReply);
-        if (!AskRetry(token, kUpdatesFailed, CString()))
+        if (!AskRetry(token, "Updates", strManifest))
             GiveUp();
     }
     m_bUpdatesFetched = TRUE;
@@ -1052,14 +1076,12 @@ int CCloud::DownloadFile(CModalStopWnd* pStop, CString strObject, CString strTit
             ::DeleteFile(strPart);
             // The server's copy is not the file the manifest announced: fetching it again would
             // bring the same.
-            const CString strName = strTitle.IsEmpty() ? strObject : strTitle;
-            const BOOL bSaysFile = strName.GetLength() > 5 && strName.Right(5).CompareNoCase(" file") == 0;
-            text.Format(bSaysFile ? kDamagedNamedFile : kDamagedFile, static_cast<LPCSTR>(strName));
+            text.Format(kDamagedFile, static_cast<LPCSTR>(FileNoun(strTitle.IsEmpty() ? strObject : strTitle)));
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             GiveUp();
         }
         ::DeleteFile(strPart);
-        if (!AskRetry(token, kFileFailed, strTitle.IsEmpty() ? strObject : strTitle))
+        if (!AskRetry(token, strTitle.IsEmpty() ? strObject : strTitle, token.GetFinalFile()))
             GiveUp();
     }
     if (pProcess == NULL && !stop.IsOwned())

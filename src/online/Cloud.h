@@ -149,6 +149,12 @@ public:
     // as soon as the server declares or sends more bytes than that: TRUE then.
     BOOL WaitForTransfer(CDownloadToken& token, CModalStopWnd& stop, BOOL bUntilStarted, const CString& strCancelText,
                          CUpdateProcessStatus* pProcess, BOOL bShowPercent, long lLargest = -1);
+    // A download's name as the texts say it: followed by " file" unless it ends in that word
+    // already ("Updates file", "Flag Increment File").
+    static CString FileNoun(const CString& strName);
+    // The text that asks whether to try a failed download again: its noun, the engine's reason
+    // and codes. A file that could not be written is named by strFile, its drive path.
+    static CString FailedText(const CDownloadToken& token, const CString& strName, const CString& strFile);
     // Cancels sent to the engine since the program started.
     int GetCancelCount() const { return m_nCancels; }
 
@@ -186,8 +192,9 @@ private:
     void CheckEngineAndFolder(LPCSTR lpszNoEngine, LPCSTR lpszNoFolder);
     void EnsureConnected();
     // One download attempt's outcome after the wait: TRUE to try again (the reader chose Retry
-    // or Yes), else it gives up.
-    BOOL AskRetry(CDownloadToken& token, const CString& strFailedFormat, const CString& strTitle);
+    // or Yes), else it gives up. strName names the download (FileNoun), strFile is the file it
+    // was to become.
+    BOOL AskRetry(CDownloadToken& token, const CString& strName, const CString& strFile);
 
     int m_bDownloading = 0;
     CPortix* m_pEngine = NULL;

@@ -17,6 +17,7 @@
 #include <DialogDriver.h>
 #include <ListViewText.h>
 #include <UpdateServer.h>
+#include <portix/EngineSettings.h>
 #include <portix/Status.h>
 #include <portixcmn/PortixCmn.h>
 #include <host/Paths.h>
@@ -24,8 +25,10 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -509,6 +512,57 @@ protected:
         ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
     }
 
+    // From another thread, while the centre closes: a message for the program's thread every few
+    // milliseconds (a steady timer, say), each moving the clock on by `step` milliseconds as time
+    // would. `seen` runs after each one. The stream stops when told, or by itself after
+    // kLongest messages (a wait it never lets end is then seen to outlast its deadline).
+    class CSteadyStream {
+    public:
+        CSteadyStream(std::uint64_t step, std::function<void()> seen)
+            : m_thread(::GetCurrentThreadId()), m_step(step), m_seen(std::move(seen)), m_worker([this] { Run(); })
+        {
+        }
+        ~CSteadyStream() { Stop(); }
+        void Stop()
+        {
+            m_stop = true;
+            if (m_worker.joinable())
+                m_worker.join();
+        }
+        // Whether it stopped by itself.
+        bool RanOut() const { return m_posted >= kLongest; }
+        static constexpr int kLongest = 4000;
+
+    private:
+        void Run()
+        {
+            while (!m_stop && m_posted < kLongest) {
+                PostThreadMessageA(m_thread, WM_NULL, 0, 0);
+                host::StepClock(m_step);
+                ++m_posted;
+                m_seen();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        DWORD m_thread;
+        std::uint64_t m_step;
+        std::function<void()> m_seen;
+        std::atomic<bool> m_stop{false};
+        std::atomic<int> m_posted{0};
+        std::thread m_worker;
+    };
+
+    // The message "Note" (TXT1) unread in the archive, the server holding up its acknowledgement.
+    void StalledNote()
+    {
+        fs::remove(Host("vlmc.maf"));
+        Manifest({Text("TXT1", 2, 200, "Note", "n")});
+        CMessageList list;
+        ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
+        server->ClearFaults();
+        server->AddFault("nph-ack_message", updateserver::Fault::StallAfter(0, 600000));
+    }
+
     TempDir set;
     std::unique_ptr<updateserver::UpdateServer> server;
     HMODULE dialer = nullptr;
@@ -882,11 +936,8 @@ TEST_F(LibraryMessageOnlineTest, ClosingAtAnyMomentFreesEachRequestOnceAndLosesN
 // its message is due again (and goes out with the next chain), never left as asked for.
 TEST_F(LibraryMessageOnlineTest, AnAcknowledgementThatDoesNotFinishAfterCloseIsDueAgain)
 {
-    Manifest({Text("TXT1", 2, 200, "Note", "n")});
     LoadCentre(true);
-    CMessageList list;
-    ASSERT_EQ(list.UpdateArchive(kUpdates), 1);
-    server->AddFault("nph-ack_message", updateserver::Fault::StallAfter(0, 600000));
+    StalledNote();
     ui::dialog::Drive([&](HWND dlg) {
         SelectFirst(dlg);
         ui::dialog::Click(dlg, 1003);
@@ -899,6 +950,96 @@ TEST_F(LibraryMessageOnlineTest, AnAcknowledgementThatDoesNotFinishAfterCloseIsD
     EXPECT_TRUE(PartialFiles().empty());
     // Written as read, its acknowledgement due.
     EXPECT_TRUE(Read("vlmc.maf") == ArchiveBytes().Long(1).Record(7, 2, 2, 0, "TXT1", 200, "Note", "n").bytes);
+}
+
+// What the reader did is in the archive before Close waits for the engine: a session that ends
+// during that wait (the process ends there and then) keeps the read mark. The wait ends at its
+// deadline however busy the queue is, and a quit it sees is left for the program, the
+// acknowledgement still on its way then given up (due again).
+TEST_F(LibraryMessageOnlineTest, CloseKeepsTheReadMarkBeforeItWaitsAndLeavesTheQuitToTheProgram)
+{
+    LoadCentre(true);
+    const std::string readMark = ArchiveBytes().Long(1).Record(7, 2, 2, 0, "TXT1", 200, "Note", "n").bytes;
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "a quit during the wait" : "a steady stream of messages during the wait");
+        StalledNote();
+        const size_t acks = server->Acknowledged().size();
+
+        std::mutex lock;
+        bool markedWhileAcknowledging = false;  // the mark seen while the acknowledgement ran
+        bool quitPosted = false;
+        const DWORD thread = GetCurrentThreadId();
+        std::unique_ptr<CSteadyStream> stream;
+        ui::dialog::Drive([&](HWND dlg) {
+            SelectFirst(dlg);
+            ui::dialog::Click(dlg, 1003);
+            ASSERT_TRUE(PumpUntil(dlg, [&] { return server->Acknowledged().size() > acks; }));
+            Command(dlg, IDOK);
+            stream = std::make_unique<CSteadyStream>(10, [&] {
+                if (ReadHost(Host("vlmc.maf")) != readMark)
+                    return;
+                std::lock_guard<std::mutex> guard(lock);
+                if (portix::host::GetEngineLoad().transfers > 0)
+                    markedWhileAcknowledging = true;
+                if (quit && !quitPosted) {
+                    PostThreadMessageA(thread, WM_QUIT, 7, 0);
+                    quitPosted = true;
+                }
+            });
+        });
+        ShowOnline();
+        ASSERT_TRUE(stream);
+        stream->Stop();
+        EXPECT_FALSE(stream->RanOut()) << "the stream of messages held the wait open";
+        EXPECT_TRUE(markedWhileAcknowledging) << "the read mark was written only after the wait";
+        EXPECT_TRUE(Read("vlmc.maf") == readMark) << "an acknowledgement given up is due again";
+        MSG msg;
+        const BOOL quitQueued = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        EXPECT_EQ(quitQueued != FALSE, quit);
+        if (quitQueued) {
+            EXPECT_EQ(msg.wParam, 7u);
+        }
+        EXPECT_TRUE(WaitUntil([] { return portix::host::GetEngineLoad().transfers == 0; }));
+    }
+}
+
+// An engine that never gives a request its last notice, even past the wait as the centre
+// closes: the library stays loaded for that notice, and the next opening of the centre has its
+// engine again (here: the acknowledgement left due goes out by itself and is answered).
+TEST_F(LibraryMessageOnlineTest, AfterAnEngineThatStayedSilentTheNextOpeningWorks)
+{
+    LoadCentre(true);
+    StalledNote();
+    std::unique_ptr<CSteadyStream> stream;
+    ui::dialog::Drive([&](HWND dlg) {
+        SelectFirst(dlg);
+        ui::dialog::Click(dlg, 1003);
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return server->Acknowledged().size() == 1; }));
+        // The engine's reports for this thread go nowhere from now on: no notice comes.
+        HWND reports = FindWindowExA(HWND_MESSAGE, nullptr, "PortixReportWindow", nullptr);
+        ASSERT_NE(reports, nullptr);
+        DestroyWindow(reports);
+        Command(dlg, IDOK);
+        // The clock runs on through the whole wait.
+        stream = std::make_unique<CSteadyStream>(500, [] {});
+    });
+    ShowOnline();
+    ASSERT_TRUE(stream);
+    stream->Stop();
+    EXPECT_FALSE(stream->RanOut());
+    Unload();
+    EXPECT_TRUE(Read("vlmc.maf") == ArchiveBytes().Long(1).Record(7, 2, 2, 0, "TXT1", 200, "Note", "n").bytes);
+
+    server->ClearFaults();
+    LoadCentre(true);
+    ui::dialog::Drive([&](HWND dlg) {
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return server->Acknowledged().size() == 2; }));
+        EXPECT_TRUE(PumpUntil(dlg, [&] { return Exists("TXT1.ack"); }));
+        Command(dlg, IDOK);
+    });
+    ShowOnline();
+    EXPECT_EQ(Archive()["TXT1"].GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

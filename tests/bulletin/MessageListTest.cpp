@@ -2,6 +2,7 @@
 // and the archive "vlmc.maf" written and read back byte for byte, damaged copies included.
 #include "BulletinTestSupport.h"
 
+#include "common/CheckedText.h"
 #include "messages/MessageItem.h"
 #include "messages/MessageList.h"
 
@@ -139,10 +140,11 @@ TEST(MessageLineTest, TheWriterWritesWhatTheReaderReads)
                                    MessageLine{false, "id", 2, 0, "s", ""}, MessageLine{false, "id", 2, 0, "s", "a\nb"}})
         EXPECT_THROW(discbuilder::FormatMessageLine(bad), std::invalid_argument) << bad.id << " " << bad.subject;
     EXPECT_THROW(discbuilder::AppendMessageLines("LASTUPDATE:1\r\n", {written}), std::invalid_argument);
-    // Nor may a line hold the closing trailer's tag.
-    for (const MessageLine& bad : {MessageLine{false, "id", 2, 0, "Checksum: x", "t"},
-                                   MessageLine{false, "id", 2, 0, "s", "see CHECKSUM:0"}})
+    // Nor may a line hold a NUL byte; the trailer's tag is a message's word like any other.
+    for (const MessageLine& bad : {MessageLine{false, "id", 2, 0, std::string("a\0b", 3), "t"},
+                                   MessageLine{false, "id", 2, 0, "s", std::string("\0t", 2)}})
         EXPECT_THROW(discbuilder::FormatMessageLine(bad), std::invalid_argument) << bad.subject;
+    EXPECT_NO_THROW(discbuilder::FormatMessageLine({false, "id", 2, 0, "Checksum: x", "see CHECKSUM:0"}));
 }
 
 // The writer takes every id the reader takes, and only those: what it writes reads back as the
@@ -254,7 +256,7 @@ TEST_F(MessageListTest, MergeAddsNewIdsOnceAndBringsBackDeletedOnes)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAChangedMessageIsReplaced)
+TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAKnownIdKeepsWhatTheReaderHas)
 {
     const auto a = Text("A1", 2, 100, "First", "one");
     const auto b = Text("B2", 3, 200, "Second", "The whole of the second message, long enough to be cut in two.");
@@ -264,19 +266,29 @@ TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAChangedMessageIsR
     ASSERT_NE(closing, std::string::npos);
     std::string changed = whole;
     changed[whole.find("second message")] = 'S';
+    std::string lower = whole;
+    lower.replace(closing, 9, "checksum:");
     const struct {
         const char* what;
         std::string bytes;
     } damaged[] = {
         {"the closing trailer's digits cut", whole.substr(0, closing + 9 + 7)},
+        {"the closing trailer cut after its tag", whole.substr(0, closing + 9)},
+        {"a character after the closing trailer's digits", whole.substr(0, closing + 9 + 8) + "x\r\n"},
         {"a message line changed", changed},
-        {"the closing trailer in the middle of a line", whole.substr(0, closing - 2) + whole.substr(closing)},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
         Write("online.upd", c.bytes);
         EXPECT_EQ(ParseUpdate(), 0);
         EXPECT_EQ(ArchiveIds(), "");
+    }
+    // The closing trailer's tag in any case, and without its line end.
+    for (const std::string& bytes : {lower, whole.substr(0, whole.size() - 2)}) {
+        std::filesystem::remove(Host("vlmc.maf"));
+        Write("online.upd", bytes);
+        EXPECT_EQ(ParseUpdate(), 2);
+        EXPECT_EQ(ArchiveIds(), "A1 B2 ");
     }
 
     // The manifest's trailer in any case: found as the manifest's check finds it.
@@ -292,29 +304,154 @@ TEST_F(MessageListTest, OnlyMessageLinesThatVerifyAreMergedAndAChangedMessageIsR
         EXPECT_EQ(ArchiveIds(), "A1 B2 ");
     }
 
-    // A message the server changed replaces the stored one, unread again, and counts as new; so
-    // does a deleted one, which comes back with the new text.
+    // A known id is the message the reader has: a line that changes it changes nothing, and a
+    // deleted one comes back with nothing else of it changed.
     Change("A1", FALSE, MessageStatAcknowledged);
     Change("B2", TRUE, MessageStatRead);
-    const auto a2 = Text("A1", 2, 100, "First", "one, corrected");
-    const auto b2 = Text("B2", 1, 300, "Second again", "two");
-    Manifest({a2, b2});
-    EXPECT_EQ(ParseUpdate(), 2);
+    const std::string before = Read("vlmc.maf");
+    Manifest({Text("A1", 2, 100, "First", "one, corrected"), Text("B2", 1, 300, "Second again", "two")});
+    EXPECT_EQ(ParseUpdate(), 1) << "B2 brought back";
     EXPECT_EQ(ArchiveIds(), "A1 B2 ");
     CMessageList list;
     ASSERT_TRUE(list.ReadArchive(kUpdates));
-    for (const auto& expected : {a2, b2}) {
-        CMessageItem key(discbuilder::FormatMessageLine(expected).c_str());
-        const CMessageItem* item = list.Find(key);
-        ASSERT_NE(item, nullptr);
-        EXPECT_STREQ(item->GetMsgSubj(), expected.subject.c_str());
-        EXPECT_STREQ(item->GetMsgText(), expected.text.c_str());
-        EXPECT_EQ(item->GetMsgStatus(), MessageStatUnRead);
-        EXPECT_FALSE(item->IsDeleted());
-    }
-    // The same lines again: nothing new.
+    const CMessageItem* a1 = list.Find(CMessageItem("MT|A1|2|1|s|t"));
+    const CMessageItem* b2 = list.Find(CMessageItem("MT|B2|2|1|s|t"));
+    ASSERT_NE(a1, nullptr);
+    ASSERT_NE(b2, nullptr);
+    EXPECT_STREQ(a1->GetMsgText(), "one");
+    EXPECT_EQ(a1->GetMsgStatus(), MessageStatAcknowledged);
+    EXPECT_STREQ(b2->GetMsgSubj(), "Second");
+    EXPECT_EQ(b2->GetMsgPriority(), MessagePriHigh);
+    EXPECT_EQ(b2->GetMsgDate().GetTime(), 200);
+    EXPECT_EQ(b2->GetMsgStatus(), MessageStatRead);
+    EXPECT_FALSE(b2->IsDeleted());
+    // The same lines again: nothing new, nothing written differently but the deleted flag.
     EXPECT_EQ(ParseUpdate(), 0);
+    Change("B2", TRUE, MessageStatRead);
+    EXPECT_TRUE(Read("vlmc.maf") == before);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// One file whose lines repeat an id with a field changed (as a server that corrects a message
+// in place may send it): the id is one message, announced once, and the next reading of the same
+// file announces none; the first line of the id is the message.
+TEST_F(MessageListTest, AnIdRepeatedWithAChangedFieldCountsOnce)
+{
+    const std::vector<MessageLine> lines = {
+        Text("A1", 2, 100, "First", "one"),   Text("A1", 2, 100, "First", "one, corrected"),
+        Text("A1", 3, 150, "First!", "one"),  Text("B2", 2, 200, "Second", "two"),
+        {true, "A1", 2, 100, "First", "one"},
+    };
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "with the closing trailer" : "the lines alone");
+        std::filesystem::remove(Host("vlmc.maf"));
+        std::vector<std::string> raw;
+        for (const MessageLine& line : lines)
+            raw.push_back(discbuilder::FormatMessageLine(line));
+        const std::string manifest = discbuilder::ManifestWithMessages({"LASTUPDATE:946684800"}, {});
+        std::string text = discbuilder::AppendRawLines(manifest, raw);
+        if (!closed) {
+            text = manifest;
+            for (const std::string& line : raw)
+                text += line + "\r\n";
+        }
+        Write("online.upd", text);
+        EXPECT_EQ(ParseUpdate(), 2);
+        EXPECT_EQ(ArchiveIds(), "A1 B2 ");
+        EXPECT_EQ(ParseUpdate(), 0);
+        CMessageList list;
+        ASSERT_TRUE(list.ReadArchive(kUpdates));
+        const CMessageItem* a1 = list.Find(CMessageItem("MT|A1|2|1|s|t"));
+        ASSERT_NE(a1, nullptr);
+        EXPECT_STREQ(a1->GetMsgText(), "one");
+        EXPECT_EQ(a1->GetMsgType(), MessageTypeText);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// The trailer's word inside a message ("checksum:", any case, mid-line, even at the start of the
+// text) is the message's own, in both forms of the file; so is a text that ends like a trailer.
+TEST_F(MessageListTest, AMessageThatSpeaksOfTheChecksumIsAMessage)
+{
+    const std::vector<MessageLine> messages = {
+        Text("A1", 2, 100, "Before", "plain"),
+        Text("C1", 2, 110, "Checks", "compare the checksum: it must match"),
+        Text("C2", 2, 120, "CHECKSUM: a subject", "Checksum:00000000"),
+        Text("C3", 2, 130, "Last", "ends like one CHECKSUM:0123ABCD"),
+    };
+    std::vector<std::string> raw;
+    for (const MessageLine& m : messages)
+        raw.push_back(discbuilder::FormatMessageLine(m));
+    const std::string manifest = discbuilder::ManifestWithMessages({"LASTUPDATE:946684800"}, {});
+    std::string alone = manifest;
+    for (const std::string& line : raw)
+        alone += line + "\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } forms[] = {
+        {"with the closing trailer", discbuilder::AppendRawLines(manifest, raw)},
+        {"the lines alone", alone},
+        {"the lines alone, the last without its end", alone.substr(0, alone.size() - 2)},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        std::filesystem::remove(Host("vlmc.maf"));
+        Write("online.upd", form.bytes);
+        CStringArray lines;
+        EXPECT_NE(ReadMessageLines(CString(kUpdates), lines), messageLinesDamaged);
+        EXPECT_EQ(ParseUpdate(), 4);
+        EXPECT_EQ(ArchiveIds(), "A1 C1 C2 C3 ");
+        CMessageList list;
+        ASSERT_TRUE(list.ReadArchive(kUpdates));
+        for (const MessageLine& m : messages) {
+            const CMessageItem* item = list.Find(CMessageItem(discbuilder::FormatMessageLine(m).c_str()));
+            ASSERT_NE(item, nullptr) << m.id;
+            EXPECT_EQ(std::string(item->GetMsgSubj()), m.subject);
+            EXPECT_EQ(std::string(item->GetMsgText()), m.text);
+        }
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A NUL byte has no place in a line of text: message lines that hold one are damaged, in either
+// form and wherever it stands, and none of them is used; never a line cut at it. An archive whose
+// message holds one is damaged too.
+TEST_F(MessageListTest, AMessageLineHoldingANulByteIsDamagedOnEveryRoad)
+{
+    const std::string good = discbuilder::FormatMessageLine(Text("A1", 2, 100, "First", "one"));
+    const std::string manifest = discbuilder::ManifestWithMessages({"LASTUPDATE:946684800"}, {});
+    for (const std::string& nul : {std::string("\0MT|N1|2|1|s|t", 14), std::string("MT|N1|2|1|s|t\0rest", 18),
+                                   std::string("\0", 1)}) {
+        for (const bool closed : {true, false}) {
+            SCOPED_TRACE(closed ? "with the closing trailer" : "the lines alone");
+            std::filesystem::remove(Host("vlmc.maf"));
+            Write("online.upd", closed ? discbuilder::AppendRawLines(manifest, {good, nul})
+                                       : manifest + good + "\r\n" + nul + "\r\n");
+            CStringArray lines;
+            EXPECT_EQ(ReadMessageLines(CString(kUpdates), lines), messageLinesDamaged);
+            EXPECT_EQ(lines.GetSize(), 0);
+            EXPECT_EQ(ParseUpdate(), 0);
+            EXPECT_EQ(ArchiveIds(), "");
+        }
+    }
+    EXPECT_TRUE(Boxes().empty());
+
+    // The archive's road: a text with a NUL byte in it is not one the centre wrote.
+    Write("vlmc.maf", ArchiveBytes()
+                          .Long(2)
+                          .Record(7, 2, 1, 0, "A1", 1, "s", "t")
+                          .Record(7, 2, 1, 0, "B2", 2, "s", std::string("before\0after", 12))
+                          .bytes);
+    host::AnswerMessageBox("vlmc.maf", IDOK);
+    {
+        CMessageList list;
+        EXPECT_FALSE(list.ReadArchive(kUpdates));
+        EXPECT_EQ(Ids(list), "A1 ");
+    }
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("bad format"), std::string::npos) << boxes[0];
 }
 
 // The lines alone after the manifest's trailer, as a server of the file's first format writes

@@ -99,7 +99,9 @@ protected:
 };
 
 const std::string kInterrupted = g_szTransferInterrupted;
-const std::string kDamaged = "The Item file arrived damaged and was not saved.";
+const std::string kDamaged = "The Item file arrived damaged and was not saved.  Please try again later.";
+const std::string kDamagedReply = "Invalid online.upd format.  The updates file arrived damaged and was not used; the "
+                                  "updates already on this computer are kept.  Please try Update Now again later.";
 
 TEST_F(CloudRequestTest, TheUpdatesFileIsRenewedOnlyByACompleteReplyThatVerifies)
 {
@@ -162,7 +164,7 @@ TEST_F(CloudRequestTest, TheUpdatesFileIsRenewedOnlyByACompleteReplyThatVerifies
     EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "The Updates file download failed. The server answered with an error.: 404: Not Found "
+    EXPECT_EQ(boxes[0], "The Updates file download failed. The server answered with an error: 404: Not Found "
                         "(16390:404).  Would you like to try again?");
 }
 
@@ -181,14 +183,17 @@ TEST_F(CloudRequestTest, ADamagedReplyIsKeptAsideAndTheOldManifestStays)
         {"a manifest line changed", changed},
         {"the message lines' closing trailer cut", withMessages.substr(0, withMessages.size() - 5)},
         {"a message line changed", changedMessage},
+        {"a NUL byte in a message line", Manifest("flg00005.inc", {std::string("MT|AB012345|2|1|Nul|a\0b", 24)})},
+        {"a NUL byte in message lines without their closing trailer",
+         Manifest("flg00005.inc") + std::string("MT|AB012345|2|1|Nul|a\0b\r\n", 26)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OldManifest();
         set.Write("online.upd", c.reply);
-        Expect({"Invalid online.upd format.  The updates file is damaged."});
+        Expect({kDamagedReply});
         EXPECT_TRUE(GaveUp([&] { cloud->DownloadUpdates(nullptr); }));
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid online.upd format.  The updates file is damaged."});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{kDamagedReply});
         EXPECT_EQ(DownloadText("online.upd"), "old manifest");
         EXPECT_EQ(DownloadText("online.bad"), c.reply);
         EXPECT_EQ(DownloadFolder(), (std::vector<std::string>{"online.bad", "online.upd"}));
@@ -221,6 +226,56 @@ TEST_F(CloudRequestTest, MessageLinesWithoutTheirClosingTrailerAreTakenWhenTheRe
     EXPECT_EQ(boxes[0].substr(0, kInterrupted.size()), kInterrupted);
     EXPECT_EQ(DownloadText("online.upd"), "old manifest");
     EXPECT_EQ(DownloadFolder(), std::vector<std::string>{"online.upd"});
+}
+
+// A message that speaks of the checksum is a message: the reply is whole in either form of its
+// message lines, and it takes the manifest's place as it came.
+TEST_F(CloudRequestTest, AMessageThatSpeaksOfTheChecksumLeavesTheReplyWhole)
+{
+    const std::vector<std::string> lines = {
+        "MT|AB012345|2|946684800|Checks|compare the checksum: it must match",
+        "MT|AB012346|2|946684800|Last|ends like a trailer CHECKSUM:0123ABCD",
+    };
+    std::string alone = Manifest("flg00007.inc");
+    for (const std::string& line : lines)
+        alone += line + "\r\n";
+    for (const std::string& reply : {Manifest("flg00007.inc", lines), alone}) {
+        OldManifest();
+        set.Write("online.upd", reply);
+        ASSERT_EQ(cloud->DownloadUpdates(nullptr), 1);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(DownloadText("online.upd"), reply);
+        EXPECT_TRUE(NewManifestPosted());
+    }
+}
+
+// The retry box of a download whose file could not be written names the file by its drive path,
+// never by the engine's path on the host; a name that already says "File" says it once.
+TEST_F(CloudRequestTest, TheRetryBoxNamesTheFileAsTheReaderKnowsIt)
+{
+    CGetObjectToken token("123456.rcv");
+    CStatus status;
+    status.SetMajor(PTX_DEST_FILE_ERROR, "The output file could not be written.");
+    status.SetMinor(28, "Writing /srv/host/t/prog/download/123456.rcv.part.ptx9-1 failed: No space left on device");
+    CRequestNotification notification{token.GetRequest(), &status, 0};
+    token.Record(notification);
+    const CString strFile = "C:\\VELTRA\\download\\123456.rcv";
+    EXPECT_STREQ(CCloud::FailedText(token, "Flag Increment File", strFile),
+                 "The Flag Increment File download failed. The output file could not be written: Writing "
+                 "C:\\VELTRA\\download\\123456.rcv failed: No space left on device (16428:28).  Would you like to try "
+                 "again?");
+    EXPECT_STREQ(CCloud::FailedText(token, "Updates", strFile).Left(32), "The Updates file download failed");
+    // Any other failure keeps the engine's reason.
+    status.SetMajor(PTX_SERVER_ERROR, "The server answered with an error.");
+    status.SetMinor(404, "404: Not Found");
+    token.Record(notification);
+    EXPECT_STREQ(CCloud::FailedText(token, "Item", strFile),
+                 "The Item file download failed. The server answered with an error: 404: Not Found (16390:404).  "
+                 "Would you like to try again?");
+    for (const auto& [name, noun] : std::vector<std::pair<const char*, const char*>>{
+             {"Updates", "Updates file"}, {"Flag Increment File", "Flag Increment File"},
+             {"July 1999 Update", "July 1999 Update file"}, {"Profile", "Profile file"}, {"a file", "a file"}})
+        EXPECT_STREQ(CCloud::FileNoun(name), noun) << name;
 }
 
 TEST_F(CloudRequestTest, StopMidTransferSendsOneCancelAndKeepsTheOldManifest)
@@ -320,7 +375,7 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
     }
     // A title that already says "File" is not followed by another "file".
     {
-        const std::string named = "The Flag Increment File arrived damaged and was not saved.";
+        const std::string named = "The Flag Increment File arrived damaged and was not saved.  Please try again later.";
         set.Write("flg00001.inc", discbuilder::ChecksumText("x\r\n"));
         Expect({named});
         EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "flg00001.inc", "Flag Increment File", nullptr, 0, 1); }));
@@ -332,7 +387,7 @@ TEST_F(CloudRequestTest, FilesOfEachKindArriveOnlyWhole)
     EXPECT_TRUE(GaveUp([&] { cloud->DownloadFile(nullptr, "654321.rcv", "Missing Item", nullptr, 0); }));
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "The Missing Item file download failed. The server answered with an error.: 404: Not Found "
+    EXPECT_EQ(boxes[0], "The Missing Item file download failed. The server answered with an error: 404: Not Found "
                         "(16390:404).  Would you like to try again?");
     EXPECT_EQ(DownloadFolder(), std::vector<std::string>{});
     EXPECT_EQ(cloud->GetState(), CCloud::stateOnline);

@@ -380,7 +380,7 @@ TEST_F(UpdateNowProcessTest, NothingIsLostWhenARunFails)
         {"404 on an increment, then No",
          [&] {
              server->AddFault("nph-get_object/flg00002.inc", Fault::WithStatus(404, "Not Found"));
-             host::AnswerMessageBox("The Flag Increment File file download failed.",
+             host::AnswerMessageBox("The Flag Increment File download failed.",
                                     IDNO);
          },
          true},

@@ -47,8 +47,8 @@ std::string FormatMessageLine(const MessageLine& message)
         throw std::invalid_argument("a message's text is not empty");
     if (HoldsLineEnd(message.subject) || HoldsLineEnd(message.text))
         throw std::invalid_argument("a message line holds no line end");
-    if (Lower(message.subject + "|" + message.text).find("checksum:") != std::string::npos)
-        throw std::invalid_argument("a message line holds no \"checksum:\": it would end the lines early");
+    if ((message.subject + message.text).find('\0') != std::string::npos)
+        throw std::invalid_argument("a message line holds no NUL byte");
     return FormatMessageLineUnchecked(message);
 }
 

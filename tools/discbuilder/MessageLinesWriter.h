@@ -6,9 +6,9 @@
 // A line: TYPE|ID|PRIORITY|DATE|SUBJECT|TEXT, ended by CR LF. TYPE "MD" (a library message) or
 // "MT" (a text message); ID any id the message centre takes, one that can name the message's files
 // (common/MessageId.h: "spring-99", "A1"; never a path, a device or a control character);
-// PRIORITY 1 low, 2 normal, 3 high; DATE decimal seconds since 1 January 1970; SUBJECT not empty and free of '|'; TEXT the rest of
-// the line (it may hold '|'), not empty. None of the fields may hold a line end or "checksum:" (in
-// any case: the readers would take it for the closing trailer).
+// PRIORITY 1 low, 2 normal, 3 high; DATE decimal seconds since 1 January 1970; SUBJECT not empty
+// and free of '|'; TEXT the rest of the line (it may hold '|' and "checksum:"), not empty. None of
+// the fields may hold a line end or a NUL byte.
 #pragma once
 
 #include <cstdint>

@@ -29,12 +29,14 @@ protected:
         AppTest::SetUp();
         std::filesystem::create_symlink(std::filesystem::path(VL_LIBRARY_DIR) / "libbulletin.so",
                                         Prog() / "libbulletin.so");
-        // The sample update set's three messages, as the manifest "online.upd" brings them.
+        // The sample update set's three messages, as the manifest "online.upd" brings them (one
+        // speaks of the checksum, as a message may).
         discbuilder::WriteManifestWithMessages(
             Prog() / "download" / "online.upd", {"LASTUPDATE:946684800"},
             {{false, "WELCOME", 3, 946684800, "Welcome to Veltra Online",
               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Welcome! {\\b New articles} arrive every month.\\par}"},
-             {false, "TIPS01", 2, 946771200, "Tips for searching", "Use quotes for exact phrases: 100% sure."},
+             {false, "TIPS01", 2, 946771200, "Tips for searching",
+              "Use quotes for exact phrases: 100% sure. Downloads: compare the checksum: it must match."},
              {true, "QUIZ0100", 1, 946857600, "Monthly quiz", "quiz=1"}});
     }
 };
