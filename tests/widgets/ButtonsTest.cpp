@@ -12,6 +12,7 @@
 #include "WidgetTestSupport.h"
 
 #include <MessageSpy.h>
+#include <SurfacePixels.h>
 
 #include <host/Display.h>
 #include <host/Input.h>
@@ -44,31 +45,6 @@ BEGIN_MESSAGE_MAP(CForm, CWnd)
 ON_MESSAGE(VLM_RADIO_CHECKED, OnRadio)
 ON_MESSAGE(VLM_RADIO_WHO_IS_CHECKED, OnRadio)
 END_MESSAGE_MAP()
-
-// The pixels (top row first) that a drawing leaves on a white 32-bit surface.
-std::vector<COLORREF> Render(int width, int height, const std::function<void(CDC*)>& draw)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HBITMAP surface = CreateDIBSection(dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc.GetSafeHdc(), surface);
-    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
-    draw(&dc);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(dc.GetPixel(x, y));
-    SelectObject(dc.GetSafeHdc(), old);
-    DeleteObject(surface);
-    return pixels;
-}
 
 std::vector<COLORREF> PictureOf(UINT id, int width, int height, BOOL bFocusRect = FALSE)
 {

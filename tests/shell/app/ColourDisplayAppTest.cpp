@@ -14,6 +14,7 @@
 #include "widgets/RollOverButton.h"
 
 #include <DialogDriver.h>
+#include <SurfacePixels.h>
 #include <host/Display.h>
 #include <host/Input.h>
 
@@ -38,40 +39,6 @@ COLORREF ScreenPixel(const CWnd& wnd, int x, int y)
     ::ClientToScreen(wnd.GetSafeHwnd(), &at);
     return host::DesktopPixel(at.x, at.y) & 0xFFFFFF;
 }
-
-// A picture's own colours, pixel by pixel: drawn into a true-colour image.
-class TrueColours {
-public:
-    explicit TrueColours(const CDib& dib) : width(dib.GetWidth()), height(dib.GetHeight())
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* pBits = nullptr;
-        HBITMAP hBitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
-        CDC dc;
-        dc.CreateCompatibleDC(NULL);
-        HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hBitmap);
-        dib.Draw(&dc, 0, 0);
-        ::GdiFlush();
-        const auto* pPixels = static_cast<const DWORD*>(pBits);
-        pixels.reserve(size_t(width) * size_t(height));
-        for (LONG i = 0; i < width * height; ++i)
-            pixels.push_back(RGB((pPixels[i] >> 16) & 0xFF, (pPixels[i] >> 8) & 0xFF, pPixels[i] & 0xFF));
-        ::SelectObject(dc.GetSafeHdc(), hOld);
-        ::DeleteObject(hBitmap);
-    }
-    COLORREF At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-
-    const LONG width;
-    const LONG height;
-
-private:
-    std::vector<COLORREF> pixels;
-};
 
 class ColourDisplayAppTest : public AppTest {
 protected:
@@ -120,28 +87,31 @@ TEST_F(ColourDisplayAppTest, AnArticlesPictureShowsItsOwnColoursOnThePage)
 
     CDib dib(page->GetDocument()->GetPictureArea() + line.dwStart, line.nLength);
     ASSERT_FALSE(dib.IsEmpty());
-    const TrueColours own(dib);
+    const int width = dib.GetWidth(), height = dib.GetHeight();
+    // The picture's own colours, pixel by pixel.
+    const std::vector<COLORREF> own = Render(width, height, [&](CDC* dc) { dib.Draw(dc, 0, 0); });
+    auto at = [&](int x, int y) { return own[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; };
     CRect client;
     page->GetClientRect(&client);
     double worst = 0;
     CPoint worstAt;
     int lava = 0;
-    for (int y = 0; y < own.height && y < client.bottom; y += 2)
-        for (int x = 0; x < own.width && line.x + x < client.right; x += 2) {
-            const double d = Distance(own.At(x, y), ScreenPixel(*page, line.x + x, y));
+    for (int y = 0; y < height && y < client.bottom; y += 2)
+        for (int x = 0; x < width && line.x + x < client.right; x += 2) {
+            const double d = Distance(at(x, y), ScreenPixel(*page, line.x + x, y));
             if (d > worst) {
                 worst = d;
                 worstAt = CPoint(x, y);
             }
-            if (own.At(x, y) == RGB(240, 100, 20))
+            if (at(x, y) == RGB(240, 100, 20))
                 ++lava;
         }
     EXPECT_GT(lava, 0) << "the lava is in the part compared";
     EXPECT_LE(worst, 40.0) << "at " << worstAt.x << ", " << worstAt.y << ": the picture's "
-                           << std::hex << own.At(worstAt.x, worstAt.y) << ", the screen's "
+                           << std::hex << at(worstAt.x, worstAt.y) << ", the screen's "
                            << ScreenPixel(*page, line.x + worstAt.x, worstAt.y);
     if (line.x > 4) {
-        EXPECT_EQ(RGB(255, 255, 231), ScreenPixel(*page, line.x / 2, own.height / 2)) << "the page's ground";
+        EXPECT_EQ(RGB(255, 255, 231), ScreenPixel(*page, line.x / 2, height / 2)) << "the page's ground";
     }
 
     // Everything selected: the selection's lavender ground, exactly.
@@ -155,8 +125,8 @@ TEST_F(ColourDisplayAppTest, AnArticlesPictureShowsItsOwnColoursOnThePage)
     EXPECT_EQ(RGB(255, 255, 231), ScreenPixel(*page, client.right - 3, client.bottom - 3)) << "the ground stays";
 }
 
-// Europe's map, then Map Search opened over it from its button: every point of the map beside the
-// pad shows the colour it showed before, and again once the pad is closed.
+// The world map, then Map Search opened over it from its button: every point of the map beside
+// the pad shows the colour it showed before, and again once the pad is closed.
 TEST_F(ColourDisplayAppTest, MapSearchOverAMapLeavesTheMapsColours)
 {
     ASSERT_TRUE(Start(kSearchTopicsRow));
@@ -167,18 +137,12 @@ TEST_F(ColourDisplayAppTest, MapSearchOverAMapLeavesTheMapsColours)
     ASSERT_NE(nullptr, atlas);
     CAtlasMapSearch* search = atlas->GetMapSearch();
     ASSERT_NE(nullptr, search);
-    search->FocusEdit();
-    host::TypeText("Vienna");
-    ui::AdvanceClock(400);
-    ui::PumpUntilIdle();
-    host::PressKey(VK_RETURN);
-    ui::PumpUntilIdle();
     CGrfPictureWin* picture = atlas->GetPictureWin();
     ASSERT_NE(nullptr, picture);
     if (search->IsWindowVisible())
         ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
     ASSERT_FALSE(search->IsWindowVisible());
-    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-europe-map.png");
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-world-map.png");
 
     CRect rect;
     picture->GetClientRect(&rect);
@@ -216,7 +180,7 @@ TEST_F(ColourDisplayAppTest, MapSearchOverAMapLeavesTheMapsColours)
     };
     ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
     ASSERT_TRUE(search->IsWindowVisible());
-    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-europe-map-search.png");
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-world-map-search.png");
     EXPECT_EQ(0, changed("Map Search open"));
     // The pad's list and edit drawn again, as typing does.
     search->Invalidate();
