@@ -5,10 +5,10 @@
 //
 // The data file has one entry per line, sorted by title in ascending order in the platform's word
 // sort with case ignored (lstrcmpi, the order of the database's text: an accented letter stands
-// with its base letter, so a prefix typed without accents finds the name); lines hold at most 132 characters (the rest of a longer line is cut
-// off). Its line layout belongs to the subclass, which reads one entry with ReadEntry (through
-// ReadDataLine, which drops the line end, so titles carry none) and splits the line with
-// ParseLine.
+// with its base letter, so a prefix typed without accents finds the name); lines hold at most
+// 132 characters (the rest of a longer line is cut off). Its line layout belongs to the
+// subclass, which reads one entry with ReadEntry (through ReadDataLine, which drops the line end,
+// so titles carry none) and splits the line with ParseLine.
 //
 // The index file (lines end in CR LF):
 //   line 1      the number of entries, decimal

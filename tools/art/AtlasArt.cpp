@@ -230,11 +230,13 @@ std::vector<int> DrawnCountries(const std::vector<Country>& countries, const Map
                                              static_cast<std::size_t>(x) * 3];
         return (static_cast<int>(p[2]) | static_cast<int>(p[1]) << 8) - 1;
     };
+    auto cell = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+    };
     std::vector<int> owner(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), -1);
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x)
-            owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] =
-                indexAt(filled, x, y);
+            owner[cell(x, y)] = indexAt(filled, x, y);
     // The middles of the pixels on land, country by country within its outline's box.
     for (std::size_t i = 0; i < countries.size(); ++i)
         for (const auto& ring : countries[i].rings) {
@@ -249,22 +251,22 @@ std::vector<int> DrawnCountries(const std::vector<Country>& countries, const Map
                 north = std::max(north, p.lat);
             }
             const PixelPoint a = Project(frame, north, west), b = Project(frame, south, east);
-            const int top = std::max(0, static_cast<int>(std::floor(a.y))), bottom = std::min(frame.height - 1, static_cast<int>(b.y));
-            const double left = (west - frame.west) / (frame.east - frame.west) * frame.width;
-            const double right = (east - frame.west) / (frame.east - frame.west) * frame.width;
+            const int top = std::max(0, static_cast<int>(std::floor(a.y)));
+            const int bottom = std::min(frame.height - 1, static_cast<int>(b.y));
+            const int left = std::max(0, static_cast<int>(std::floor((west - frame.west) / (frame.east - frame.west) * frame.width)));
+            const int right = std::min(frame.width - 1, static_cast<int>((east - frame.west) / (frame.east - frame.west) * frame.width));
             for (int y = top; y <= bottom; ++y)
-                for (int x = std::max(0, static_cast<int>(std::floor(left))); x <= std::min(frame.width - 1, static_cast<int>(right)); ++x) {
+                for (int x = left; x <= right; ++x) {
                     const GeoPoint g = Unproject(frame, x + 0.5, y + 0.5);
                     if (Holds(countries[i], g.lat, g.lon))
-                        owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] =
-                            static_cast<int>(i);
+                        owner[cell(x, y)] = static_cast<int>(i);
                 }
         }
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const int dot = indexAt(dots, x, y);
             if (dot >= 0)
-                owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] = dot;
+                owner[cell(x, y)] = dot;
         }
     return owner;
 }

@@ -172,15 +172,19 @@ std::vector<GrfHotSpot> LandSpots(const std::vector<atlas::Country>& countries,
                 return static_cast<int>(r);
         return -1;
     };
+    auto cell = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+    };
+    auto holdsPixel = [](int x, int y) { return [x, y](const GrfHotSpot& spot) { return SpotHolds(spot, x, y); }; };
     // The map each pixel is to open, -1 where the spots there already do right.
     std::vector<int> wanted(owner.size(), -1);
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+            const std::size_t at = cell(x, y);
             if (owner[at] < 0)
                 continue;
             const std::size_t c = static_cast<std::size_t>(owner[at]);
-            if (std::any_of(before.begin(), before.end(), [&](const GrfHotSpot& spot) { return SpotHolds(spot, x, y); }))
+            if (std::any_of(before.begin(), before.end(), holdsPixel(x, y)))
                 continue;
             const atlas::GeoPoint g = atlas::Unproject(frame, x + 0.5, y + 0.5);
             std::vector<int> showing;
@@ -189,7 +193,7 @@ std::vector<GrfHotSpot> LandSpots(const std::vector<atlas::Country>& countries,
                     showing.push_back(static_cast<int>(map));
             if (showing.empty())
                 continue;  // its places lie on the world map alone
-            const auto box = std::find_if(after.begin(), after.end(), [&](const GrfHotSpot& spot) { return SpotHolds(spot, x, y); });
+            const auto box = std::find_if(after.begin(), after.end(), holdsPixel(x, y));
             const int opened = box == after.end() ? -1 : regionOfTarget(box->target);
             if (std::find(showing.begin(), showing.end(), opened) != showing.end())
                 continue;
@@ -199,7 +203,8 @@ std::vector<GrfHotSpot> LandSpots(const std::vector<atlas::Country>& countries,
                 double nearest = 1e9;
                 for (const int map : showing) {
                     const atlas::MapFrame& f = regions[static_cast<std::size_t>(map)].frame;
-                    const double d = std::hypot(atlas::FrameLongitude(f, g.lon) - (f.west + f.east) / 2, g.lat - (f.south + f.north) / 2);
+                    const double d = std::hypot(atlas::FrameLongitude(f, g.lon) - (f.west + f.east) / 2,
+                                                g.lat - (f.south + f.north) / 2);
                     if (d < nearest) {
                         nearest = d;
                         pick = map;
@@ -213,10 +218,9 @@ std::vector<GrfHotSpot> LandSpots(const std::vector<atlas::Country>& countries,
     for (int y = 0; y < frame.height; ++y) {
         std::map<std::tuple<int, int, int>, std::size_t> next;
         for (int x = 0; x < frame.width;) {
-            const int map = wanted[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+            const int map = wanted[cell(x, y)];
             int end = x + 1;
-            while (end < frame.width &&
-                   wanted[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(end)] == map)
+            while (end < frame.width && wanted[cell(end, y)] == map)
                 ++end;
             if (map >= 0) {
                 const std::tuple<int, int, int> run{x, end - 1, map};
@@ -320,7 +324,8 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
                                          ", a country without an article");
             const Place capital = PlaceOfRow(capitalSource, row, country->second);
             if (std::any_of(places.begin(), places.end(), [&](const Place& p) { return p.name == capital.name; }))
-                throw std::runtime_error(capitalSource.string() + ": the capital \"" + row[0] + "\" is a place already");
+                throw std::runtime_error(capitalSource.string() + ": the capital \"" + row[0] +
+                                         "\" is a place already");
             places.push_back(capital);
         }
     for (std::size_t i = 0; i < countries.size(); ++i)
