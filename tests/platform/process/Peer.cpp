@@ -36,6 +36,7 @@
 //                                  "window" as the window mode does (ends with 0 when closed),
 //                                  "box" a message box titled TITLE (ends with its answer)
 //
+// With VL_PEER_CLAIM set, the peer first creates and holds the mutex of that name for its run.
 // With VL_PRESENTER=sdl the peer starts the presenter for its whole run, as the class library's
 // programs do (its window shows the desktop once the peer shows a window): titled TITLE in the
 // window and later modes, else "vlpeer MODE".
@@ -383,6 +384,9 @@ int main(int argc, char** argv)
     const std::string shownAs = (mode == "window" || mode == "later") && argc > 2 ? argv[2] : "vlpeer " + mode;
     if (host::PresenterRequested() && !host::StartPresenter(shownAs, nullptr))
         return 8;
+    // A program's claim to be the one running (a named mutex), held for the whole run.
+    if (const char* claim = std::getenv("VL_PEER_CLAIM"); claim != nullptr && CreateMutex(nullptr, TRUE, claim) == nullptr)
+        return 9;
     struct StopPresenterAtEnd {
         ~StopPresenterAtEnd() { host::StopPresenter(); }
     } stopPresenterAtEnd;
