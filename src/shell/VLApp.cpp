@@ -88,6 +88,7 @@ CVLApp::CVLApp()
 
 CVLApp::~CVLApp()
 {
+    ReleaseInstanceClaim();
     if (&GetAppHost() == this)
         SetAppHost(NULL);
 }
@@ -230,6 +231,47 @@ BOOL CVLApp::ActivateRunningInstance()
     return TRUE;
 }
 
+namespace {
+
+// The claim of the running program: one per user, display and state folder.
+const char kInstanceClaim[] = "Local\\Veltra Running Instance";
+// A second start waits this many steps of kClaimStep ms for the first one's window.
+constexpr int kClaimSteps = 600;
+constexpr DWORD kClaimStep = 100;
+
+}  // namespace
+
+BOOL CVLApp::ClaimInstance()
+{
+    if (m_hInstanceClaim == NULL)
+        m_hInstanceClaim = ::CreateMutex(NULL, FALSE, kInstanceClaim);
+    for (int nStep = 0;; ++nStep) {
+        // Without a claim to take (the platform could not make one) the window alone tells.
+        const DWORD dwWait =
+            m_hInstanceClaim == NULL ? WAIT_OBJECT_0 : ::WaitForSingleObject(m_hInstanceClaim, nStep == 0 ? 0 : kClaimStep);
+        m_bInstanceClaimed = dwWait == WAIT_OBJECT_0 || dwWait == WAIT_ABANDONED;
+        // A program that shows its window takes the start over, also one that never claimed.
+        if (ActivateRunningInstance()) {
+            ReleaseInstanceClaim();
+            return FALSE;
+        }
+        if (m_bInstanceClaimed)
+            return TRUE;
+        if (nStep == kClaimSteps)
+            return FALSE;  // the holder shows nothing and does not end: it has the start
+    }
+}
+
+void CVLApp::ReleaseInstanceClaim()
+{
+    if (m_bInstanceClaimed)
+        ::ReleaseMutex(m_hInstanceClaim);
+    m_bInstanceClaimed = FALSE;
+    if (m_hInstanceClaim != NULL)
+        ::CloseHandle(m_hInstanceClaim);
+    m_hInstanceClaim = NULL;
+}
+
 void CVLApp::CheckDiskSpace()
 {
     // The root of the program's drive: the first three characters of its full path. The free
@@ -295,7 +337,7 @@ BOOL CVLApp::InitInstance()
     VL_APP_SERVICES& services = AppServices();
     services.ui.bF1Help = TRUE;
     SetAppHost(this);
-    if (ActivateRunningInstance())
+    if (!ClaimInstance())
         return FALSE;
 
     BOOL bStarted = FALSE;
@@ -585,5 +627,8 @@ int CVLApp::ExitInstance()
     RestoreFrameworkProfileName();
     RevokeAutomationObject();
     FreeResourceLibrary();
-    return CWinApp::ExitInstance();
+    const int nResult = CWinApp::ExitInstance();
+    // The next start may be the program now.
+    ReleaseInstanceClaim();
+    return nResult;
 }

@@ -78,6 +78,13 @@ private:
     // last active popup is brought forward (restored first when the window is minimised).
     // Works on window handles alone, so the window may belong to another process.
     static BOOL ActivateRunningInstance();
+    // Before anything is made: claims the one running program of this user's display and state
+    // folder (a named mutex; the platform keeps named objects apart per user, display and state
+    // folder), so that two starts at once never make two programs. A start that finds the claim
+    // held waits for the holder's window (a bounded time), hands over to it and returns FALSE;
+    // one whose holder ends meanwhile takes the claim. TRUE: this start is the program.
+    BOOL ClaimInstance();
+    void ReleaseInstanceClaim();
     static void CheckDiskSpace();
     static void CheckColours();
     static void DeleteStalePagingFiles();
@@ -97,4 +104,6 @@ private:
     // A swallowed F1 key-down waits for its key-up.
     BOOL m_bSwallowF1KeyUp = FALSE;
     int m_nWaitCursors = 0;
+    HANDLE m_hInstanceClaim = NULL;
+    BOOL m_bInstanceClaimed = FALSE;
 };

@@ -8,6 +8,10 @@
 // ending and wakes the threads that own windows, whose next message retrieval sends the two
 // messages. A program with no window ends as the signal would have ended it, and so does one
 // whose windows are not served within the time a desktop allows for the end of a session.
+//
+// A message box that the end of the session meets once nobody can see it (the windows are told
+// the session ends, or none is shown) does not wait: its text goes to the standard error, where
+// the person who ended the program reads it (UserMessageBox.cpp).
 #include <windows.h>
 
 #include <host/Process.h>
@@ -30,6 +34,7 @@ constexpr auto kServeTime = std::chrono::seconds(20);
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_signal{0};         // the signal that ends the session; 0 while none came
 std::atomic<bool> g_ending{false};    // a thread has begun to end the session
+std::atomic<bool> g_told{false};      // the windows are being told that the session ends
 
 void OnSignal(int signal)
 {
@@ -125,11 +130,27 @@ void ServeSessionEnd()
     for (HWND hwnd : windows)
         if (IsWindow(hwnd))
             SendMessageA(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    g_told = true;
     for (HWND hwnd : windows)
         if (IsWindow(hwnd))
             SendMessageA(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     std::fflush(nullptr);
     _exit(0);
+}
+
+// Whether a message box now would hold the end of the session with nobody to see it: a signal
+// ends the session, and the windows have been told it ends (after WM_ENDSESSION the process
+// ends, whatever they answer) or none of the process's top-level windows is shown any more.
+bool SessionEndsUnseen()
+{
+    if (g_signal.load() == 0)
+        return false;
+    if (g_told.load())
+        return true;
+    for (HWND hwnd : OwnWindows(0))
+        if (IsWindowVisible(hwnd))
+            return false;
+    return true;
 }
 
 }  // namespace user

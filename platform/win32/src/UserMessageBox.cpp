@@ -192,6 +192,10 @@ void ResetUiScript()
 
 }  // namespace host
 
+namespace user {
+bool SessionEndsUnseen();  // SessionEnd.cpp
+}  // namespace user
+
 using namespace user;
 
 int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD)
@@ -255,6 +259,11 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
             host::ReportUiFailure("Answer " + std::to_string(answer) + " is no button of the " + TypeName(type) +
                                   " message box \"" + box.caption + "\": \"" + box.text + "\"");
         }
+    } else if (SessionEndsUnseen()) {
+        // The session ends and the program's windows are gone: a box would hold the process with
+        // nothing behind it. What it says goes where the person who ended the session reads it.
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+        std::fflush(stderr);
     } else if (!host::IsInteractive()) {
         host::ReportUiFailure("Unanswered message box \"" + box.caption + "\": \"" + box.text +
                               "\" (no window shows it and no script answers it: the program gets the answer that"

@@ -25,6 +25,10 @@
 //                                  "end TITLE 1") and a last line "up" once the windows are up;
 //                                  runs until the session ends (exit code 0) or its window is
 //                                  closed (exit code 5)
+//   vlpeer session-notices TITLE FILE ERRORS   as session, with its standard error in ERRORS;
+//                                  the main window's WM_ENDSESSION hides it, then raises two
+//                                  message boxes ("Unable to save the settings." and "... the
+//                                  highlights."), then writes "told"
 //   vlpeer session-nowindow FILE   ends the session on those signals too, but has no window:
 //                                  writes "up" to FILE and sleeps for 60 s, then ends with 5
 //   vlpeer later TITLE FILE KIND   runs without a window: writes "up" to FILE, waits (up to
@@ -32,6 +36,7 @@
 //                                  "window" as the window mode does (ends with 0 when closed),
 //                                  "box" a message box titled TITLE (ends with its answer)
 //
+// With VL_PEER_CLAIM set, the peer first creates and holds the mutex of that name for its run.
 // With VL_PRESENTER=sdl the peer starts the presenter for its whole run, as the class library's
 // programs do (its window shows the desktop once the peer shows a window): titled TITLE in the
 // window and later modes, else "vlpeer MODE".
@@ -269,6 +274,7 @@ int ClipPromise(const char* title)
 }
 
 std::string g_sessionLog;
+bool g_sessionNotices = false;  // the main window's end of the session meets two notices
 
 void SessionLine(const std::string& line)
 {
@@ -289,6 +295,13 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_ENDSESSION:
         SessionLine(std::string("end ") + title + " " + std::to_string(wParam));
+        if (g_sessionNotices && GetWindow(hwnd, GW_OWNER) == nullptr) {
+            // As a program's exit work meets a full disc: its window goes, then its notices.
+            ShowWindow(hwnd, SW_HIDE);
+            MessageBoxA(nullptr, "Unable to save the settings.", "Peer", MB_OK | MB_ICONEXCLAMATION);
+            MessageBoxA(nullptr, "Unable to save the highlights.", "Peer", MB_OK | MB_ICONEXCLAMATION);
+            SessionLine("told");
+        }
         return 0;
     case WM_DESTROY:
         if (GetWindow(hwnd, GW_OWNER) == nullptr)
@@ -371,6 +384,9 @@ int main(int argc, char** argv)
     const std::string shownAs = (mode == "window" || mode == "later") && argc > 2 ? argv[2] : "vlpeer " + mode;
     if (host::PresenterRequested() && !host::StartPresenter(shownAs, nullptr))
         return 8;
+    // A program's claim to be the one running (a named mutex), held for the whole run.
+    if (const char* claim = std::getenv("VL_PEER_CLAIM"); claim != nullptr && CreateMutex(nullptr, TRUE, claim) == nullptr)
+        return 9;
     struct StopPresenterAtEnd {
         ~StopPresenterAtEnd() { host::StopPresenter(); }
     } stopPresenterAtEnd;
@@ -393,6 +409,12 @@ int main(int argc, char** argv)
         return ClipPromise(argv[2]);
     if (mode == "session" && argc > 3)
         return Session(argv[2], argv[3]);
+    if (mode == "session-notices" && argc > 4) {
+        g_sessionNotices = true;
+        if (!std::freopen(argv[4], "w", stderr))
+            return 7;
+        return Session(argv[2], argv[3]);
+    }
     if (mode == "session-nowindow" && argc > 2)
         return SessionWithoutWindow(argv[2]);
     if (mode == "later" && argc > 4)

@@ -365,3 +365,27 @@ TEST_F(PresenterFocusTest, ThePresentersWindowWaitsForTheProgramsFirstWindow)
 }
 
 }  // namespace
+
+// A log-out (SIGTERM) whose exit work meets failures once the program's window has gone: each
+// notice goes to the standard error instead of a box nobody sees, and the program ends within a
+// few seconds, having told them all.
+TEST_F(PresenterFocusTest, TheEndOfASessionTellsItsLastNoticesOnStandardError)
+{
+    TempDir dir;
+    const std::filesystem::path log = dir.path() / "session.log";
+    const std::filesystem::path errors = dir.path() / "errors.txt";
+    const std::string title = "Ending " + std::to_string(GetCurrentProcessId());
+    Started peer;
+    Start(peer, "\"" + PeerStem() + "\" session-notices \"" + title + "\" \"" + log.string() + "\" \"" +
+                    errors.string() + "\"");
+    ASSERT_TRUE(peer.ok);
+    ASSERT_TRUE(Eventually([&] { return dir.Read("session.log").find("up") != std::string::npos; }, 20));
+    ASSERT_EQ(0, ::kill(static_cast<pid_t>(peer.pi.dwProcessId), SIGTERM));
+    ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(peer.pi.hProcess, 5000))
+        << "the program still runs 5 s after the signal:\n" << dir.Read("session.log");
+    EXPECT_EQ(0u, ExitCodeOf(peer.pi.hProcess));
+    EXPECT_NE(std::string::npos, dir.Read("session.log").find("told"));
+    const std::string told = dir.Read("errors.txt");
+    EXPECT_NE(std::string::npos, told.find("Peer: Unable to save the settings.")) << told;
+    EXPECT_NE(std::string::npos, told.find("Peer: Unable to save the highlights.")) << told;
+}

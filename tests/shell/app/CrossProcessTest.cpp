@@ -6,7 +6,12 @@
 
 #include <Waits.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 using apptest::AppTest;
 
@@ -120,6 +125,33 @@ TEST_F(CrossProcessTest, ASecondInstanceActivatesTheFirstWhileItsMenuIsUp)
     DWORD dwProcess = 0;
     ::GetWindowThreadProcessId(hFirst, &dwProcess);
     EXPECT_EQ(peer.dwProcessId, dwProcess) << "the menu found belongs to the other process";
+
+    ::PostMessage(hFirst, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, ExitCodeAfterEnd(peer));
+}
+
+// A first start that has claimed the program but shows no window yet (it is still starting): a
+// second start waits for that window, hands over to it, and does nothing else.
+TEST_F(CrossProcessTest, ASecondStartWaitsForTheWindowOfAFirstThatHasClaimedTheProgram)
+{
+    const std::filesystem::path up = Prog() / "up";
+    ::setenv("VL_PEER_CLAIM", "Local\\Veltra Running Instance", 1);
+    const bool started = StartPeer("later \"Veltra 2000\" \"" + up.string() + "\" window", SW_SHOWNORMAL, peer);
+    ::unsetenv("VL_PEER_CLAIM");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(waits::WaitUntil([&] { return std::filesystem::exists(up); })) << "the first start runs";
+    EXPECT_EQ(nullptr, ::FindWindow(NULL, "Veltra 2000"));
+    std::thread shows([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::ofstream(up.string() + ".go") << "go";
+    });
+    EXPECT_FALSE(Start(-1));
+    shows.join();
+    HWND hFirst = ::FindWindow(NULL, "Veltra 2000");
+    ASSERT_NE(nullptr, hFirst) << "the second start ended only once the first one's window was up";
+    EXPECT_EQ(nullptr, AppServices().owned.pPreferences) << "nothing else happened in this instance";
+    EXPECT_FALSE(IsMainMenuUp());
+    EXPECT_TRUE(host::MessageBoxLog().empty());
 
     ::PostMessage(hFirst, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, ExitCodeAfterEnd(peer));
