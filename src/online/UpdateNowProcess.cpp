@@ -21,7 +21,12 @@ BOOL s_bRunning = FALSE;
 const char kAlreadyRunning[] = "An update is already in progress.";
 const char kNoMemory[] = "Update process failed: insufficient memory.";
 const char kNoOnline[] = "Sorry.  The online system is not active.  Updates file download could not be completed.";
-const char kFlagDataFailed[] = "Unable to updata flag file data: database access failed.";
+// What the reader can do follows: the other files are still fetched, and the flags are listed
+// again at the next update.
+const char kFlagDataFailed[] = "Unable to updata flag file data: database access failed.\n\n"
+                               "The other updates are fetched; the flags follow at the next Update Now.  "
+                               "If this message comes back, close any other program that uses the "
+                               "database vl00i1.mdb, or reinstall the program to replace a damaged one.";
 const char kGoOn[] = "Continue with Update process?";
 const char kComplete[] = "Download complete.";
 const char kIncomplete[] = "Update incomplete.";
