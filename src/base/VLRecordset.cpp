@@ -54,7 +54,9 @@ long CVLRecordset::FindPrefix(LPCSTR lpszPrefix)
     if (nCount <= 0 || (IsBOF() && IsEOF()))
         return 0;
     // < 0: the prefix sorts before the key; 0: the key begins with it; > 0: after.
-    auto compare = [&](const CString& strKey) { return strPrefix.CompareNoCase(strKey.Left(nLength)); };
+    // The keys stand in the database's text order (accents with their letters), so the same
+    // comparison finds the way.
+    auto compare = [&](const CString& strKey) { return ::lstrcmpiA(strPrefix, strKey.Left(nLength)); };
 
     m_nPosition = GetAbsolutePosition();
     if (m_nPosition < 0) {

@@ -161,13 +161,13 @@ long CVLDBVirtualData::FindTitle(LPCSTR lpszTitle)
     if (nRow < 1)
         nRow = 1;
     MoveTo(nRow);
-    while (nRow < nCount && CurrentTitle().CompareNoCase(strTitle) < 0) {
+    while (nRow < nCount && ::lstrcmpiA(CurrentTitle(), strTitle) < 0) {
         m_pRecordset->MoveNext();
         ++nRow;
     }
     while (nRow > 1) {
         m_pRecordset->MovePrev();
-        if (CurrentTitle().CompareNoCase(strTitle) < 0) {
+        if (::lstrcmpiA(CurrentTitle(), strTitle) < 0) {
             m_pRecordset->MoveNext();
             break;
         }

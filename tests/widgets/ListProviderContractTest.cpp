@@ -114,6 +114,30 @@ TEST_P(ListProviderContractTest, FindTitleGivesTheFirstRowNotLessThanTheText)
     EXPECT_EQ(250, data.FindTitle("zz"));
 }
 
+// Titles sort as the database sorts text: an accented letter stands with its base letter, so a
+// name typed without its accents finds it.
+TEST_P(ListProviderContractTest, ANameTypedWithoutItsAccentsFindsTheAccentedTitle)
+{
+    const std::vector<Row> sorted = Sorted({{"Zurich", 1},
+                                            {"\xC5land Islands", 2},
+                                            {"Czech Republic", 3},
+                                            {"C\xF4te d'Ivoire", 4},
+                                            {"Coyhaique", 5},
+                                            {"R\xE9union", 6},
+                                            {"Rwanda", 7},
+                                            {"Azores", 8}});
+    CBaseListData& data = Make(GetParam(), sorted);
+    struct Case {
+        const char* text;
+        long id;
+    } const cases[] = {{"Aland", 2}, {"Cote", 4}, {"C\xF4te", 4}, {"Reun", 6}, {"cz", 3}, {"Az", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const long row = data.FindTitle(c.text);
+        EXPECT_EQ(c.id, data.GetItemData(row));
+    }
+}
+
 TEST_P(ListProviderContractTest, AProviderWithoutRowsServesNothing)
 {
     CBaseListData& data = Make(GetParam(), {});
