@@ -2,6 +2,8 @@
 
 #include "base/PaletteSelector.h"
 
+#include "resource.h"
+
 namespace {
 
 const int kWidth = 445;
@@ -9,56 +11,61 @@ const int kHeight = 150;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CCopyDLL, CWnd)
+BEGIN_MESSAGE_MAP(CCopyDLL, CDialog)
+    ON_WM_CREATE()
     ON_WM_PAINT()
     ON_MESSAGE(WM_COPYDLL_START, OnStartCopy)
     ON_MESSAGE(WM_COPYDLL_DONE, OnCopyDone)
 END_MESSAGE_MAP()
 
 CCopyDLL::CCopyDLL(LPCSTR lpszName, LPCSTR lpszSource, LPCSTR lpszDestination, CWnd* pParent)
-    : m_strName(lpszName), m_strSource(lpszSource), m_strDestination(lpszDestination), m_pParent(pParent)
+    : CDialog(IDD_COPY_DLL, pParent),
+      m_strName(lpszName),
+      m_strSource(lpszSource),
+      m_strDestination(lpszDestination)
 {
 }
 
-int CCopyDLL::DoModal()
+int CCopyDLL::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    // Top-most, without caption, system menu or frame, centred on the screen.
-    int x = (::GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-    int y = (::GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    LPCSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW));
-    if (!CreateEx(WS_EX_TOPMOST, lpszClass, "Veltra 2000", WS_POPUP | WS_VISIBLE, x, y, kWidth, kHeight,
-                  m_pParent != NULL ? m_pParent->GetSafeHwnd() : NULL, NULL))
+    if (CDialog::OnCreate(lpCreateStruct) == -1)
         return -1;
+    // Over everything, in the middle of the screen, shown at once; the copy starts once the
+    // box has been put up.
+    const int x = (::GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+    const int y = (::GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    SetWindowPos(&wndTopMost, x, y, kWidth, kHeight, SWP_SHOWWINDOW);
     PostMessage(WM_COPYDLL_START);
-    int nResult = RunModalLoop(0);
-    DestroyWindow();
-    return nResult;
+    return 0;
+}
+
+BOOL CCopyDLL::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // A plain panel: no caption, system menu or frame; the title still names the program.
+    ModifyStyle(WS_CAPTION | WS_SYSMENU, 0);
+    ModifyStyleEx(WS_EX_DLGMODALFRAME, 0, SWP_FRAMECHANGED);
+    SetWindowText("Veltra 2000");
+    return TRUE;
 }
 
 void CCopyDLL::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    if (hdc != NULL) {
-        CDC* pDC = CDC::FromHandle(hdc);
-        {
-            CAppPaletteSelector palette(pDC);
-            CRect rect;
-            GetClientRect(&rect);
-            CBrush brush(PALETTERGB(0xC6, 0xC6, 0xDE));
-            pDC->FillRect(&rect, &brush);
-            CFont font;
-            font.CreateFont(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial Bold");
-            CFont* pOldFont = pDC->SelectObject(&font);
-            pDC->SetTextColor(RGB(0, 0, 0));
-            pDC->SetBkMode(TRANSPARENT);
-            pDC->TextOut(10, 45, CString("Veltra is updating its settings to match your new screen resolution."));
-            pDC->TextOut(10, 60, CString("This will take a few seconds to complete. Please wait."));
-            pDC->SelectObject(pOldFont);
-        }
-        ::EndPaint(m_hWnd, &ps);
-    }
+    CPaintDC dc(this);
+    CAppPaletteSelector palette(&dc);
+    CRect rect;
+    GetClientRect(&rect);
+    CBrush brush(PALETTERGB(0xC6, 0xC6, 0xDE));
+    dc.FillRect(&rect, &brush);
+    CFont font;
+    font.CreateFont(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial Bold");
+    CFont* pOldFont = dc.SelectObject(&font);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(10, 45, CString("Veltra is updating its settings to match your new screen resolution."));
+    dc.TextOut(10, 60, CString("This will take a few seconds to complete. Please wait."));
+    dc.SelectObject(pOldFont);
 }
 
 LRESULT CCopyDLL::OnStartCopy(WPARAM, LPARAM)
@@ -78,6 +85,6 @@ LRESULT CCopyDLL::OnStartCopy(WPARAM, LPARAM)
 
 LRESULT CCopyDLL::OnCopyDone(WPARAM wParam, LPARAM)
 {
-    EndModalLoop(wParam != 0 ? IDOK : IDCANCEL);
+    EndDialog(wParam != 0 ? IDOK : IDCANCEL);
     return 0;
 }

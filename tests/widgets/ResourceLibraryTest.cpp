@@ -252,6 +252,7 @@ TEST_F(ResourceLibraryTest, TheCopyBoxShowsWhileTheLibraryIsCopied)
     EXPECT_EQ((1024 - 445) / 2, g_box.rect.left) << "centred";
     EXPECT_EQ((768 - 150) / 2, g_box.rect.top);
     EXPECT_EQ(0u, g_box.style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+    EXPECT_EQ(0u, g_box.exStyle & WS_EX_DLGMODALFRAME) << "no dialog frame round the panel";
     EXPECT_NE(0u, g_box.exStyle & WS_EX_TOPMOST);
     EXPECT_EQ("Veltra 2000", g_box.title);
     EXPECT_EQ(RGB(0xC6, 0xC6, 0xDE), g_box.background);
