@@ -72,7 +72,11 @@ LRESULT CCopyDLL::OnStartCopy(WPARAM, LPARAM)
 {
     UpdateWindow();
     CWaitCursor wait;
-    if (!::CopyFile(m_strSource, m_strDestination, FALSE)) {
+    const CString strSide = SideFileOf(m_strDestination);
+    const BOOL bCopied = ::CopyFile(m_strSource, strSide, FALSE) &&
+                         ::MoveFileEx(strSide, m_strDestination, MOVEFILE_REPLACE_EXISTING);
+    if (!bCopied) {
+        ::DeleteFile(strSide);
         CString strMessage;
         strMessage.Format("Copy file failed:  %s", (LPCSTR)m_strSource);
         AfxMessageBox(strMessage, MB_OK);

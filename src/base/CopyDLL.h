@@ -14,6 +14,10 @@ class CCopyDLL : public CDialog {
 public:
     CCopyDLL(LPCSTR lpszName, LPCSTR lpszSource, LPCSTR lpszDestination, CWnd* pParent);
 
+    // The file the copy is written to beside the destination, renamed over it once whole: a
+    // copy cut short leaves only this, never part of a file under the destination's name.
+    static CString SideFileOf(LPCSTR lpszDestination) { return CString(lpszDestination) + ".new"; }
+
     CString m_strName;
     CString m_strSource;
     CString m_strDestination;

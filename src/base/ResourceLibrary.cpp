@@ -69,15 +69,17 @@ BOOL LoadResourceLibrary()
     const CString strFolder = ProgramFolder();
     const int nClass = services.env.nScreenClass;
 
-    // Only the current class's library stays in the program folder; a read-only one goes too.
-    // Removing needs no room on the disk, and a start whose library is in place writes nothing.
-    for (int nOther = 0; nOther < 3; ++nOther) {
-        if (nOther == nClass)
-            continue;
-        const CString strOther = strFolder + ResourceLibraryName(nOther);
-        if (::GetFileAttributes(strOther) != INVALID_FILE_ATTRIBUTES) {
-            ::SetFileAttributes(strOther, FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFile(strOther);
+    // Only the current class's library stays in the program folder; a read-only one goes too,
+    // and so does what a copy cut short left beside any library. Removing needs no room on the
+    // disk, and a start whose library is in place writes nothing.
+    for (int nLibrary = 0; nLibrary < 3; ++nLibrary) {
+        const CString strLibrary = strFolder + ResourceLibraryName(nLibrary);
+        const CString strSide = CCopyDLL::SideFileOf(strLibrary);
+        if (::GetFileAttributes(strSide) != INVALID_FILE_ATTRIBUTES)
+            ::DeleteFile(strSide);
+        if (nLibrary != nClass && ::GetFileAttributes(strLibrary) != INVALID_FILE_ATTRIBUTES) {
+            ::SetFileAttributes(strLibrary, FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFile(strLibrary);
         }
     }
 

@@ -110,11 +110,14 @@ TEST_F(ResourceLibraryTest, KeepsOnlyTheCurrentClassesLibraryAndLeavesItAsItIs)
     // The other classes' libraries go even when read-only.
     ASSERT_TRUE(::SetFileAttributes("T:\\prog\\vl_res0.dll", FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(::SetFileAttributes("T:\\prog\\vl_res2.dll", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    // What a copy cut short at another screen width left goes too.
+    dir.Write("t/prog/vl_res2.dll.new", "part");
     const auto own = dir.path() / "t" / "prog" / "vl_res1.dll";
     const auto written = std::filesystem::last_write_time(own);
     ASSERT_TRUE(LoadResourceLibrary());
     EXPECT_FALSE(InProgram("vl_res0.dll"));
     EXPECT_FALSE(InProgram("vl_res2.dll"));
+    EXPECT_FALSE(InProgram("vl_res2.dll.new"));
     // The library in place is loaded as it is: not copied again, no box, nothing asked.
     EXPECT_EQ(written, std::filesystem::last_write_time(own));
     EXPECT_EQ(BuiltLibrary(1), ProgramFile("vl_res1.dll"));
@@ -131,10 +134,12 @@ TEST_F(ResourceLibraryTest, CopiesAMissingOrEmptyLibraryFromTheDisc)
         const char* what;
         bool present;
         DWORD attributes;
+        bool cutShort;  // a copy killed before its rename left part of the library beside it
     } cases[] = {
-        {"missing file", false, 0},
-        {"empty file", true, FILE_ATTRIBUTE_NORMAL},
-        {"empty read-only file", true, FILE_ATTRIBUTE_READONLY},
+        {"missing file", false, 0, false},
+        {"empty file", true, FILE_ATTRIBUTE_NORMAL, false},
+        {"empty read-only file", true, FILE_ATTRIBUTE_READONLY, false},
+        {"copy cut short", false, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,8 +147,11 @@ TEST_F(ResourceLibraryTest, CopiesAMissingOrEmptyLibraryFromTheDisc)
             dir.Write("t/prog/vl_res1.dll", "");
             ASSERT_TRUE(::SetFileAttributes("T:\\prog\\vl_res1.dll", c.attributes));
         }
+        if (c.cutShort)
+            dir.Write("t/prog/vl_res1.dll.new", BuiltLibrary(1).substr(0, 100));
         ASSERT_TRUE(LoadResourceLibrary());
         EXPECT_EQ(BuiltLibrary(1), ProgramFile("vl_res1.dll"));
+        EXPECT_FALSE(InProgram("vl_res1.dll.new"));
         EXPECT_STREQ("VL00I1SE", LibraryString(IDS_DISC1_LABEL));
         EXPECT_TRUE(BoxTexts().empty());
         Reset();
