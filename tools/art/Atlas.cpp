@@ -157,8 +157,7 @@ double FrameLongitude(const MapFrame& frame, double lon)
 
 PixelPoint Project(const MapFrame& frame, double lat, double lon)
 {
-    return {(FrameLongitude(frame, lon) - frame.west) / (frame.east - frame.west) * frame.width,
-            (frame.north - lat) / (frame.north - frame.south) * frame.height};
+    return RingPixel(frame, GeoPoint{FrameLongitude(frame, lon), lat}, 0);
 }
 
 GeoPoint Unproject(const MapFrame& frame, double x, double y)
@@ -184,6 +183,12 @@ double RingShift(const MapFrame& frame, const std::vector<GeoPoint>& ring)
     return FrameLongitude(frame, mean) - mean;
 }
 
+PixelPoint RingPixel(const MapFrame& frame, const GeoPoint& point, double shift)
+{
+    return {(point.lon + shift - frame.west) / (frame.east - frame.west) * frame.width,
+            (frame.north - point.lat) / (frame.north - frame.south) * frame.height};
+}
+
 bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring)
 {
     if (ring.empty())
@@ -191,7 +196,7 @@ bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring)
     const double shift = RingShift(frame, ring);
     long left = 0, right = 0, top = 0, bottom = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
-        const PixelPoint q = Project(frame, ring[i].lat, ring[i].lon + shift);
+        const PixelPoint q = RingPixel(frame, ring[i], shift);
         const long x = std::lround(q.x), y = std::lround(q.y);
         left = i == 0 ? x : std::min(left, x);
         right = i == 0 ? x : std::max(right, x);

@@ -62,6 +62,9 @@ MapFrame WorldFrame();
 // The shift in longitude (a multiple of 360) that brings a ring (not empty) to the side of the
 // map where its middle lies, the whole ring moved alike so that it is never torn apart.
 double RingShift(const MapFrame& frame, const std::vector<GeoPoint>& ring);
+// The map pixel of a ring's point moved by the ring's shift, its longitude kept as it is then
+// (Project would bring each point into the frame's turn again and tear a wide ring apart).
+PixelPoint RingPixel(const MapFrame& frame, const GeoPoint& point, double shift);
 // A ring whose outline covers less than two pixels each way on a map: it is drawn as a dot at
 // RingDot, so that a small island stays on the map.
 bool DrawnAsDot(const MapFrame& frame, const std::vector<GeoPoint>& ring);

@@ -29,7 +29,7 @@ std::vector<POINT> RingPoints(const MapFrame& frame, const std::vector<GeoPoint>
     std::vector<POINT> points;
     points.reserve(ring.size());
     for (const GeoPoint& p : ring) {
-        const PixelPoint q = Project(frame, p.lat, p.lon + shift);
+        const PixelPoint q = RingPixel(frame, p, shift);
         const POINT pt{static_cast<LONG>(std::lround(q.x)), static_cast<LONG>(std::lround(q.y))};
         if (points.empty() || points.back().x != pt.x || points.back().y != pt.y)
             points.push_back(pt);
@@ -49,7 +49,7 @@ std::vector<std::vector<POINT>> OutlineRuns(const MapFrame& frame, const std::ve
 {
     const double shift = RingShift(frame, ring);
     auto pixel = [&](const GeoPoint& p) {
-        const PixelPoint q = Project(frame, p.lat, p.lon + shift);
+        const PixelPoint q = RingPixel(frame, p, shift);
         return POINT{static_cast<LONG>(std::lround(q.x)), static_cast<LONG>(std::lround(q.y))};
     };
     // Start after a cut edge when there is one, so that no run is split at the ring's start.

@@ -205,6 +205,40 @@ TEST(AtlasArtTest, TheWorldMapDrawsAntarcticaWhole)
     }
 }
 
+// The committed outlines on the region maps: open sea beside a large country stays sea, so that
+// no country's fill runs along its rows beyond its coasts.
+TEST(AtlasArtTest, RegionMapsKeepTheSeaBesideLargeCountries)
+{
+    const auto countries = atlas::ReadCountries(std::string(VL_SAMPLE_DIR) + "/atlas/countries.txt");
+    const std::vector<int> colours = atlas::PoliticalColours(atlas::Neighbours(countries));
+    const art::Picture seaOnly = atlas::DrawPoliticalMap({}, {}, atlas::WorldFrame(), {}, false);
+    const std::uint32_t sea = PixelAt(seaOnly, 10, 10);
+    const struct {
+        const char* region;
+        double lat, lon;
+        const char* where;
+    } cases[] = {
+        {"North America", 60, -35, "south of Greenland"},
+        {"North America", 55, -150, "the Gulf of Alaska"},
+        {"North America", 52, -25, "the open Atlantic"},
+        {"North America", 45, -130, "off Oregon"},
+        {"Asia", 55, 150, "the Sea of Okhotsk"},
+        {"Europe", 60, -20, "south of Iceland"},
+        {"South America", -20, -40, "off Brazil"},
+        {"Africa", -30, 0, "the South Atlantic"},
+        {"Oceania", -40, 150, "the Tasman Sea"},
+    };
+    for (const auto& c : cases) {
+        const auto& regions = atlas::Regions();
+        const auto region = std::find_if(regions.begin(), regions.end(), [&](const atlas::Region& r) { return r.name == c.region; });
+        ASSERT_NE(regions.end(), region) << c.region;
+        const art::Picture map = atlas::DrawPoliticalMap(countries, colours, region->frame, {}, false);
+        const atlas::PixelPoint p = atlas::Project(region->frame, c.lat, c.lon);
+        EXPECT_EQ(sea, PixelAt(map, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))))
+            << c.region << ": " << c.where;
+    }
+}
+
 TEST(AtlasSourcesTest, ThePictureOfTheEarthIsCheckedWhenRead)
 {
     EXPECT_THROW(atlas::ReadEarthImage("/nonexistent/earth.jpg"), std::runtime_error);
