@@ -669,6 +669,73 @@ TEST_F(ReaderRoadsAppTest, EveryFilmStripFrameIsAnItemAViewOpens)
     }
 }
 
+// The Tool Kit opened with its button goes back in with Escape and lets the button go; the next
+// press of the button opens it again: a click at once (soon enough after the first to make a
+// double click), or Space on the button, which keeps the keys. Escape after a click on one of its
+// tools puts it back too, and the keys go back to the button.
+TEST_F(ReaderRoadsAppTest, TheToolKitClosedByEscapeOpensAgainWithOnePress)
+{
+    ASSERT_NE(nullptr, StartWithArticle(1002, "", true));
+    CToolkit* toolkit = Frame()->GetToolkit();
+    ASSERT_NE(nullptr, toolkit);
+    CVLToolbar& toolbar = Frame()->GetToolbar();
+    CRect button;
+    toolbar.GetButton(CVLToolbar::btnToolkit)->GetWindowRect(&button);
+    const CPoint centre = button.CenterPoint();
+    // Each step as the program's loop takes it, then the panel's slide on the media timer.
+    auto step = [&](const std::function<void()>& input) {
+        input();
+        PumpAsTheProgram();
+        for (int ticks = 0; ticks < 100 && toolkit->IsMoving(); ++ticks) {
+            host::StepClock(15);
+            host::RunDueMultimediaTimers();
+            PumpAsTheProgram();
+        }
+    };
+    auto expectOut = [&](bool out) {
+        CRect panel;
+        toolkit->GetWindowRect(&panel);
+        EXPECT_EQ(out ? 1 : 0, toolkit->GetState());
+        EXPECT_EQ(out, panel.Height() > 0) << "the panel's height " << panel.Height();
+        EXPECT_EQ(out, toolbar.IsButtonDown(CVLToolbar::btnToolkit) != FALSE);
+    };
+    auto click = [&] { host::Click(centre.x, centre.y); };
+    auto space = [] { host::PressKey(VK_SPACE); };
+    auto escape = [] { host::PressKey(VK_ESCAPE); };
+
+    const std::uint64_t first = host::ClockMilliseconds();
+    step(click);
+    expectOut(true);
+    step(escape);
+    expectOut(false);
+    ASSERT_LT(host::ClockMilliseconds() - first, ::GetDoubleClickTime()) << "the next click makes a double click";
+    step(click);
+    expectOut(true);
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-tool-kit-after-escape.png");
+    step(click);
+    expectOut(false);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        step(space);
+        expectOut(true);
+        step(escape);
+        expectOut(false);
+    }
+
+    step(space);
+    CRect marker;
+    toolkit->GetTool(CToolkit::idHighlighter)->GetWindowRect(&marker);
+    step([&] { host::Click(marker.CenterPoint().x, marker.CenterPoint().y); });
+    EXPECT_TRUE(Article()->GetPageWin()->IsHighlighterOn()) << "the tool did its work";
+    expectOut(true);
+    step(escape);
+    expectOut(false);
+    EXPECT_EQ(toolbar.GetButton(CVLToolbar::btnToolkit), CWnd::GetFocus());
+    step(space);
+    expectOut(true);
+}
+
 // Printing the volcano article's outline and related list after a look at its table: one Print
 // dialog for both, each printout headed with the article's title, the status bar saying where
 // the printouts went.
