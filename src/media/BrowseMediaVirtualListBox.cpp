@@ -144,7 +144,9 @@ CString BrowseMediaVirtualListBox::GetCurrentTitle() const
 BOOL BrowseMediaVirtualListBox::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (m_pCurrentList != NULL && reinterpret_cast<HWND>(lParam) == m_pCurrentList->GetSafeHwnd()) {
-        if (HIWORD(wParam) == LBN_DBLCLK || HIWORD(wParam) == LBN_SELCHANGE) {
+        // The list reports a click, a double click and Enter as LBN_DBLCLK; LBN_SELCHANGE is a
+        // move of the highlight by keys, which opens nothing.
+        if (HIWORD(wParam) == LBN_DBLCLK) {
             const long nRow = m_pCurrentList->GetCurrentItemData();
             const long nRin = nRow >= 1 && m_pCurrentData != NULL ? m_pCurrentData->GetItemData(nRow) : 0;
             if (nRin > 0 && GetParent() != NULL)

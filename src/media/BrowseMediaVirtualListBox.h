@@ -1,7 +1,8 @@
 // BrowseMediaVirtualListBox: the "ALL MEDIA" list of the reference tabs: a virtual list over the
 // disc's media index "Jlookcd1.dat" (lines "code|number|category|title", sorted by title, with
-// its index "jlookcd1.ndx" beside it in the data root). Choosing a row tells the parent
-// (VLM_BROWSE_CHOSEN with the item's content number).
+// its index "jlookcd1.ndx" beside it in the data root). Choosing a row (a click, a double click
+// or Enter) tells the parent (VLM_BROWSE_CHOSEN with the item's content number); the arrow and
+// page keys only move the highlight, so that the reader can walk the list to the item wanted.
 #pragma once
 
 #include <afxwin.h>

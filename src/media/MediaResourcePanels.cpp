@@ -128,6 +128,10 @@ void CMediaResourceMainWin::TogglePanel(CWnd* pPanel, CRollOverButton* pButton, 
 
 void CMediaResourceMainWin::OnBrowseMedia()
 {
+    // An item shown without a list of its own leaves CURRENT empty: the list opens on ALL MEDIA.
+    if (m_pListTab != NULL && m_pListTab->GetSafeHwnd() != NULL && !m_pListTab->IsWindowVisible() &&
+        !m_pListTab->IsAllMediaChecked() && !m_pListTab->HasCurrentItems())
+        m_pListTab->SelectFilter(1);
     TogglePanel(m_pListTab, m_pButtons[btnBrowse], m_bListShown);
 }
 
@@ -173,7 +177,7 @@ void CMediaResourceMainWin::HideAllPanels()
         }
     if (m_pListTab != NULL && m_pListTab->GetSafeHwnd() != NULL) {
         if (!m_bFirstView)
-            m_pListTab->SelectFilter(0);
+            m_pListTab->SelectCurrentUnlessEmpty();
         m_pListTab->ShowWindow(SW_HIDE);
         m_pListTab->MoveWindow(PanelRect(), FALSE);
     }

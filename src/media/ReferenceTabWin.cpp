@@ -209,9 +209,19 @@ void CReferenceTabWin::SelectFilter(int n)
     Refresh();
 }
 
+BOOL CReferenceTabWin::HasCurrentItems() const
+{
+    return m_pList != NULL && m_pList->GetSafeHwnd() != NULL && m_pList->GetItemCount() > 0;
+}
+
+void CReferenceTabWin::SelectCurrentUnlessEmpty()
+{
+    SelectFilter(HasCurrentItems() ? 0 : 1);
+}
+
 void CReferenceTabWin::ActivateTab()
 {
-    if (m_pCurrent == NULL || m_pList == NULL || m_pList->GetItemCount() == 0 || m_pCurrent->GetCheck())
+    if (m_pCurrent == NULL || !HasCurrentItems() || m_pCurrent->GetCheck())
         return;
     // The radios and the list shown go together: CURRENT checked shows the CURRENT list.
     SelectFilter(0);

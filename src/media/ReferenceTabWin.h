@@ -48,6 +48,9 @@ public:
     // Activation (the panel's WM_CHILDACTIVATE): with items in the CURRENT list and CURRENT not
     // checked, CURRENT is checked, ALL MEDIA unchecked, and the panel shows the CURRENT list.
     void ActivateTab();
+    // CURRENT when its list holds items, else ALL MEDIA: an empty CURRENT list offers nothing.
+    void SelectCurrentUnlessEmpty();
+    BOOL HasCurrentItems() const;
 
     // The image of a reference kind in the CURRENT list (0 none).
     static UINT ImageOfKind(LONG nKind);

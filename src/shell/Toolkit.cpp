@@ -130,6 +130,7 @@ BEGIN_MESSAGE_MAP(CToolkit, CFilmStripWnd)
     ON_WM_SIZE()
     ON_WM_VSCROLL()
     ON_WM_TIMER()
+    ON_WM_KEYDOWN()
     ON_MESSAGE(VLM_MEDIA_TICK, OnMediaTick)
     ON_COMMAND(CToolkit::idPrint, OnPrint)
     ON_COMMAND(CToolkit::idStickyNote, OnStickyNote)
@@ -257,6 +258,16 @@ void CToolkit::OnSize(UINT nType, int cx, int cy)
 void CToolkit::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
 {
     CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CToolkit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // The tools hand their keys here; Escape puts the panel back, which the toolbar does.
+    if (nChar == VK_ESCAPE && m_pToolbar != NULL && m_pToolbar->GetSafeHwnd() != NULL) {
+        m_pToolbar->SendMessage(WM_KEYDOWN, nChar, 0);
+        return;
+    }
+    CFilmStripWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 // ---- sliding ----

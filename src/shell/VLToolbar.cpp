@@ -107,7 +107,10 @@ BEGIN_MESSAGE_MAP(CVLToolbar, CWnd)
     ON_WM_CREATE()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
+    ON_WM_KEYDOWN()
     ON_COMMAND_RANGE(CVLToolbar::btnSearch, CVLToolbar::btnStop, OnButton)
+    ON_CONTROL_RANGE(BN_DOUBLECLICKED, CVLToolbar::btnSearch, CVLToolbar::btnDictionary, OnToggleAgain)
+    ON_CONTROL_RANGE(BN_DOUBLECLICKED, CVLToolbar::btnToolkit, CVLToolbar::btnToolkit, OnToggleAgain)
     ON_MESSAGE(VLM_TOOLBAR_VIEW, OnLatchView)
     ON_MESSAGE(VLM_PANE_DOWN, OnPaneDown)
     ON_MESSAGE(VLM_PANE_UP, OnPaneUp)
@@ -474,6 +477,28 @@ void CVLToolbar::OnButton(UINT nID)
         break;
     }
     }
+}
+
+void CVLToolbar::OnToggleAgain(UINT nID)
+{
+    // A picture button reports a click soon after another on the same spot as a double click:
+    // on a button that opens and closes something, that click counts as one of its own.
+    OnButton(nID);
+}
+
+void CVLToolbar::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // The keys of the toolbar's buttons and of the Tool Kit's tools come here. Escape puts an
+    // open Tool Kit back, as a second press of its button does; the keys stay with the button.
+    if (nChar == VK_ESCAPE && m_pToolkit != NULL && m_pToolkit->GetSafeHwnd() != NULL &&
+        m_pToolkit->GetState() == 1) {
+        CWnd* pFocus = GetFocus();
+        if (pFocus != NULL && m_pToolkit->IsChild(pFocus))
+            m_pButtons[btnToolkit]->SetFocus();
+        m_pToolkit->ToggleSlide();
+        return;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CVLToolbar::TogglePane(int nPane)

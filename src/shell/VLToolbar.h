@@ -76,6 +76,8 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnButton(UINT nID);
+    afx_msg void OnToggleAgain(UINT nID);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnLatchView(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPaneDown(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPaneUp(WPARAM wParam, LPARAM lParam);

@@ -19,6 +19,7 @@
 #include "shell/Toolkit.h"
 #include "widgets/MiniArtThumb.h"
 #include "widgets/RollOverButton.h"
+#include "widgets/VLListWindow.h"
 #include "widgets/VLVListWnd.h"
 #include "widgets/BaseListData.h"
 
@@ -114,6 +115,12 @@ TEST_F(MediaViewAppTest, ArticleFilmStripToTheMediaViewAndBack)
     ui::PumpUntilIdle();
     EXPECT_EQ(static_cast<CWnd*>(media), Frame()->GetCurrentMainWin());
     EXPECT_EQ(1001002, media->GetDocument()->GetReference()->GetNumber());
+    // Its list opens on CURRENT: the strip's media that the picture came with.
+    ClickWindow(media->GetButton(MR_ID_BROWSE));
+    EXPECT_TRUE(media->GetListTab()->IsWindowVisible());
+    EXPECT_FALSE(media->GetListTab()->IsAllMediaChecked());
+    EXPECT_TRUE(media->GetListTab()->GetList()->IsWindowVisible());
+    EXPECT_EQ(2, media->GetListTab()->GetList()->GetItemCount());
 
     // Command 40013 brings the media view back over another view, as it was.
     Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);

@@ -33,6 +33,8 @@
 #include "shell/VLToolbar.h"
 #include "widgets/BaseListData.h"
 #include "widgets/Thumbnail.h"
+#include "widgets/RadioButton.h"
+#include "widgets/VLListWindow.h"
 #include "widgets/VLVListWnd.h"
 
 #include <PictureItemSource.h>
@@ -49,6 +51,7 @@
 namespace apptest {
 namespace {
 
+constexpr int kBrowseMediaRow = 1;
 constexpr int kSpotlightRow = 2;
 constexpr int kDictionaryRow = 5;
 
@@ -187,6 +190,79 @@ TEST_F(ReaderRoadsAppTest, MapsOpenInTheAtlas)
     EXPECT_EQ(static_cast<CWnd*>(atlas), Frame()->GetCurrentMainWin());
     EXPECT_EQ(3000002, atlas->GetMapNumber());
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-map-from-article-thumbnail.png");
+}
+
+// Browse Media from the main menu, as a reader walks it: a click on a row opens the item, the
+// arrow keys walk the list without opening what they pass, Enter opens the row reached; after a
+// map and Back, the list opens again on ALL MEDIA, since nothing filled CURRENT.
+TEST_F(ReaderRoadsAppTest, TheBrowseMediaListByClicksKeysAndBack)
+{
+    ASSERT_TRUE(Start(kBrowseMediaRow));
+    Settle();
+    CMediaResourceMainWin* media = Media();
+    ASSERT_NE(nullptr, media);
+    ASSERT_EQ(static_cast<CWnd*>(media), Frame()->GetCurrentMainWin());
+    CMediaListTabWin* tab = media->GetListTab();
+    ASSERT_TRUE(tab->IsWindowVisible());
+    ASSERT_TRUE(tab->IsAllMediaChecked());
+    CVLVListWnd* list = tab->GetBrowseList()->GetCurrentList();
+    ASSERT_NE(nullptr, list);
+    const long lava = list->GetData()->FindTitle("Lava Fountains at Night");
+    ASSERT_GE(lava, 1);
+    list->ScrollToIndex(lava);
+    ui::PumpUntilIdle();
+    ASSERT_GT(list->GetVisibleRows().GetSize(), 2);
+    CRect first = list->GetVisibleRows().GetAt(0).rect;
+    list->ClientToScreen(&first);
+    ui::AdvanceClock(1000);
+    host::Click(first.left + 20, first.CenterPoint().y);
+    Settle();
+    auto shown = [&] { return media->GetDocument() != NULL ? media->GetDocument()->GetReference()->GetNumber() : 0; };
+    EXPECT_EQ(1001002, shown()) << "a click opens the row";
+
+    struct Step {
+        UINT key;
+        long row;       // the list's current row after the key
+        LONG shown;     // the item the media view shows
+        UINT view;      // the frame's current view
+    } const steps[] = {
+        {VK_DOWN, lava + 1, 1001002, IDW_MEDIA},   // Leaves Against the Sun, highlighted only
+        {VK_RETURN, lava + 1, 1001003, IDW_MEDIA}, // opened
+        {VK_DOWN, lava + 2, 1001003, IDW_MEDIA},   // Map of the Great Lakes, highlighted only
+        {VK_UP, lava + 1, 1001003, IDW_MEDIA},
+        {VK_DOWN, lava + 2, 1001003, IDW_MEDIA},
+        {VK_RETURN, lava + 2, 1001003, IDW_ATLAS},  // the map opens in the atlas
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(n++);
+        host::PressKey(step.key);
+        PumpAsTheProgram();
+        Settle();
+        EXPECT_EQ(step.row, list->GetCurrentItemData());
+        EXPECT_EQ(step.shown, shown());
+        ASSERT_NE(nullptr, Frame()->GetCurrentMainWin());
+        EXPECT_EQ(static_cast<int>(step.view), Frame()->GetCurrentMainWin()->GetDlgCtrlID());
+        if (n == 3)
+            ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-browse-media-down-key.png");
+    }
+    auto* atlas = DYNAMIC_DOWNCAST(CAtlasMainWin, Frame()->GetDlgItem(IDW_ATLAS));
+    ASSERT_NE(nullptr, atlas);
+    EXPECT_EQ(3000001, atlas->GetMapNumber());
+
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    Settle();
+    ASSERT_EQ(static_cast<CWnd*>(media), Frame()->GetCurrentMainWin());
+    EXPECT_EQ(1001003, shown());
+    ASSERT_FALSE(tab->IsWindowVisible()) << "coming back puts the panels away";
+    ClickWindow(media->GetButton(MR_ID_BROWSE));
+    Settle();
+    ASSERT_TRUE(tab->IsWindowVisible());
+    EXPECT_TRUE(tab->IsAllMediaChecked()) << "CURRENT holds nothing";
+    EXPECT_FALSE(tab->GetCurrentButton()->GetCheck());
+    EXPECT_TRUE(tab->GetBrowseList()->IsWindowVisible());
+    EXPECT_FALSE(tab->GetList()->IsWindowVisible());
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-browse-media-after-back.png");
 }
 
 // Article, its table, an article through the table's link, Back, Back, Forward, Forward: each
@@ -667,6 +743,73 @@ TEST_F(ReaderRoadsAppTest, EveryFilmStripFrameIsAnItemAViewOpens)
             EXPECT_TRUE(timeline) << "the timeline's icon line";
         }
     }
+}
+
+// The Tool Kit opened with its button goes back in with Escape and lets the button go; the next
+// press of the button opens it again: a click at once (soon enough after the first to make a
+// double click), or Space on the button, which keeps the keys. Escape after a click on one of its
+// tools puts it back too, and the keys go back to the button.
+TEST_F(ReaderRoadsAppTest, TheToolKitClosedByEscapeOpensAgainWithOnePress)
+{
+    ASSERT_NE(nullptr, StartWithArticle(1002, "", true));
+    CToolkit* toolkit = Frame()->GetToolkit();
+    ASSERT_NE(nullptr, toolkit);
+    CVLToolbar& toolbar = Frame()->GetToolbar();
+    CRect button;
+    toolbar.GetButton(CVLToolbar::btnToolkit)->GetWindowRect(&button);
+    const CPoint centre = button.CenterPoint();
+    // Each step as the program's loop takes it, then the panel's slide on the media timer.
+    auto step = [&](const std::function<void()>& input) {
+        input();
+        PumpAsTheProgram();
+        for (int ticks = 0; ticks < 100 && toolkit->IsMoving(); ++ticks) {
+            host::StepClock(15);
+            host::RunDueMultimediaTimers();
+            PumpAsTheProgram();
+        }
+    };
+    auto expectOut = [&](bool out) {
+        CRect panel;
+        toolkit->GetWindowRect(&panel);
+        EXPECT_EQ(out ? 1 : 0, toolkit->GetState());
+        EXPECT_EQ(out, panel.Height() > 0) << "the panel's height " << panel.Height();
+        EXPECT_EQ(out, toolbar.IsButtonDown(CVLToolbar::btnToolkit) != FALSE);
+    };
+    auto click = [&] { host::Click(centre.x, centre.y); };
+    auto space = [] { host::PressKey(VK_SPACE); };
+    auto escape = [] { host::PressKey(VK_ESCAPE); };
+
+    const std::uint64_t first = host::ClockMilliseconds();
+    step(click);
+    expectOut(true);
+    step(escape);
+    expectOut(false);
+    ASSERT_LT(host::ClockMilliseconds() - first, ::GetDoubleClickTime()) << "the next click makes a double click";
+    step(click);
+    expectOut(true);
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "road-tool-kit-after-escape.png");
+    step(click);
+    expectOut(false);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        step(space);
+        expectOut(true);
+        step(escape);
+        expectOut(false);
+    }
+
+    step(space);
+    CRect marker;
+    toolkit->GetTool(CToolkit::idHighlighter)->GetWindowRect(&marker);
+    step([&] { host::Click(marker.CenterPoint().x, marker.CenterPoint().y); });
+    EXPECT_TRUE(Article()->GetPageWin()->IsHighlighterOn()) << "the tool did its work";
+    expectOut(true);
+    step(escape);
+    expectOut(false);
+    EXPECT_EQ(toolbar.GetButton(CVLToolbar::btnToolkit), CWnd::GetFocus());
+    step(space);
+    expectOut(true);
 }
 
 // Printing the volcano article's outline and related list after a look at its table: one Print
