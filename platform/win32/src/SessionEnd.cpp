@@ -11,7 +11,8 @@
 //
 // A message box that the end of the session meets once nobody can see it (the windows are told
 // the session ends, or none is shown) does not wait: its text goes to the standard error, where
-// the person who ended the program reads it (UserMessageBox.cpp).
+// the person who ended the program reads it (UserMessageBox.cpp). So does the text of a box that
+// was on the screen when the session ended, which nobody will answer now.
 #include <windows.h>
 
 #include <host/Process.h>
@@ -118,6 +119,8 @@ void EndSessionOnSignals()
 
 namespace user {
 
+void TellUnansweredBoxes();  // UserMessageBox.cpp
+
 // Called by every message retrieval: once a signal asked for the end of the session, the first
 // thread that owns top-level windows to look ends it.
 void ServeSessionEnd()
@@ -127,6 +130,7 @@ void ServeSessionEnd()
     const std::vector<HWND> windows = OwnWindows(GetCurrentThreadId());
     if (windows.empty() || g_ending.exchange(true))
         return;
+    TellUnansweredBoxes();
     for (HWND hwnd : windows)
         if (IsWindow(hwnd))
             SendMessageA(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);

@@ -6,6 +6,7 @@
 
 #include <host/UiScript.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -21,6 +22,9 @@ struct Script {
     std::deque<Answer> answers;
     std::deque<std::function<void(HWND)>> actions;
     std::vector<host::MessageBoxRecord> log;
+    // The boxes on the screen now, each with its number, oldest first.
+    std::vector<std::pair<unsigned long, host::MessageBoxRecord>> showing;
+    unsigned long shown = 0;
     std::vector<UINT> beeps;
     std::function<void(const std::string&)> failure;
     bool interactive = false;
@@ -194,6 +198,7 @@ void ResetUiScript()
 
 namespace user {
 bool SessionEndsUnseen();  // SessionEnd.cpp
+void TellUnansweredBoxes();
 }  // namespace user
 
 using namespace user;
@@ -263,6 +268,12 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
         // The session ends and the program's windows are gone: a box would hold the process with
         // nothing behind it. What it says goes where the person who ended the session reads it.
         std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+        if (buttons.size() > 1) {
+            // A question says which answer the program was given, since nobody chose.
+            std::string answer = msgbox::ButtonText(result);
+            answer.erase(std::remove(answer.begin(), answer.end(), '&'), answer.end());
+            std::fprintf(stderr, "(Answered %s: the session ended before anyone could answer.)\n", answer.c_str());
+        }
         std::fflush(stderr);
     } else if (!host::IsInteractive()) {
         host::ReportUiFailure("Unanswered message box \"" + box.caption + "\": \"" + box.text +
@@ -272,7 +283,17 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
         // A user is at the screen: show the box and let them choose.
         MessageBeep(type & MB_ICONMASK);
         msgbox::BoxLayoutRequest request{box.text, box.caption, type, buttons, defIndex};
+        unsigned long number = 0;
+        {
+            std::lock_guard<std::mutex> g(Sc().lock);
+            number = ++Sc().shown;
+            Sc().showing.emplace_back(number, box);
+        }
         int chosen = msgbox::ShowBoxWindow(root, request);
+        {
+            std::lock_guard<std::mutex> g(Sc().lock);
+            std::erase_if(Sc().showing, [number](const auto& shown) { return shown.first == number; });
+        }
         if (chosen > 0)
             result = chosen;  // a box that could not be shown gives up as well
     }
@@ -288,6 +309,20 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
     if (root && IsWindow(root) && IsWindowVisible(root))
         SetActiveWindow(root);
     return result;
+}
+
+// The boxes on the screen when the session ends, which nobody will answer now: what they say goes
+// to the standard error too, before the notices of the session's end.
+void user::TellUnansweredBoxes()
+{
+    std::vector<std::pair<unsigned long, host::MessageBoxRecord>> showing;
+    {
+        std::lock_guard<std::mutex> g(Sc().lock);
+        showing = Sc().showing;
+    }
+    for (const auto& [number, box] : showing)
+        std::fprintf(stderr, "%s: %s\n(Left unanswered: the session ended.)\n", box.caption.c_str(), box.text.c_str());
+    std::fflush(stderr);
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)

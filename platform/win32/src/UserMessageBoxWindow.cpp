@@ -8,12 +8,7 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr WORD kIconId = 0x14;
-constexpr WORD kTextId = 0xFFFF;
-
-const char* ButtonText(int id)
+const char* msgbox::ButtonText(int id)
 {
     switch (id) {
     case IDOK: return "OK";
@@ -26,6 +21,13 @@ const char* ButtonText(int id)
     default: return "";
     }
 }
+
+namespace {
+
+using msgbox::ButtonText;
+
+constexpr WORD kIconId = 0x14;
+constexpr WORD kTextId = 0xFFFF;
 
 LPCSTR IconName(UINT type)
 {

@@ -26,9 +26,12 @@
 //                                  runs until the session ends (exit code 0) or its window is
 //                                  closed (exit code 5)
 //   vlpeer session-notices TITLE FILE ERRORS   as session, with its standard error in ERRORS;
-//                                  the main window's WM_ENDSESSION hides it, then raises two
+//                                  once up, shows a box "You have 3 new messages." (caption "Peer
+//                                  Notice"; "box" before it, "answered" after it); the main
+//                                  window's WM_ENDSESSION hides it, then raises two
 //                                  message boxes ("Unable to save the settings." and "... the
-//                                  highlights."), then writes "told"
+//                                  highlights.") and a question ("Disconnect now?", Yes/No; "kept"
+//                                  when answered No), then writes "told"
 //   vlpeer session-nowindow FILE   ends the session on those signals too, but has no window:
 //                                  writes "up" to FILE and sleeps for 60 s, then ends with 5
 //   vlpeer later TITLE FILE KIND   runs without a window: writes "up" to FILE, waits (up to
@@ -300,8 +303,16 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ShowWindow(hwnd, SW_HIDE);
             MessageBoxA(nullptr, "Unable to save the settings.", "Peer", MB_OK | MB_ICONEXCLAMATION);
             MessageBoxA(nullptr, "Unable to save the highlights.", "Peer", MB_OK | MB_ICONEXCLAMATION);
+            if (MessageBoxA(nullptr, "Disconnect now?", "Peer", MB_YESNO | MB_ICONQUESTION) == IDNO)
+                SessionLine("kept");
             SessionLine("told");
         }
+        return 0;
+    case WM_APP:
+        // A notice on the screen, which the reader has not answered when the session ends.
+        SessionLine("box");
+        MessageBoxA(hwnd, "You have 3 new messages.", "Peer Notice", MB_OK | MB_ICONINFORMATION);
+        SessionLine("answered");
         return 0;
     case WM_DESTROY:
         if (GetWindow(hwnd, GW_OWNER) == nullptr)
@@ -328,6 +339,8 @@ int Session(const char* title, const char* file)
                                   100, 80, hwnd, nullptr, nullptr, nullptr))
         return 6;
     SessionLine("up");
+    if (g_sessionNotices)
+        PostMessageA(hwnd, WM_APP, 0, 0);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

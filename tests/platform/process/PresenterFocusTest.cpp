@@ -366,9 +366,10 @@ TEST_F(PresenterFocusTest, ThePresentersWindowWaitsForTheProgramsFirstWindow)
 
 }  // namespace
 
-// A log-out (SIGTERM) whose exit work meets failures once the program's window has gone: each
-// notice goes to the standard error instead of a box nobody sees, and the program ends within a
-// few seconds, having told them all.
+// A log-out (SIGTERM) while a box waits for the reader, whose exit work meets failures once the
+// program's window has gone: the waiting box and each notice go to the standard error instead of
+// a box nobody sees (a question with the answer it was given), and the program ends within a few
+// seconds, having told them all.
 TEST_F(PresenterFocusTest, TheEndOfASessionTellsItsLastNoticesOnStandardError)
 {
     TempDir dir;
@@ -379,13 +380,22 @@ TEST_F(PresenterFocusTest, TheEndOfASessionTellsItsLastNoticesOnStandardError)
     Start(peer, "\"" + PeerStem() + "\" session-notices \"" + title + "\" \"" + log.string() + "\" \"" +
                     errors.string() + "\"");
     ASSERT_TRUE(peer.ok);
-    ASSERT_TRUE(Eventually([&] { return dir.Read("session.log").find("up") != std::string::npos; }, 20));
+    // The session ends while a box waits for the reader.
+    ASSERT_TRUE(Eventually([&] { return FindWindowA(nullptr, "Peer Notice") != nullptr; }, 20));
     ASSERT_EQ(0, ::kill(static_cast<pid_t>(peer.pi.dwProcessId), SIGTERM));
     ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(peer.pi.hProcess, 5000))
         << "the program still runs 5 s after the signal:\n" << dir.Read("session.log");
     EXPECT_EQ(0u, ExitCodeOf(peer.pi.hProcess));
     EXPECT_NE(std::string::npos, dir.Read("session.log").find("told"));
     const std::string told = dir.Read("errors.txt");
+    // The box that was on the screen is told first, as left unanswered.
+    EXPECT_EQ(std::string::npos, dir.Read("session.log").find("answered"));
+    EXPECT_EQ(0u, told.find("Peer Notice: You have 3 new messages.\n(Left unanswered: the session ended.)\n")) << told;
     EXPECT_NE(std::string::npos, told.find("Peer: Unable to save the settings.")) << told;
     EXPECT_NE(std::string::npos, told.find("Peer: Unable to save the highlights.")) << told;
+    // A question is given the answer that gives up, and the terminal says so.
+    EXPECT_NE(std::string::npos, dir.Read("session.log").find("kept"));
+    EXPECT_NE(std::string::npos,
+              told.find("Peer: Disconnect now?\n(Answered No: the session ended before anyone could answer.)"))
+        << told;
 }

@@ -29,6 +29,7 @@
 #include <UiTest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,9 +37,15 @@
 
 namespace apptest {
 
+// The variable that names the sample disc to a case run again in a process of its own (a death
+// test), which uses the disc its parent built.
+constexpr const char* kBuiltSampleDisc = "VL_TEST_SAMPLE_DISC";
+
 // The sample disc, built once for every case.
 inline std::filesystem::path SampleDisc()
 {
+    if (const char* built = std::getenv(kBuiltSampleDisc); built != nullptr && *built != '\0')
+        return built;
     static TempDir dir;
     static const bool built = [] {
         discbuilder::BuildSampleDisc(VL_SAMPLE_DIR, dir.path() / "disc");
