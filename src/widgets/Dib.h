@@ -77,6 +77,11 @@ public:
     void DrawInRect(CDC* pDC, const RECT* pRect) const;
     // At natural size; pixels of the transparent colour leave the target as it was.
     void DrawTransparent(CDC* pDC, int x, int y, COLORREF crTransparent) const;
+    // At natural size in the colours of the palette selected in a palette device's context only:
+    // where the palette holds no colour near a picture colour, two of its colours near it are
+    // mixed in a fine ordered pattern, so that a fade shows smooth rather than in bands of the
+    // nearest colours. On a true-colour device as Draw.
+    void DrawDithered(CDC* pDC, int x, int y) const;
 
 private:
     // Back to empty, freeing what the bitmap holds.
