@@ -482,13 +482,25 @@ ColourMix NearestMix(COLORREF c, const std::vector<COLORREF>& palette)
 
 void CDib::DrawDithered(CDC* pDC, int x, int y) const
 {
-    if (pDC == NULL || m_pInfoHeader == NULL)
+    DitherTo(pDC, x, y, GetWidth(), Rows());
+}
+
+void CDib::DrawDitheredInRect(CDC* pDC, const RECT* pRect) const
+{
+    if (pRect != NULL)
+        DitherTo(pDC, pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top);
+}
+
+void CDib::DitherTo(CDC* pDC, int x, int y, int cx, int cy) const
+{
+    if (pDC == NULL || m_pInfoHeader == NULL || cx <= 0 || cy <= 0)
         return;
+    const RECT target{x, y, x + cx, y + cy};
     const HPALETTE hPalette = static_cast<HPALETTE>(::GetCurrentObject(pDC->GetSafeHdc(), OBJ_PAL));
     CPalette* pPalette = hPalette != NULL ? CPalette::FromHandle(hPalette) : NULL;
     const int nEntries = pPalette != NULL ? pPalette->GetEntryCount() : 0;
     if (!(pDC->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) || nEntries <= 0) {
-        Draw(pDC, x, y);
+        DrawInRect(pDC, &target);
         return;
     }
     std::vector<PALETTEENTRY> entries(static_cast<size_t>(nEntries));
@@ -498,7 +510,7 @@ void CDib::DrawDithered(CDC* pDC, int x, int y) const
         palette.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
 
     // The picture's own colours, drawn on a true-colour surface, become palette colours.
-    const int w = GetWidth(), h = Rows();
+    const int w = cx, h = cy;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
@@ -512,11 +524,12 @@ void CDib::DrawDithered(CDC* pDC, int x, int y) const
         return;
     HBITMAP hSurface = ::CreateDIBSection(surfaceDC.GetSafeHdc(), &info, DIB_RGB_COLORS, &pvBits, NULL, 0);
     if (hSurface == NULL || pvBits == NULL) {
-        Draw(pDC, x, y);
+        DrawInRect(pDC, &target);
         return;
     }
     HGDIOBJ hOld = ::SelectObject(surfaceDC.GetSafeHdc(), hSurface);
-    Draw(&surfaceDC, 0, 0);
+    const RECT whole{0, 0, w, h};
+    DrawInRect(&surfaceDC, &whole);
     ::GdiFlush();
     auto* pPixels = static_cast<DWORD*>(pvBits);
     std::unordered_map<DWORD, ColourMix> mixes;

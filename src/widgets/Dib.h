@@ -82,6 +82,8 @@ public:
     // mixed in a fine ordered pattern, so that a fade shows smooth rather than in bands of the
     // nearest colours. On a true-colour device as Draw.
     void DrawDithered(CDC* pDC, int x, int y) const;
+    // The same, stretched over a rectangle (as DrawInRect).
+    void DrawDitheredInRect(CDC* pDC, const RECT* pRect) const;
 
 private:
     // Back to empty, freeing what the bitmap holds.
@@ -90,6 +92,8 @@ private:
     LONG Rows() const;
     void StretchTo(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc,
                    UINT nUsage) const;
+    // DrawDithered's work: the picture stretched over cx x cy at (x, y).
+    void DitherTo(CDC* pDC, int x, int y, int cx, int cy) const;
 
     DWORD m_dwReserved1 = 0;
     BYTE* m_pBlock = NULL;

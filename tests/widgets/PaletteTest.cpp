@@ -320,10 +320,10 @@ TEST_F(PaletteTest, NoColourOfTheProgramRepeatsAStaticColour)
     }
 }
 
-// A fade drawn dithered on the 256-colour display through the display palette: every pixel one
-// of the palette's colours, yet each 4 x 4 cell near the fade's own colour there, where the
-// nearest colours alone leave bands far from it. A colour the palette holds stays plain; in true
-// colour the picture is drawn as it is.
+// A fade drawn dithered on the 256-colour display through the display palette, at its own size
+// and stretched: every pixel one of the palette's colours, yet each 4 x 4 cell near the fade's
+// own colour there, where the nearest colours alone leave bands far from it. A colour the palette
+// holds stays plain; in true colour the picture is drawn as it is.
 TEST_F(PaletteTest, AFadeDrawnDitheredStaysNearItsColoursInThePalettesOwn)
 {
     ASSERT_TRUE(LoadAppPalettes());
@@ -359,6 +359,8 @@ TEST_F(PaletteTest, AFadeDrawnDitheredStaysNearItsColoursInThePalettesOwn)
         CPalette* pOld = pDC->SelectPalette(GetAppDisplayPalette(), TRUE);
         pDC->RealizePalette();
         dib.DrawDithered(pDC, 0, 0);
+        const CRect stretched(16, 0, 16 + 2 * width, height);
+        dib.DrawDitheredInRect(pDC, &stretched);
         std::set<COLORREF> colours;
         for (const PALETTEENTRY& e : Entries(AppServices().env.displayPalette))
             colours.insert(RGB(e.peRed, e.peGreen, e.peBlue));
@@ -370,7 +372,7 @@ TEST_F(PaletteTest, AFadeDrawnDitheredStaysNearItsColoursInThePalettesOwn)
         double worst = 0, worstNearest = 0;
         int foreign = 0;
         for (int y = 0; y < height; y += 4)
-            for (int x = 0; x < width; x += 4) {
+            for (int x : {0, 4, 16, 20, 24, 28}) {  // as it is, then stretched to twice the width
                 int r = 0, g = 0, b = 0;
                 for (int dy = 0; dy < 4; ++dy)
                     for (int dx = 0; dx < 4; ++dx) {
