@@ -32,6 +32,13 @@
 #include <set>
 #include <vector>
 
+// SDL's connections to the X server and to D-Bus keep a few blocks after the presenter has
+// stopped, until the process ends: leaks of the host's libraries, not of the program.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\nleak:libdbus-1.so\n";
+}
+
 namespace apptest {
 namespace {
 
