@@ -11,6 +11,7 @@
 #include "explore/AtlasMainWin.h"
 #include "explore/AtlasMapSearch.h"
 #include "explore/AtlasShared.h"
+#include "explore/JustLookingMainWin.h"
 #include "media/GrfPictureWin.h"
 #include "online/VLPlusMainWin.h"
 #include "widgets/Dib.h"
@@ -403,6 +404,26 @@ TEST_P(ColourDisplayAppTest, TheOverlayPadsFaceFadesWithoutBands)
         }
     }
     EXPECT_LE(worst, 16.0) << "the cell at row " << worstRow;
+}
+
+// The browsing view's device in its own slate blue, not the nearest violet.
+TEST_P(ColourDisplayAppTest, TheBrowsingDeviceShowsItsOwnColour)
+{
+    ASSERT_TRUE(Start(kBrowseRow));
+    ui::PumpUntilIdle();
+    auto* view = dynamic_cast<CJustLookingMainWin*>(Frame()->GetDlgItem(IDW_JUSTLOOKING));
+    ASSERT_NE(nullptr, view);
+    const Shown shown = ShownNow();
+    const CRect device = view->GetDeviceRect();
+    int body = 0, violet = 0;
+    for (int y = device.top; y < device.bottom; y += 2)
+        for (int x = device.left; x < device.right; x += 2) {
+            const COLORREF c = ScreenPixel(shown, *view, x, y);
+            body += c == RGB(92, 112, 160) ? 1 : 0;
+            violet += c == RGB(96, 95, 172) ? 1 : 0;
+        }
+    EXPECT_GT(body, 500) << "points of the device's body in its colour";
+    EXPECT_EQ(0, violet) << "points of it in the nearest violet";
 }
 
 // What's Online's band beside its panel picture in its own olive grey, not the nearest grey.
