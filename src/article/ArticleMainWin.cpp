@@ -600,8 +600,9 @@ void CArticleMainWin::OnPaint()
 
     CReference* pShown = m_pDocument != NULL ? m_pDocument->GetReference() : NULL;
     CDib background(BackgroundBitmapId(pShown != NULL ? pShown->GetCategory() : 0));
+    // The ground fades in the article's tint: on 256 colours in a fine mix of the palette's colours.
     if (background.GetInfoHeader() != NULL)
-        background.DrawInRect(&dc, client);
+        background.DrawDitheredInRect(&dc, client);
     else
         dc.FillSolidRect(&client, PALETTERGB(74, 74, 148));
     PressButtons();

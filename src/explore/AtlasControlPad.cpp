@@ -194,8 +194,10 @@ void CAtlasControlPad::OnPaint()
 {
     CPaintDC dc(this);
     RealizeOwnPalette(&dc, TRUE, FALSE);
+    // The face's fade, on a 256-colour screen, in a fine mix of the palette's colours: the
+    // nearest colours alone would show it in broad bands.
     if (!m_dibFace.IsEmpty())
-        m_dibFace.Draw(&dc, 0, 0);
+        m_dibFace.DrawDithered(&dc, 0, 0);
 
     const CRect frame = GetNameBox();
     CRect inside = frame;

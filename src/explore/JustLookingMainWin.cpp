@@ -460,8 +460,11 @@ BOOL CJustLookingMainWin::OnEraseBkgnd(CDC* pDC)
         for (UINT nId : {static_cast<UINT>(JL_BITMAP_GROUND), static_cast<UINT>(JL_BITMAP_DEVICE)}) {
             try {
                 CDib dib(nId);
-                const CPoint at = nId == JL_BITMAP_GROUND ? CPoint(0, 0) : m_rcDevice.TopLeft();
-                dib.Draw(pDC, at.x, at.y);
+                // The ground's sky fades: on 256 colours in a fine mix of the palette's colours.
+                if (nId == JL_BITMAP_GROUND)
+                    dib.DrawDithered(pDC, 0, 0);
+                else
+                    dib.Draw(pDC, m_rcDevice.left, m_rcDevice.top);
             } catch (CResourceException* e) {
                 e->Delete();  // the fill stays
             }

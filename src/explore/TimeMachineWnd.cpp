@@ -237,7 +237,7 @@ void CTimeMachineWnd::OnPaint()
     TRY
     {
         CDib background(TM_BACKGROUND_BITMAP);
-        background.Draw(&dc, 0, 0);
+        background.DrawDithered(&dc, 0, 0);  // its fade smooth on 256 colours
     }
     CATCH_ALL(e)
     {

@@ -481,14 +481,15 @@ void CSearchTabWin::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
         CGenericTabWin::OnDrawItem(nIDCtl, lpDrawItemStruct);
         return;
     }
-    // The heading picture centred on the pane's ground, through the application's palette.
+    // The heading picture centred on the pane's ground, through the application's palette (its
+    // fade, on 256 colours, in a fine mix of the palette's colours).
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     CAppPaletteSelector palette(pDC);
     const CRect box(lpDrawItemStruct->rcItem);
     pDC->FillSolidRect(&box, kGround);
     const CDib& picture = GetHeadingPicture(nIDCtl == IDC_SEARCH_WORD_HEADING);
     if (!picture.IsEmpty())
-        picture.Draw(pDC, box.left + (box.Width() - picture.GetWidth()) / 2,
+        picture.DrawDithered(pDC, box.left + (box.Width() - picture.GetWidth()) / 2,
                      box.top + (box.Height() - picture.GetHeight()) / 2);
 }
 

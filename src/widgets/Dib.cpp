@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDib, CObject)
 
@@ -425,6 +427,126 @@ void CDib::Draw(CDC* pDC, int x, int y, int nUsage) const
 {
     int cx = GetWidth(), cy = Rows();
     StretchTo(pDC, x, y, cx, cy, 0, 0, cx, cy, nUsage == 1 ? DIB_PAL_COLORS : DIB_RGB_COLORS);
+}
+
+namespace {
+
+// The order in which the pixels of a 4 x 4 cell take the second colour of a mix.
+const int kMixOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+const int kMixSteps = 16;
+// How many of the nearest palette colours a mix is made of.
+const size_t kMixCandidates = 8;
+
+int Distance2(COLORREF a, COLORREF b)
+{
+    const int dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b), db = GetBValue(a) - GetBValue(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+// Two palette colours and how many pixels of a cell's 16 take the second.
+struct ColourMix {
+    COLORREF first = 0, second = 0;
+    int nSecond = 0;
+};
+
+// The mix of two palette colours that comes nearest a colour. Colours far apart count against
+// their mix (a coarse pattern shows as one), so a colour the palette nearly holds takes that
+// colour alone.
+ColourMix NearestMix(COLORREF c, const std::vector<COLORREF>& palette)
+{
+    std::vector<COLORREF> near(palette);
+    const size_t n = std::min(kMixCandidates, near.size());
+    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(n), near.end(),
+                      [&](COLORREF a, COLORREF b) { return Distance2(a, c) < Distance2(b, c); });
+    ColourMix best;
+    long long bestError = -1;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i; j < n; ++j) {
+            const COLORREF a = near[i], b = near[j];
+            const long long spread = Distance2(a, b);
+            for (int k = 0; k <= (i == j ? 0 : kMixSteps); ++k) {
+                auto mixed = [&](int from, int to) { return (from * (kMixSteps - k) + to * k) / kMixSteps; };
+                const COLORREF m = RGB(mixed(GetRValue(a), GetRValue(b)), mixed(GetGValue(a), GetGValue(b)),
+                                       mixed(GetBValue(a), GetBValue(b)));
+                const long long error = 16LL * Distance2(m, c) + (k == 0 || k == kMixSteps ? 0 : spread);
+                if (bestError < 0 || error < bestError) {
+                    bestError = error;
+                    best = ColourMix{a, b, k};
+                }
+            }
+        }
+    return best;
+}
+
+}  // namespace
+
+void CDib::DrawDithered(CDC* pDC, int x, int y) const
+{
+    DitherTo(pDC, x, y, GetWidth(), Rows());
+}
+
+void CDib::DrawDitheredInRect(CDC* pDC, const RECT* pRect) const
+{
+    if (pRect != NULL)
+        DitherTo(pDC, pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top);
+}
+
+void CDib::DitherTo(CDC* pDC, int x, int y, int cx, int cy) const
+{
+    if (pDC == NULL || m_pInfoHeader == NULL || cx <= 0 || cy <= 0)
+        return;
+    const RECT target{x, y, x + cx, y + cy};
+    const HPALETTE hPalette = static_cast<HPALETTE>(::GetCurrentObject(pDC->GetSafeHdc(), OBJ_PAL));
+    CPalette* pPalette = hPalette != NULL ? CPalette::FromHandle(hPalette) : NULL;
+    const int nEntries = pPalette != NULL ? pPalette->GetEntryCount() : 0;
+    if (!(pDC->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) || nEntries <= 0) {
+        DrawInRect(pDC, &target);
+        return;
+    }
+    std::vector<PALETTEENTRY> entries(static_cast<size_t>(nEntries));
+    pPalette->GetPaletteEntries(0, static_cast<UINT>(nEntries), entries.data());
+    std::vector<COLORREF> palette;
+    for (const PALETTEENTRY& e : entries)
+        palette.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+
+    // The picture's own colours, drawn on a true-colour surface, become palette colours.
+    const int w = cx, h = cy;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pvBits = NULL;
+    CDC surfaceDC;
+    if (!surfaceDC.CreateCompatibleDC(NULL))
+        return;
+    HBITMAP hSurface = ::CreateDIBSection(surfaceDC.GetSafeHdc(), &info, DIB_RGB_COLORS, &pvBits, NULL, 0);
+    if (hSurface == NULL || pvBits == NULL) {
+        DrawInRect(pDC, &target);
+        return;
+    }
+    HGDIOBJ hOld = ::SelectObject(surfaceDC.GetSafeHdc(), hSurface);
+    const RECT whole{0, 0, w, h};
+    DrawInRect(&surfaceDC, &whole);
+    ::GdiFlush();
+    auto* pPixels = static_cast<DWORD*>(pvBits);
+    std::unordered_map<DWORD, ColourMix> mixes;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            DWORD& pixel = pPixels[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+            const DWORD rgb = pixel & 0xFFFFFF;
+            auto found = mixes.find(rgb);
+            if (found == mixes.end())
+                found = mixes.emplace(rgb, NearestMix(RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF), palette)).first;
+            const ColourMix& mix = found->second;
+            const COLORREF c = kMixOrder[(y + row) & 3][(x + col) & 3] < mix.nSecond ? mix.second : mix.first;
+            pixel = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    ::StretchDIBits(pDC->GetSafeHdc(), x, y, w, h, 0, 0, w, h, pvBits, &info, DIB_RGB_COLORS, SRCCOPY);
+    ::SelectObject(surfaceDC.GetSafeHdc(), hOld);
+    ::DeleteObject(hSurface);
 }
 
 void CDib::DrawStretched(CDC* pDC, int x, int y, int cx, int cy) const

@@ -77,6 +77,13 @@ public:
     void DrawInRect(CDC* pDC, const RECT* pRect) const;
     // At natural size; pixels of the transparent colour leave the target as it was.
     void DrawTransparent(CDC* pDC, int x, int y, COLORREF crTransparent) const;
+    // At natural size in the colours of the palette selected in a palette device's context only:
+    // where the palette holds no colour near a picture colour, two of its colours near it are
+    // mixed in a fine ordered pattern, so that a fade shows smooth rather than in bands of the
+    // nearest colours. On a true-colour device as Draw.
+    void DrawDithered(CDC* pDC, int x, int y) const;
+    // The same, stretched over a rectangle (as DrawInRect).
+    void DrawDitheredInRect(CDC* pDC, const RECT* pRect) const;
 
 private:
     // Back to empty, freeing what the bitmap holds.
@@ -85,6 +92,8 @@ private:
     LONG Rows() const;
     void StretchTo(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc,
                    UINT nUsage) const;
+    // DrawDithered's work: the picture stretched over cx x cy at (x, y).
+    void DitherTo(CDC* pDC, int x, int y, int cx, int cy) const;
 
     DWORD m_dwReserved1 = 0;
     BYTE* m_pBlock = NULL;

@@ -5,7 +5,9 @@
 
 #include <host/Display.h>
 
+#include <cmath>
 #include <optional>
+#include <set>
 
 #include "resource.h"
 
@@ -315,5 +317,93 @@ TEST_F(PaletteTest, NoColourOfTheProgramRepeatsAStaticColour)
             for (const PALETTEENTRY& s : statics)
                 EXPECT_FALSE(Same(s, entries[i])) << "entry " << i;
         }
+    }
+}
+
+// A fade drawn dithered on the 256-colour display through the display palette, at its own size
+// and stretched: every pixel one of the palette's colours, yet each 4 x 4 cell near the fade's
+// own colour there, where the nearest colours alone leave bands far from it. A colour the palette
+// holds stays plain; in true colour the picture is drawn as it is.
+TEST_F(PaletteTest, AFadeDrawnDitheredStaysNearItsColoursInThePalettesOwn)
+{
+    ASSERT_TRUE(LoadAppPalettes());
+    const int width = 8, height = 48;  // within the 50 x 50 window
+    pictures::BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 24;
+    auto fade = [&](int y) {
+        auto mix = [&](int from, int to) { return from + (to - from) * (y / 4) / (height / 4 - 1); };
+        return RGB(mix(246, 214), mix(236, 196), mix(204, 150));
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = y < 4 ? RGB(255, 255, 231) : fade(y);
+            spec.pixels.push_back(std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c));
+        }
+    const std::string path = WriteT("fade.bmp", pictures::MakeBmp(spec));
+    CDib dib;
+    dib.ReadBmpFile(path.c_str());
+    ASSERT_FALSE(dib.IsEmpty());
+    auto distance = [](COLORREF a, COLORREF b) {
+        const double dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b), db = GetBValue(a) - GetBValue(b);
+        return std::sqrt(dr * dr + dg * dg + db * db);
+    };
+
+    for (bool palette : {true, false}) {
+        SCOPED_TRACE(palette ? "256 colours" : "true colour");
+        host::SetDisplayMode(palette ? host::DisplayMode::Palette256 : host::DisplayMode::TrueColor);
+        HWND shown = MakeWindow(nullptr);
+        HDC hdc = ::GetDC(shown);
+        CDC* pDC = CDC::FromHandle(hdc);
+        CPalette* pOld = pDC->SelectPalette(GetAppDisplayPalette(), TRUE);
+        pDC->RealizePalette();
+        dib.DrawDithered(pDC, 0, 0);
+        const CRect stretched(16, 0, 16 + 2 * width, height);
+        dib.DrawDitheredInRect(pDC, &stretched);
+        std::set<COLORREF> colours;
+        for (const PALETTEENTRY& e : Entries(AppServices().env.displayPalette))
+            colours.insert(RGB(e.peRed, e.peGreen, e.peBlue));
+        auto at = [&](int x, int y) {
+            POINT p{x, y};
+            ::ClientToScreen(shown, &p);
+            return host::DesktopPixel(p.x, p.y) & 0xFFFFFF;
+        };
+        double worst = 0, worstNearest = 0;
+        int foreign = 0;
+        for (int y = 0; y < height; y += 4)
+            for (int x : {0, 4, 16, 20, 24, 28}) {  // as it is, then stretched to twice the width
+                int r = 0, g = 0, b = 0;
+                for (int dy = 0; dy < 4; ++dy)
+                    for (int dx = 0; dx < 4; ++dx) {
+                        const COLORREF c = at(x + dx, y + dy);
+                        if (palette)
+                            foreign += colours.count(c) ? 0 : 1;
+                        else
+                            EXPECT_EQ(y < 4 ? RGB(255, 255, 231) : fade(y + dy), c) << x + dx << ", " << y + dy;
+                        r += GetRValue(c);
+                        g += GetGValue(c);
+                        b += GetBValue(c);
+                    }
+                if (y == 0) {
+                    EXPECT_EQ(RGB(255, 255, 231), at(x, y)) << "a colour of the palette stays plain";
+                    EXPECT_EQ(at(x, y), at(x + 1, y + 1));
+                    continue;
+                }
+                const COLORREF mean = RGB(r / 16, g / 16, b / 16);
+                worst = std::max(worst, distance(mean, fade(y)));
+                double nearest = 1e9;
+                for (COLORREF c : colours)
+                    nearest = std::min(nearest, distance(c, fade(y)));
+                worstNearest = std::max(worstNearest, nearest);
+            }
+        EXPECT_EQ(0, foreign) << "pixels not in the palette";
+        // The display palette's nearest colours lie up to 29 away from the fade; its mixes half as far.
+        EXPECT_LE(worst, 14.0) << "a cell of the fade far from its colour";
+        if (palette) {
+            EXPECT_GT(worstNearest, 25.0) << "the palette alone has no colour near every step of the fade";
+        }
+        pDC->SelectPalette(pOld, TRUE);
+        ::ReleaseDC(shown, hdc);
     }
 }
