@@ -125,6 +125,10 @@ int CMediaResourceMainWin::StopMedia()
 {
     if (m_pMovieWin != NULL && m_pMovieWin->GetSafeHwnd() != NULL) {
         m_pMovieWin->Stop();
+        // A stopped movie gives the screen's colours back: the view in front (this one, whose
+        // palette holds the movie's colours, or another when this one hides) realises its own.
+        if (AppServices().ui.pCurrentMovieWnd == m_pMovieWin)
+            AppServices().ui.pCurrentMovieWnd = NULL;
         return 1;
     }
     if (m_bSoundPlaying || m_pSoundWin != NULL)

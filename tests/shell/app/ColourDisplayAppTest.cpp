@@ -12,10 +12,17 @@
 #include "explore/AtlasMapSearch.h"
 #include "explore/AtlasShared.h"
 #include "explore/JustLookingMainWin.h"
+#include "media/BrowseMediaVirtualListBox.h"
 #include "media/GrfPictureWin.h"
+#include "media/GrfQTWin.h"
+#include "media/MediaListTabWin.h"
+#include "media/MediaResourceMainWin.h"
 #include "online/VLPlusMainWin.h"
+#include "shell/VLToolbar.h"
 #include "widgets/Dib.h"
 #include "widgets/RollOverButton.h"
+#include "widgets/VLVListWnd.h"
+#include "widgets/BaseListData.h"
 
 #include <DialogDriver.h>
 #include <SurfacePixels.h>
@@ -28,16 +35,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <set>
 #include <vector>
 
 // SDL's connections to the X server and to D-Bus keep a few blocks after the presenter has
-// stopped, until the process ends: leaks of the host's libraries, not of the program.
+// stopped, until the process ends, and SDL keeps a few of its own when a film's sound had it
+// open beside the presenter: leaks of the host's libraries, not of the program.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libX11.so\nleak:libdbus-1.so\n";
+    return "leak:libX11.so\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
 }
 
 namespace apptest {
@@ -348,6 +357,64 @@ TEST_P(ColourDisplayAppTest, MapSearchOverAMapLeavesTheMapsColours)
     ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
     EXPECT_FALSE(search->IsWindowVisible());
     EXPECT_EQ(0, changed("Map Search closed"));
+}
+
+// A film played in the media view, then the atlas by its toolbar button: the film's window stays
+// behind in the hidden view, stopped, and the map in front shows in its own colours (a stopped
+// film that kept the screen's colours left every map in the nearest colours of another palette).
+TEST_P(ColourDisplayAppTest, AMapAfterAFilmShowsInItsOwnColours)
+{
+    for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
+        std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
+    ui::PumpUntilIdle();
+    auto* media = DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA));
+    ASSERT_NE(nullptr, media);
+    CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
+    ASSERT_NE(nullptr, list);
+    const long row = list->GetData()->FindTitle("First flights");
+    ASSERT_GE(row, 0);
+    media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
+    ui::PumpUntilIdle();
+    for (LONG count = 0; count < 4; ++count)
+        app->OnIdle(count);
+    host::StepClock(500);
+    ui::PumpUntilIdle();
+    ASSERT_NE(nullptr, media->GetMovieWin()) << "the film plays";
+
+    ClickWindow(Frame()->GetToolbar().GetButton(CVLToolbar::btnAtlas));
+    ui::PumpUntilIdle();
+    CAtlasMainWin* atlas = Atlas();
+    ASSERT_NE(nullptr, atlas);
+    ASSERT_TRUE(atlas->IsWindowVisible());
+    if (CAtlasMapSearch* search = atlas->GetMapSearch(); search != nullptr && search->IsWindowVisible())
+        ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
+    CGrfPictureWin* picture = atlas->GetPictureWin();
+    ASSERT_NE(nullptr, picture);
+    const CDib* map = picture->GetPicture();
+    ASSERT_NE(nullptr, map);
+    std::set<COLORREF> own{picture->GetBkColor() & 0xFFFFFF};
+    for (DWORD i = 0; i < map->GetColorCount(); ++i) {
+        const RGBQUAD& q = map->GetColorTable()[i];
+        own.insert(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+    }
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-map-after-film.png");
+    CRect rect;
+    picture->GetClientRect(&rect);
+    const Shown shown = ShownNow();
+    int samples = 0, foreign = 0;
+    for (int y = 2; y < rect.bottom; y += 7)
+        for (int x = 2; x < rect.right; x += 7, ++samples) {
+            CPoint at(x, y);
+            picture->ClientToScreen(&at);
+            if (!own.count(shown(at.x, at.y)) && ++foreign <= 3)
+                ADD_FAILURE() << "at " << at.x << ", " << at.y << " the map shows " << std::hex << shown(at.x, at.y);
+        }
+    EXPECT_GT(samples, 100);
+    EXPECT_EQ(0, foreign) << "points of the map shown in colours not its own";
 }
 
 // The overlay pad over the map of Europe: its face fades from sand to a darker sand in a fine
