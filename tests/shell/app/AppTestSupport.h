@@ -19,6 +19,7 @@
 
 #include <SampleDisc.h>
 
+#include <host/Clock.h>
 #include <host/Display.h>
 #include <host/Drives.h>
 #include <host/Input.h>
@@ -187,6 +188,23 @@ protected:
         exited = false;
         ASSERT_TRUE(AfxWinInit(::GetModuleHandle(NULL), NULL, const_cast<LPSTR>(""), SW_SHOWNORMAL));
         app->agreements = CountAgreements;
+    }
+    // The movie library, the simulation runtime and the bubble viewer beside the program, as
+    // ./run puts them.
+    void CopyMediaLibraries()
+    {
+        for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
+            std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    // An idle round of the views and the frame, a step of the clock, and the messages it brings.
+    void Settle(DWORD dwStep = 300)
+    {
+        ui::PumpUntilIdle();
+        for (LONG count = 0; count < 4; ++count)
+            app->OnIdle(count);
+        host::StepClock(dwStep);
+        ui::PumpUntilIdle();
     }
     // Clicks the middle of a window as the reader does (a click apart from the one before).
     static void ClickWindow(CWnd* pWnd)

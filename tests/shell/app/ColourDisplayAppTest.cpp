@@ -52,6 +52,18 @@ extern "C" const char* __lsan_default_suppressions()
 namespace apptest {
 namespace {
 
+// The colours a picture window may show: its picture's own colour table and the window's ground.
+std::set<COLORREF> OwnColours(CGrfPictureWin& picture)
+{
+    std::set<COLORREF> own{picture.GetBkColor() & 0xFFFFFF};
+    if (const CDib* dib = picture.GetPicture(); dib != nullptr)
+        for (DWORD i = 0; i < dib->GetColorCount(); ++i) {
+            const RGBQUAD& q = dib->GetColorTable()[i];
+            own.insert(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+        }
+    return own;
+}
+
 // How far apart two colours lie (the straight distance between them in red, green and blue).
 double Distance(COLORREF a, COLORREF b)
 {
@@ -317,11 +329,7 @@ TEST_P(ColourDisplayAppTest, MapSearchOverAMapLeavesTheMapsColours)
     // The map shows in its own colours (beside it the window's ground).
     const CDib* map = picture->GetPicture();
     ASSERT_NE(nullptr, map);
-    std::set<COLORREF> own{picture->GetBkColor() & 0xFFFFFF};
-    for (DWORD i = 0; i < map->GetColorCount(); ++i) {
-        const RGBQUAD& q = map->GetColorTable()[i];
-        own.insert(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
-    }
+    const std::set<COLORREF> own = OwnColours(*picture);
     const auto foreign = std::count_if(samples.begin(), samples.end(), [&](const Sample& s) { return !own.count(s.colour); });
     EXPECT_EQ(0, foreign) << "points of the map shown in colours not its own";
 
@@ -364,9 +372,7 @@ TEST_P(ColourDisplayAppTest, MapSearchOverAMapLeavesTheMapsColours)
 // film that kept the screen's colours left every map in the nearest colours of another palette).
 TEST_P(ColourDisplayAppTest, AMapAfterAFilmShowsInItsOwnColours)
 {
-    for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
-        std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name,
-                                   std::filesystem::copy_options::overwrite_existing);
+    CopyMediaLibraries();
     ASSERT_TRUE(Start(kSearchTopicsRow));
     ui::PumpUntilIdle();
     Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
@@ -378,11 +384,7 @@ TEST_P(ColourDisplayAppTest, AMapAfterAFilmShowsInItsOwnColours)
     const long row = list->GetData()->FindTitle("First flights");
     ASSERT_GE(row, 0);
     media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
-    ui::PumpUntilIdle();
-    for (LONG count = 0; count < 4; ++count)
-        app->OnIdle(count);
-    host::StepClock(500);
-    ui::PumpUntilIdle();
+    Settle(500);
     ASSERT_NE(nullptr, media->GetMovieWin()) << "the film plays";
 
     ClickWindow(Frame()->GetToolbar().GetButton(CVLToolbar::btnAtlas));
@@ -396,11 +398,7 @@ TEST_P(ColourDisplayAppTest, AMapAfterAFilmShowsInItsOwnColours)
     ASSERT_NE(nullptr, picture);
     const CDib* map = picture->GetPicture();
     ASSERT_NE(nullptr, map);
-    std::set<COLORREF> own{picture->GetBkColor() & 0xFFFFFF};
-    for (DWORD i = 0; i < map->GetColorCount(); ++i) {
-        const RGBQUAD& q = map->GetColorTable()[i];
-        own.insert(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
-    }
+    const std::set<COLORREF> own = OwnColours(*picture);
     ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-map-after-film.png");
     CRect rect;
     picture->GetClientRect(&rect);

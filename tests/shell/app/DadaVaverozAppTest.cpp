@@ -36,14 +36,6 @@ protected:
     {
         return dynamic_cast<CJustLookingMainWin*>(Frame()->GetDlgItem(IDW_JUSTLOOKING));
     }
-    void Settle()
-    {
-        ui::PumpUntilIdle();
-        for (LONG count = 0; count < 4; ++count)
-            app->OnIdle(count);
-        host::StepClock(300);
-        ui::PumpUntilIdle();
-    }
     // A click at the middle of a window.
     static void ClickOn(CWnd* pWnd)
     {

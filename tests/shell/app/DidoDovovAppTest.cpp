@@ -182,8 +182,7 @@ TEST_F(DidoDovovAppTest, MainMenuCenturyFilteredByCategoryAndAnEra)
 // the media view's frame.
 TEST_F(DidoDovovAppTest, AnErasSimulationRunsInTheMediaView)
 {
-    for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
-        std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name);
+    CopyMediaLibraries();
     ASSERT_TRUE(Start(kDidoDovovRow));
     ui::PumpUntilIdle();
     CTimeFrameMainWin* view = View();
@@ -203,12 +202,8 @@ TEST_F(DidoDovovAppTest, AnErasSimulationRunsInTheMediaView)
             glider = cell.pThumb;
     ASSERT_NE(nullptr, glider) << "the era shows Build a glider";
     ClickCentre(glider);
-    for (int i = 0; i < 3; ++i) {
-        ui::PumpUntilIdle();
-        for (LONG count = 0; count < 4; ++count)
-            app->OnIdle(count);
-        host::StepClock(500);
-    }
+    for (int i = 0; i < 3; ++i)
+        Settle(500);
     ui::PumpUntilIdle();
     auto* media = DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA));
     ASSERT_NE(nullptr, media);

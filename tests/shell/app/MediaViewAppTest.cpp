@@ -170,9 +170,7 @@ TEST_F(MediaViewAppTest, FullSizeMoviesStandInTheViewWithTheirCaptionLineUnder)
         if (app != nullptr && !exited)
             Exit();
         MakeAppAtDesktopSize(width, width * 3 / 4);
-        for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
-            std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        CopyMediaLibraries();
         ASSERT_TRUE(Start(kSearchTopicsRow));
         ui::PumpUntilIdle();
         Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
@@ -187,11 +185,7 @@ TEST_F(MediaViewAppTest, FullSizeMoviesStandInTheViewWithTheirCaptionLineUnder)
             const long row = list->GetData()->FindTitle(title);
             ASSERT_GE(row, 0);
             media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
-            ui::PumpUntilIdle();
-            for (LONG count = 0; count < 4; ++count)
-                app->OnIdle(count);
-            host::StepClock(500);
-            ui::PumpUntilIdle();
+            Settle(500);
             ASSERT_EQ(mediaMovie, media->GetDisplayKind());
             ASSERT_NE(nullptr, media->GetMovieWin());
             EXPECT_TRUE(media->IsEnlarged());
@@ -226,8 +220,7 @@ TEST_F(MediaViewAppTest, FullSizeMoviesStandInTheViewWithTheirCaptionLineUnder)
 // simulation runtime and the bubble viewer are found beside the program as ./run puts them.
 TEST_F(MediaViewAppTest, EveryKindOfTheDiscsMediaShowsInTheView)
 {
-    for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
-        std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name);
+    CopyMediaLibraries();
     ASSERT_TRUE(Start(kSearchTopicsRow));
     ui::PumpUntilIdle();
     Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
@@ -258,11 +251,7 @@ TEST_F(MediaViewAppTest, EveryKindOfTheDiscsMediaShowsInTheView)
         const long row = list->GetData()->FindTitle(c.title);
         ASSERT_GE(row, 0);
         tab->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
-        ui::PumpUntilIdle();
-        for (LONG count = 0; count < 4; ++count)  // an idle round of the views and of the frame
-            app->OnIdle(count);
-        host::StepClock(500);
-        ui::PumpUntilIdle();
+        Settle(500);
         ASSERT_NE(nullptr, media->GetDocument());
         EXPECT_EQ(c.number, media->GetDocument()->GetReference()->GetNumber());
         EXPECT_EQ(c.kind, media->GetDisplayKind());

@@ -60,22 +60,6 @@ protected:
     CMediaResourceMainWin* Media() { return DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA)); }
     CTableMainWin* Table() { return DYNAMIC_DOWNCAST(CTableMainWin, Frame()->GetDlgItem(IDW_TABLE)); }
 
-    // The movie library, the simulation runtime and the bubble viewer beside the program, as
-    // ./run puts them.
-    void CopyMediaLibraries()
-    {
-        for (const char* name : {"QuickTime.qts", "libARAISF.so", "libIPX32_53.so"})
-            std::filesystem::copy_file(std::filesystem::path(VL_LIBRARY_DIR) / name, Prog() / name);
-    }
-    // An idle round of the views and the frame, a step of the clock, and the messages it brings.
-    void Settle()
-    {
-        ui::PumpUntilIdle();
-        for (LONG count = 0; count < 4; ++count)
-            app->OnIdle(count);
-        host::StepClock(300);
-        ui::PumpUntilIdle();
-    }
     void OpenResult(LONG nRin)
     {
         auto* result = new CReference(nRin, "");
