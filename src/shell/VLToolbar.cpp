@@ -445,9 +445,11 @@ void CVLToolbar::OnButton(UINT nID)
     switch (nID) {
     case btnSearch:
         TogglePane(1);
+        NoteToggle(btnSearch);
         break;
     case btnDictionary:
         TogglePane(2);
+        NoteToggle(btnDictionary);
         break;
     case btnToolkit:
         PressButton(btnSearch, FALSE);
@@ -457,6 +459,7 @@ void CVLToolbar::OnButton(UINT nID)
             m_pToolkit->ShowWindow(SW_SHOWNA);
             m_pToolkit->ToggleSlide();
         }
+        NoteToggle(btnToolkit);
         break;
     case btnHome:
         GoHome();
@@ -479,11 +482,34 @@ void CVLToolbar::OnButton(UINT nID)
     }
 }
 
+BOOL CVLToolbar::IsToggleOpen(int nID) const
+{
+    if (nID == btnToolkit)
+        return m_pToolkit != NULL && m_pToolkit->GetSafeHwnd() != NULL && m_pToolkit->GetState() == 1;
+    return IsButtonDown(nID);
+}
+
+void CVLToolbar::NoteToggle(int nID)
+{
+    m_nLastToggle = nID;
+    m_bLastToggleOpen = IsToggleOpen(nID);
+    m_dwLastToggleTime = static_cast<DWORD>(::GetMessageTime());
+}
+
 void CVLToolbar::OnToggleAgain(UINT nID)
 {
-    // A picture button reports a click soon after another on the same spot as a double click:
-    // on a button that opens and closes something, that click counts as one of its own.
-    OnButton(nID);
+    // A picture button reports the second click of a double click as a double click, not as a
+    // click: the first click of the pair has opened or closed the pane already, and the pair
+    // leaves it so. The second click counts as one of its own only when the first did not reach
+    // this button's command (it was the second half of an earlier pair, or the mouse left the
+    // button), or when the pane has changed since (Escape put the Tool Kit back, the pane
+    // closed itself), so that a quick click after that still opens.
+    const int nButton = static_cast<int>(nID);
+    const DWORD dwSince = static_cast<DWORD>(::GetMessageTime()) - m_dwLastToggleTime;
+    const BOOL bPairDone = m_nLastToggle == nButton && IsToggleOpen(nButton) == m_bLastToggleOpen &&
+                           dwSince <= ::GetDoubleClickTime();
+    if (!bPairDone)
+        OnButton(nID);
 }
 
 void CVLToolbar::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

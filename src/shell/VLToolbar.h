@@ -92,6 +92,10 @@ private:
     // The search (1) or dictionary (2) pane button's command.
     void TogglePane(int nPane);
     void GoHome();
+    // Whether the Search or Dictionary pane or the Tool Kit is open (its button's state).
+    BOOL IsToggleOpen(int nID) const;
+    // Keeps which of those buttons took a click last, what it left and when.
+    void NoteToggle(int nID);
 
     CRollOverButton* m_pButtons[13] = {};
     CToolkit* m_pToolkit = NULL;
@@ -100,6 +104,11 @@ private:
     int m_nWidth = 0;
     int m_nGap = 0;
     int m_nDictionaryCentre = 0;
+    // The last click on Search, Dictionary or the Tool Kit: the button, whether it left its pane
+    // open, and its message time (a double click that follows it is the same press).
+    int m_nLastToggle = 0;
+    BOOL m_bLastToggleOpen = FALSE;
+    DWORD m_dwLastToggleTime = 0;
     HWND m_hWndSearch = NULL;
     HWND m_hWndDictionary = NULL;
     CBrush m_brush;

@@ -796,6 +796,97 @@ TEST_F(ReaderRoadsAppTest, TheToolKitClosedByEscapeOpensAgainWithOnePress)
     expectOut(true);
 }
 
+// Search, Dictionary and the Tool Kit open with one click and close with the next. A double click
+// is one press: it leaves the pane open (its second click comes as a double click, not as a
+// click). A pane closed some other way (Escape) opens again with a click at once, though that
+// click and the one before make a double click; two clicks further apart than a double click
+// open and close it.
+TEST_F(ReaderRoadsAppTest, APaneButtonTakesADoubleClickAsOnePress)
+{
+    ASSERT_NE(nullptr, StartWithArticle(1002, "", true));
+    CToolkit* toolkit = Frame()->GetToolkit();
+    ASSERT_NE(nullptr, toolkit);
+    CVLToolbar& toolbar = Frame()->GetToolbar();
+    // Each step as the program's loop takes it, then the panel's slide on the media timer.
+    auto step = [&](const std::function<void()>& input) {
+        input();
+        PumpAsTheProgram();
+        for (int ticks = 0; ticks < 100 && toolkit->IsMoving(); ++ticks) {
+            host::StepClock(15);
+            host::RunDueMultimediaTimers();
+            PumpAsTheProgram();
+        }
+    };
+    struct Case {
+        const char* name;
+        int button;
+        std::function<bool()> open;
+    } const cases[] = {
+        {"Search", CVLToolbar::btnSearch, [&] { return Frame()->GetSearchTabWin()->IsWindowVisible() != FALSE; }},
+        {"Dictionary", CVLToolbar::btnDictionary,
+         [&] { return Frame()->GetDictionaryTabWin()->IsWindowVisible() != FALSE; }},
+        {"Tool Kit", CVLToolbar::btnToolkit,
+         [&] {
+             CRect panel;
+             toolkit->GetWindowRect(&panel);
+             return toolkit->GetState() == 1 && panel.Height() > 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect button;
+        toolbar.GetButton(c.button)->GetWindowRect(&button);
+        const CPoint centre = button.CenterPoint();
+        auto click = [&] { host::Click(centre.x, centre.y); };
+        auto expectOpen = [&](bool open, const char* when) {
+            EXPECT_EQ(open, c.open()) << when;
+            EXPECT_EQ(open, toolbar.IsButtonDown(c.button) != FALSE) << when << ": the button";
+        };
+        auto closeAll = [&] {
+            if (c.open())
+                step(click);
+            ui::AdvanceClock(1000);
+            ASSERT_FALSE(c.open());
+        };
+        ASSERT_FALSE(c.open());
+
+        // A double click: open, and left open.
+        const std::uint64_t first = host::ClockMilliseconds();
+        step(click);
+        expectOpen(true, "the first click of a double click");
+        step(click);
+        ASSERT_LT(host::ClockMilliseconds() - first, ::GetDoubleClickTime()) << "the two clicks make a double click";
+        expectOpen(true, "after a double click");
+        ui::dialog::Screenshot(Frame()->GetSafeHwnd(), std::string("road-double-click-") + c.name + ".png");
+        // The next click, apart from the pair, closes it; a double click on the open pane closes it
+        // and leaves it closed.
+        ui::AdvanceClock(1000);
+        step(click);
+        expectOpen(false, "a click after the double click");
+        ui::AdvanceClock(1000);
+        step(click);
+        expectOpen(true, "a click apart from the one before");
+        ui::AdvanceClock(1000);
+        step(click);
+        step(click);
+        expectOpen(false, "a double click on the open pane");
+
+        // Opened, put back by Escape, and a click at once opens it again.
+        if (c.button == CVLToolbar::btnToolkit) {
+            ui::AdvanceClock(1000);
+            const std::uint64_t opened = host::ClockMilliseconds();
+            step(click);
+            expectOpen(true, "a click");
+            step([] { host::PressKey(VK_ESCAPE); });
+            expectOpen(false, "Escape");
+            ASSERT_LT(host::ClockMilliseconds() - opened, ::GetDoubleClickTime()) << "the next click makes a double click";
+            step(click);
+            expectOpen(true, "a click at once after Escape");
+        }
+        closeAll();
+    }
+}
+
 // Printing the volcano article's outline and related list after a look at its table: one Print
 // dialog for both, each printout headed with the article's title, the status bar saying where
 // the printouts went.
