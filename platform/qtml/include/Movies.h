@@ -27,7 +27,8 @@ void DisposeMovie(Movie movie);
 void GetMovieBox(Movie movie, Rect* box);
 void SetMovieActive(Movie movie, Boolean active);
 // The movie's colours: a new colour table (given back with DisposeCTable) of at most 256
-// colours, those its first picture uses most first; *table is NULL for a sound.
+// colours, those its pictures (frames spread through it) use most first; *table is NULL for a
+// sound.
 OSErr GetMovieColorTable(Movie movie, CTabHandle* table);
 void DisposeCTable(CTabHandle table);
 // The movie's length and the time it stands at, in milliseconds.

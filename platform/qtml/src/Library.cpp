@@ -43,6 +43,9 @@ struct MovieRec {
     long time = 0;
     bool soundStarted = false;
     int pan = 0;  // panorama: left edge of the view in the picture
+    // The movie's colours, the most used first (counted once, when first asked for).
+    std::vector<PALETTEENTRY> colours;
+    bool coloursCounted = false;
 };
 
 struct ControllerRec {
@@ -200,6 +203,103 @@ RECT BarRect(const ControllerRec& c)
     return RECT{c.box.left, c.box.bottom, c.box.left + width, c.box.bottom + kBarHeight};
 }
 
+// The movie's colours, at most 256, the most used first: its pictures' colours counted in cells
+// of 5 bits a component over frames spread through the movie (the first among them), each cell
+// giving the average of its pixels. A sound has none.
+const std::vector<PALETTEENTRY>& MovieColours(MovieRec& m)
+{
+    if (m.coloursCounted)
+        return m.colours;
+    m.coloursCounted = true;
+    const qtml::DecodedMovie& d = m.data;
+    if (!d.video || d.width <= 0 || d.height <= 0 || d.frameStartMs.empty())
+        return m.colours;
+    struct Cell {
+        std::uint64_t r = 0, g = 0, b = 0, n = 0;
+    };
+    std::vector<Cell> cells(32 * 32 * 32);
+    constexpr std::size_t kSampledFrames = 8;
+    const std::size_t frames = d.frameStartMs.size();
+    const std::size_t count = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
+    std::size_t last = frames;  // no frame counted yet
+    for (std::size_t k = 0; k < std::min(frames, kSampledFrames); ++k) {
+        const std::size_t n = k * frames / std::min(frames, kSampledFrames);
+        if (n == last)
+            continue;
+        last = n;
+        const std::uint32_t* pixels = d.video->Pixels(static_cast<int>(n));
+        if (!pixels)
+            continue;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t p = pixels[i];
+            const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            Cell& cell = cells[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
+            cell.r += r;
+            cell.g += g;
+            cell.b += b;
+            ++cell.n;
+        }
+    }
+    std::vector<const Cell*> used;
+    for (const Cell& cell : cells)
+        if (cell.n > 0)
+            used.push_back(&cell);
+    std::stable_sort(used.begin(), used.end(), [](const Cell* a, const Cell* b) { return a->n > b->n; });
+    if (used.size() > 256)
+        used.resize(256);
+    for (const Cell* cell : used)
+        m.colours.push_back(PALETTEENTRY{static_cast<BYTE>(cell->r / cell->n), static_cast<BYTE>(cell->g / cell->n),
+                                         static_cast<BYTE>(cell->b / cell->n), 0});
+    return m.colours;
+}
+
+// On a display of 256 colours, the palette the frames are drawn through, selected and realised
+// in the background while it lives, so that a frame's colours come out as the nearest colours
+// the screen has (a device context without one gives only the twenty static colours). With the
+// window palette (mcFlagsUseWindowPalette) it is the screen's palette as it is now: the palette
+// of the window in front, which holds the movie's colours when its view put them there; without
+// it, the movie's own colours. On a display of true colour it does nothing.
+class FramePalette {
+public:
+    FramePalette(ControllerRec& c, HDC dc) : m_dc(dc)
+    {
+        if (::GetSystemPaletteEntries(dc, 0, 0, nullptr) == 0)
+            return;  // true colour
+        std::vector<PALETTEENTRY> entries(256);
+        if (c.flags & mcFlagsUseWindowPalette)
+            entries.resize(::GetSystemPaletteEntries(dc, 0, 256, entries.data()));
+        else
+            entries = MovieColours(*c.movie);
+        if (entries.empty())
+            return;
+        std::vector<BYTE> block(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
+        auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+        logical->palVersion = 0x300;
+        logical->palNumEntries = static_cast<WORD>(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            logical->palPalEntry[i] = PALETTEENTRY{entries[i].peRed, entries[i].peGreen, entries[i].peBlue, 0};
+        m_palette = ::CreatePalette(logical);
+        if (!m_palette)
+            return;
+        m_old = ::SelectPalette(dc, m_palette, TRUE);
+        ::RealizePalette(dc);
+    }
+    ~FramePalette()
+    {
+        if (!m_palette)
+            return;
+        ::SelectPalette(m_dc, m_old, TRUE);
+        ::DeleteObject(m_palette);
+    }
+    FramePalette(const FramePalette&) = delete;
+    FramePalette& operator=(const FramePalette&) = delete;
+
+private:
+    HDC m_dc;
+    HPALETTE m_palette = nullptr;
+    HPALETTE m_old = nullptr;
+};
+
 void DrawFrame(ControllerRec& c, HDC dc)
 {
     MovieRec& m = *c.movie;
@@ -264,8 +364,11 @@ void Draw(ControllerRec& c)
     if (!m.port || !::IsWindow(m.port->window))
         return;
     HDC dc = ::GetDC(m.port->window);
-    DrawFrame(c, dc);
-    DrawBar(c, dc);
+    {
+        FramePalette palette(c, dc);
+        DrawFrame(c, dc);
+        DrawBar(c, dc);
+    }
     ::ReleaseDC(m.port->window, dc);
 }
 
@@ -507,35 +610,9 @@ QT_EXPORT OSErr GetMovieColorTable(Movie movie, CTabHandle* table)
     MovieRec* m = FindMovie(movie);
     if (!m)
         return Lib().error = paramErr;
-    const std::uint32_t* pixels =
-        m->data.video && m->data.width > 0 && !m->data.frameStartMs.empty() ? m->data.video->Pixels(0) : nullptr;
-    if (!pixels)
-        return Lib().error = noErr;  // a sound has no colours
-    // The first picture's colours counted in cells of 5 bits a component; each cell gives the
-    // average of its pixels, the fullest cells first.
-    struct Cell {
-        std::uint64_t r = 0, g = 0, b = 0, n = 0;
-    };
-    std::vector<Cell> cells(32 * 32 * 32);
-    const std::size_t count = static_cast<std::size_t>(m->data.width) * static_cast<std::size_t>(m->data.height);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t p = pixels[i];
-        const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        Cell& cell = cells[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
-        cell.r += r;
-        cell.g += g;
-        cell.b += b;
-        ++cell.n;
-    }
-    std::vector<const Cell*> used;
-    for (const Cell& cell : cells)
-        if (cell.n > 0)
-            used.push_back(&cell);
-    std::stable_sort(used.begin(), used.end(), [](const Cell* a, const Cell* b) { return a->n > b->n; });
-    if (used.size() > 256)
-        used.resize(256);
+    const std::vector<PALETTEENTRY>& used = MovieColours(*m);
     if (used.empty())
-        return Lib().error = noErr;
+        return Lib().error = noErr;  // a sound has no colours
     // The handle and its table in one block: the master pointer first.
     const std::size_t bytes = sizeof(CTabPtr) + sizeof(ColorTable) + (used.size() - 1) * sizeof(ColorSpec);
     auto* block = static_cast<unsigned char*>(std::calloc(1, bytes));
@@ -546,12 +623,11 @@ QT_EXPORT OSErr GetMovieColorTable(Movie movie, CTabHandle* table)
     *handle = colours;
     colours->ctSize = static_cast<short>(used.size() - 1);
     for (std::size_t i = 0; i < used.size(); ++i) {
-        const Cell& cell = *used[i];
         ColorSpec& spec = colours->ctTable[i];
         spec.value = static_cast<short>(i);
-        spec.rgb.red = static_cast<unsigned short>(cell.r / cell.n * 0x101);
-        spec.rgb.green = static_cast<unsigned short>(cell.g / cell.n * 0x101);
-        spec.rgb.blue = static_cast<unsigned short>(cell.b / cell.n * 0x101);
+        spec.rgb.red = static_cast<unsigned short>(used[i].peRed * 0x101);
+        spec.rgb.green = static_cast<unsigned short>(used[i].peGreen * 0x101);
+        spec.rgb.blue = static_cast<unsigned short>(used[i].peBlue * 0x101);
     }
     *table = handle;
     return Lib().error = noErr;
@@ -698,8 +774,11 @@ QT_EXPORT ComponentResult MCIsPlayerEvent(MovieController controller, const Even
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(window, &ps);
         Advance(m);
-        DrawFrame(*c, dc);
-        DrawBar(*c, dc);
+        {
+            FramePalette palette(*c, dc);
+            DrawFrame(*c, dc);
+            DrawBar(*c, dc);
+        }
         ::EndPaint(window, &ps);
         return 1;
     }

@@ -31,6 +31,10 @@
 #include <host/Presenter.h>
 #include <host/UiScript.h>
 
+#include <MovieDecoder.h>
+#include <host/Clock.h>
+#include <host/Paths.h>
+
 #include "VirtualDisplay.h"  // after the test framework: X11's macros (None, Bool) would break it
 
 #include <algorithm>
@@ -413,6 +417,110 @@ TEST_P(ColourDisplayAppTest, AMapAfterAFilmShowsInItsOwnColours)
         }
     EXPECT_GT(samples, 100);
     EXPECT_EQ(0, foreign) << "points of the map shown in colours not its own";
+}
+
+// "Inside an eruption" (a dark violet sky, a brown cone, magma rising in orange and red and, half
+// way through, orange-yellow drops) played in the media view: every point of its frame shows near
+// the frame's own colour, the nearest the screen has, as a picture does, while it plays and once
+// it has stopped; drawn with no palette, the twenty fixed colours would give black, olive, red and
+// yellow.
+TEST_P(ColourDisplayAppTest, AFilmShowsItsOwnColoursWhileItPlaysAndAfterItStops)
+{
+    CopyMediaLibraries();
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
+    ui::PumpUntilIdle();
+    auto* media = DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA));
+    ASSERT_NE(nullptr, media);
+    CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
+    ASSERT_NE(nullptr, list);
+    const long row = list->GetData()->FindTitle("Inside an eruption");
+    ASSERT_GE(row, 0);
+    media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
+    ui::PumpUntilIdle();
+    CGrfQTWin* film = media->GetMovieWin();
+    ASSERT_NE(nullptr, film);
+    ASSERT_NE(nullptr, film->GetMovie());
+
+    // The film's frames as the movie library reads them.
+    const std::optional<std::string> path = host::ToHostPath(static_cast<const char*>(film->GetPath()));
+    ASSERT_TRUE(path.has_value());
+    std::string reason;
+    std::optional<qtml::DecodedMovie> decoded = qtml::DecodeMovie(*path, reason);
+    ASSERT_TRUE(decoded.has_value()) << reason;
+    ASSERT_TRUE(decoded->video != nullptr);
+    const int width = decoded->width, height = decoded->height;
+
+    // The frame on screen against the frame of the film's time, point by point where the frame
+    // is of one colour around the point (the frame is drawn enlarged).
+    // `drops`: how many of the points compared are the film's orange-yellow drops.
+    auto compare = [&](const char* when, int& drops) {
+        SCOPED_TRACE(when);
+        drops = 0;
+        const Shown shown = ShownNow();
+        const long time = GetMovieTime(film->GetMovie());
+        const auto& starts = decoded->frameStartMs;
+        const int frame = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), time) - starts.begin()) - 1;
+        ASSERT_GE(frame, 0);
+        const std::uint32_t* pixels = decoded->video->Pixels(frame);
+        ASSERT_NE(nullptr, pixels);
+        auto own = [&](int x, int y) {
+            const std::uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+            return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        };
+        CRect client;
+        film->GetClientRect(&client);
+        const int boxWidth = client.Width(), boxHeight = boxWidth * height / width;
+        ASSERT_GT(boxWidth, width) << "the film drawn enlarged";
+        int compared = 0;
+        double worst = 0;
+        CPoint worstAt;
+        for (int y = 1; y < boxHeight - 1; y += 3)
+            for (int x = 1; x < boxWidth - 1; x += 3) {
+                const int sx = x * width / boxWidth, sy = y * height / boxHeight;
+                if (sx < 1 || sy < 1 || sx >= width - 1 || sy >= height - 1)
+                    continue;
+                bool plain = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        plain = plain && own(sx + dx, sy + dy) == own(sx, sy);
+                if (!plain)
+                    continue;
+                ++compared;
+                drops += own(sx, sy) == RGB(255, 160, 32) ? 1 : 0;
+                const double d = Distance(own(sx, sy), ScreenPixel(shown, *film, x, y));
+                if (d > worst) {
+                    worst = d;
+                    worstAt = CPoint(x, y);
+                }
+            }
+        EXPECT_GT(compared, 1000);
+        EXPECT_LE(worst, 40.0) << "frame " << frame << " at " << worstAt.x << ", " << worstAt.y << ": the film's "
+                               << std::hex << own(worstAt.x * width / boxWidth, worstAt.y * height / boxHeight)
+                               << ", the screen's " << ScreenPixel(shown, *film, worstAt.x, worstAt.y);
+    };
+    int drops = 0;
+
+    // The film starts on the program's idle time; half way through, the drops are out.
+    Settle(1050);
+    long flags = 0;
+    ASSERT_EQ(noErr, MCGetControllerInfo(film->GetController(), &flags));
+    ASSERT_TRUE(flags & mcInfoIsPlaying) << "the film plays";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-film-playing.png");
+    compare("playing", drops);
+    EXPECT_GT(drops, 0) << "the drops are in the part compared";
+
+    media->SendMessage(VLM_STOP, 0, 0);
+    ui::PumpUntilIdle();
+    ASSERT_EQ(noErr, MCGetControllerInfo(film->GetController(), &flags));
+    ASSERT_FALSE(flags & mcInfoIsPlaying) << "the film stopped";
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "colour-film-stopped.png");
+    compare("stopped", drops);
+    // Drawn again once stopped (another window over it went away).
+    film->Invalidate();
+    ui::PumpUntilIdle();
+    compare("stopped and drawn again", drops);
 }
 
 // The overlay pad over the map of Europe: its face fades from sand to a darker sand in a fine
