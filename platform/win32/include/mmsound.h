@@ -3,7 +3,8 @@
 // anything else, or damaged data, is refused (FALSE) and plays nothing but the default sound.
 //
 // Where the sound goes is a matter of the host (host/Sound.h): through the audio device while
-// the interactive presenter runs (or VL_SOUND=sdl is set), otherwise nowhere; either way the
+// the interactive presenter runs (or VL_SOUND=sdl is set; VL_SOUND=none keeps it off even
+// then), otherwise nowhere; either way the
 // platform keeps a record of what was played for tests. A synchronous sound returns after its
 // length has passed on the platform clock (at once on the test clock, which it moves on).
 #pragma once

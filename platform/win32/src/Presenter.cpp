@@ -693,7 +693,8 @@ void Run(Presenter& p, std::string title)
         }
         if (ok) {
             NoteMapped(video);
-            SetSoundOutput(SoundOutput::Device);
+            if (!SoundSwitchedOff())
+                SetSoundOutput(SoundOutput::Device);
             p.wakeQueued = false;  // SDL's queue starts empty (a wake of an earlier run is gone)
             SetDesktopChangeListener(DesktopDrawn);
             Present(video, true);

@@ -262,6 +262,12 @@ void SetSoundOutput(SoundOutput output)
     player.outputChosen = true;
 }
 
+bool SoundSwitchedOff()
+{
+    const char* choice = std::getenv("VL_SOUND");
+    return choice && !strcasecmp(choice, "none");
+}
+
 SoundOutput GetSoundOutput()
 {
     Player& player = ThePlayer();

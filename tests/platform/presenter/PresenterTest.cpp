@@ -7,6 +7,7 @@
 #include <host/Desktop.h>
 #include <host/Display.h>
 #include <host/Presenter.h>
+#include <host/Sound.h>
 #include <host/UiScript.h>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,34 @@ TEST(PresenterScreenTest, ADesktopLargerThanTheHostScreenTakesTheScreensSize)
     EXPECT_EQ(desktop.cy, screen.h);
     EXPECT_EQ(metric, screen.w);
     EXPECT_TRUE(shown) << w << "x" << h;
+}
+
+// The presenter plays the program's sounds on the host's audio device, unless VL_SOUND=none
+// keeps them off it (a machine whose sound is not wanted, or has none).
+TEST(PresenterStartTest, TheSoundGoesToTheDeviceUnlessSwitchedOff)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host::SetDesktopSize(64, 48);
+    for (const char* setting : {"none", "NONE", ""}) {
+        SCOPED_TRACE(setting);
+        setenv("VL_SOUND", setting, 1);
+        host::SetSoundOutput(host::SoundOutput::RecordOnly);
+        std::string error;
+        if (!host::StartPresenter("presenter test", &error))
+            GTEST_SKIP() << "SDL's dummy video driver is not available: " << error;
+        std::vector<std::uint32_t> pixels;
+        int w = 0, h = 0;
+        // The output is chosen before the window shows its first frame.
+        EXPECT_TRUE(Eventually([&] { return host::ReadPresenterFrame(pixels, w, h); }));
+        const host::SoundOutput output = host::GetSoundOutput();
+        host::StopPresenter();
+        EXPECT_EQ(*setting ? host::SoundOutput::RecordOnly : host::SoundOutput::Device, output);
+    }
+    unsetenv("VL_SOUND");
+    host::SetSoundOutput(host::SoundOutput::RecordOnly);
+    host::SetDesktopSize(1024, 768);
+    host::SetDisplaySize(1024, 768);
 }
 
 class PresenterWindowTest : public ::testing::Test {

@@ -32,9 +32,12 @@ struct PlayedSound {
 // Where sounds go besides the record: nowhere (the default), or the host's audio device through
 // SDL (the presenter switches to it when it starts; VL_SOUND=sdl in the environment does so at
 // the first sound). If the device cannot be opened, sounds are only recorded.
+// VL_SOUND=none keeps every sound off the device, the presenter's too: sounds are only recorded.
 enum class SoundOutput { RecordOnly, Device };
 void SetSoundOutput(SoundOutput output);
 SoundOutput GetSoundOutput();
+// Whether VL_SOUND=none is set (the presenter then leaves the output as it is).
+bool SoundSwitchedOff();
 
 // The sounds played, oldest first (the last 64 are kept), and clearing the record.
 std::vector<PlayedSound> PlayedSounds();
