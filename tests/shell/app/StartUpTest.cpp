@@ -4,6 +4,7 @@
 #include "resource.h"
 
 #include <DialogDriver.h>
+#include <host/Display.h>
 
 #include "online/Cloud.h"
 #include "search/SearchEngine.h"
@@ -332,6 +333,7 @@ TEST_F(StartUpTest, StalePagingFilesGoFromTheFolderOfTheSettings)
 TEST_F(StartUpTest, TheFirstRunShowsTheNoticeAndTheLicenceOverTheMenu)
 {
     app->agreements = nullptr;  // the program's own
+    SetProfile("Files", "Splash", "S:\\info_dat\\splash.bmp");  // the disc's start-up picture, behind the boxes
     std::vector<std::string> shown;
     for (int n = 0; n < 2; ++n)
         host::RunInNextModalLoop([&shown](HWND hDialog) {
@@ -347,6 +349,19 @@ TEST_F(StartUpTest, TheFirstRunShowsTheNoticeAndTheLicenceOverTheMenu)
                 ::GetWindowRect(hOwner, &over);
             EXPECT_NEAR((dialog.left + dialog.right) / 2, (over.left + over.right) / 2, 1) << title;
             EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (over.top + over.bottom) / 2, 1) << title;
+            // Beside the box, the menu's ground as at the menu's own edge: the start-up picture
+            // behind it does not show at its sides.
+            ui::PumpUntilIdle();
+            ui::dialog::Screenshot(hOwner, std::string("first-run-") + title + ".png");
+            int foreign = 0;
+            for (LONG y = std::max(dialog.top, over.top); y < std::min(dialog.bottom, over.bottom); y += 2) {
+                const COLORREF ground = host::DesktopPixel(over.left + 1, y) & 0xFFFFFF;
+                for (LONG x : {dialog.left - 2, dialog.left - 1, dialog.right, dialog.right + 1})
+                    if ((host::DesktopPixel(x, y) & 0xFFFFFF) != ground && ++foreign <= 3)
+                        ADD_FAILURE() << title << ": at " << x << ", " << y << " beside the box " << std::hex
+                                      << host::DesktopPixel(x, y) << ", the menu's ground " << ground;
+            }
+            EXPECT_EQ(0, foreign) << title;
             ::SendMessage(::GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         });
     EXPECT_FALSE(Start(kExitRow));
