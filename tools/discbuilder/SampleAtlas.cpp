@@ -129,12 +129,14 @@ bool Crowd(const Pin& a, const Pin& b)
 }
 
 // Makes room on a map: every city pin that crowds a pin put before it (the countries' rows
-// first, then the cities in the order of the lists) moves the fewest pixels to a pixel of its
-// own country's land (`owner`: the country each pixel is drawn for) where it crowds none, or,
-// where its land has no such pixel near, to the nearest pixel where it crowds none.
+// first, then the cities in the order of the lists) moves to the nearest pixel where it crowds
+// none, or to a pixel of its own country's land (`owner`: the country each pixel is drawn for)
+// at most kLandDetour farther where that one is not (so that a city on a coast stays on its land
+// and an enclave such as Ceuta stays on its own side of the strait).
 void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::function<const std::vector<int>&()>& owner)
 {
-    constexpr int kFarthest = 12;  // pixels: a city is not moved farther
+    constexpr int kFarthest = 12;        // pixels: a city is not moved farther
+    constexpr double kLandDetour = 2.0;  // pixels farther than the nearest room it goes to stay on its land
     std::vector<std::pair<int, int>> steps;  // nearest first
     for (int dy = -kFarthest; dy <= kFarthest; ++dy)
         for (int dx = -kFarthest; dx <= kFarthest; ++dx)
@@ -156,14 +158,20 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
         if (crowded(pins[n])) {
             const Pin from = pins[n];
             int landX = -1, landY = -1, anyX = -1, anyY = -1;
+            double nearest = 0;
             for (const auto& [dx, dy] : steps) {
+                const double distance = std::hypot(dx, dy);
+                if (anyX >= 0 && distance > nearest + kLandDetour)
+                    break;
                 Pin there = from;
                 there.x += dx;
                 there.y += dy;
                 if (there.x < 0 || there.y < 0 || there.x >= frame.width || there.y >= frame.height || crowded(there))
                     continue;
-                if (anyX < 0)
+                if (anyX < 0) {
                     anyX = there.x, anyY = there.y;
+                    nearest = distance;
+                }
                 const std::size_t cell = static_cast<std::size_t>(there.y) * static_cast<std::size_t>(frame.width) +
                                          static_cast<std::size_t>(there.x);
                 if (owner()[cell] == static_cast<int>(from.country)) {
