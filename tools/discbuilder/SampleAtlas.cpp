@@ -479,11 +479,11 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     // Every place on its country's map (or the nearest one that shows it), with a hot spot
     // round its pixel. Places of one article on one pixel share a spot. Where places of two
     // articles would take one pixel, or one's pixel lies on the dot drawn for the other, the
-    // city moves aside (MakeRoom) and its row names the point of its new pixel. A spot is cut
-    // short of every other article's place's pixel that comes later in the table, and the spots
-    // go smallest country first (an enclave, a small island beside a larger one); spots put
-    // before them all (DotSpots) give every pin's pixel, and the pixels of its dot that no other
-    // article's dot covers, to its own article.
+    // city moves aside (MakeRoom) and its rows name the point of its new pixel nearest its
+    // own. A spot is cut short of every other article's place's pixel that comes later in the
+    // table, and the spots go smallest country first (an enclave, a small island beside a
+    // larger one); spots put before them all (DotSpots) give every pin's pixel, and the pixels
+    // of its dot that no other article's dot covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
@@ -535,7 +535,11 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         Place& p = places[k];
         const Pin& pin = pins[mapOf[k]][pinOf[k]];
         if (pin.moved) {
-            const atlas::GeoPoint g = atlas::Unproject(frameOf(mapOf[k]), pin.x, pin.y);
+            // The point of its new pixel nearest its own.
+            const atlas::MapFrame frame = frameOf(mapOf[k]);
+            const atlas::PixelPoint own = atlas::Project(frame, p.lat, p.lon);
+            const atlas::GeoPoint g = atlas::Unproject(frame, std::clamp(own.x, pin.x - 0.45, pin.x + 0.45),
+                                                       std::clamp(own.y, pin.y - 0.45, pin.y + 0.45));
             p.lat = g.lat;
             p.lon = g.lon;
             p.latText = Degrees(p.lat);
