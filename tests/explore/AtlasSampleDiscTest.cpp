@@ -13,6 +13,7 @@
 #include "widgets/GlobeDib.h"
 
 #include <Atlas.h>
+#include <AtlasArt.h>
 #include <ContentDatabaseSource.h>
 #include <SampleAtlas.h>
 #include <SampleDisc.h>
@@ -209,25 +210,20 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
     EXPECT_TRUE(NewBoxes().empty());
 }
 
-// A click on a place's own pixel finds its own hot spot first (or the spot it shares with a place
-// of the same article on that pixel). Only where places of two articles fall on one pixel can one
-// of them win, and then it is the smaller country's (an enclave such as Vatican City in Rome).
+// A click on a place's own pixel finds its own hot spot first, or the spot of a place of the same
+// article: no two articles' places share a pixel, not even an enclave and the city round it.
 TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
 {
     const std::vector<PlaceRow> places = PlaceRows();
     ASSERT_GT(places.size(), 500u);
-    std::map<std::string, double> area;  // by country name as the disc writes it
     std::set<std::string> noOutline;
-    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource)) {
-        area[discbuilder::Cp1252FromUtf8(c.name)] = atlas::AreaSquareKm(c);
+    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource))
         if (c.rings.empty())
             noOutline.insert(discbuilder::Cp1252FromUtf8(c.name));
-    }
     auto countryOf = [](const std::string& name) {
         const auto comma = name.find(", ");
         return comma == std::string::npos ? name : name.substr(comma + 2);
     };
-    std::set<std::string> yielded;
     for (const PlaceRow& place : places) {
         SCOPED_TRACE(place.name);
         CGrfDocument* doc = Map(place.map);
@@ -241,32 +237,129 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         const int across = place.name.find(", ") != std::string::npos ? 5 : noOutline.count(place.name) ? 7 : 1;
         EXPECT_GE(own->right - own->left - 1, across) << "columns";
         EXPECT_GE(own->bottom - own->top - 1, across) << "rows";
-        if (k - 1 == place.spot || doc->GetHotSpot(k - 1)->target == ArticleOf(place))
-            continue;  // its own, or one of a place of its country: the click leads alike
-        // Another place on the very pixel, of another article and a smaller country, won it.
-        const PlaceRow* winner = nullptr;
-        for (const PlaceRow& other : places)
-            if (other.map == place.map && other.spot == k - 1 && other.x == place.x && other.y == place.y)
-                winner = &other;
-        ASSERT_NE(nullptr, winner) << "spot " << k - 1 << " is found first, not the place's own " << place.spot;
-        EXPECT_NE(ArticleOf(*winner), ArticleOf(place)) << winner->name << " shares the pixel but not its spot";
-        EXPECT_LT(area[countryOf(winner->name)], area[countryOf(place.name)]) << winner->name << " wins the pixel";
-        yielded.insert(place.name);
+        EXPECT_TRUE(k - 1 == place.spot || doc->GetHotSpot(k - 1)->target == ArticleOf(place))
+            << "spot " << k - 1 << " leads to " << OpenArticle(static_cast<long>(doc->GetHotSpot(k - 1)->target));
     }
-    // The places that a larger neighbour's spot used to hide open their own article.
-    for (const char* name : {"Vatican City", "Gibraltar", "Gibraltar Town, Gibraltar", "Liechtenstein", "Jersey",
-                             "Hebron, Palestine", "Macau", "Macau City, Macau", "Montserrat", "St Barthelemy",
-                             "St Maarten (Dutch)", "St Martin (French)", "St Kitts & Nevis"}) {
+    // The places that a larger neighbour's spot used to hide, and the cities round enclaves and
+    // beside small islands that their neighbours' spots used to take, open their own article.
+    for (const char* name : {"Vatican City", "Rome, Italy", "Gibraltar", "Gibraltar Town, Gibraltar", "Liechtenstein",
+                             "Jersey", "Hebron, Palestine", "Jerusalem, Israel", "Macau", "Macau City, Macau",
+                             "Montserrat", "Brades, Montserrat", "St Barthelemy", "St Maarten (Dutch)",
+                             "St Martin (French)", "St Kitts & Nevis", "Kinshasa, Congo (Dem. Rep.)",
+                             "Brazzaville, Congo (Rep.)"}) {
         const auto found = std::find_if(places.begin(), places.end(), [&](const PlaceRow& p) { return p.name == name; });
         ASSERT_NE(places.end(), found) << name;
-        EXPECT_EQ(0u, yielded.count(name)) << name << " yields its pixel";
-        const std::string title = OpenArticle(static_cast<long>(ArticleOf(*found)));
-        EXPECT_EQ(countryOf(name), title) << name;
+        CGrfDocument* doc = Map(found->map);
+        ASSERT_NE(nullptr, doc);
+        const int k = doc->HitTest(static_cast<int>(found->x), static_cast<int>(found->y));
+        ASSERT_GT(k, 0) << name;
+        EXPECT_EQ(countryOf(name), OpenArticle(static_cast<long>(doc->GetHotSpot(k - 1)->target))) << name;
+        EXPECT_EQ(countryOf(name), OpenArticle(static_cast<long>(ArticleOf(*found)))) << name << " from Map Search";
+    }
+}
+
+// On every map and its terrain twin, a click on a place's own pixel opens its own article, and so
+// does a click on every pixel of the dot drawn for it (a city's mark, the dot of a country without
+// outline) that lies neither on the dot nor on the pixel of a place of another article. A place
+// moved aside for a neighbour stays within a few pixels of its point in the lists.
+TEST_F(AtlasSampleDiscTest, EveryPlaceAndTheDotDrawnForItOpenItsOwnArticle)
+{
+    const std::vector<PlaceRow> places = PlaceRows();
+    ASSERT_GT(places.size(), 500u);
+    const std::filesystem::path sample(VL_SAMPLE_DIR);
+    std::set<std::string> noOutline;
+    for (const atlas::Country& c : atlas::ReadCountries(sample / atlas::kCountriesSource))
+        if (c.rings.empty())
+            noOutline.insert(discbuilder::Cp1252FromUtf8(c.name));
+    std::map<std::string, std::pair<double, double>> listed;  // the cities' points in the lists
+    for (const auto& row : discbuilder::ReadSourceTable(sample / "lists" / "places.txt", 5))
+        listed[row[0]] = {std::atof(row[2].c_str()), std::atof(row[3].c_str())};
+    for (const auto& row : discbuilder::ReadSourceTable(sample / discbuilder::kCapitalsSource, 4))
+        listed[row[0]] = {std::atof(row[2].c_str()), std::atof(row[3].c_str())};
+
+    struct Drawn {
+        const PlaceRow* row;
+        DWORD article;
+        int radius;  // of its dot, -1 for none
+    };
+    std::map<long, std::vector<Drawn>> onMap;
+    std::vector<std::string> moved;
+    for (const PlaceRow& place : places) {
+        const bool city = place.name.find(", ") != std::string::npos;
+        const int radius = city ? atlas::kMarkRadius : noOutline.count(place.name) ? atlas::kCountryDotRadius : -1;
+        onMap[place.map].push_back({&place, ArticleOf(place), radius});
+        const auto point = listed.find(place.name);
+        if (city && point != listed.end()) {
+            const atlas::PixelPoint at = atlas::Project(FrameOf(place.map), point->second.first, point->second.second);
+            const double off = std::hypot(at.x - static_cast<double>(place.x), at.y - static_cast<double>(place.y));
+            EXPECT_LE(off, 12.5) << place.name << " lies " << off << " pixels from its point in the lists";
+            if (off >= 0.75)
+                moved.push_back(place.name);
+        }
+    }
+    std::map<DWORD, std::string> titles;
+    auto title = [&](DWORD article) {
+        auto found = titles.find(article);
+        if (found == titles.end())
+            found = titles.emplace(article, OpenArticle(static_cast<long>(article))).first;
+        return found->second;
+    };
+    std::vector<std::string> wrong;
+    for (const auto& [map, drawn] : onMap) {
+        // Which articles' places and dots cover each pixel.
+        std::map<std::pair<long, long>, std::set<DWORD>> covered;
+        for (const Drawn& d : drawn) {
+            covered[{d.row->x, d.row->y}].insert(d.article);
+            if (d.radius >= 0)
+                for (const auto& [dx, dy] : atlas::DotPixels(d.radius))
+                    covered[{d.row->x + dx, d.row->y + dy}].insert(d.article);
+        }
+        const atlas::Region* region = FrameRegion(map);
+        std::vector<long> twins = {map};
+        if (region != nullptr)
+            twins.push_back(static_cast<long>(region->terrain));
+        for (const long number : twins) {
+            CGrfDocument* doc = Map(number);
+            ASSERT_NE(nullptr, doc) << number;
+            auto opens = [&](long x, long y) {
+                const int k = doc->HitTest(static_cast<int>(x), static_cast<int>(y));
+                return k > 0 ? doc->GetHotSpot(k - 1)->target : 0;
+            };
+            for (const Drawn& d : drawn) {
+                const DWORD own = opens(d.row->x, d.row->y);
+                if (own != d.article) {
+                    wrong.push_back(d.row->name + " on " + std::to_string(number) + ": its pixel opens " + title(own));
+                    continue;
+                }
+                if (d.radius < 0)
+                    continue;
+                int free = 0, lost = 0;
+                DWORD other = 0;
+                for (const auto& [dx, dy] : atlas::DotPixels(d.radius)) {
+                    const long x = d.row->x + dx, y = d.row->y + dy;
+                    if (covered[{x, y}].size() != 1)
+                        continue;  // another article's place or dot is drawn there too
+                    ++free;
+                    const DWORD opened = opens(x, y);
+                    if (opened != d.article) {
+                        ++lost;
+                        other = opened;
+                    }
+                }
+                if (lost > 0)
+                    wrong.push_back(d.row->name + " on " + std::to_string(number) + ": " + std::to_string(lost) + " of " +
+                                    std::to_string(free) + " pixels of its dot open " + title(other));
+            }
+        }
     }
     std::string list;
-    for (const std::string& name : yielded)
-        list += " " + name + ";";
-    RecordProperty("yielded", list);
+    for (const std::string& w : wrong)
+        list += "\n  " + w;
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " places and dots open another article:" << list;
+    std::string names;
+    for (const std::string& name : moved)
+        names += " " + name + ";";
+    RecordProperty("moved", names);
 }
 
 // Every place lies on the map it opens on, and its country's article shows that map; every map of

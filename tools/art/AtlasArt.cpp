@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace atlas {
@@ -131,7 +133,7 @@ void DrawMarks(HDC dc, const MapFrame& frame, const std::vector<MapMark>& marks)
 {
     for (const MapMark& m : marks) {
         const PixelPoint p = Project(frame, m.point.lat, m.point.lon);
-        Dot(dc, p.x, p.y, 2, kMark, RGB(90, 0, 0));
+        Dot(dc, p.x, p.y, kMarkRadius, kMark, RGB(90, 0, 0));
     }
 }
 
@@ -188,6 +190,31 @@ std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbour
     return colours;
 }
 
+const std::vector<std::pair<int, int>>& DotPixels(int radius)
+{
+    static std::mutex lock;
+    static std::map<int, std::vector<std::pair<int, int>>> painted;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = painted.find(radius);
+    if (found != painted.end())
+        return found->second;
+    // On black, a dot of one colour in the middle of a canvas twice its size.
+    const int middle = radius + 2, size = 2 * middle + 1;
+    const art::Picture canvas = art::PaintWith(size, size, [&](HDC dc) {
+        RECT all{0, 0, size, size};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        Dot(dc, middle, middle, radius, RGB(255, 255, 255), RGB(255, 255, 255));
+    });
+    if (canvas.bgr.empty())
+        throw std::runtime_error("atlas: cannot paint a dot");
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (canvas.bgr[static_cast<std::size_t>(size - 1 - y) * canvas.Stride() + static_cast<std::size_t>(x) * 3] != 0)
+                pixels.push_back({x - middle, y - middle});
+    return painted.emplace(radius, std::move(pixels)).first->second;
+}
+
 std::vector<int> DrawnCountries(const std::vector<Country>& countries, const MapFrame& frame)
 {
     // Each country painted in a colour of its own (its index + 1), once its filled outlines and
@@ -215,12 +242,12 @@ std::vector<int> DrawnCountries(const std::vector<Country>& countries, const Map
             for (const auto& ring : countries[i].rings)
                 if (RingOnMap(frame, ring) && DrawnAsDot(frame, ring)) {
                     const PixelPoint p = RingDot(frame, ring);
-                    Dot(dc, p.x, p.y, 1, colourOf(i), colourOf(i));
+                    Dot(dc, p.x, p.y, kIslandDotRadius, colourOf(i), colourOf(i));
                 }
         for (std::size_t i = 0; i < countries.size(); ++i)
             if (countries[i].rings.empty()) {
                 const PixelPoint p = Project(frame, countries[i].label.lat, countries[i].label.lon);
-                Dot(dc, p.x, p.y, 3, colourOf(i), colourOf(i));
+                Dot(dc, p.x, p.y, kCountryDotRadius, colourOf(i), colourOf(i));
             }
     });
     if (filled.bgr.empty() || dots.bgr.empty())
@@ -313,12 +340,12 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                 if (!RingOnMap(frame, ring) || !DrawnAsDot(frame, ring))
                     continue;
                 const PixelPoint p = RingDot(frame, ring);
-                Dot(dc, p.x, p.y, 1, kLand[std::clamp(colours[i], 0, 5)], kOutline);
+                Dot(dc, p.x, p.y, kIslandDotRadius, kLand[std::clamp(colours[i], 0, 5)], kOutline);
             }
         for (std::size_t i = 0; i < countries.size(); ++i)
             if (countries[i].rings.empty()) {
                 const PixelPoint p = Project(frame, countries[i].label.lat, countries[i].label.lon);
-                Dot(dc, p.x, p.y, 3, kLand[std::clamp(colours[i], 0, 5)], kOutline);
+                Dot(dc, p.x, p.y, kCountryDotRadius, kLand[std::clamp(colours[i], 0, 5)], kOutline);
             }
         DrawMarks(dc, frame, marks);
         if (!names)
@@ -408,7 +435,7 @@ art::Picture DrawLegend(bool terrain)
         DeleteObject(pen);
         Text(dc, 38, y, "Coast and border", 11, RGB(0, 0, 0), false);
         y += 18;
-        Dot(dc, 19, y + 6, 2, kMark, RGB(90, 0, 0));
+        Dot(dc, 19, y + 6, kMarkRadius, kMark, RGB(90, 0, 0));
         Text(dc, 38, y, "Place (click: its country)", 11, RGB(0, 0, 0), false);
     });
 }

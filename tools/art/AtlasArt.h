@@ -43,6 +43,13 @@ struct MapMark {
     GeoPoint point;
 };
 
+// The radii of the dots drawn on the maps: a place's mark, a country without outline (at its
+// label), an island too small for its outline (at RingDot).
+constexpr int kMarkRadius = 2, kCountryDotRadius = 3, kIslandDotRadius = 1;
+// The pixels that a dot of that radius covers, as offsets (x, y) from the pixel it is drawn at:
+// painted once per radius with the maps' own strokes.
+const std::vector<std::pair<int, int>>& DotPixels(int radius);
+
 // A political map: sea, each country filled in its colour, outlines in a darker line, the
 // countries without outline as dots, the marks, and (on regional maps) the names of the
 // countries that have room for them.

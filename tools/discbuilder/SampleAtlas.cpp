@@ -104,7 +104,91 @@ struct Pin {
     double area;        // its country's, for the order
     int across;         // the pixels across of the dot drawn for it
     std::uint32_t article;  // its country's: where a click on it leads
+    std::size_t country;
+    int radius = -1;        // of the dot drawn at its pixel (atlas::DotPixels), -1 for none
+    bool movable = true;    // only cities: a country's row stays where its outline or dot is drawn
+    bool moved = false;
 };
+
+// TRUE when the pixel lies on the pin's own pixel or on the dot drawn for it there.
+bool OnPin(const Pin& pin, int x, int y)
+{
+    if (x == pin.x && y == pin.y)
+        return true;
+    if (pin.radius < 0)
+        return false;
+    const auto& dot = atlas::DotPixels(pin.radius);
+    return std::find(dot.begin(), dot.end(), std::make_pair(x - pin.x, y - pin.y)) != dot.end();
+}
+
+// TRUE when two pins of different articles would take each other's pixel: either lies on the
+// other's pixel or on the dot drawn for it, so that a click there cannot open both.
+bool Crowd(const Pin& a, const Pin& b)
+{
+    return a.article != b.article && (OnPin(a, b.x, b.y) || OnPin(b, a.x, a.y));
+}
+
+// Makes room on a map: every city pin that crowds a pin put before it (the countries' rows
+// first, then the cities in the order of the lists) moves to the nearest pixel where it crowds
+// none, or to a pixel of its own country's land (`owner`: the country each pixel is drawn for)
+// at most kLandDetour farther where that one is not (so that a city on a coast stays on its land
+// and an enclave such as Ceuta stays on its own side of the strait).
+void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::function<const std::vector<int>&()>& owner)
+{
+    constexpr int kFarthest = 12;        // pixels: a city is not moved farther
+    constexpr double kLandDetour = 2.0;  // pixels farther than the nearest room it goes to stay on its land
+    std::vector<std::pair<int, int>> steps;  // nearest first
+    for (int dy = -kFarthest; dy <= kFarthest; ++dy)
+        for (int dx = -kFarthest; dx <= kFarthest; ++dx)
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= kFarthest * kFarthest)
+                steps.push_back({dx, dy});
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
+        return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+    });
+    std::vector<std::size_t> placed;
+    for (std::size_t n = 0; n < pins.size(); ++n)
+        if (!pins[n].movable)
+            placed.push_back(n);
+    for (std::size_t n = 0; n < pins.size(); ++n) {
+        if (!pins[n].movable)
+            continue;
+        auto crowded = [&](const Pin& pin) {
+            return std::any_of(placed.begin(), placed.end(), [&](std::size_t k) { return Crowd(pin, pins[k]); });
+        };
+        if (crowded(pins[n])) {
+            const Pin from = pins[n];
+            int landX = -1, landY = -1, anyX = -1, anyY = -1;
+            double nearest = 0;
+            for (const auto& [dx, dy] : steps) {
+                const double distance = std::hypot(dx, dy);
+                if (anyX >= 0 && distance > nearest + kLandDetour)
+                    break;
+                Pin there = from;
+                there.x += dx;
+                there.y += dy;
+                if (there.x < 0 || there.y < 0 || there.x >= frame.width || there.y >= frame.height || crowded(there))
+                    continue;
+                if (anyX < 0) {
+                    anyX = there.x, anyY = there.y;
+                    nearest = distance;
+                }
+                const std::size_t cell = static_cast<std::size_t>(there.y) * static_cast<std::size_t>(frame.width) +
+                                         static_cast<std::size_t>(there.x);
+                if (owner()[cell] == static_cast<int>(from.country)) {
+                    landX = there.x, landY = there.y;
+                    break;
+                }
+            }
+            if (anyX < 0)
+                throw std::runtime_error("atlas: no room on its map for the place at " + std::to_string(from.x) + "," +
+                                         std::to_string(from.y));
+            pins[n].x = landX >= 0 ? landX : anyX;
+            pins[n].y = landX >= 0 ? landY : anyY;
+            pins[n].moved = true;
+        }
+        placed.push_back(n);
+    }
+}
 
 // The hot spot round a pin: of the rectangles near its pixel that hold no pixel of a pin of
 // another article whose spot comes later in the table (`rank`: the spots' order), so that a
@@ -118,7 +202,7 @@ GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>&
     std::vector<const Pin*> near;
     for (std::size_t k = 0; k < pins.size(); ++k) {
         const Pin& other = pins[k];
-        if (rank[k] > rank[n] && (other.x != pin.x || other.y != pin.y) && other.article != pin.article &&
+        if (rank[k] > rank[n] && other.article != pin.article &&
             std::abs(other.x - pin.x) <= kHotSpotHalf && std::abs(other.y - pin.y) <= kHotSpotHalf)
             near.push_back(&other);
     }
@@ -153,12 +237,97 @@ bool SpotHolds(const GrfHotSpot& spot, int x, int y)
     return spot.left < x && x < spot.right && spot.top < y && y < spot.bottom;
 }
 
+// Link spots that hold exactly the pixels of a map given a target (row by row from the top, 0
+// for none): runs of a row merged with the same runs of the rows below.
+std::vector<GrfHotSpot> RunSpots(const std::vector<std::uint32_t>& targets, const atlas::MapFrame& frame)
+{
+    auto cell = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+    };
+    std::vector<GrfHotSpot> spots;
+    std::map<std::tuple<int, int, std::uint32_t>, std::size_t> open;  // (first x, last x, target): its spot, reaching the row above
+    for (int y = 0; y < frame.height; ++y) {
+        std::map<std::tuple<int, int, std::uint32_t>, std::size_t> next;
+        for (int x = 0; x < frame.width;) {
+            const std::uint32_t target = targets[cell(x, y)];
+            int end = x + 1;
+            while (end < frame.width && targets[cell(end, y)] == target)
+                ++end;
+            if (target != 0) {
+                const std::tuple<int, int, std::uint32_t> run{x, end - 1, target};
+                const auto above = open.find(run);
+                if (above != open.end()) {
+                    spots[above->second].bottom = y + 1;
+                    next[run] = above->second;
+                } else {
+                    GrfHotSpot spot;
+                    spot.left = x - 1;
+                    spot.right = end;
+                    spot.top = y - 1;
+                    spot.bottom = y + 1;
+                    spot.target = target;
+                    next[run] = spots.size();
+                    spots.push_back(spot);
+                }
+            }
+            x = end;
+        }
+        open = std::move(next);
+    }
+    return spots;
+}
+
+// The spots to go before the pins' own (`after`) on a map, so that a click on a pin's pixel opens
+// its article, and so does a click on a pixel of the dot drawn for it that no dot of another
+// article's pin covers: where the spots after do not already, spots of their own (RunSpots).
+std::vector<GrfHotSpot> DotSpots(const std::vector<Pin>& pins, const std::vector<GrfHotSpot>& after,
+                                 const atlas::MapFrame& frame)
+{
+    const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    auto cell = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+    };
+    auto onMap = [&](int x, int y) { return x >= 0 && y >= 0 && x < frame.width && y < frame.height; };
+    std::vector<std::uint32_t> wanted(size, 0);  // the article a click is to open, 0 for any
+    std::vector<bool> shared(size, false);       // on the dots of two articles
+    for (const Pin& pin : pins) {
+        if (pin.radius < 0)
+            continue;
+        for (const auto& [dx, dy] : atlas::DotPixels(pin.radius)) {
+            const int x = pin.x + dx, y = pin.y + dy;
+            if (!onMap(x, y) || shared[cell(x, y)])
+                continue;
+            std::uint32_t& article = wanted[cell(x, y)];
+            if (article == 0) {
+                article = pin.article;
+            } else if (article != pin.article) {
+                article = 0;
+                shared[cell(x, y)] = true;
+            }
+        }
+    }
+    for (const Pin& pin : pins)
+        if (onMap(pin.x, pin.y))
+            wanted[cell(pin.x, pin.y)] = pin.article;
+    std::vector<std::uint32_t> missed(size, 0);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint32_t article = wanted[cell(x, y)];
+            if (article == 0)
+                continue;
+            const auto hit = std::find_if(after.begin(), after.end(), [&](const GrfHotSpot& spot) { return SpotHolds(spot, x, y); });
+            if (hit == after.end() || hit->target != article)
+                missed[cell(x, y)] = article;
+        }
+    return RunSpots(missed, frame);
+}
+
 // The spots that give the land of the flat world map to the maps of its countries' places: a
 // pixel drawn for a country opens a region map that holds places of that country (`mapsOf`, by
 // region index) and shows the pixel's point; the country's own map where it is one of them,
 // else the nearest. The pixels that the spots found first (`before`: the places') leave to a
 // place, or that the region boxes (`after`) send to another map, get spots of their own, to go
-// between the two: runs of a row merged with the same runs of the rows below.
+// between the two (RunSpots).
 std::vector<GrfHotSpot> LandSpots(const std::vector<atlas::Country>& countries,
                                   const std::vector<std::vector<std::size_t>>& mapsOf,
                                   const std::vector<GrfHotSpot>& before, const std::vector<GrfHotSpot>& after)
@@ -213,37 +382,11 @@ std::vector<GrfHotSpot> LandSpots(const std::vector<atlas::Country>& countries,
             }
             wanted[at] = pick;
         }
-    std::vector<GrfHotSpot> spots;
-    std::map<std::tuple<int, int, int>, std::size_t> open;  // (first x, last x, map): its spot, reaching the row above
-    for (int y = 0; y < frame.height; ++y) {
-        std::map<std::tuple<int, int, int>, std::size_t> next;
-        for (int x = 0; x < frame.width;) {
-            const int map = wanted[cell(x, y)];
-            int end = x + 1;
-            while (end < frame.width && wanted[cell(end, y)] == map)
-                ++end;
-            if (map >= 0) {
-                const std::tuple<int, int, int> run{x, end - 1, map};
-                const auto above = open.find(run);
-                if (above != open.end()) {
-                    spots[above->second].bottom = y + 1;
-                    next[run] = above->second;
-                } else {
-                    GrfHotSpot spot;
-                    spot.left = x - 1;
-                    spot.right = end;
-                    spot.top = y - 1;
-                    spot.bottom = y + 1;
-                    spot.target = regions[static_cast<std::size_t>(map)].political;
-                    next[run] = spots.size();
-                    spots.push_back(spot);
-                }
-            }
-            x = end;
-        }
-        open = std::move(next);
-    }
-    return spots;
+    std::vector<std::uint32_t> targets(wanted.size(), 0);
+    for (std::size_t at = 0; at < wanted.size(); ++at)
+        if (wanted[at] >= 0)
+            targets[at] = regions[static_cast<std::size_t>(wanted[at])].political;
+    return RunSpots(targets, frame);
 }
 
 // A place of the atlas: its name, its country (an index into the outlines) and its point.
@@ -334,10 +477,13 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
                               Degrees(countries[i].label.lat), Degrees(countries[i].label.lon)});
 
     // Every place on its country's map (or the nearest one that shows it), with a hot spot
-    // round its pixel. Places of one article on one pixel share a spot. A spot is cut short of
-    // every other place's pixel, so that a click on a place finds its own spot first; where two
-    // articles' places fall on one pixel, the smaller country's spot comes first (an enclave, a
-    // small island beside a larger one), so the spots go smallest country first.
+    // round its pixel. Places of one article on one pixel share a spot. Where places of two
+    // articles would take one pixel, or one's pixel lies on the dot drawn for the other, the
+    // city moves aside (MakeRoom) and its rows name the point of its new pixel nearest its
+    // own. A spot is cut short of every other article's place's pixel that comes later in the
+    // table, and the spots go smallest country first (an enclave, a small island beside a
+    // larger one); spots put before them all (DotSpots) give every pin's pixel, and the pixels
+    // of its dot that no other article's dot covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
@@ -345,12 +491,12 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     std::vector<double> areaOf(countries.size());
     for (std::size_t i = 0; i < countries.size(); ++i)
         areaOf[i] = atlas::AreaSquareKm(countries[i]);
+    auto frameOf = [&](std::size_t map) { return map == worldIndex ? atlas::WorldFrame() : regions[map].frame; };
     for (std::size_t k = 0; k < places.size(); ++k) {
         const Place& p = places[k];
         const int region = atlas::PlaceRegion(countries[p.country], p.lat, p.lon);
         const std::size_t map = region < 0 ? worldIndex : static_cast<std::size_t>(region);
-        const atlas::MapFrame frame = region < 0 ? atlas::WorldFrame() : regions[map].frame;
-        const atlas::PixelPoint at = atlas::Project(frame, p.lat, p.lon);
+        const atlas::PixelPoint at = atlas::Project(frameOf(map), p.lat, p.lon);
         const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
         mapOf[k] = map;
         std::size_t shared = pins[map].size();
@@ -360,21 +506,52 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
                 shared = n;
         }
         if (shared == pins[map].size())
-            pins[map].push_back({k, x, y, areaOf[p.country], 0, articleOf[p.country]});
+            pins[map].push_back({k, x, y, areaOf[p.country], 0, articleOf[p.country], p.country});
         pinOf[k] = shared;
-        // A country's own row is drawn by its outline (a dot without one); the cities get a dot.
+        // A country's own row is drawn by its outline (a dot without one); the cities get a mark.
+        Pin& pin = pins[map][shared];
         const atlas::Country& c = countries[p.country];
         int across = kCityDot;
-        if (p.name != c.name)
-            marks[map].push_back({{p.lon, p.lat}});
-        else
+        if (p.name != c.name) {
+            pin.radius = std::max(pin.radius, atlas::kMarkRadius);
+        } else {
             across = c.rings.empty() ? kCountryDot : kIslandDot;
-        pins[map][shared].across = std::max(pins[map][shared].across, across);
+            if (c.rings.empty())
+                pin.radius = std::max(pin.radius, atlas::kCountryDotRadius);
+            pin.movable = false;
+        }
+        pin.across = std::max(pin.across, across);
+    }
+    for (std::size_t map = 0; map < pins.size(); ++map) {
+        const atlas::MapFrame frame = frameOf(map);
+        std::vector<int> owner;
+        MakeRoom(pins[map], frame, [&]() -> const std::vector<int>& {
+            if (owner.empty())
+                owner = atlas::DrawnCountries(countries, frame);
+            return owner;
+        });
+    }
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        Place& p = places[k];
+        const Pin& pin = pins[mapOf[k]][pinOf[k]];
+        if (pin.moved) {
+            // The point of its new pixel nearest its own.
+            const atlas::MapFrame frame = frameOf(mapOf[k]);
+            const atlas::PixelPoint own = atlas::Project(frame, p.lat, p.lon);
+            const atlas::GeoPoint g = atlas::Unproject(frame, std::clamp(own.x, pin.x - 0.45, pin.x + 0.45),
+                                                       std::clamp(own.y, pin.y - 0.45, pin.y + 0.45));
+            p.lat = g.lat;
+            p.lon = g.lon;
+            p.latText = Degrees(p.lat);
+            p.lonText = Degrees(p.lon);
+        }
+        if (p.name != countries[p.country].name)
+            marks[mapOf[k]].push_back({{p.lon, p.lat}});
     }
     std::vector<std::vector<GrfHotSpot>> spots(regions.size() + 1);
     std::vector<std::vector<int>> spotOfPin(regions.size() + 1);
     for (std::size_t map = 0; map < pins.size(); ++map) {
-        const atlas::MapFrame frame = map == worldIndex ? atlas::WorldFrame() : regions[map].frame;
+        const atlas::MapFrame frame = frameOf(map);
         std::vector<std::size_t> order(pins[map].size());
         for (std::size_t n = 0; n < order.size(); ++n)
             order[n] = n;
@@ -384,14 +561,19 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         std::vector<std::size_t> rank(order.size());
         for (std::size_t k = 0; k < order.size(); ++k)
             rank[order[k]] = k;
+        std::vector<GrfHotSpot> own;
         for (const std::size_t n : order) {
             const Pin& pin = pins[map][n];
             GrfHotSpot spot = PinSpot(pins[map], rank, n, frame);
             spot.kind = GrfHotSpotKind::Link;
-            spot.target = articleOf[places[pin.place].country];
-            spotOfPin[map][n] = static_cast<int>(spots[map].size());
-            spots[map].push_back(spot);
+            spot.target = pin.article;
+            spotOfPin[map][n] = static_cast<int>(own.size());
+            own.push_back(spot);
         }
+        spots[map] = DotSpots(pins[map], own, frame);
+        for (int& index : spotOfPin[map])
+            index += static_cast<int>(spots[map].size());
+        spots[map].insert(spots[map].end(), own.begin(), own.end());
     }
     // The maps each country's places lie on: its article shows them.
     std::vector<std::vector<std::size_t>> mapsOf(countries.size());

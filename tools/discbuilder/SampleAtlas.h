@@ -9,10 +9,15 @@
 //   - every place (the time-zone cities of lists/places.txt, the capitals of lists/capitals.txt
 //     and one row per country at its label point) gets a link hot spot to its country's
 //     article around its point on its country's region map, or where that does not show it on
-//     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. A
-//     spot stops short of every other place's pixel, so that a click on a place finds its own
-//     spot first, and holds at least the dot drawn for its place where its neighbours leave
-//     room.
+//     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. No
+//     two articles' places share a pixel, nor lies one's pixel on the dot drawn for the other:
+//     a city that would moves the fewest pixels aside, onto its country's land where the map
+//     has room, and its rows name the point of that pixel. A click on a place's pixel opens
+//     its own article, and so does a click on every pixel of the dot drawn for it (a city's
+//     mark, the dot of a country without outline) that no other article's dot covers: a spot
+//     stops short of every other article's place's pixel, and small spots before the places'
+//     own take the pixels that those leave to a neighbour. A place's spot holds at least the
+//     dot drawn for it where its neighbours leave room.
 //   - the country articles (the show list's numbers from 1100, matched by name), each with the
 //     maps its places lie on as media entries, naming the continent of the first of them (its
 //     own region's where its places lie there), and one article per region with its map.
