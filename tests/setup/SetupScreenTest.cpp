@@ -106,8 +106,8 @@ protected:
         XSetErrorHandler(xtest::IgnoreXError);
         screen = XOpenDisplay(x.Name().c_str());
         ASSERT_NE(screen, nullptr) << x.Name();
-        // A build folder as scripts/start wants it: the setup programs, the wizard's stand-in and
-        // the uninstaller, a sample disc with the product's record (the encyclopedia itself is not
+        // A build folder as scripts/start wants it: the setup programs, the wizard's stand-in,
+        // the uninstaller and the file writer the script writes through, a sample disc with the product's record (the encyclopedia itself is not
         // started here).
         fs::create_directories(Build() / "bin");
         fs::create_directories(Build() / "sample-disc" / "info_dat");
@@ -118,7 +118,7 @@ protected:
             << "[PRODUCT]\r\nPRODUCTNAME=Veltra Jubilee 2000\r\nPRODUCTNUM=VJ2000\r\nLANGUAGE=ENG\r\n";
         const fs::path bin = fs::path(VL_VORB_LIBRARY).parent_path();
         for (const char* file : {"vorbexe", "vorbshow", "vorbreg", "vorbadmin", "vluninst", "uninst", "vorb.dll",
-                                 "VORBREGR.DLL"})
+                                 "VORBREGR.DLL", "vlputfile"})
             fs::copy_file(bin / file, Build() / "bin" / file);
     }
     void TearDown() override

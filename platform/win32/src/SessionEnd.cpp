@@ -12,7 +12,10 @@
 // A message box that the end of the session meets once nobody can see it (the windows are told
 // the session ends, or none is shown) does not wait: its text goes to the standard error, where
 // the person who ended the program reads it (UserMessageBox.cpp). So does the text of a box that
-// was on the screen when the session ended, which nobody will answer now.
+// was on the screen when the session ended, which nobody will answer now. And when the time for
+// the end of the session runs out while a box waits (one a window showed to answer the query,
+// such as "Save changes to ...?"), its text and the answers nobody chose go there before the
+// process ends. The time is 20 seconds; VL_SESSION_END_SECONDS sets another (tests).
 #include <windows.h>
 
 #include <host/Process.h>
@@ -22,15 +25,31 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+namespace user {
+void TellUnansweredBoxes(bool programEnds);  // UserMessageBox.cpp
+}  // namespace user
+
 namespace {
 
 constexpr auto kServeTime = std::chrono::seconds(20);
+
+// The time the windows have to end the session once a signal asked for it.
+std::chrono::seconds ServeTime()
+{
+    const char* text = std::getenv("VL_SESSION_END_SECONDS");
+    if (!text || !*text)
+        return kServeTime;
+    char* end = nullptr;
+    const long seconds = std::strtol(text, &end, 10);
+    return *end == '\0' && seconds > 0 ? std::chrono::seconds(seconds) : kServeTime;
+}
 
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_signal{0};         // the signal that ends the session; 0 while none came
@@ -90,7 +109,9 @@ void Watch()
         // Wakes the threads that own the windows: their message retrieval ends the session.
         for (HWND hwnd : windows)
             PostMessageA(hwnd, WM_NULL, 0, 0);
-        std::this_thread::sleep_for(kServeTime);
+        std::this_thread::sleep_for(ServeTime());
+        // The time is up: a box that still waits is left unanswered, and said so.
+        user::TellUnansweredBoxes(true);
         EndAsTheSignalWould(signal);
     }
 }
@@ -119,8 +140,6 @@ void EndSessionOnSignals()
 
 namespace user {
 
-void TellUnansweredBoxes();  // UserMessageBox.cpp
-
 // Called by every message retrieval: once a signal asked for the end of the session, the first
 // thread that owns top-level windows to look ends it.
 void ServeSessionEnd()
@@ -130,7 +149,7 @@ void ServeSessionEnd()
     const std::vector<HWND> windows = OwnWindows(GetCurrentThreadId());
     if (windows.empty() || g_ending.exchange(true))
         return;
-    TellUnansweredBoxes();
+    TellUnansweredBoxes(false);
     for (HWND hwnd : windows)
         if (IsWindow(hwnd))
             SendMessageA(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);

@@ -65,7 +65,9 @@ std::shared_ptr<SyncObject> OpenNamed(int slot);
 // in host shared-memory segments of one namespace. A session is the user's programs on one
 // display (DISPLAY, else WAYLAND_DISPLAY) with one emulated system tree (host::SystemRoot, the
 // state folder): "vl-sync-<uid>-<hash of the two>", so that a program started on another display
-// or with another state folder finds no window, object or clipboard of these. The value of the
+// or with another state folder finds no window, object or clipboard of these. The state folder
+// counts as the folder the host resolves it to: one folder reached through a symbolic link, or
+// spelt another way, is one session. The value of the
 // environment variable VL_SYNC_NAMESPACE replaces it, so that separate runs (a test program and
 // the processes it starts) keep to themselves. A program may also name it by defining the function
 // vl_shared_namespace (below), which is asked first, whenever a segment is opened: so the

@@ -25,6 +25,7 @@ struct Script {
     // The boxes on the screen now, each with its number, oldest first.
     std::vector<std::pair<unsigned long, host::MessageBoxRecord>> showing;
     unsigned long shown = 0;
+    unsigned long toldUpTo = 0;  // the boxes up to this number were told unanswered (the session ended)
     std::vector<UINT> beeps;
     std::function<void(const std::string&)> failure;
     bool interactive = false;
@@ -198,7 +199,7 @@ void ResetUiScript()
 
 namespace user {
 bool SessionEndsUnseen();  // SessionEnd.cpp
-void TellUnansweredBoxes();
+void TellUnansweredBoxes(bool programEnds);
 }  // namespace user
 
 using namespace user;
@@ -312,16 +313,37 @@ int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WOR
 }
 
 // The boxes on the screen when the session ends, which nobody will answer now: what they say goes
-// to the standard error too, before the notices of the session's end.
-void user::TellUnansweredBoxes()
+// to the standard error too, before the notices of the session's end, each box once. With
+// `programEnds`, the time for the end of the session is up and the process ends with the boxes
+// still open: each says which answers nobody chose.
+void user::TellUnansweredBoxes(bool programEnds)
 {
     std::vector<std::pair<unsigned long, host::MessageBoxRecord>> showing;
     {
         std::lock_guard<std::mutex> g(Sc().lock);
-        showing = Sc().showing;
+        for (const auto& shown : Sc().showing)
+            if (shown.first > Sc().toldUpTo)
+                showing.push_back(shown);
+        Sc().toldUpTo = Sc().shown;
     }
-    for (const auto& [number, box] : showing)
-        std::fprintf(stderr, "%s: %s\n(Left unanswered: the session ended.)\n", box.caption.c_str(), box.text.c_str());
+    for (const auto& [number, box] : showing) {
+        if (!programEnds) {
+            std::fprintf(stderr, "%s: %s\n(Left unanswered: the session ended.)\n", box.caption.c_str(), box.text.c_str());
+            continue;
+        }
+        // "Yes, No or Cancel": the answers the box offered.
+        std::string answers;
+        const std::vector<int> buttons = Buttons(box.type);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            std::string text = msgbox::ButtonText(buttons[i]);
+            text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+            answers += (i == 0 ? "" : i + 1 == buttons.size() ? " or " : ", ") + text;
+        }
+        std::fprintf(stderr,
+                     "%s: %s\n(Left unanswered: the session ended before anyone chose %s; the program was ended with "
+                     "the box open.)\n",
+                     box.caption.c_str(), box.text.c_str(), answers.c_str());
+    }
     std::fflush(stderr);
 }
 

@@ -359,6 +359,9 @@ TEST(RemoteWindowTest, ProgramsShareWindowsOnlyInTheirDisplayAndStateFolder)
     const std::string root = (dir.path() / "state").string(), otherRoot = (dir.path() / "other").string();
     std::filesystem::create_directories(root);
     std::filesystem::create_directories(otherRoot);
+    // The state folder reached through a link: the same folder, the same session.
+    const std::string linked = (dir.path() / "linked").string();
+    std::filesystem::create_directory_symlink(root, linked);
     auto environment = [&](const std::string& shownOn, const std::string& systemRoot) {
         std::string block;
         for (const std::string& entry : {"DISPLAY=" + shownOn, "VL_SYSTEM_ROOT=" + systemRoot,
@@ -382,6 +385,7 @@ TEST(RemoteWindowTest, ProgramsShareWindowsOnlyInTheirDisplayAndStateFolder)
     } cases[] = {
         {display, root, true},
         {display + ".0", root, true},  // the same server, its screen named
+        {display, linked, true},       // the same state folder, through a link
         {otherDisplay, root, false},
         {display, otherRoot, false},
         {otherDisplay, otherRoot, false},
@@ -402,6 +406,38 @@ TEST(RemoteWindowTest, ProgramsShareWindowsOnlyInTheirDisplayAndStateFolder)
         for (const std::string& systemRoot : {root, otherRoot})
             for (const char* segment : {"", ".windows", ".clipboard", ".mailslot"})
                 shm_unlink(("/" + host::sync::SessionNamespaceName(shownOn, systemRoot) + segment).c_str());
+}
+
+// A session's state folder is the folder itself, not the text of its path: every spelling of one
+// folder (a link to it or in its path, "." and "..", a trailing slash) names one session, whether
+// the folder is made yet or not; two folders name two.
+TEST(RemoteWindowTest, OneStateFolderByAnySpellingIsOneSession)
+{
+    TempDir dir;
+    const std::filesystem::path home = dir.path() / "home";
+    std::filesystem::create_directories(home / "vl00i1se" / "system");
+    std::filesystem::create_directory_symlink(home, dir.path() / "home-link");
+    std::filesystem::create_directory_symlink(home / "vl00i1se" / "system", dir.path() / "system-link");
+    const std::string system = (home / "vl00i1se" / "system").string();
+    const std::string notMade = (home / "vl00i1se" / "later").string();
+    const std::string display = ":3";
+    struct Case {
+        std::string one, other;
+        bool same;
+    } cases[] = {
+        {system, (dir.path() / "home-link" / "vl00i1se" / "system").string(), true},
+        {system, (dir.path() / "system-link").string(), true},
+        {system, (home / "vl00i1se" / "." / ".." / "vl00i1se" / "system").string(), true},
+        {system, system + "/", true},
+        {notMade, (dir.path() / "home-link" / "vl00i1se" / "later").string(), true},
+        {system, notMade, false},
+        {system, (home / "vl00i1se").string(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host::sync::SessionNamespaceName(display, c.one) == host::sync::SessionNamespaceName(display, c.other),
+                  c.same)
+            << c.one << " and " << c.other << (c.same ? " are one folder" : " are two folders");
+    EXPECT_NE(host::sync::SessionNamespaceName(":3", system), host::sync::SessionNamespaceName(":4", system));
 }
 
 TEST(RemoteWindowTest, WinExecShowsTheProgramTheWayAsked)

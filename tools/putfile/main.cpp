@@ -1,0 +1,141 @@
+// vlputfile [--from FILE] [--mode OCTAL] [--program] TARGET
+//
+// Puts the bytes of standard input (or of FILE) into the host file TARGET the way the programs
+// write their own files (host::ReplaceHostFile): written beside it, flushed and put in its place,
+// so that a kill or a full disk leaves the old file or the new one, whole. A symbolic link keeps
+// pointing at its target, which gets the bytes; a file with several names (hard links) keeps them
+// all; the file keeps its permission bits and owner (a new file: the process's usual ones, or
+// OCTAL). A read-only file is not replaced.
+//
+// --program: TARGET is a program or a library that may be running. It is never written in
+// place, whatever names it has: a new file takes the name (a running program keeps its own,
+// untouched), with the permission bits OCTAL (the built file's) and the old file's owner.
+//
+// Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
+// 3 access denied (the user may not write it or its folder); 4 the disk is full; 1 anything else
+// (the error's text). On every failure the file is as it was.
+#include <windows.h>
+
+#include <host/SharedFiles.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int kOtherFailure = 1;
+constexpr int kReadOnly = 2;
+constexpr int kAccessDenied = 3;
+constexpr int kDiskFull = 4;
+
+int Usage(const char* why)
+{
+    std::fprintf(stderr, "vlputfile: %s\nUsage: vlputfile [--from FILE] [--mode OCTAL] [--program] TARGET\n", why);
+    return kOtherFailure;
+}
+
+// A program file's new bytes take its name as a new file: never written in place.
+DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mode_t mode)
+{
+    host::SideFile side(target, mode);
+    if (!side.Made())
+        return side.Error();
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = write(side.Descriptor(), bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return wrote < 0 && (errno == ENOSPC || errno == EDQUOT) ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (fsync(side.Descriptor()) != 0)
+        return errno == ENOSPC || errno == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+    if (fchmod(side.Descriptor(), mode) != 0 || rename(side.Path().c_str(), side.Target().c_str()) != 0)
+        return errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
+    return NO_ERROR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::optional<std::string> from;
+    std::optional<mode_t> mode;
+    bool program = false;
+    std::string target;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--from" && i + 1 < argc) {
+            from = argv[++i];
+        } else if (arg == "--mode" && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long bits = std::strtoul(argv[++i], &end, 8);
+            if (!*argv[i] || *end || bits > 07777)
+                return Usage("--mode takes permission bits in octal (0644).");
+            mode = static_cast<mode_t>(bits);
+        } else if (arg == "--program") {
+            program = true;
+        } else if (!arg.empty() && arg[0] != '-' && target.empty()) {
+            target = arg;
+        } else {
+            return Usage(("what is " + arg + "?").c_str());
+        }
+    }
+    if (target.empty())
+        return Usage("no file to write given.");
+    if (program && !mode)
+        return Usage("--program needs the new file's --mode.");
+
+    std::string bytes;
+    {
+        std::ifstream file;
+        if (from) {
+            file.open(*from, std::ios::binary);
+            if (!file) {
+                std::fprintf(stderr, "vlputfile: cannot read %s (%s); %s is left as it was.\n", from->c_str(),
+                             std::strerror(errno), target.c_str());
+                return kOtherFailure;
+            }
+        }
+        std::istream& in = from ? static_cast<std::istream&>(file) : std::cin;
+        std::ostringstream all;
+        all << in.rdbuf();
+        if (in.bad()) {
+            std::fprintf(stderr, "vlputfile: cannot read the new contents; %s is left as it was.\n", target.c_str());
+            return kOtherFailure;
+        }
+        bytes = std::move(all).str();
+    }
+
+    const DWORD error = program ? ReplaceProgramFile(target, bytes, *mode) : host::ReplaceHostFile(target, bytes, mode);
+    if (error == NO_ERROR)
+        return 0;
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
+        std::fprintf(stderr, "vlputfile: the disk is full: %s is left as it was.\n", target.c_str());
+        return kDiskFull;
+    }
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
+        // Read-only: its owner may not write it (the permission the reader sets to keep it).
+        struct stat st {};
+        if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+            std::fprintf(stderr, "vlputfile: %s is read-only: it is left as it was.\n", target.c_str());
+            return kReadOnly;
+        }
+        std::fprintf(stderr, "vlputfile: access denied: this user may not write %s (or its folder); it is left as it was.\n",
+                     target.c_str());
+        return kAccessDenied;
+    }
+    std::fprintf(stderr, "vlputfile: could not write %s (error %lu of the platform): it is left as it was.\n",
+                 target.c_str(), static_cast<unsigned long>(error));
+    return kOtherFailure;
+}
