@@ -28,16 +28,11 @@ void CPadDoc::Serialize(CArchive& ar)
 
 BOOL CPadDoc::OnOpenDocument(LPCSTR lpszPathName)
 {
-    const BOOL bOpened = CDocument::OnOpenDocument(lpszPathName);
     // A save into a file with several names writes the file in place, its old contents kept
-    // aside until the new ones are whole: a copy still there means that save never finished.
-    const CString strKept = CMirrorFile::GetKeptCopy(lpszPathName);
-    if (!strKept.IsEmpty()) {
-        CString strText;
-        strText.Format("A save of %s did not finish, and the file may be cut short.\n"
-                       "The text it had before that save is kept in %s.",
-                       lpszPathName, static_cast<LPCSTR>(strKept));
-        AfxMessageBox(strText, MB_ICONEXCLAMATION);
-    }
-    return bOpened;
+    // aside until the new ones are whole: a copy still there means that save never finished, and
+    // the file may be cut short. The text it had before that save is put back before it is read.
+    CString strTakenBack;
+    if (CMirrorFile::TakeBackKeptCopy(lpszPathName, strTakenBack))
+        AfxMessageBox(strTakenBack, MB_OK | MB_ICONEXCLAMATION);
+    return CDocument::OnOpenDocument(lpszPathName);
 }

@@ -16,11 +16,14 @@ BOOL SetDamagedFileAside(LPCSTR lpszPath, LPCSTR lpszAside, CString& strKeptAs)
             strNumber.Format("%d", i);
             strName += strNumber;
         }
-        // Never over a copy kept before.
+        // Never over a copy kept before (the copy refuses a name taken in between).
         if (::GetFileAttributes(strName) != INVALID_FILE_ATTRIBUTES)
             continue;
-        if (!::MoveFile(lpszPath, strName))
+        if (!::CopyFile(lpszPath, strName, TRUE)) {
+            if (::GetLastError() == ERROR_FILE_EXISTS)
+                continue;
             return FALSE;
+        }
         strKeptAs = strName;
         return TRUE;
     }

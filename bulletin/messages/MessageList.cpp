@@ -248,6 +248,11 @@ void CMessageList::Store(CArchive& ar)
 BOOL CMessageList::ReadArchive(const CString& strUpdates)
 {
     m_bKeepArchive = FALSE;
+    // A save into the archive in place (it has several names) that did not finish may have cut
+    // it short: what it held before that save is put back first, and the user is told.
+    CString strTakenBack;
+    if (CMirrorFile::TakeBackKeptCopy(GetArchFilename(strUpdates), strTakenBack))
+        AfxMessageBox(strTakenBack, MB_OK | MB_ICONEXCLAMATION);
     BOOL bDamaged = FALSE;
     try {
         if (CArchive* ar = OpenArchive(strUpdates, CArchive::load)) {

@@ -80,9 +80,9 @@ CStickyRecordSet::CStickyRecordSet()
              "sticky notes")
 {
     SetSize(0, 10);
-    // The notes read before damage are written back at once (the damaged file is kept aside).
-    if (m_file.Load(*this, RUNTIME_CLASS(CStickyNote)) == CUserDataFile::loadDamaged)
-        Save();
+    // The notes read before damage are written back at once by the load (the damaged file is
+    // kept aside).
+    m_file.Load(*this, RUNTIME_CLASS(CStickyNote));
 }
 
 CStickyRecordSet::~CStickyRecordSet()

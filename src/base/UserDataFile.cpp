@@ -65,6 +65,11 @@ void CUserDataFile::ReadObjects(CArchive& archive, CObArray& set, CRuntimeClass*
 CUserDataFile::LoadResult CUserDataFile::Load(CObArray& set, CRuntimeClass* pClass)
 {
     m_strPath = Locate(m_strFileName);
+    // A save into the file in place (it has several names) that did not finish may have cut it
+    // short: what it held before that save is put back first, and the reader is told.
+    CString strTakenBack;
+    if (CMirrorFile::TakeBackKeptCopy(m_strPath, strTakenBack))
+        AfxMessageBox(strTakenBack, MB_OK | MB_ICONEXCLAMATION);
     CFile file;
     CFileException error;
     if (!file.Open(m_strPath, CFile::modeRead | CFile::shareDenyWrite, &error)) {
@@ -97,6 +102,10 @@ CUserDataFile::LoadResult CUserDataFile::Load(CObArray& set, CRuntimeClass* pCla
     const BOOL bSetAside = SetDamagedFileAside(m_strPath, m_strPath + ".damaged", m_strBackupPath);
     m_bSaveBlocked = !bSetAside;
     AfxMessageBox(m_strCorrupted + "\n" + DamagedFileNote(bSetAside, m_strBackupPath), MB_ICONEXCLAMATION);
+    // The damaged bytes are kept aside: what was read before the damage is written into the
+    // file (the one its name stands for) at once, so that the next start reads it whole.
+    if (bSetAside)
+        Save(set);
     return loadDamaged;
 }
 

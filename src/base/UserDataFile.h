@@ -3,10 +3,13 @@
 // framework's archive of an object array.
 //
 // The reader's work is what these files keep, so they are handled with care:
-// - reading stops at the first damage and keeps what came before it; the damaged file is set
-//   aside beside the original as "<name>.damaged" (else "<name>.damaged2" ...; its name is
-//   said in the one message about it), so that nothing is ever saved over a file that failed
-//   to load;
+// - a save into the file in place (a file with several names) that did not finish is undone
+//   before the file is read, and the reader told (CMirrorFile::TakeBackKeptCopy);
+// - reading stops at the first damage and keeps what came before it; the damaged bytes are
+//   copied aside beside the name as "<name>.damaged" (else "<name>.damaged2" ...; its name is
+//   said in the one message about it) and what was read is written into the file at once, the
+//   name left as it is (a link to the reader's own file stays one); a file whose bytes could not
+//   be set aside is never saved over;
 // - an element where the array needs a new object (a null or a reference back to an object read
 //   before) is damage too: one object is never held twice;
 // - saving writes a new file beside the old one, flushes it to the disc and renames it over the
@@ -34,7 +37,8 @@ public:
         loadDamaged,  // damaged (said): the array holds what came before the damage
     };
     // Locates the file and reads its array into set (empty on entry); every element must be a
-    // new object of pClass. A missing file is made at once, holding an empty array.
+    // new object of pClass. A missing file is made at once, holding an empty array; a damaged
+    // one, once set aside, is written at once with what was read.
     LoadResult Load(CObArray& set, CRuntimeClass* pClass);
 
     // Locates the file again and writes set (through its Serialize) into it by way of a new

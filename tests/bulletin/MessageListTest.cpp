@@ -670,6 +670,62 @@ TEST_F(MessageListTest, ADamagedArchiveKeepsWhatCameBeforeTheDamageAndIsSetAside
     }
 }
 
+// An archive kept elsewhere through a symbolic link: when damaged, its bytes are copied aside
+// beside the link, what was read is written into the file the link stands for, and the link
+// stays one; the next read meets no damage.
+TEST_F(MessageListTest, ADamagedArchiveBehindALinkIsCopiedAsideAndTheLinkKept)
+{
+    const std::string cut =
+        ArchiveBytes().Long(2).Record(7, 2, 1, 0, "A1", 1, "s", "t").Record(6, 3, 2, 1, "B2", 2, "u", "v").bytes;
+    const std::string damaged = cut.substr(0, cut.size() - 2);
+    const std::filesystem::path own = dir.path() / "reader" / "messages.maf";
+    std::filesystem::create_directories(own.parent_path());
+    {
+        std::ofstream out(own, std::ios::binary);
+        out << damaged;
+    }
+    std::filesystem::permissions(own, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("../../reader/messages.maf", Host("vlmc.maf"));
+    host::AnswerMessageBox("vlmc.maf", IDOK);
+    {
+        CMessageList list;
+        EXPECT_FALSE(list.ReadArchive(kUpdates));
+        EXPECT_EQ(Ids(list), "A1 ");
+    }
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("kept as T:\\dl\\vlmc.bad."), std::string::npos) << boxes[0];
+    EXPECT_TRUE(Read("vlmc.bad") == damaged);
+    EXPECT_FALSE(std::filesystem::is_symlink(Host("vlmc.bad")));
+    EXPECT_EQ(std::filesystem::status(Host("vlmc.bad")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(std::filesystem::is_symlink(Host("vlmc.maf")));
+    EXPECT_EQ(std::filesystem::read_symlink(Host("vlmc.maf")), "../../reader/messages.maf");
+    EXPECT_EQ(ArchiveIds(), "A1 ");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(Exists("vlmc.bad2"));
+}
+
+// A save into an archive with a second name (written in place) that was killed half way left
+// it cut short and its whole old bytes beside it: the next read puts them back, says so, and
+// reads every message.
+TEST_F(MessageListTest, AReadTakesBackWhatAnUnfinishedSaveInPlaceCut)
+{
+    const std::string whole =
+        ArchiveBytes().Long(2).Record(7, 2, 1, 0, "A1", 1, "s", "t").Record(6, 3, 2, 1, "B2", 2, "u", "v").bytes;
+    Write("vlmc.maf", whole.substr(0, 20));
+    Write("vlmc.maf.~old", whole);
+    std::filesystem::create_hard_link(Host("vlmc.maf"), dir.path() / "t" / "twin.maf");
+    host::AnswerMessageBox("A save of T:\\dl\\vlmc.maf did not finish", IDOK);
+    EXPECT_EQ(ArchiveIds(), "A1 B2- ");
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_FALSE(Exists("vlmc.maf.~old"));
+    EXPECT_FALSE(Exists("vlmc.bad"));
+    EXPECT_TRUE(Read("vlmc.maf") == whole);
+    std::ifstream twin(dir.path() / "t" / "twin.maf", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(twin), std::istreambuf_iterator<char>()) == whole);
+}
+
 // A damaged archive that cannot be moved aside is left as it is and never written over.
 TEST_F(MessageListTest, ADamagedArchiveThatCannotBeSetAsideIsLeftAlone)
 {

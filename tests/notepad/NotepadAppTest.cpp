@@ -324,7 +324,8 @@ TEST_F(NotepadAppTest, SavingReplacesTheFileOnlyOnceTheNewOneIsWhole)
 
 // Save keeps the file the user named: through a symbolic link it changes the link's target and
 // the link stays; a file with a second name keeps both on the new text; a private file stays
-// private. A copy of the old text that an unfinished save left beside the file is told on open.
+// private. A copy of the old text that an unfinished save left beside the file is taken back on
+// open.
 TEST_F(NotepadAppTest, SavingKeepsLinksNamesAndPermissions)
 {
     dir.Write("real/target.txt", "linked\r\n");
@@ -350,12 +351,21 @@ TEST_F(NotepadAppTest, SavingKeepsLinksNamesAndPermissions)
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(Messages().empty());
 
-    dir.Write("doc.txt.~old", "named twice\r\n");
-    host::AnswerMessageBox("A save of T:\\doc.txt did not finish, and the file may be cut short.\n"
-                           "The text it had before that save is kept in T:\\doc.txt.~old.",
+    // A save killed half way through writing the file in place: cut short, its old text kept
+    // beside it. Opening it puts the old text back (under both names), says so, and shows it;
+    // the next open finds nothing more to say.
+    dir.Write("doc.txt.~old", "named twice\r\nedited\r\n");
+    std::filesystem::resize_file(dir.path() / "doc.txt", 14);
+    host::AnswerMessageBox("A save of T:\\doc.txt did not finish, and the file may have been cut short: what it "
+                           "held before that save has been put back.",
                            IDOK);
     ASSERT_TRUE(Start("T:\\doc.txt"));
     EXPECT_EQ(Text(), "named twice\r\nedited\r\n");
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(dir.Read("second.txt"), "named twice\r\nedited\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "doc.txt.~old"));
+    Stop();
+    ASSERT_TRUE(Start("T:\\doc.txt"));
     EXPECT_EQ(Messages().size(), 1u);
 }
 

@@ -92,6 +92,16 @@ CString CMirrorFile::GetKeptCopy(LPCSTR lpszFileName)
     return CString(name ? name->c_str() : kept->c_str());
 }
 
+BOOL CMirrorFile::TakeBackKeptCopy(LPCSTR lpszFileName, CString& strNotice)
+{
+    char szFull[MAX_PATH];
+    const std::optional<std::string> hostPath = FullHostPath(lpszFileName, szFull);
+    if (!hostPath || !host::TakeBackKeptCopy(*hostPath))
+        return FALSE;
+    strNotice = host::TakenBackNotice(*hostPath).c_str();
+    return TRUE;
+}
+
 void CMirrorFile::Abort()
 {
     CFile::Abort();

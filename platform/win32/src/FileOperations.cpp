@@ -12,8 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 using namespace host::detail;
 
@@ -33,19 +37,26 @@ bool ResolveExisting(LPCSTR path, Resolved& resolved, struct stat& st)
     return true;
 }
 
-bool ReadOnlyFile(const struct stat& st)
+bool ReadOnlyFile(const struct stat& st) { return ReadOnlyMode(st.st_mode); }
+
+// Whether the process may not write the existing host file `hostPath` (st its lstat): it is
+// read-only, or the host would not let the process's user open it for writing (another user's
+// file, a group that may only read it). Such a file is neither written nor replaced: a rename
+// over it would give it to this user.
+bool MayNotWrite(const std::string& hostPath, const struct stat& st)
 {
-    return !S_ISDIR(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+    return ReadOnlyFile(st) || (faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT);
 }
 
 // Copies the bytes, permissions and write time of one host file onto another (created or
-// truncated). Sets the last error on failure and leaves no half-written target behind.
+// truncated). Sets the last error on failure and leaves no half-written target behind. A new
+// copy is private until it has the source's permissions: no more readable than the source.
 bool CopyHostFile(const std::string& from, const std::string& to, const struct stat& st)
 {
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return Fail(ErrorFromErrno(errno, from));
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) {
         DWORD error = ErrorFromErrno(errno, to);
         close(in);
@@ -240,6 +251,49 @@ DWORD Overwrite(int from, int to, const std::string& toPath)
     return NO_ERROR;
 }
 
+// How long a writer or a reader waits for another that holds a kept copy (below) to let it go.
+constexpr std::chrono::seconds kKeptCopyWait{10};
+
+// Opens the kept copy "<file>.~old" of a file written in place and holds it (an exclusive flock):
+// whoever holds it is writing the file in place or taking the copy back, so no two of them meet.
+// Waits while another holds it, up to kKeptCopyWait. The descriptor (reading), or -1 when there
+// is no kept copy (also when the one that held it removed it), or when the wait ran out (`busy`).
+int HoldKeptCopy(const std::string& kept, bool& busy)
+{
+    busy = false;
+    const auto deadline = std::chrono::steady_clock::now() + kKeptCopyWait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int fd = open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return -1;
+        }
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                busy = errno == EWOULDBLOCK;
+                close(fd);
+                return -1;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
+        if (NamesDescriptor(kept, fd))
+            return fd;
+        close(fd);  // removed by the one that held it, perhaps made again since: look again
+    }
+}
+
+// Removes the kept copy that the descriptor `held` holds.
+void RemoveHeldCopy(const std::string& kept, int held)
+{
+    if (NamesDescriptor(kept, held) && unlink(kept.c_str()) == 0)
+        ForgetParentEntries(kept);
+}
+
 }  // namespace
 
 host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode)
@@ -334,7 +388,7 @@ DWORD host::SideFile::Replace()
         return m_error;
     struct stat old {};
     if (lstat(m_target.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode) || ReadOnlyFile(old))
+        if (S_ISDIR(old.st_mode) || MayNotWrite(m_target, old))
             return ERROR_ACCESS_DENIED;
         if (S_ISREG(old.st_mode) && old.st_nlink > 1)
             return WriteInPlace();
@@ -358,22 +412,33 @@ DWORD host::SideFile::WriteInPlace()
     const int file = open(m_target.c_str(), O_RDWR | O_CLOEXEC);
     if (file < 0)
         return ErrorFromErrno(errno, m_target);
-    // The old contents first go aside, whole, as the kept copy. One an earlier write left stays
-    // as it is (the file may not have been whole since); this write then keeps its own copy only
-    // while it writes.
     const std::string kept = m_target + kKeptMark;
-    struct stat st {};
-    const bool keptBefore = lstat(kept.c_str(), &st) == 0;
-    SideFile copy(kept, m_mode);
-    DWORD error = copy.Made() ? Overwrite(file, copy.Descriptor(), copy.Path()) : copy.Error();
-    if (error == NO_ERROR && !keptBefore)
-        error = copy.Replace();
-    if (error == NO_ERROR) {
+    DWORD error = NO_ERROR;
+    bool busy = false;
+    if (const int stale = HoldKeptCopy(kept, busy); stale >= 0) {
+        // A kept copy that an earlier write left (killed half way: the file may be cut short) is
+        // the one whole copy there is. It stays the kept copy, held by this writer, while this
+        // write runs, and goes once the file is whole again.
         error = Overwrite(m_fd, file, m_target);
-        // Not written whole: the old contents go back.
-        const bool whole = error == NO_ERROR || Overwrite(copy.Descriptor(), file, m_target) == NO_ERROR;
-        if (whole && !keptBefore && unlink(kept.c_str()) == 0)
-            ForgetParentEntries(kept);
+        if (error == NO_ERROR)
+            RemoveHeldCopy(kept, stale);
+        close(stale);
+    } else if (busy) {
+        error = ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
+    } else {
+        // The old contents first go aside, whole, as the kept copy: written beside it and renamed
+        // to it, held by this writer from the moment it is made until it is removed.
+        SideFile copy(kept, m_mode);
+        error = copy.Made() ? Overwrite(file, copy.Descriptor(), copy.Path()) : copy.Error();
+        if (error == NO_ERROR)
+            error = copy.Replace();
+        if (error == NO_ERROR) {
+            error = Overwrite(m_fd, file, m_target);
+            // Not written whole: the old contents go back.
+            const bool whole = error == NO_ERROR || Overwrite(copy.Descriptor(), file, m_target) == NO_ERROR;
+            if (whole)
+                RemoveHeldCopy(kept, copy.Descriptor());
+        }
     }
     close(file);
     return error;
@@ -386,6 +451,49 @@ std::optional<std::string> host::KeptCopyOf(const std::string& hostPath)
     if (lstat(kept.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return kept;
+}
+
+bool host::TakeBackKeptCopy(const std::string& hostPath)
+{
+    const std::string target = FollowLinks(hostPath);
+    const std::string kept = target + kKeptMark;
+    struct stat st {};
+    if (lstat(kept.c_str(), &st) != 0)
+        return false;  // the usual case: one look
+    bool busy = false;
+    const int held = HoldKeptCopy(kept, busy);
+    if (held < 0)
+        return false;  // gone with the write that held it (the file is whole), or a writer stuck
+    // Written back in place, so that every name of the file has it and its permissions and owner
+    // stay; the copy goes only once the file is whole and on the disc: a kill in between leaves
+    // it for the next reader.
+    bool takenBack = false;
+    if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayNotWrite(target, st)) {
+        if (const int file = open(target.c_str(), O_RDWR | O_CLOEXEC); file >= 0) {
+            takenBack = Overwrite(held, file, target) == NO_ERROR;
+            close(file);
+        }
+    }
+    if (takenBack)
+        RemoveHeldCopy(kept, held);
+    close(held);
+    return takenBack;
+}
+
+std::string host::TakenBackNotice(const std::string& hostPath)
+{
+    const std::optional<std::string> name = FromHostPath(hostPath);
+    return "A save of " + (name ? *name : hostPath) +
+           " did not finish, and the file may have been cut short: what it held before that save has been put "
+           "back.";
+}
+
+bool host::TakeBackBeforeReading(const std::string& hostPath)
+{
+    if (!TakeBackKeptCopy(hostPath))
+        return false;
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, TakenBackNotice(hostPath).c_str());
+    return true;
 }
 
 DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode)
@@ -449,7 +557,7 @@ BOOL WINAPI MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dw
     if (lstat(to.host.c_str(), &existing) == 0 && !SameFile(existing, st)) {
         if (!(dwFlags & MOVEFILE_REPLACE_EXISTING))
             return Fail(ERROR_ALREADY_EXISTS);
-        if (S_ISDIR(existing.st_mode) || folder || ReadOnlyFile(existing))
+        if (S_ISDIR(existing.st_mode) || folder || MayNotWrite(to.host, existing))
             return Fail(ERROR_ACCESS_DENIED);
         if (DeleteBlocked(to.host))
             return Fail(ERROR_SHARING_VIOLATION);
@@ -484,6 +592,9 @@ BOOL WINAPI CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFail
     struct stat st;
     if (!ResolveExisting(lpExistingFileName, from, st))
         return FALSE;
+    // A symbolic link copies the file it names: its bytes, and its permissions, not the link's.
+    if (S_ISLNK(st.st_mode) && stat(from.host.c_str(), &st) != 0)
+        return Fail(ErrorFromErrno(errno, from.host));
     if (S_ISDIR(st.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
     Resolved to;

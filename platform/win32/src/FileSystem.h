@@ -90,8 +90,13 @@ bool ReadOnlyDrive(const DriveInfo& drive);
 DWORD RoomForGrowth(const std::string& hostPath, std::uint64_t growth);
 
 
-// Attributes: read-only from the host's write permission, directory, hidden for a leading dot,
-// and the attributes SetFileAttributes keeps (hidden, system, archive).
+// Whether a file's permission bits make it read-only: its owner has no write bit. That is what
+// FILE_ATTRIBUTE_READONLY reports and what SetFileAttributes sets and clears, and a file that is
+// read-only is neither written nor replaced, whoever runs the program.
+inline bool ReadOnlyMode(mode_t mode) { return !S_ISDIR(mode) && !(mode & S_IWUSR); }
+
+// Attributes: read-only from the host's write permission (ReadOnlyMode), directory, hidden for a
+// leading dot, and the attributes SetFileAttributes keeps (hidden, system, archive).
 DWORD AttributesOf(const std::string& hostPath, const struct stat& st, const DriveInfo& drive);
 bool KeepAttributes(const std::string& hostPath, const struct stat& st, DWORD attributes);
 void ForgetAttributes(const struct stat& st);  // the file is deleted

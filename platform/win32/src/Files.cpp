@@ -125,7 +125,7 @@ DWORD AttributesOf(const std::string& hostPath, const struct stat& st, const Dri
     DWORD attributes = 0;
     if (folder)
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    else if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ReadOnlyDrive(drive))
+    else if (ReadOnlyMode(st.st_mode) || ReadOnlyDrive(drive))
         attributes |= FILE_ATTRIBUTE_READONLY;
     auto kept = KeptAttributes(hostPath, st);
     if (kept)
@@ -260,7 +260,7 @@ std::shared_ptr<FileObject> OpenFile(const char* fileName, DWORD access, DWORD s
     if (willWrite && ReadOnlyDrive(resolved.drive))
         return fail(ERROR_ACCESS_DENIED);
     if (exists && !S_ISDIR(st.st_mode)) {
-        bool readOnly = !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+        bool readOnly = ReadOnlyMode(st.st_mode);
         if (readOnly && willWrite)
             return fail(ERROR_ACCESS_DENIED);
         DWORD checkAccess = access | ((disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) ? FILE_WRITE_DATA : 0);

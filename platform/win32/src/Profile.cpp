@@ -370,6 +370,10 @@ public:
         const std::int64_t now = WallClockNs();
         if (kept.valid && stamp == kept.stamp && (!stamp.exists || stamp.modified + kStampGrain < kept.checkedAt))
             return &kept.file;
+        // A write into it in place that did not finish may have cut it short: what it held
+        // before that write is put back first.
+        if (stamp.exists && host::TakeBackBeforeReading(hostPath))
+            stamp = StampOf(hostPath);
         std::string data;
         const bool read = stamp.exists && ReadWhole(hostPath, data);
         if (!(kept.valid && read == kept.file.Exists() && data == kept.text)) {

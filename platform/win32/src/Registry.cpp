@@ -284,6 +284,9 @@ void Refresh(Hive& hive)
     hive.Clear();
     if (!exists)
         return;
+    // A write into it in place that did not finish may have cut it short: what it held before
+    // that write is put back first.
+    host::TakeBackBeforeReading(file);
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         hive.loaded = false;  // try again at the next call

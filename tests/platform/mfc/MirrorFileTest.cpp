@@ -5,13 +5,18 @@
 #include <host/SharedFiles.h>
 
 #include <csignal>
+#include <grp.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -362,9 +367,9 @@ TEST_F(WholeFile, AFileWithTwoNamesKeepsBoth)
 }
 
 // The copy of the old contents that a write killed half way left beside a file with two names
-// is told by GetKeptCopy (also through a link), and a later save leaves it as it is: it may be
-// the only whole copy.
-TEST_F(WholeFile, ACopyLeftByAnUnfinishedWriteStays)
+// is told by GetKeptCopy (also through a link). It is the one whole copy while the file may be
+// cut: a write that cannot finish leaves it, and a write that ends whole takes it away.
+TEST_F(WholeFile, ACopyLeftByAnUnfinishedWriteStaysUntilTheFileIsWholeAgain)
 {
     for (const auto& writer : kWriters) {
         SCOPED_TRACE(writer.name);
@@ -376,9 +381,93 @@ TEST_F(WholeFile, ACopyLeftByAnUnfinishedWriteStays)
         EXPECT_STREQ("T:\\doc.txt.~old", CMirrorFile::GetKeptCopy("T:\\doc.txt"));
         EXPECT_STREQ("T:\\doc.txt.~old", CMirrorFile::GetKeptCopy("T:\\link.txt"));
         EXPECT_TRUE(CMirrorFile::GetKeptCopy("T:\\again.txt").IsEmpty());
+
+        host::SetDriveFreeSpace('T', 10, 1000000);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), Save(writer, "link.txt", std::string(40, 'x')));
+        host::ClearDriveFreeSpace('T');
+        EXPECT_EQ("cut short by a kill", Read("doc.txt.~old"));
+
         EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "link.txt", "mended"));
         EXPECT_EQ("mended", Read("again.txt"));
-        EXPECT_EQ("cut short by a kill", Read("doc.txt.~old"));
+        EXPECT_EQ((std::vector<std::string>{"again.txt", "doc.txt", "link.txt"}), Names(Host("")));
+        EXPECT_TRUE(CMirrorFile::GetKeptCopy("T:\\doc.txt").IsEmpty());
+    }
+}
+
+// A reader takes back the copy that an unfinished write left before it reads: written into the
+// file in place (every name has it, permissions and owner stay), found through a link, and
+// removed once the file is whole. Without a copy, or with one that a live writer holds, nothing
+// is taken back.
+TEST_F(WholeFile, AReaderTakesBackTheCopyThatAnUnfinishedWriteLeft)
+{
+    Write("real/doc.txt", "the new te");
+    Write("real/doc.txt.~old", "the old text, whole");
+    ASSERT_EQ(0, ::chmod(Host("real/doc.txt").c_str(), 0640));
+    ASSERT_EQ(0, ::chmod(Host("real/doc.txt.~old").c_str(), 0600));
+    std::filesystem::create_hard_link(Host("real/doc.txt"), Host("second.txt"));
+    std::filesystem::create_symlink("real/doc.txt", Host("link.txt"));
+    const struct stat before = Stat(Host("real/doc.txt"));
+
+    CString strNotice;
+    EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\link.txt", strNotice));
+    EXPECT_EQ("A save of T:\\link.txt did not finish, and the file may have been cut short: what it held before "
+              "that save has been put back.",
+              std::string(strNotice));
+    EXPECT_EQ("the old text, whole", Read("second.txt"));
+    const struct stat after = Stat(Host("real/doc.txt"));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(2u, after.st_nlink);
+    EXPECT_EQ(0640u, after.st_mode & 07777);
+    EXPECT_TRUE(std::filesystem::is_symlink(Host("link.txt")));
+    EXPECT_EQ(std::vector<std::string>{"doc.txt"}, Names(Host("real")));
+    EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\link.txt", strNotice)) << "nothing left to take back";
+
+    // A live writer holds its copy while it writes: the reader waits for it, and finds the file
+    // whole and the copy gone.
+    Write("real/doc.txt.~old", "the old text, whole");
+    const int held = ::open(Host("real/doc.txt.~old").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, ::flock(held, LOCK_EX));
+    std::thread writer([&] {
+        std::ofstream(Host("real/doc.txt"), std::ios::binary | std::ios::trunc) << "the newest text";
+        std::filesystem::remove(Host("real/doc.txt.~old"));
+        ::close(held);
+    });
+    EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\real\\doc.txt", strNotice));
+    writer.join();
+    EXPECT_EQ("the newest text", Read("second.txt"));
+}
+
+// Writes into a file with two names killed at any moment (in a child process, killed as soon as
+// its copy of the old contents is there): a reader that takes the copy back finds the file whole,
+// on one of the texts, under both names, with no copy left.
+TEST_F(WholeFile, KilledWritesInPlaceAreMadeWholeByTheNextReader)
+{
+    const std::string texts[] = {std::string(120000, 'a') + "end", std::string(80000, 'b') + "END"};
+    Write("doc.txt", texts[0]);
+    std::filesystem::create_hard_link(Host("doc.txt"), Host("second.txt"));
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& writer : kWriters) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                for (int i = 0;; ++i)
+                    writer.write("T:\\doc.txt", Host("doc.txt").string(), texts[(i + round) % 2]);
+            }
+            // Killed once its copy is made (while it writes in place), or a little later.
+            while (!std::filesystem::exists(Host("doc.txt.~old")))
+                ASSERT_EQ(0, ::waitpid(child, nullptr, WNOHANG)) << "the writer ended by itself";
+            for (int spin = 0; spin < round * 1000; ++spin)
+                std::this_thread::yield();
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            CString strNotice;
+            CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice);
+            const std::string text = Read("doc.txt");
+            EXPECT_TRUE(text == texts[0] || text == texts[1]) << text.size() << " bytes";
+            EXPECT_EQ(text, Read("second.txt"));
+            EXPECT_FALSE(std::filesystem::exists(Host("doc.txt.~old")));
+        }
     }
 }
 
@@ -409,5 +498,73 @@ TEST_F(WholeFile, TheNewFileKeepsTheOldOnesPermissionsAndOwner)
             }
             EXPECT_EQ("still private", Read("real/priv.txt"));
         }
+    }
+}
+
+// Who may write: a file that is read-only (its owner has no write bit, whatever the group and
+// the others may do) is refused by both writers with the platform's access-denied error, and so
+// is a file that the user running the program may not open for writing, though the folder would
+// let that user put a new file in its place. Either way the file stays as it was, its owner's.
+TEST_F(WholeFile, OnlyAFileTheUserMayWriteIsReplaced)
+{
+    for (const auto& writer : kWriters) {
+        for (mode_t mode : {0464, 0446, 0444, 0400}) {
+            SCOPED_TRACE(std::string(writer.name) + " " + std::to_string(mode));
+            Clear();
+            Write("ro.txt", "read-only");
+            ASSERT_EQ(0, ::chmod(Host("ro.txt").c_str(), mode));
+            EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_READONLY),
+                      ::GetFileAttributes("T:\\ro.txt") & FILE_ATTRIBUTE_READONLY);
+            EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), Save(writer, "ro.txt", "written"));
+            EXPECT_EQ("read-only", Read("ro.txt"));
+            EXPECT_EQ(mode, Stat(Host("ro.txt")).st_mode & 07777);
+            EXPECT_EQ(std::vector<std::string>{"ro.txt"}, Names(Host("")));
+            // Not read-only any more: the owner may write it again.
+            ASSERT_TRUE(::SetFileAttributes("T:\\ro.txt", FILE_ATTRIBUTE_NORMAL));
+            EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "ro.txt", "written"));
+            EXPECT_EQ("written", Read("ro.txt"));
+        }
+    }
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need a test that may switch users";
+    // As the unprivileged user "nobody", in a folder that user may write: the superuser's file
+    // that user may only read, and one of that user's own that is read-only.
+    constexpr uid_t kNobody = 65534;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(Host(""), std::filesystem::perms::all);
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        Clear();
+        Write("root's.txt", "the superuser's");
+        ASSERT_EQ(0, ::chmod(Host("root's.txt").c_str(), 0640));
+        ASSERT_EQ(0, ::chown(Host("root's.txt").c_str(), 0, 0));
+        Write("own.txt", "nobody's, read-only");
+        ASSERT_EQ(0, ::chown(Host("own.txt").c_str(), kNobody, kNobody));
+        ASSERT_EQ(0, ::chmod(Host("own.txt").c_str(), 0464));
+        int results[2];
+        ASSERT_EQ(0, ::pipe(results));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DWORD answers[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+            if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+                answers[0] = writer.write("T:\\root's.txt", Host("root's.txt").string(), "taken over");
+                answers[1] = writer.write("T:\\own.txt", Host("own.txt").string(), "written");
+            }
+            const ssize_t sent = ::write(results[1], answers, sizeof answers);
+            ::_exit(sent == static_cast<ssize_t>(sizeof answers) ? 0 : 1);
+        }
+        ::close(results[1]);
+        DWORD answers[2] = {};
+        EXPECT_EQ(static_cast<ssize_t>(sizeof answers), ::read(results[0], answers, sizeof answers));
+        ::close(results[0]);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), answers[0]);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), answers[1]);
+        EXPECT_EQ("the superuser's", Read("root's.txt"));
+        EXPECT_EQ(0u, Stat(Host("root's.txt")).st_uid);
+        EXPECT_EQ(0640u, Stat(Host("root's.txt")).st_mode & 07777);
+        EXPECT_EQ("nobody's, read-only", Read("own.txt"));
+        EXPECT_EQ((std::vector<std::string>{"own.txt", "root's.txt"}), Names(Host("")));
     }
 }

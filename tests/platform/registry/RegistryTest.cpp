@@ -275,6 +275,33 @@ TEST_F(Registry, DamagedFileKeepsWhatStillReads)
     EXPECT_EQ(Open(HKEY_CURRENT_USER, "Damaged", none), ERROR_FILE_NOT_FOUND);
 }
 
+// A registry file written in place (it has a second name) whose write was killed half way: the
+// next read takes the whole old text back into it, says so on the standard error, and finds
+// every value.
+TEST_F(Registry, AReadTakesBackWhatAnUnfinishedWriteInPlaceCut)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, "Cut\\Key");
+    EXPECT_EQ(SetText(key, "First", "one"), ERROR_SUCCESS);
+    EXPECT_EQ(SetText(key, "Second", "two"), ERROR_SUCCESS);
+    const std::string file = host::RegistryFile(HKEY_CURRENT_USER);
+    std::filesystem::create_hard_link(file, dir.path() / "second name");
+    std::filesystem::copy_file(file, file + ".~old");
+    const std::string whole = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    std::filesystem::resize_file(file, whole.size() - 6);
+    testing::internal::CaptureStderr();
+    HKEY again = nullptr;
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Cut\\Key", again), ERROR_SUCCESS);
+    EXPECT_EQ(Query(again, "Second"), std::string("two", 4));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("did not finish"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(file + ".~old"));
+    std::ifstream in(dir.path() / "second name", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), whole);
+}
+
 TEST_F(Registry, AnotherProcessOfTheUserSeesTheChangesBothWays)
 {
     HKEY key = Create(HKEY_CURRENT_USER, "SOFTWARE\\Shared");

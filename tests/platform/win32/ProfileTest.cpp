@@ -290,6 +290,28 @@ TEST_F(Profile, AWriteKeepsLinksNamesAndPermissions)
     EXPECT_FALSE(fs::exists(dir.path() / "twice.ini.~old"));
 }
 
+// A write into a profile with two names that was killed half way left the file cut short and
+// the whole old text beside it: the next read takes that back into the file (both names), says
+// so on the standard error, and reads every key.
+TEST_F(Profile, AReadTakesBackWhatAnUnfinishedWriteInPlaceCut)
+{
+    namespace fs = std::filesystem;
+    fs::create_hard_link(dir.path() / "test.ini", dir.path() / "second.ini");
+    dir.Write("test.ini.~old", kSample);
+    fs::resize_file(dir.path() / "test.ini", 40);
+    testing::internal::CaptureStderr();
+    DWORD result = 0;
+    EXPECT_EQ(Get("Other", "a", "", 256, result), "1");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("A save of " + file + " did not finish"), std::string::npos) << said;
+    EXPECT_EQ(dir.Read("second.ini"), kSample);
+    EXPECT_FALSE(fs::exists(dir.path() / "test.ini.~old"));
+    // Said once: the next read finds nothing to take back.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Get("Settings", "Text", "", 256, result), "abc");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // One profile name stands for another file once its drive is mapped elsewhere.
 TEST_F(Profile, FollowsTheDriveMap)
 {

@@ -246,6 +246,101 @@ TEST_F(UserDataFilesTest, DamagedFilesAreSetAsideAndWhatCameBeforeIsKept)
     }
 }
 
+// The reader's own notes kept elsewhere through a symbolic link (relative, or absolute): a
+// damaged file is set aside as a copy beside the link, as private as the file, and what was read
+// is written into the file the link stands for; the link stays a link to it. The next start
+// reads it whole, and later saves reach it.
+TEST_F(UserDataFilesTest, ADamagedFileBehindALinkIsCopiedAsideAndTheLinkKept)
+{
+    const std::string sticky = discbuilder::MakeStickyNoteFile(kTwoNotes);
+    const std::string hilite = discbuilder::MakeHiliteFile(kThreeRecords);
+    const struct {
+        const char* file;
+        std::string damaged;
+        bool absolute;
+    } cases[] = {
+        {"sticky.nte", sticky.substr(0, sticky.size() - 1), false},
+        {"hilite.dat", hilite.substr(0, hilite.size() - 3), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path own = dir.path() / "reader" / c.file;
+        dir.Write(std::string("reader/") + c.file, c.damaged);
+        std::filesystem::permissions(own, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const std::filesystem::path link = c.absolute ? own : std::filesystem::path("../../reader") / c.file;
+        std::filesystem::create_symlink(link, Prog(c.file));
+        host::ResetUiScript();
+        host::AnswerMessageBox("has become corrupted", IDOK);
+        const std::string backup = std::string("T:\\prog\\") + c.file + ".damaged";
+        if (std::string(c.file) == "hilite.dat") {
+            CHiliteRecordSet marks;
+            EXPECT_EQ(2, marks.GetSize());
+            EXPECT_STREQ(backup.c_str(), marks.GetFile().GetBackupPath());
+        } else {
+            CStickyRecordSet notes;
+            EXPECT_EQ(1, notes.GetSize());
+            EXPECT_STREQ(backup.c_str(), notes.GetFile().GetBackupPath());
+        }
+        ASSERT_EQ(1u, host::MessageBoxLog().size()) << "said once";
+        EXPECT_NE(std::string::npos, host::MessageBoxLog()[0].text.find("kept as " + backup));
+        ASSERT_TRUE(std::filesystem::is_symlink(Prog(c.file)));
+        EXPECT_EQ(link, std::filesystem::read_symlink(Prog(c.file)));
+        EXPECT_FALSE(std::filesystem::is_symlink(Prog(std::string(c.file) + ".damaged")));
+        EXPECT_EQ(c.damaged, Bytes(std::string(c.file) + ".damaged"));
+        EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                  std::filesystem::status(Prog(std::string(c.file) + ".damaged")).permissions());
+        if (std::string(c.file) == "hilite.dat")
+            EXPECT_EQ(discbuilder::MakeHiliteFile({kThreeRecords[0], kThreeRecords[1]}), Bytes(c.file));
+        else
+            EXPECT_EQ(discbuilder::MakeStickyNoteFile({kTwoNotes[0]}), Bytes(c.file));
+        EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                  std::filesystem::status(own).permissions());
+        // The next start meets no damage.
+        host::ResetUiScript();
+        if (std::string(c.file) == "hilite.dat") {
+            CHiliteRecordSet marks;
+            EXPECT_EQ(2, marks.GetSize());
+        } else {
+            CStickyRecordSet notes;
+            EXPECT_EQ(1, notes.GetSize());
+        }
+        EXPECT_TRUE(host::MessageBoxLog().empty());
+        EXPECT_FALSE(std::filesystem::exists(Prog(std::string(c.file) + ".damaged2")));
+    }
+}
+
+// A save into a notes file with a second name (written in place) that was killed half way left
+// the file cut short and its whole old contents beside it: the next load puts them back into the
+// file, under both names, tells the reader which file it was, and reads every note; nothing is
+// taken for damage.
+TEST_F(UserDataFilesTest, ALoadTakesBackWhatAnUnfinishedSaveInPlaceCut)
+{
+    const std::string sticky = discbuilder::MakeStickyNoteFile(kTwoNotes);
+    const std::string hilite = discbuilder::MakeHiliteFile(kThreeRecords);
+    for (const auto& [file, bytes] : {std::pair<std::string, std::string>{"sticky.nte", sticky}, {"hilite.dat", hilite}}) {
+        SCOPED_TRACE(file);
+        Put(file, bytes.substr(0, bytes.size() / 2));
+        Put(file + ".~old", bytes);
+        std::filesystem::create_hard_link(Prog(file), dir.path() / "t" / ("twin of " + file));
+        host::ResetUiScript();
+        host::AnswerMessageBox("A save of T:\\prog\\" + file + " did not finish", IDOK);
+        if (file == "hilite.dat") {
+            CHiliteRecordSet marks;
+            EXPECT_EQ(3, marks.GetSize());
+        } else {
+            CStickyRecordSet notes;
+            EXPECT_EQ(2, notes.GetSize());
+        }
+        ASSERT_EQ(1u, host::MessageBoxLog().size());
+        EXPECT_EQ(0, Boxes("corrupted"));
+        EXPECT_FALSE(std::filesystem::exists(Prog(file + ".~old")));
+        EXPECT_FALSE(std::filesystem::exists(Prog(file + ".damaged")));
+        EXPECT_EQ(bytes, Bytes(file));
+        std::ifstream twin(dir.path() / "t" / ("twin of " + file), std::ios::binary);
+        EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(twin), std::istreambuf_iterator<char>()));
+    }
+}
+
 // A note that refers back to the first one instead of being a new note is damage: the set holds
 // the first note once (it used to hold it twice and delete it twice).
 TEST_F(UserDataFilesTest, ANoteThatRefersBackToTheFirstIsDamageNotASecondCopy)

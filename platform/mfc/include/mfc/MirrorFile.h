@@ -6,8 +6,11 @@
 // file that a writer killed half way left beside the file (held by no one) is removed when the
 // file is next opened to be saved: kills leave at most one, and the next save takes it away.
 // A name that is a symbolic link saves into the link's target (the link stays); the saved file
-// keeps the old one's permissions and owner; a file with several names (hard links) is written
-// in place, its old contents kept aside ("<name>.~old") until the new ones are whole.
+// keeps the old one's permissions and owner; a file that is read-only, or that the user running
+// the program may not write, is not replaced (Close throws accessDenied). A file with several
+// names (hard links) is written in place, its old contents kept aside ("<name>.~old") until the
+// new ones are whole: whoever reads such a file first takes back a copy that a save killed half
+// way left (TakeBackKeptCopy).
 // Opened any other way it is a plain CFile.
 #pragma once
 
@@ -30,6 +33,12 @@ public:
     // The copy of the file's old contents that a save into a file with several names left when
     // it did not finish (the file may be cut short); empty when there is none.
     static CString GetKeptCopy(LPCSTR lpszFileName);
+
+    // Before the file is read: when a save into it did not finish and left its kept copy, the
+    // copy's contents are written back into the file (in place: every name keeps them) and the
+    // copy removed. TRUE when that was done, with strNotice the text that tells the reader so
+    // (naming the file). A save still running is waited for, not undone.
+    static BOOL TakeBackKeptCopy(LPCSTR lpszFileName, CString& strNotice);
 
     // The new file being written beside the old one (its host path where no drive covers its
     // folder); empty when the file was opened otherwise.

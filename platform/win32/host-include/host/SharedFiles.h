@@ -43,10 +43,17 @@ private:
 // The file replaced is the one the name stands for: a symbolic link is followed to its target,
 // the side file is made beside the target and replaces it, and the link stays a link. The new
 // file takes the old one's permission bits and, where the process may give them, its owner and
-// group (a new file: the process's usual ones). A file with more than one name (hard links)
-// keeps every name: its old contents are first copied aside, whole, to "<name>.~old" beside
-// it, the new contents are written into the file itself, and the copy is removed once they are
-// whole; a kill half way leaves the copy, from which the file can be recovered (KeptCopyOf).
+// group (a new file: the process's usual ones). A file that is read-only (its owner has no write
+// bit) or that the process's user may not open for writing is not replaced: ERROR_ACCESS_DENIED.
+//
+// A file with more than one name (hard links) keeps every name: its old contents are first
+// copied aside, whole, to "<name>.~old" beside it (written beside that and renamed to it), the
+// new contents are written into the file itself, and the copy is removed once they are whole.
+// The writer holds the copy (a lock that ends with its process) from the moment it is made until
+// it is removed. So a kept copy that nobody holds is whole, and the file beside it may be cut
+// short by a kill: its readers take it back first (TakeBackKeptCopy). A write that finds such a
+// copy leaves it as the kept copy while it writes (the file itself may be the cut one) and
+// removes it once the file is whole.
 class SideFile {
 public:
     // Makes and holds a new, empty side file for the host file `hostPath` (which need not
@@ -90,6 +97,22 @@ private:
 // ("<name>.~old", above) when it did not finish: its host path, or nothing when there is none.
 // `hostPath` may be a symbolic link to the file.
 std::optional<std::string> KeptCopyOf(const std::string& hostPath);
+
+// What every reader of a file that may be written in place does before it reads: when a write
+// did not finish and left its kept copy (above), the copy's bytes are written back into the file
+// in place (every name keeps them; permissions and owner stay), flushed, and the copy removed.
+// A copy that a live writer holds is that writer's: the reader waits for it to finish (a while;
+// the file is then whole and the copy gone). True when a copy was taken back. A kill while it
+// takes back leaves the copy until the file is whole again. `hostPath` may be a symbolic link.
+bool TakeBackKeptCopy(const std::string& hostPath);
+
+// What the reader is told after TakeBackKeptCopy took a copy back: the file (the platform's name
+// for the host path, else the host path) did not finish a save and holds what it held before it.
+std::string TakenBackNotice(const std::string& hostPath);
+
+// TakeBackKeptCopy for the platform's own readers (profiles, registry files), which have nobody
+// else to tell: a copy taken back is said on the standard error, as the platform's notices are.
+bool TakeBackBeforeReading(const std::string& hostPath);
 
 // Removes the side files beside the host file `hostPath` that no writer holds.
 void RemoveSideFileLeftovers(const std::string& hostPath);
