@@ -1,4 +1,5 @@
 // vlputfile [--from FILE] [--mode OCTAL] [--program] TARGET
+// vlputfile --take-back TARGET
 //
 // Puts the bytes of standard input (or of FILE) into the host file TARGET the way the programs
 // write their own files (host::ReplaceHostFile): written beside it, flushed and put in its place,
@@ -10,6 +11,10 @@
 // --program: TARGET is a program or a library that may be running. It is never written in
 // place, whatever names it has: a new file takes the name (a running program keeps its own,
 // untouched), with the permission bits OCTAL (the built file's) and the old file's owner.
+//
+// --take-back: before TARGET is read, a whole copy that a write in place killed half way left
+// beside it ("TARGET.~old") is written back into it, as the programs' own readers do, and said on
+// the standard error; nothing else is written. Exit code 0 whether or not there was one.
 //
 // Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
 // 3 access denied (the user may not write it or its folder); 4 the disk is full; 1 anything else
@@ -40,7 +45,10 @@ constexpr int kDiskFull = 4;
 
 int Usage(const char* why)
 {
-    std::fprintf(stderr, "vlputfile: %s\nUsage: vlputfile [--from FILE] [--mode OCTAL] [--program] TARGET\n", why);
+    std::fprintf(stderr,
+                 "vlputfile: %s\nUsage: vlputfile [--from FILE] [--mode OCTAL] [--program] TARGET\n"
+                 "       vlputfile --take-back TARGET\n",
+                 why);
     return kOtherFailure;
 }
 
@@ -71,7 +79,7 @@ int main(int argc, char** argv)
 {
     std::optional<std::string> from;
     std::optional<mode_t> mode;
-    bool program = false;
+    bool program = false, takeBack = false;
     std::string target;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -85,6 +93,8 @@ int main(int argc, char** argv)
             mode = static_cast<mode_t>(bits);
         } else if (arg == "--program") {
             program = true;
+        } else if (arg == "--take-back") {
+            takeBack = true;
         } else if (!arg.empty() && arg[0] != '-' && target.empty()) {
             target = arg;
         } else {
@@ -95,6 +105,12 @@ int main(int argc, char** argv)
         return Usage("no file to write given.");
     if (program && !mode)
         return Usage("--program needs the new file's --mode.");
+    if (takeBack) {
+        if (program || mode || from)
+            return Usage("--take-back writes nothing else.");
+        host::TakeBackBeforeReading(target);
+        return 0;
+    }
 
     std::string bytes;
     {
