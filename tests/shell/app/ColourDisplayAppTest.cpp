@@ -197,6 +197,30 @@ protected:
     }
     CAtlasMainWin* Atlas() { return DYNAMIC_DOWNCAST(CAtlasMainWin, Frame()->GetDlgItem(IDW_ATLAS)); }
 
+    // The program started at the main menu's Browse Media, and the item of that title in its list
+    // chosen, as a click on it chooses it; the media view, or null (a failure said).
+    CMediaResourceMainWin* ChooseMedia(const char* title)
+    {
+        CopyMediaLibraries();
+        if (!Start(kSearchTopicsRow)) {
+            ADD_FAILURE() << "the program starts";
+            return nullptr;
+        }
+        ui::PumpUntilIdle();
+        Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
+        ui::PumpUntilIdle();
+        auto* media = DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA));
+        EXPECT_NE(nullptr, media);
+        CVLVListWnd* list = media != nullptr ? media->GetListTab()->GetBrowseList()->GetCurrentList() : nullptr;
+        EXPECT_NE(nullptr, list);
+        const long row = list != nullptr ? list->GetData()->FindTitle(title) : -1;
+        EXPECT_GE(row, 0) << title;
+        if (row < 0)
+            return nullptr;
+        media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
+        return media;
+    }
+
     // What the screen shows now: the desktop itself, or what the X server shows of the program's
     // window once the presenter has put the desktop as it is now there.
     Shown ShownNow()
@@ -376,18 +400,8 @@ TEST_P(ColourDisplayAppTest, MapSearchOverAMapLeavesTheMapsColours)
 // film that kept the screen's colours left every map in the nearest colours of another palette).
 TEST_P(ColourDisplayAppTest, AMapAfterAFilmShowsInItsOwnColours)
 {
-    CopyMediaLibraries();
-    ASSERT_TRUE(Start(kSearchTopicsRow));
-    ui::PumpUntilIdle();
-    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
-    ui::PumpUntilIdle();
-    auto* media = DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA));
+    CMediaResourceMainWin* media = ChooseMedia("First flights");
     ASSERT_NE(nullptr, media);
-    CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
-    ASSERT_NE(nullptr, list);
-    const long row = list->GetData()->FindTitle("First flights");
-    ASSERT_GE(row, 0);
-    media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
     Settle(500);
     ASSERT_NE(nullptr, media->GetMovieWin()) << "the film plays";
 
@@ -426,18 +440,8 @@ TEST_P(ColourDisplayAppTest, AMapAfterAFilmShowsInItsOwnColours)
 // yellow.
 TEST_P(ColourDisplayAppTest, AFilmShowsItsOwnColoursWhileItPlaysAndAfterItStops)
 {
-    CopyMediaLibraries();
-    ASSERT_TRUE(Start(kSearchTopicsRow));
-    ui::PumpUntilIdle();
-    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, IDW_MEDIA, 0);
-    ui::PumpUntilIdle();
-    auto* media = DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA));
+    CMediaResourceMainWin* media = ChooseMedia("Inside an eruption");
     ASSERT_NE(nullptr, media);
-    CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
-    ASSERT_NE(nullptr, list);
-    const long row = list->GetData()->FindTitle("Inside an eruption");
-    ASSERT_GE(row, 0);
-    media->GetListTab()->SendMessage(VLM_BROWSE_CHOSEN, 0, list->GetData()->GetItemData(row));
     ui::PumpUntilIdle();
     CGrfQTWin* film = media->GetMovieWin();
     ASSERT_NE(nullptr, film);

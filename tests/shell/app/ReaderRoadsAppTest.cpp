@@ -75,6 +75,18 @@ protected:
                              reinterpret_cast<LPARAM>(new CMediaDisplayRef(&item, NULL, 1)));
         Settle();
     }
+    // One step of input as the program's loop takes it, then the Tool Kit panel's slide on the
+    // media timer.
+    void StepAsTheProgram(CToolkit& toolkit, const std::function<void()>& input)
+    {
+        input();
+        PumpAsTheProgram();
+        for (int ticks = 0; ticks < 100 && toolkit.IsMoving(); ++ticks) {
+            host::StepClock(15);
+            host::RunDueMultimediaTimers();
+            PumpAsTheProgram();
+        }
+    }
     // The titles of the frame's back list, newest first.
     std::vector<std::string> BackTitles()
     {
@@ -742,16 +754,7 @@ TEST_F(ReaderRoadsAppTest, TheToolKitClosedByEscapeOpensAgainWithOnePress)
     CRect button;
     toolbar.GetButton(CVLToolbar::btnToolkit)->GetWindowRect(&button);
     const CPoint centre = button.CenterPoint();
-    // Each step as the program's loop takes it, then the panel's slide on the media timer.
-    auto step = [&](const std::function<void()>& input) {
-        input();
-        PumpAsTheProgram();
-        for (int ticks = 0; ticks < 100 && toolkit->IsMoving(); ++ticks) {
-            host::StepClock(15);
-            host::RunDueMultimediaTimers();
-            PumpAsTheProgram();
-        }
-    };
+    auto step = [&](const std::function<void()>& input) { StepAsTheProgram(*toolkit, input); };
     auto expectOut = [&](bool out) {
         CRect panel;
         toolkit->GetWindowRect(&panel);
@@ -807,16 +810,7 @@ TEST_F(ReaderRoadsAppTest, APaneButtonTakesADoubleClickAsOnePress)
     CToolkit* toolkit = Frame()->GetToolkit();
     ASSERT_NE(nullptr, toolkit);
     CVLToolbar& toolbar = Frame()->GetToolbar();
-    // Each step as the program's loop takes it, then the panel's slide on the media timer.
-    auto step = [&](const std::function<void()>& input) {
-        input();
-        PumpAsTheProgram();
-        for (int ticks = 0; ticks < 100 && toolkit->IsMoving(); ++ticks) {
-            host::StepClock(15);
-            host::RunDueMultimediaTimers();
-            PumpAsTheProgram();
-        }
-    };
+    auto step = [&](const std::function<void()>& input) { StepAsTheProgram(*toolkit, input); };
     struct Case {
         const char* name;
         int button;
