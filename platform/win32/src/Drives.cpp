@@ -66,6 +66,16 @@ UINT ParseType(const std::string& text)
     return DRIVE_FIXED;
 }
 
+// What a relative folder of the configuration is taken against: the working folder as the user
+// spelt it (a folder reached through a link keeps that spelling).
+std::filesystem::path WorkingFolder()
+{
+    std::string folder = detail::HostWorkingFolder();
+    return folder.empty() ? std::filesystem::path("/") : std::filesystem::path(folder);
+}
+
+// A drive's folder made absolute and tidied by its text: the spelling it was given is the one its
+// paths are made with. (The platform maps the host's resolved names onto it as well: FromHostPath.)
 std::string TidyFolder(const std::string& folder, const std::filesystem::path& base)
 {
     std::filesystem::path p(folder);
@@ -185,7 +195,7 @@ void ReadDriveList(std::map<char, DriveInfo>& drives, const std::string& list)
         }
         DriveInfo drive;
         drive.letter = entry[0];
-        drive.hostFolder = fields[0].empty() ? std::string() : TidyFolder(fields[0], std::filesystem::current_path());
+        drive.hostFolder = fields[0].empty() ? std::string() : TidyFolder(fields[0], WorkingFolder());
         if (fields.size() > 1)
             drive.type = ParseType(fields[1]);
         if (fields.size() > 2)
@@ -253,7 +263,7 @@ void MapDrive(const DriveInfo& drive)
         LoadLocked(map);
     DriveInfo copy = drive;
     if (!copy.hostFolder.empty())
-        copy.hostFolder = TidyFolder(copy.hostFolder, std::filesystem::current_path());
+        copy.hostFolder = TidyFolder(copy.hostFolder, WorkingFolder());
     Put(map.drives, copy);
     detail::BumpPathMapGeneration();
 }
@@ -290,7 +300,7 @@ bool SwapDisc(char letter, const std::string& hostFolder, const std::string& lab
 {
     if (hostFolder.empty())
         return false;
-    std::string folder = TidyFolder(hostFolder, std::filesystem::current_path());
+    std::string folder = TidyFolder(hostFolder, WorkingFolder());
     return Change(letter, [&](DriveInfo& d) {
         d.hostFolder = folder;
         d.label = label;
@@ -362,7 +372,7 @@ std::string SystemRoot()
             return map.systemRootOverride;
     }
     if (const char* root = std::getenv("VL_SYSTEM_ROOT"); root && *root)
-        return TidyFolder(root, std::filesystem::current_path());
+        return TidyFolder(root, WorkingFolder());
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && data[0] == '/')
         return TidyFolder(std::string(data) + "/vl/system", "/");
     if (const char* home = std::getenv("HOME"); home && *home && home[0] == '/')
@@ -372,7 +382,7 @@ std::string SystemRoot()
 
 void SetSystemRoot(const std::string& hostFolder)
 {
-    std::string folder = hostFolder.empty() ? std::string() : TidyFolder(hostFolder, std::filesystem::current_path());
+    std::string folder = hostFolder.empty() ? std::string() : TidyFolder(hostFolder, WorkingFolder());
     DriveMap& map = Map();
     std::lock_guard lock(map.mutex);
     map.systemRootOverride = folder;

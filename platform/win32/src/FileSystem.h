@@ -52,6 +52,14 @@ DWORD Resolve(const char* path, Resolved& out, bool allowWildcardsInName = false
 std::optional<std::string> MatchEntry(const std::string& folder, const std::string& name);
 
 std::string CurrentDirectoryText();
+
+// The host's working folder, spelt as the shell that started the program gave it (PWD) while
+// that names the same folder, else as the host resolves it; empty if it cannot be named.
+std::string HostWorkingFolder();
+// A host path as the host resolves it: symbolic links followed and "." and ".." taken away in
+// the part that exists, the rest as written (a folder not made yet is named as it will be once
+// made); no trailing slash. The path itself when it cannot be resolved.
+std::string ResolvedHostPath(const std::string& path);
 void SetCurrentDirectoryText(const std::string& text);
 
 // Changes with every change of what a platform path may resolve to: the drive map, a disc swap,

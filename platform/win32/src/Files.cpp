@@ -319,6 +319,10 @@ namespace {
 // The free-space figure the drive map gives the drive of a host file (tests), if any.
 std::optional<std::uint64_t> SetFreeSpace(const std::string& hostPath)
 {
+    // Most runs set none: then the file's drive need not be looked for (which resolves links).
+    const std::vector<host::DriveInfo> drives = host::MappedDrives();
+    if (std::none_of(drives.begin(), drives.end(), [](const host::DriveInfo& d) { return d.freeBytes.has_value(); }))
+        return std::nullopt;
     std::optional<std::string> platformPath = host::FromHostPath(hostPath);
     if (!platformPath || platformPath->size() < 2 || (*platformPath)[1] != ':')
         return std::nullopt;

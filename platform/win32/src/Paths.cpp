@@ -80,6 +80,30 @@ std::string FullPath::Text() const
     return text;
 }
 
+std::string HostWorkingFolder()
+{
+    // The spelling the starting shell gave it (PWD) when that still names the working folder,
+    // else the name the host resolves it to.
+    char* name = get_current_dir_name();
+    if (!name)
+        return {};
+    std::string text = name;
+    std::free(name);
+    return text;
+}
+
+std::string ResolvedHostPath(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return path;
+    std::string text = resolved.string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
 void SetCurrentDirectoryText(const std::string& text)
 {
     {
@@ -99,9 +123,8 @@ std::string CurrentDirectoryText()
     }
     // First use: the host's working folder, if a drive covers it.
     std::string initial = "C:\\";
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer))
-        if (auto platform = host::FromHostPath(buffer))
+    if (std::string working = HostWorkingFolder(); !working.empty())
+        if (auto platform = host::FromHostPath(working))
             initial = *platform;
     std::lock_guard lock(current.lock);
     if (current.text.empty())
@@ -421,27 +444,65 @@ std::optional<std::string> FromHostPath(const std::string& hostPath)
     if (hostPath.empty())
         return std::nullopt;
     std::filesystem::path p(hostPath);
-    if (p.is_relative()) {
-        std::error_code ec;
-        p = std::filesystem::current_path(ec) / p;
-    }
+    if (p.is_relative())
+        p = std::filesystem::path(HostWorkingFolder()) / p;
     std::string path = p.lexically_normal().string();
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    const DriveInfo* best = nullptr;
-    std::vector<DriveInfo> drives = MappedDrives();
-    for (const DriveInfo& drive : drives) {
-        const std::string& root = drive.hostFolder;
-        bool covers = root == "/" || path == root || path.compare(0, root.size() + 1, root + "/") == 0;
-        if (covers && (!best || root.size() > best->hostFolder.size()))
-            best = &drive;
-    }
-    if (!best)
+
+    // The part of a path below a drive's folder ("" for the folder itself), if it lies there.
+    auto below = [](const std::string& path, const std::string& root) -> std::optional<std::string> {
+        if (root == "/")
+            return path == "/" ? std::string() : path;
+        if (path == root)
+            return std::string();
+        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
+            return path.substr(root.size());
         return std::nullopt;
-    std::string rest = best->hostFolder == "/" ? path : path.substr(best->hostFolder.size());
-    std::string out(1, best->letter);
+    };
+    struct Match {
+        const DriveInfo* drive = nullptr;
+        std::string rest;          // the path below the drive's folder, "/"-separated
+        std::string resolvedRoot;  // the drive's folder as the host resolves it
+    };
+    std::vector<DriveInfo> drives = MappedDrives();
+    std::vector<std::string> resolvedRoots;
+    for (const DriveInfo& drive : drives)
+        resolvedRoots.push_back(ResolvedHostPath(drive.hostFolder));
+
+    // As spelt: the drive with the longest folder that holds the path, which then keeps the
+    // spelling of every name below that folder.
+    Match best;
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        if (auto rest = below(path, drives[i].hostFolder))
+            if (!best.drive || drives[i].hostFolder.size() > best.drive->hostFolder.size())
+                best = Match{&drives[i], *rest, resolvedRoots[i]};
+    // As the host resolves it: a path the host handed back (the program's file, the working
+    // folder) names folders by where they are, not by the links a drive's folder was given by,
+    // and a drive may be reached through a link inside another's folder. The path's folder is
+    // resolved (its own name is kept: a link keeps the name it has), and so is each drive's; the
+    // drive whose resolved folder lies deepest and holds it wins over the spelling's unless that
+    // is as deep. Only where neither finds a drive does the path's last name count as resolved
+    // too (a link to a drive's folder, or to a file there).
+    auto closer = [&](const std::string& resolvedPath) {
+        for (std::size_t i = 0; i < drives.size(); ++i)
+            if (auto rest = below(resolvedPath, resolvedRoots[i]))
+                if (!best.drive || resolvedRoots[i].size() > best.resolvedRoot.size())
+                    best = Match{&drives[i], *rest, resolvedRoots[i]};
+    };
+    const std::size_t slash = path.rfind('/');
+    if (path == "/")
+        closer(ResolvedHostPath(path));
+    else
+        closer(JoinHost(ResolvedHostPath(slash == 0 ? std::string("/") : path.substr(0, slash)), path.substr(slash + 1)));
+    if (!best.drive)
+        closer(ResolvedHostPath(path));
+    if (!best.drive)
+        return std::nullopt;
+
+    std::string out(1, best.drive->letter);
     out += ':';
-    for (char c : Utf8ToCp1252(rest))
+    for (char c : Utf8ToCp1252(best.rest))
         out += c == '/' ? '\\' : c;
     if (out.size() == 2)
         out += '\\';

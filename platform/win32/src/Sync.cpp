@@ -9,6 +9,8 @@
 // the table is searched.
 #include "SyncObject.h"
 
+#include "FileSystem.h"
+
 #include <host/Drives.h>
 
 #include <synchapi.h>
@@ -444,21 +446,6 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, bool all, DWORD millise
     return Wait(waiters, all, milliseconds);
 }
 
-// The folder a path names, whatever its spelling: symbolic links followed and "." and ".."
-// taken away in the part that exists, the rest as written (a folder not made yet is named as
-// it will be once made).
-std::string ResolvedFolder(const std::string& folder)
-{
-    std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
-    if (error)
-        return folder;
-    std::string text = resolved.string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::string SessionNamespaceName(const std::string& display, const std::string& systemRoot)
@@ -473,7 +460,7 @@ std::string SessionNamespaceName(const std::string& display, const std::string& 
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     // The state folder as the host resolves it: reached through a link or by another spelling, it
     // is the same session.
-    for (unsigned char c : server + '\n' + ResolvedFolder(systemRoot)) {
+    for (unsigned char c : server + '\n' + host::detail::ResolvedHostPath(systemRoot)) {
         hash ^= c;
         hash *= 0x100000001b3ULL;
     }

@@ -5,6 +5,7 @@
 #include "ModuleTable.h"
 
 #include <host/KernelObject.h>
+#include <host/Paths.h>
 #include <host/ToolHelp.h>
 #include <tlhelp32.h>
 
@@ -184,8 +185,12 @@ BOOL Fail(DWORD error)
     return FALSE;
 }
 
+// A program's file in the platform's form: through the drive map (which knows the resolved names
+// the host gives), else as a name of the host's root.
 std::string ToPlatformPath(const std::string& hostPath)
 {
+    if (std::optional<std::string> platform = host::FromHostPath(hostPath))
+        return *platform;
     std::string path = "C:" + hostPath;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;

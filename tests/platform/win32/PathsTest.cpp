@@ -1,6 +1,10 @@
 #include "FilesTestSupport.h"
 
+#include "FileSystem.h"
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 TEST(Wildcards, FollowThePlatformRules)
 {
@@ -104,6 +108,67 @@ TEST_F(Paths, EveryComponentIsMatchedWithoutRegardToCase)
     EXPECT_EQ(host::FromHostPath("/usr/share"), "C:\\usr\\share");  // C: is the host's root
 }
 
+// A drive whose folder is reached through a symbolic link: the host hands back the names it
+// resolves (the program's file, the working folder), and the platform still finds the drive.
+TEST_F(Paths, HostPathsThroughLinksFindTheirDrive)
+{
+    namespace fs = std::filesystem;
+    dir.Write("real/sub/file.txt", "through a link");
+    dir.Write("real/deep/f", "deep");
+    dir.Write("elsewhere/f", "elsewhere");
+    fs::create_directory_symlink("real", dir.path() / "alias");
+    fs::create_directory_symlink("../elsewhere", dir.path() / "drive" / "out");
+    fs::create_symlink("real/sub/file.txt", dir.path() / "shortcut");
+    host::MapDrive('L', (dir.path() / "alias").string());
+    host::MapDrive('N', (dir.path() / "real" / "deep").string());
+    struct Case {
+        const char* hostRelative;  // below the test's folder
+        const char* platform;
+    };
+    const Case cases[] = {
+        {"alias/sub/file.txt", "L:\\sub\\file.txt"},  // as the drive's folder is spelt
+        {"real/sub/file.txt", "L:\\sub\\file.txt"},   // as the host resolves it
+        {"real", "L:\\"},
+        {"real/sub/../sub/new.txt", "L:\\sub\\new.txt"},
+        {"alias/deep/f", "N:\\f"},  // the drive whose folder holds it most closely
+        {"real/deep/f", "N:\\f"},
+        {"drive/out/f", "T:\\out\\f"},  // a link inside a drive keeps its name there
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host::FromHostPath((dir.path() / c.hostRelative).string()), std::string(c.platform)) << c.hostRelative;
+    EXPECT_EQ(ReadAll("L:\\SUB\\FILE.TXT"), "through a link");
+    EXPECT_EQ(host::ToHostPath("L:\\sub\\file.txt"), (dir.path() / "alias" / "sub" / "file.txt").string());
+
+    // Relative host names are taken against the working folder, spelt as the shell spelt it
+    // while that names the folder, else as the host resolves it: one drive either way.
+    const fs::path savedFolder = fs::current_path();
+    const char* savedPwd = std::getenv("PWD");
+    const std::string pwd = savedPwd ? savedPwd : "";
+    const std::string linked = (dir.path() / "alias" / "sub").string();
+    fs::current_path(linked);
+    const std::string resolved = fs::canonical(".").string();
+    for (const std::string& spelling : {linked, std::string("/"), std::string()}) {  // "/": another folder's
+        if (spelling.empty())
+            unsetenv("PWD");
+        else
+            setenv("PWD", spelling.c_str(), 1);
+        EXPECT_EQ(host::detail::HostWorkingFolder(), spelling == linked ? linked : resolved) << spelling;
+        EXPECT_EQ(host::FromHostPath(host::detail::HostWorkingFolder()), "L:\\sub") << spelling;
+        EXPECT_EQ(host::FromHostPath("file.txt"), "L:\\sub\\file.txt") << spelling;
+    }
+    fs::current_path(savedFolder);
+    if (savedPwd)
+        setenv("PWD", pwd.c_str(), 1);
+    else
+        unsetenv("PWD");
+
+    // Where no drive holds the path's folder, its last name counts as resolved too: a link to a
+    // file of a drive.
+    ASSERT_TRUE(host::UnmapDrive('C'));
+    EXPECT_EQ(host::FromHostPath((dir.path() / "shortcut").string()), "L:\\sub\\file.txt");
+    EXPECT_FALSE(host::FromHostPath((dir.path() / "elsewhere" / "f").string()));
+}
+
 TEST_F(Paths, CurrentDirectoryIsUsedForRelativeNames)
 {
     ASSERT_TRUE(CreateDirectory("T:\\Docs", nullptr));
@@ -189,4 +254,23 @@ TEST(ProgramPath, IsThePlatformFormWithExe)
     EXPECT_EQ(path.substr(1, 2), ":\\");
     EXPECT_EQ(path.substr(path.size() - 4), ".exe");
     EXPECT_NE(path.find("test_win32"), std::string::npos);
+}
+
+// The program's folder is a drive reached through a symbolic link (a state folder below a linked
+// home): the host names the program's file by where it is, and the program still finds itself.
+TEST(ProgramPath, IsFoundThroughADriveReachedByALink)
+{
+    TempDir dir;
+    struct DrivesPutBack {
+        ~DrivesPutBack() { host::ResetDrives(); }
+    } putBack;
+    const std::filesystem::path program = host::ProgramHostPath();
+    std::filesystem::create_directory_symlink(program.parent_path(), dir.path() / "programs");
+    ASSERT_TRUE(host::UnmapDrive('C'));
+    host::MapDrive('P', (dir.path() / "programs").string());
+    const std::string expected = "P:\\" + program.filename().string() + ".exe";
+    EXPECT_EQ(host::ProgramPlatformPath(), expected);
+    char buffer[MAX_PATH] = {};
+    EXPECT_EQ(GetModuleFileName(nullptr, buffer, MAX_PATH), expected.size());
+    EXPECT_EQ(buffer, expected);
 }

@@ -1,0 +1,275 @@
+// The encyclopedia and its setup tools started through scripts/start on a state folder that is
+// reached through a symbolic link (a home on another disc, a linked /home), and on the same folder
+// by its own name, on a real X server without a window manager (Xvfb): a fresh folder is
+// installed and the program shows its frame, a second start by either spelling hands over to the
+// running copy, and an installed folder starts again. The host names the programs' files and
+// working folders by where they are; the programs must find themselves all the same.
+#include <TempDir.h>
+
+#include <gtest/gtest.h>
+
+#include "VirtualDisplay.h"  // after the test framework: X11's macros (None, Bool) would break it
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xtest::ScopedVariable;
+
+// Waits (in short steps) until the condition holds; false after `seconds`.
+template <class Condition>
+bool Eventually(Condition condition, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+// A script of the repository run as a process group of its own, its output kept in a file; ended
+// with TERM (as a log-out ends it), then KILL, if it still runs when the test is over.
+class ScriptRun {
+public:
+    ScriptRun(const std::vector<std::string>& arguments, const fs::path& output) : m_output(output)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            setpgid(0, 0);
+            std::vector<char*> argv;
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~ScriptRun() { End(); }
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    // The exit code once the script has ended, -1 while it still runs after `seconds`.
+    int Wait(int seconds)
+    {
+        Eventually(
+            [&] {
+                int status = 0;
+                if (!m_done && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                    m_done = true;
+                    m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                }
+                return m_done;
+            },
+            seconds);
+        return m_done ? m_code : -1;
+    }
+    // Ends the script and what it started: TERM, then KILL after 60 s.
+    void End()
+    {
+        if (m_pid <= 0 || m_done)
+            return;
+        kill(-m_pid, SIGTERM);
+        if (Wait(60) == -1) {
+            kill(-m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_done = true;
+        }
+    }
+    std::string Output() const
+    {
+        std::ifstream in(m_output);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    pid_t m_pid = -1;
+    fs::path m_output;
+    bool m_done = false;
+    int m_code = -1;
+};
+
+// A loopback port nobody listens on now, for the start's sample update server.
+std::string FreePort()
+{
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 8417;
+    if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (s >= 0)
+        close(s);
+    return std::to_string(port);
+}
+
+class LinkedStateFolder : public ::testing::Test {
+protected:
+    TempDir root;
+    xtest::VirtualDisplay x;
+    Display* screen = nullptr;
+    int starts = 0;
+
+    fs::path Real() const { return root.path() / "real"; }    // the state home by its own name
+    fs::path Alias() const { return root.path() / "alias"; }  // ... and through a link
+    fs::path Build() const { return root.path() / "build-link"; }  // the build folder through a link
+    fs::path Prog() const { return Real() / "vl00i1se" / "vl00i1se"; }
+
+    void SetUp() override
+    {
+        if (!x.Start("800x600x24"))
+            GTEST_SKIP() << "no Xvfb to run a real X server on (scripts/install-deps installs it)";
+        XSetErrorHandler(xtest::IgnoreXError);
+        screen = XOpenDisplay(x.Name().c_str());
+        ASSERT_NE(screen, nullptr) << x.Name();
+        fs::create_directories(Real());
+        fs::create_directory_symlink("real", Alias());
+        // A build folder as scripts/start wants it, its files the build's own, and its sample disc.
+        fs::create_directories(root.path() / "build" / "bin");
+        for (const fs::directory_entry& file : fs::directory_iterator(VL_BIN_DIR))
+            fs::create_symlink(file.path(), root.path() / "build" / "bin" / file.path().filename());
+        fs::create_directory_symlink("build", Build());
+        const std::string make = std::string(VL_SOURCE_DIR) + "/scripts/make-sample-disc";
+        ScriptRun disc({make, Build().string()}, root.path() / "disc.txt");
+        ASSERT_EQ(disc.Wait(600), 0) << disc.Output();
+    }
+    void TearDown() override
+    {
+        if (screen != nullptr)
+            XCloseDisplay(screen);
+    }
+
+    // scripts/start on the state home `home`, with its arguments.
+    std::unique_ptr<ScriptRun> Start(const fs::path& home, std::vector<std::string> arguments = {})
+    {
+        ScopedVariable data("XDG_DATA_HOME", home.string());
+        arguments.insert(arguments.begin(), {std::string(VL_SOURCE_DIR) + "/scripts/start", Build().string()});
+        return std::make_unique<ScriptRun>(arguments, root.path() / ("start" + std::to_string(++starts) + ".txt"));
+    }
+
+    // The processes running the program file of the state folder (the host names it by where it is).
+    int ProgramsRunning() const
+    {
+        const fs::path program = fs::canonical(Prog() / "vl00i1se");
+        int count = 0;
+        for (const fs::directory_entry& process : fs::directory_iterator("/proc")) {
+            std::error_code error;
+            if (fs::read_symlink(process.path() / "exe", error) == program)
+                ++count;
+        }
+        return count;
+    }
+    // Whether the display shows a top-level window of the host of the program `name` (a
+    // presenter's window carries its program's name), as large as the screen when `wholeScreen`:
+    // the encyclopedia's frame, not a box.
+    bool Shows(const std::string& name, bool wholeScreen)
+    {
+        return Eventually(
+            [&] {
+                Window rootWindow = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                bool found = false;
+                if (!XQueryTree(screen, DefaultRootWindow(screen), &rootWindow, &parent, &children, &count))
+                    return false;
+                for (unsigned i = 0; i < count && !found; ++i) {
+                    XWindowAttributes attributes{};
+                    XClassHint program{};
+                    if (XGetWindowAttributes(screen, children[i], &attributes) && attributes.map_state == IsViewable &&
+                        XGetClassHint(screen, children[i], &program)) {
+                        found = program.res_name != nullptr && name == program.res_name &&
+                                (!wholeScreen || (attributes.width == DisplayWidth(screen, 0) &&
+                                                  attributes.height == DisplayHeight(screen, 0)));
+                        XFree(program.res_name);
+                        XFree(program.res_class);
+                    }
+                }
+                if (children != nullptr)
+                    XFree(children);
+                return found;
+            },
+            120);
+    }
+
+    // The environment of a start on the virtual display, in the session the state folder names
+    // (no namespace of the test's own: the one-copy rule is the programs' own).
+    ScopedVariable display{"DISPLAY", nullptr};
+    ScopedVariable audio{"SDL_AUDIODRIVER", "dummy"};
+    ScopedVariable sound{"VL_SOUND", "none"};
+    ScopedVariable wayland{"WAYLAND_DISPLAY", nullptr};
+    ScopedVariable videoDriver{"SDL_VIDEODRIVER", nullptr};
+    ScopedVariable presenter{"VL_PRESENTER", nullptr};  // the script's own default: the window
+    ScopedVariable answers{"VL_MESSAGEBOX_SCRIPT", nullptr};
+    ScopedVariable drives{"VL_DRIVES", nullptr};
+    ScopedVariable systemRoot{"VL_SYSTEM_ROOT", nullptr};
+    ScopedVariable printouts{"VL_PRINT_FOLDER", nullptr};
+    ScopedVariable session{"VL_SYNC_NAMESPACE", nullptr};
+    ScopedVariable port{"VL_UPDATE_PORT", FreePort()};
+    // The host's display libraries keep a few blocks until the process ends.
+    ScopedVariable leaks{"ASAN_OPTIONS", std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                                             ":detect_leaks=0"};
+};
+
+TEST_F(LinkedStateFolder, ProgramAndSetupToolsStartAndHandOverByEitherSpelling)
+{
+    ScopedVariable shown("DISPLAY", x.Name());
+    // A fresh folder through the link: installed (the install recorded by the bookkeeping tool,
+    // which reads the product record in its working folder), and the program shows its frame.
+    auto first = Start(Alias());
+    ASSERT_TRUE(Shows("vl00i1se", true)) << first->Output();
+    EXPECT_TRUE(fs::exists(Prog() / "REG.REG")) << first->Output();
+    EXPECT_EQ(ProgramsRunning(), 1);
+    // A second start by the folder's own name hands over to the running copy and ends.
+    {
+        auto second = Start(Real());
+        EXPECT_EQ(second->Wait(120), 0) << second->Output();
+        EXPECT_EQ(first->Wait(0), -1) << first->Output();
+        EXPECT_EQ(ProgramsRunning(), 1);
+    }
+    // The setup launcher through the link finds the status tool beside itself and starts it.
+    {
+        auto launcher = Start(Alias(), {"--program", "vorbexe", "-d", "C:\\vl00i1se"});
+        EXPECT_TRUE(Shows("vorbreg", false)) << launcher->Output();
+    }
+    first->End();
+    EXPECT_EQ(ProgramsRunning(), 0) << first->Output();
+    const std::string fresh = first->Output();
+    EXPECT_EQ(fresh.find("start:"), std::string::npos) << fresh;
+
+    // The installed folder, through the link again; then a second start through the link, and
+    // one by the folder's own name, each handing over.
+    auto again = Start(Alias());
+    ASSERT_TRUE(Shows("vl00i1se", true)) << again->Output();
+    for (const fs::path& home : {Alias(), Real()}) {
+        SCOPED_TRACE(home.string());
+        auto second = Start(home);
+        EXPECT_EQ(second->Wait(120), 0) << second->Output();
+        EXPECT_EQ(again->Wait(0), -1) << again->Output();
+        EXPECT_EQ(ProgramsRunning(), 1);
+    }
+    again->End();
+    EXPECT_EQ(ProgramsRunning(), 0);
+}
+
+}  // namespace
