@@ -4,6 +4,8 @@
 // installed and the program shows its frame, a second start by either spelling hands over to the
 // running copy, and an installed folder starts again. The host names the programs' files and
 // working folders by where they are; the programs must find themselves all the same.
+#include "SyncObject.h"
+
 #include <TempDir.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,8 +160,13 @@ protected:
     }
     void TearDown() override
     {
-        if (screen != nullptr)
-            XCloseDisplay(screen);
+        if (screen == nullptr)
+            return;
+        XCloseDisplay(screen);
+        // What the session of the display and the state folder shared goes with the test.
+        const std::string session = host::sync::SessionNamespaceName(x.Name(), (Real() / "vl00i1se" / "system").string());
+        for (const char* segment : {"", ".windows", ".clipboard", ".mailslot"})
+            shm_unlink(("/" + session + segment).c_str());
     }
 
     // scripts/start on the state home `home`, with its arguments.

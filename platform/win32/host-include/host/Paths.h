@@ -18,7 +18,12 @@ namespace host {
 std::optional<std::string> ToHostPath(const std::string& platformPath);
 
 // Turns a host path into the platform's form ("X:\\..."), using the drive whose host folder is
-// the longest prefix of it. Returns nothing when no drive covers the path.
+// the longest prefix of it, as spelt or as the host resolves both (symbolic links followed): the
+// host names the program's file and the working folder by where they are, whatever link a
+// drive's folder was given by. A drive whose resolved folder holds the path more closely wins
+// over the spelling's; a path under a drive's folder as spelt keeps its spelling below it.
+// Relative paths are taken against the host's working folder. Returns nothing when no drive
+// covers the path.
 std::optional<std::string> FromHostPath(const std::string& hostPath);
 
 // The running program's host file name. When the file was replaced or removed while the
