@@ -35,6 +35,12 @@ const RECT kRadioRects[4][2] = {
 
 const COLORREF kPanelGround = 0x01000038;
 
+// The ground kept between ALL MEDIA's caption and the CURRENT radio, and after CURRENT's caption
+// at the panel's right edge; the smallest caption font the radios take to keep them.
+const int kLabelsApart = 8;
+const int kLabelMargin = 6;
+const LONG kSmallestCaptionHeight = 11;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CReferenceTabWin, CGenericTabWin)
@@ -158,6 +164,19 @@ void CReferenceTabWin::PlaceLists()
     m_pBrowse->PlaceCurrentList();
 }
 
+BOOL CReferenceTabWin::LayRadios(CRect& all, CRect& current, int nRight)
+{
+    const int nClass = std::clamp(GetAppScreenClass(), 0, 3);
+    all = kRadioRects[nClass][0];
+    current = kRadioRects[nClass][1];
+    const int nAllEnd = all.left + m_pAllMedia->GetCaptionRect().right;
+    all.right = std::max(static_cast<int>(all.right), nAllEnd + 1);
+    current.left = std::max(static_cast<int>(current.left), nAllEnd + kLabelsApart);
+    const int nCurrentEnd = current.left + m_pCurrent->GetCaptionRect().right;
+    current.right = std::min(std::max(static_cast<int>(current.right), nCurrentEnd + 1), nRight);
+    return nCurrentEnd <= nRight - kLabelMargin;
+}
+
 void CReferenceTabWin::PlaceRadios()
 {
     if (m_pAllMedia == NULL || m_pAllMedia->GetSafeHwnd() == NULL || m_pCurrent == NULL ||
@@ -169,20 +188,40 @@ void CReferenceTabWin::PlaceRadios()
         return;
     // The table's places, mended where the panel is narrower than they are (the media view gives
     // its list panel 185 pixels inside the frame at the two smaller screen classes): each radio is
-    // at least as wide as its caption, CURRENT follows ALL MEDIA and both stay inside the panel.
-    const int nClass = std::clamp(GetAppScreenClass(), 0, 3);
-    CRect all(kRadioRects[nClass][0]);
-    CRect current(kRadioRects[nClass][1]);
-    all.right = std::max(all.right, all.left + m_pAllMedia->GetCaptionRect().right + 1);
-    current.left = std::max(current.left, all.right + 1);
-    current.right = std::min(std::max(current.right, current.left + m_pCurrent->GetCaptionRect().right + 1),
-                             static_cast<LONG>(client.right));
+    // at least as wide as its caption, CURRENT keeps clear of ALL MEDIA's caption and both stay
+    // inside the panel. Captions that do not fit so in the system font take its face a pixel
+    // smaller at a time.
+    LOGFONT lf = {};
+    CFont::FromHandle(static_cast<HFONT>(::GetStockObject(SYSTEM_FONT)))->GetLogFont(&lf);
+    const LONG nSystemHeight = lf.lfHeight;
+    CRect all, current;
+    LONG nChosen = nSystemHeight;
+    for (LONG nHeight = nSystemHeight; nHeight >= kSmallestCaptionHeight; --nHeight) {
+        std::unique_ptr<CFont> pFont;
+        if (nHeight != nSystemHeight) {
+            lf.lfHeight = nHeight;
+            pFont = std::make_unique<CFont>();
+            if (!pFont->CreateFontIndirect(&lf))
+                break;
+        }
+        const HFONT hFont = pFont != nullptr ? static_cast<HFONT>(*pFont) : NULL;
+        m_pAllMedia->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        m_pCurrent->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        m_pRadioFont = std::move(pFont);
+        nChosen = nHeight;
+        if (LayRadios(all, current, client.right))
+            break;
+    }
+    const BOOL bNewFont = nChosen != m_nRadioFontHeight;
+    m_nRadioFontHeight = nChosen;
     for (auto [pRadio, rect] : {std::pair{m_pAllMedia, all}, std::pair{m_pCurrent, current}}) {
         CRect now;
         pRadio->GetWindowRect(&now);
         ScreenToClient(&now);
         if (now != rect)
             pRadio->MoveWindow(&rect);
+        else if (bNewFont)
+            pRadio->Invalidate();
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
 class BrowseMediaVirtualListBox;
 class CRadioButton;
 class CReference;
@@ -73,8 +75,12 @@ protected:
     LONG m_nListValue = 0;
 
     CRect ListRect() const;
-    // Places the two radios inside the panel, each as wide as its caption.
+    // Places the two radios inside the panel, each as wide as its caption, their captions apart
+    // and clear of the panel's edge (in a smaller font where the system font's do not fit).
     void PlaceRadios();
+    // The radios' places for their captions in their present font; TRUE when the captions keep
+    // their ground before the panel's right edge nRight.
+    BOOL LayRadios(CRect& all, CRect& current, int nRight);
     void PlaceLists();
     void Refresh();
     // Opens the current item of the CURRENT list or the browse list.
@@ -98,5 +104,9 @@ private:
     BrowseMediaVirtualListBox* m_pBrowse = NULL;
     CRadioButton* m_pAllMedia = NULL;
     CRadioButton* m_pCurrent = NULL;
+    // The radios' caption font where the system font's captions do not fit (else none), and
+    // the height of the one they draw with.
+    std::unique_ptr<CFont> m_pRadioFont;
+    LONG m_nRadioFontHeight = 0;
     BOOL m_bLayoutChanged = TRUE;
 };

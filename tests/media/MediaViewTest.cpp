@@ -1,6 +1,6 @@
 // The media view: its welcome state, a picture taken with a media display reference (the history
 // gets a copy, the list tab the media list), the data locations by kind, disabled videos and
-// sounds, and its face at the three screen classes.
+// sounds, and its face at the three screen classes (the side panels' radio labels whole and apart).
 #include "MediaTestSupport.h"
 
 #include "base/ReferenceList.h"
@@ -14,6 +14,8 @@
 #include "media/MediaOverlayWin.h"
 #include "media/MediaResourceMainWin.h"
 #include "media/MediaSlidingSelector.h"
+#include "widgets/Dib.h"
+#include "widgets/RadioButton.h"
 #include "widgets/RollOverButton.h"
 
 #include <DialogDriver.h>
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace media_test;
@@ -453,3 +456,105 @@ TEST_F(MediaViewTest, ScreenshotsAtTheThreeScreenClasses)
 }
 
 }  // namespace
+
+// The two radios of the media view's panels (Browse Media, and the picture's overlays, built alike)
+// at each screen class, from what the panel shows: each label (the caption measured in the font the
+// radio draws with, after its indicator) ends inside its own radio, the radios stand inside the
+// panel apart from each other, and on the screen the ink of ALL MEDIA and that of CURRENT stay
+// apart, inside the radios' row and clear of the panel's right border.
+TEST_F(MediaViewTest, ThePanelsRadioLabelsFitAtEveryScreenClass)
+{
+    const int kApart = 6;   // the least ground between the two labels' ink
+    const int kMargin = 5;  // the least ground between the last label and the border
+    CDib indicator(580u);
+    auto check = [&](CReferenceTabWin* tab) {
+        ASSERT_NE(nullptr, tab);
+        ASSERT_TRUE(tab->IsWindowVisible());
+        tab->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ui::PumpUntilIdle();
+        CRect panel;
+        tab->GetClientRect(&panel);
+        CRect windows[2], labels[2];
+        CRadioButton* radios[2] = {tab->GetAllMediaButton(), tab->GetCurrentButton()};
+        for (int i = 0; i < 2; ++i) {
+            CRadioButton* radio = radios[i];
+            ASSERT_NE(nullptr, radio);
+            CString text;
+            radio->GetWindowText(text);
+            SCOPED_TRACE(static_cast<LPCSTR>(text));
+            ASSERT_TRUE(radio->IsWindowVisible());
+            radio->GetWindowRect(&windows[i]);
+            tab->ScreenToClient(&windows[i]);
+            // The label as drawn: the caption after the indicator and a 4-pixel gap, in the
+            // radio's own font (none given: the system font).
+            CClientDC dc(radio);
+            HFONT font = reinterpret_cast<HFONT>(radio->SendMessage(WM_GETFONT));
+            HGDIOBJ old = font != NULL ? ::SelectObject(dc.GetSafeHdc(), font) : NULL;
+            const CSize extent = dc.GetTextExtent(text);
+            if (old != NULL)
+                ::SelectObject(dc.GetSafeHdc(), old);
+            const int left = windows[i].left + static_cast<int>(indicator.GetWidth()) + 4;
+            labels[i].SetRect(left, windows[i].top, left + extent.cx, windows[i].bottom);
+            EXPECT_LE(labels[i].right, windows[i].right) << "the label ends inside its radio";
+            EXPECT_GE(windows[i].left, panel.left);
+            EXPECT_LE(windows[i].right, panel.right) << "the radio stands inside the panel";
+            EXPECT_GE(windows[i].top, panel.top);
+            EXPECT_LE(windows[i].bottom, panel.bottom);
+        }
+        EXPECT_LE(windows[0].right, windows[1].left) << "the radios do not overlap";
+        EXPECT_GE(windows[1].left - labels[0].right, kApart) << "ALL MEDIA's label keeps clear of CURRENT";
+        EXPECT_LE(labels[1].right, panel.right - kMargin) << "CURRENT's label keeps clear of the border";
+
+        // On the screen: the columns of the radios' row holding anything but the panel's ground,
+        // and nothing of them in the rows just above and below.
+        CPoint origin(0, 0);
+        tab->ClientToScreen(&origin);
+        auto pixel = [&](int x, int y) { return host::DesktopPixel(origin.x + x, origin.y + y); };
+        const COLORREF ground = pixel(panel.right - 1, 2);
+        std::vector<int> ink;
+        for (int x = panel.left; x < panel.right; ++x) {
+            for (int y = windows[0].top; y < windows[0].bottom; ++y)
+                if (pixel(x, y) != ground) {
+                    ink.push_back(x);
+                    break;
+                }
+            EXPECT_EQ(ground, pixel(x, windows[0].top - 1)) << "above the radios at " << x;
+            EXPECT_EQ(ground, pixel(x, windows[0].bottom)) << "below the radios at " << x;
+        }
+        ASSERT_FALSE(ink.empty());
+        int lastOfFirst = -1, firstOfSecond = -1;
+        for (int x : ink) {
+            if (x < windows[1].left)
+                lastOfFirst = x;
+            else if (firstOfSecond < 0)
+                firstOfSecond = x;
+        }
+        ASSERT_GE(lastOfFirst, 0);
+        ASSERT_GE(firstOfSecond, 0);
+        EXPECT_GE(firstOfSecond - lastOfFirst - 1, kApart) << "ground between the two labels";
+        EXPECT_LE(ink.back(), panel.right - 1 - kMargin) << "ground between CURRENT and the border";
+        EXPECT_GE(ink.front(), panel.left + 2);
+    };
+    const struct {
+        int cls, width, height;
+    } classes[] = {{0, 640, 480}, {1, 800, 600}, {2, 1024, 768}};
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.width);
+        MakeView(c.cls, c.width, c.height);
+        view->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, 0);
+        ui::PumpUntilIdle();
+        {
+            SCOPED_TRACE("Browse Media");
+            check(view->GetListTab());
+            ui::dialog::Screenshot(frame.GetSafeHwnd(), "browse-media-radios-" + std::to_string(c.width) + ".png");
+        }
+        // The picture offers its overlays at once, in the overlay panel.
+        view->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(State(0)));
+        ui::PumpUntilIdle();
+        {
+            SCOPED_TRACE("Overlays");
+            check(view->GetOverlayPanel());
+        }
+        DestroyView();
+    }
+}
