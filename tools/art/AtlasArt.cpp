@@ -169,16 +169,17 @@ std::uint8_t* PixelOf(art::Picture& p, int x, int y)
     return &p.bgr[static_cast<std::size_t>(p.height - 1 - y) * p.Stride() + static_cast<std::size_t>(x) * 3];
 }
 
-// TRUE when a name's box lies whole on the map.
-bool WholeOnMap(const MapFrame& frame, const MapName& name)
+// TRUE when a name's box lies whole on the map, `margin` pixels inside its edges.
+bool WholeOnMap(const MapFrame& frame, const MapName& name, int margin = 0)
 {
-    return name.left >= 0 && name.top >= 0 && name.right <= frame.width && name.bottom <= frame.height;
+    return name.left >= margin && name.top >= margin && name.right <= frame.width - margin &&
+           name.bottom <= frame.height - margin;
 }
 
-// A box of the size given for a name of a country, whole on the map and over the country's own
-// drawn land (its middle pixel, and two thirds of the row through it), clear of the names
-// drawn before, whose middle lies nearest (x, y); none when the country shows too little of
-// itself to hold it.
+// A box of the size given for a name of a country, whole on the map (a pixel inside its
+// edges, so that the name does not touch the map's frame) and over the country's own drawn land
+// (its middle pixel, and two thirds of the row through it), clear of the names drawn before,
+// whose middle lies nearest (x, y); none when the country shows too little of itself to hold it.
 std::optional<MapName> NameOnOwnLand(const std::vector<int>& owner, const MapFrame& frame, int country, SIZE size, int aimX,
                                      int aimY, const std::vector<MapName>& drawn)
 {
@@ -197,7 +198,7 @@ std::optional<MapName> NameOnOwnLand(const std::vector<int>& owner, const MapFra
             MapName name{country, x - size.cx / 2, y - size.cy / 2, 0, 0};
             name.right = name.left + size.cx;
             name.bottom = name.top + size.cy;
-            if (!WholeOnMap(frame, name) || std::any_of(drawn.begin(), drawn.end(), [&](const MapName& other) {
+            if (!WholeOnMap(frame, name, 1) || std::any_of(drawn.begin(), drawn.end(), [&](const MapName& other) {
                     return other.left < name.right && name.left < other.right && other.top < name.bottom && name.top < other.bottom;
                 }))
                 continue;
