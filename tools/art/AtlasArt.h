@@ -34,10 +34,10 @@ EarthImage ReadEarthImage(const std::filesystem::path& file = kEarthImagePath);
 // The default picture, read once per process.
 const EarthImage& SharedEarthImage();
 
-// A colour index per country (0 to 5) such that touching countries differ (wherever six
-// colours can part them, which they always can on a map). A country keeps its `preferred`
-// colour (when the list gives it one) where none of its neighbours takes it, so that it looks
-// alike on every map.
+// A colour index per country (0 to 5) such that touching countries differ wherever six
+// colours can part them (else each takes a colour its neighbours leave where one is left, and
+// colour 5 where none is). A country keeps its `preferred` colour (when the list gives it one)
+// where none of its neighbours takes it, so that it looks alike on every map.
 std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbours,
                                   const std::vector<int>& preferred = {});
 // For every country, the countries whose drawn land (DrawnCountries) touches its own on a map:
