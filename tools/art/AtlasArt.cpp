@@ -5,10 +5,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace atlas {
@@ -165,29 +169,158 @@ std::uint8_t* PixelOf(art::Picture& p, int x, int y)
     return &p.bgr[static_cast<std::size_t>(p.height - 1 - y) * p.Stride() + static_cast<std::size_t>(x) * 3];
 }
 
+// TRUE when a name's box lies whole on the map, `margin` pixels inside its edges.
+bool WholeOnMap(const MapFrame& frame, const MapName& name, int margin = 0)
+{
+    return name.left >= margin && name.top >= margin && name.right <= frame.width - margin &&
+           name.bottom <= frame.height - margin;
+}
+
+// A box of the size given for a name of a country, whole on the map (a pixel inside its
+// edges, so that the name does not touch the map's frame) and over the country's own drawn land
+// (its middle pixel, and two thirds of the row through it), clear of the names drawn before,
+// whose middle lies nearest (x, y); none when the country shows too little of itself to hold it.
+std::optional<MapName> NameOnOwnLand(const std::vector<int>& owner, const MapFrame& frame, int country, SIZE size, int aimX,
+                                     int aimY, const std::vector<MapName>& drawn)
+{
+    auto at = [&](int x, int y) {
+        return owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+    };
+    std::optional<MapName> best;
+    long bestDistance = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (at(x, y) != country)
+                continue;
+            const long distance = static_cast<long>(x - aimX) * (x - aimX) + static_cast<long>(y - aimY) * (y - aimY);
+            if (best && distance >= bestDistance)
+                continue;
+            MapName name{country, x - size.cx / 2, y - size.cy / 2, 0, 0};
+            name.right = name.left + size.cx;
+            name.bottom = name.top + size.cy;
+            if (!WholeOnMap(frame, name, 1) || std::any_of(drawn.begin(), drawn.end(), [&](const MapName& other) {
+                    return other.left < name.right && name.left < other.right && other.top < name.bottom && name.top < other.bottom;
+                }))
+                continue;
+            int own = 0;
+            for (int u = name.left; u < name.right; ++u)
+                own += at(u, y) == country;
+            if (3 * own < 2 * size.cx)
+                continue;
+            best = name;
+            bestDistance = distance;
+        }
+    return best;
+}
+
 }  // namespace
 
-std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbours)
+std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbours, const std::vector<int>& preferred)
 {
-    // Greedy, the countries with most neighbours first.
-    std::vector<int> order(neighbours.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return neighbours[static_cast<std::size_t>(a)].size() > neighbours[static_cast<std::size_t>(b)].size();
-    });
-    std::vector<int> colours(neighbours.size(), -1);
-    for (int c : order) {
-        bool used[6] = {};
-        for (int n : neighbours[static_cast<std::size_t>(c)])
-            if (colours[static_cast<std::size_t>(n)] >= 0)
-                used[colours[static_cast<std::size_t>(n)]] = true;
-        int pick = 0;
-        while (pick < 5 && used[pick])
+    constexpr int kColours = 6;
+    const std::size_t n = neighbours.size();
+    auto wish = [&](std::size_t c) {
+        return c < preferred.size() && preferred[c] >= 0 && preferred[c] < kColours ? preferred[c] : -1;
+    };
+    std::vector<int> colours(n, -1);
+    auto taken = [&](std::size_t c) {
+        unsigned used = 0;
+        for (int m : neighbours[c])
+            if (colours[static_cast<std::size_t>(m)] >= 0)
+                used |= 1u << colours[static_cast<std::size_t>(m)];
+        return used;
+    };
+    // The country whose neighbours already take the most colours first (then the one with the
+    // most neighbours), its wish first, then the lowest free colour; where one is left none,
+    // back to the last choice. A step budget keeps a graph that six colours cannot part finite.
+    long budget = 200000;
+    std::function<bool()> colourRest = [&]() -> bool {
+        std::size_t pick = n;
+        int pickTaken = -1;
+        unsigned pickUsed = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (colours[c] >= 0)
+                continue;
+            const unsigned used = taken(c);
+            const int count = std::popcount(used);
+            if (count > pickTaken || (count == pickTaken && neighbours[c].size() > neighbours[pick].size())) {
+                pick = c;
+                pickTaken = count;
+                pickUsed = used;
+            }
+        }
+        if (pick == n)
+            return true;
+        if (--budget < 0)
+            return false;
+        std::vector<int> choices;
+        if (wish(pick) >= 0)
+            choices.push_back(wish(pick));
+        for (int k = 0; k < kColours; ++k)
+            if (k != wish(pick))
+                choices.push_back(k);
+        for (int k : choices) {
+            if (pickUsed & (1u << k))
+                continue;
+            colours[pick] = k;
+            if (colourRest())
+                return true;
+        }
+        colours[pick] = -1;
+        return false;
+    };
+    if (colourRest())
+        return colours;
+    // Six colours cannot part them: greedy, the countries with most neighbours first, each
+    // taking a free colour where one is left.
+    std::fill(colours.begin(), colours.end(), -1);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return neighbours[a].size() > neighbours[b].size(); });
+    for (std::size_t c : order) {
+        const unsigned used = taken(c);
+        int pick = wish(c) >= 0 && !(used & (1u << wish(c))) ? wish(c) : 0;
+        while (pick < kColours - 1 && (used & (1u << pick)))
             ++pick;
-        colours[static_cast<std::size_t>(c)] = pick;
+        colours[c] = pick;
     }
     return colours;
+}
+
+std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries)
+{
+    std::vector<std::set<int>> touching(countries);
+    auto at = [&](int x, int y) {
+        return owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+    };
+    auto meet = [&](int a, int b) {
+        if (a < 0 || b < 0 || a == b)
+            return;
+        touching[static_cast<std::size_t>(a)].insert(b);
+        touching[static_cast<std::size_t>(b)].insert(a);
+    };
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const int here = at(x, y);
+            if (here < 0)
+                continue;
+            if (x + 1 < frame.width)
+                meet(here, at(x + 1, y));
+            if (y + 1 < frame.height) {
+                meet(here, at(x, y + 1));
+                if (x + 1 < frame.width)
+                    meet(here, at(x + 1, y + 1));
+                if (x > 0)
+                    meet(here, at(x - 1, y + 1));
+            }
+        }
+    std::vector<std::vector<int>> out;
+    out.reserve(countries);
+    for (const auto& set : touching)
+        out.emplace_back(set.begin(), set.end());
+    return out;
 }
 
 const std::vector<std::pair<int, int>>& DotPixels(int radius)
@@ -264,8 +397,28 @@ std::vector<int> DrawnCountries(const std::vector<Country>& countries, const Map
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x)
             owner[cell(x, y)] = indexAt(filled, x, y);
-    // The middles of the pixels on land, country by country within its outline's box.
-    for (std::size_t i = 0; i < countries.size(); ++i)
+    // The middles of the pixels on land, country by country within its outline's box: a middle
+    // lies on the land where an odd number of the country's edges cross its row east of it
+    // (Holds, the crossings of a row found once).
+    for (std::size_t i = 0; i < countries.size(); ++i) {
+        std::map<int, std::vector<double>> crossingsOfRow;
+        auto holds = [&](int y, const GeoPoint& g) {
+            auto row = crossingsOfRow.find(y);
+            if (row == crossingsOfRow.end()) {
+                std::vector<double> crossings;
+                for (const auto& ring : countries[i].rings)
+                    for (std::size_t k = 0, j = ring.size() - 1; k < ring.size(); j = k++) {
+                        const GeoPoint& a = ring[k];
+                        const GeoPoint& b = ring[j];
+                        if ((a.lat > g.lat) != (b.lat > g.lat))
+                            crossings.push_back(a.lon + (g.lat - a.lat) * (b.lon - a.lon) / (b.lat - a.lat));
+                    }
+                std::sort(crossings.begin(), crossings.end());
+                row = crossingsOfRow.emplace(y, std::move(crossings)).first;
+            }
+            const auto east = std::upper_bound(row->second.begin(), row->second.end(), g.lon);
+            return (row->second.end() - east) % 2 == 1;
+        };
         for (const auto& ring : countries[i].rings) {
             if (!RingOnMap(frame, ring) || DrawnAsDot(frame, ring))
                 continue;
@@ -285,10 +438,11 @@ std::vector<int> DrawnCountries(const std::vector<Country>& countries, const Map
             for (int y = top; y <= bottom; ++y)
                 for (int x = left; x <= right; ++x) {
                     const GeoPoint g = Unproject(frame, x + 0.5, y + 0.5);
-                    if (Holds(countries[i], g.lat, g.lon))
+                    if (holds(y, g))
                         owner[cell(x, y)] = static_cast<int>(i);
                 }
         }
+    }
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const int dot = indexAt(dots, x, y);
@@ -299,33 +453,50 @@ std::vector<int> DrawnCountries(const std::vector<Country>& countries, const Map
 }
 
 art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::vector<int>& colours,
-                              const MapFrame& frame, const std::vector<MapMark>& marks, bool names)
+                              const MapFrame& frame, const std::vector<MapMark>& marks, bool names, PoliticalKey* key)
 {
-    return art::PaintWith(frame.width, frame.height, [&](HDC dc) {
-        HBRUSH sea = CreateSolidBrush(kSea);
-        RECT all{0, 0, frame.width, frame.height};
-        FillRect(dc, &all, sea);
-        DeleteObject(sea);
-        // The land filled (edged in its own colour), then the coasts and borders over it: the
-        // lines where a ring was cut at the date line or closed along a pole are not drawn.
-        for (std::size_t i = 0; i < countries.size(); ++i) {
-            const Country& c = countries[i];
-            const COLORREF fill = c.continent == "AN" ? kIce : kLand[std::clamp(colours[i], 0, 5)];
-            HBRUSH brush = CreateSolidBrush(fill);
-            HPEN edge = CreatePen(PS_SOLID, 1, fill);
-            HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, edge);
-            for (const auto& ring : c.rings) {
-                if (!RingOnMap(frame, ring))
-                    continue;
-                const std::vector<POINT> points = RingPoints(frame, ring);
-                if (!DrawnAsDot(frame, ring))
-                    Polygon(dc, points.data(), static_cast<int>(points.size()));
-            }
-            SelectObject(dc, oldBrush);
-            SelectObject(dc, oldPen);
-            DeleteObject(brush);
-            DeleteObject(edge);
+    // Each pixel of a country's drawn land in its fill, coloured for this map: a small country
+    // keeps its own colour beside a larger one that a fill of outlines would paint over it.
+    const std::vector<int> owner = DrawnCountries(countries, frame);
+    const std::vector<int> mapColours = PoliticalColours(TouchingOnMap(owner, frame, countries.size()), colours);
+    std::vector<COLORREF> fill(countries.size());
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        fill[i] = countries[i].continent == "AN" ? kIce : kLand[std::clamp(mapColours[i], 0, 5)];
+    art::Picture ground;
+    ground.width = frame.width;
+    ground.height = frame.height;
+    ground.bgr.assign(ground.Stride() * static_cast<std::size_t>(frame.height), 0);
+    std::vector<bool> onMap(countries.size(), false);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const int c = owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+            if (c >= 0)
+                onMap[static_cast<std::size_t>(c)] = true;
+            const COLORREF colour = c < 0 ? kSea : fill[static_cast<std::size_t>(c)];
+            std::uint8_t* p = PixelOf(ground, x, y);
+            p[0] = GetBValue(colour);
+            p[1] = GetGValue(colour);
+            p[2] = GetRValue(colour);
         }
+    if (key != nullptr) {
+        key->fills.assign(countries.size(), -1);
+        key->names.clear();
+        for (std::size_t i = 0; i < countries.size(); ++i)
+            if (onMap[i])
+                key->fills[i] = static_cast<std::int32_t>(GetRValue(fill[i]) << 16 | GetGValue(fill[i]) << 8 | GetBValue(fill[i]));
+    }
+    return art::PaintWith(frame.width, frame.height, [&](HDC dc) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = frame.width;
+        info.bmiHeader.biHeight = frame.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(frame.width), static_cast<DWORD>(frame.height), 0, 0, 0,
+                          static_cast<UINT>(frame.height), ground.bgr.data(), &info, DIB_RGB_COLORS);
+        // The coasts and borders over the land: the lines where a ring was cut at the date line
+        // or closed along a pole are not drawn.
         HPEN pen = CreatePen(PS_SOLID, 1, kOutline);
         HGDIOBJ oldPen = SelectObject(dc, pen);
         for (const Country& c : countries)
@@ -340,12 +511,12 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                 if (!RingOnMap(frame, ring) || !DrawnAsDot(frame, ring))
                     continue;
                 const PixelPoint p = RingDot(frame, ring);
-                Dot(dc, p.x, p.y, kIslandDotRadius, kLand[std::clamp(colours[i], 0, 5)], kOutline);
+                Dot(dc, p.x, p.y, kIslandDotRadius, fill[i], kOutline);
             }
         for (std::size_t i = 0; i < countries.size(); ++i)
             if (countries[i].rings.empty()) {
                 const PixelPoint p = Project(frame, countries[i].label.lat, countries[i].label.lon);
-                Dot(dc, p.x, p.y, kCountryDotRadius, kLand[std::clamp(colours[i], 0, 5)], kOutline);
+                Dot(dc, p.x, p.y, kCountryDotRadius, fill[i], kOutline);
             }
         DrawMarks(dc, frame, marks);
         if (!names)
@@ -355,7 +526,9 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         HGDIOBJ oldFont = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
-        for (const Country& c : countries) {
+        std::vector<MapName> drawn;
+        for (std::size_t i = 0; i < countries.size(); ++i) {
+            const Country& c = countries[i];
             if (c.rings.empty() || !Shows(frame, c.label.lat, c.label.lon))
                 continue;
             const std::vector<POINT> points = RingPoints(frame, c.rings.front());
@@ -371,9 +544,21 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
             if (size.cx + 6 > right - left)
                 continue;
             const PixelPoint at = Project(frame, c.label.lat, c.label.lon);
-            TextOutA(dc, static_cast<int>(at.x) - size.cx / 2, static_cast<int>(at.y) + 3, c.name.c_str(),
-                     static_cast<int>(c.name.size()));
+            MapName name{static_cast<int>(i), static_cast<int>(at.x) - size.cx / 2, static_cast<int>(at.y) + 3, 0, 0};
+            name.right = name.left + size.cx;
+            name.bottom = name.top + size.cy;
+            if (!WholeOnMap(frame, name)) {
+                const std::optional<MapName> moved = NameOnOwnLand(owner, frame, static_cast<int>(i), size,
+                                                                   (name.left + name.right) / 2, (name.top + name.bottom) / 2, drawn);
+                if (!moved)
+                    continue;  // its country shows too little of itself here to hold it
+                name = *moved;
+            }
+            TextOutA(dc, name.left, name.top, c.name.c_str(), static_cast<int>(c.name.size()));
+            drawn.push_back(name);
         }
+        if (key != nullptr)
+            key->names = drawn;
         SelectObject(dc, oldFont);
         DeleteObject(font);
     });

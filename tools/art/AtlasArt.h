@@ -34,9 +34,15 @@ EarthImage ReadEarthImage(const std::filesystem::path& file = kEarthImagePath);
 // The default picture, read once per process.
 const EarthImage& SharedEarthImage();
 
-// A colour index per country (0 to 5) such that touching countries differ where the graph
-// allows it.
-std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbours);
+// A colour index per country (0 to 5) such that touching countries differ wherever six
+// colours can part them (else each takes a colour its neighbours leave where one is left, and
+// colour 5 where none is). A country keeps its `preferred` colour (when the list gives it one)
+// where none of its neighbours takes it, so that it looks alike on every map.
+std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbours,
+                                  const std::vector<int>& preferred = {});
+// For every country, the countries whose drawn land (DrawnCountries) touches its own on a map:
+// two pixels side by side or corner to corner, in the order of the list.
+std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries);
 
 // Places marked on a map with a dot.
 struct MapMark {
@@ -50,11 +56,30 @@ constexpr int kMarkRadius = 2, kCountryDotRadius = 3, kIslandDotRadius = 1;
 // painted once per radius with the maps' own strokes.
 const std::vector<std::pair<int, int>>& DotPixels(int radius);
 
-// A political map: sea, each country filled in its colour, outlines in a darker line, the
-// countries without outline as dots, the marks, and (on regional maps) the names of the
-// countries that have room for them.
+// A country's name as a political map draws it: the country (an index into the list) and the
+// box its text fills, in map pixels (right and bottom outside it).
+struct MapName {
+    int country = -1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What a political map was drawn with: each country's fill as 0xRRGGBB (-1 for a country with
+// no land on the map) and the names it carries.
+struct PoliticalKey {
+    std::vector<std::int32_t> fills;
+    std::vector<MapName> names;
+};
+
+// A political map: sea, each pixel of a country's drawn land (DrawnCountries) filled in its
+// colour, coloured for this map so that countries whose land touches on it differ (`colours`
+// are the colours they keep where they can), outlines in a darker line, the countries without
+// outline as dots, the marks, and (with `names`) the names of the countries that have room for
+// them: a name goes under its country's label point where it fits the map whole there, else
+// to the spot of its country's land nearest that which holds it whole over its own land, else
+// it is left off. `key`, when given, receives the fills and the names drawn.
 art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::vector<int>& colours,
-                              const MapFrame& frame, const std::vector<MapMark>& marks, bool names);
+                              const MapFrame& frame, const std::vector<MapMark>& marks, bool names,
+                              PoliticalKey* key = nullptr);
 // The country each pixel of a political map is drawn for (an index into `countries`), -1 where
 // none is: the dots of the islands too small for their outline and of the countries without
 // outline as they are drawn, over them a pixel whose middle lies on a country's land (the last
