@@ -51,9 +51,14 @@ private:
 // new contents are written into the file itself, and the copy is removed once they are whole.
 // The writer holds the copy (a lock that ends with its process) from the moment it is made until
 // it is removed. So a kept copy that nobody holds is whole, and the file beside it may be cut
-// short by a kill: its readers take it back first (TakeBackKeptCopy). A write that finds such a
-// copy leaves it as the kept copy while it writes (the file itself may be the cut one) and
-// removes it once the file is whole.
+// short by a kill: its readers take it back first (TakeBackKeptCopy). Another user's file that
+// this user may write, whose owner or group a new file could not be given, is written in place
+// the same way: it keeps its owner, group and permission bits.
+//
+// Every whole write, in place or by the rename, removes a kept copy that an earlier write left
+// beside the name it writes: that copy stays, held by this writer, while it writes (the file
+// itself may be the cut one), and goes once the file is whole, so that no reader puts it back
+// over the new contents.
 class SideFile {
 public:
     // Makes and holds a new, empty side file for the host file `hostPath` (which need not
@@ -85,6 +90,9 @@ public:
 
 private:
     DWORD WriteInPlace();
+    // Whether the side file has the old file's owner and group (given now where it had not them
+    // yet and the process may give them): a rename would keep them.
+    bool KeepsOwner(const struct stat& old) const;
 
     std::string m_target;
     std::string m_path;
@@ -101,14 +109,20 @@ std::optional<std::string> KeptCopyOf(const std::string& hostPath);
 // What every reader of a file that may be written in place does before it reads: when a write
 // did not finish and left its kept copy (above), the copy's bytes are written back into the file
 // in place (every name keeps them; permissions and owner stay), flushed, and the copy removed.
-// A copy that a live writer holds is that writer's: the reader waits for it to finish (a while;
-// the file is then whole and the copy gone). True when a copy was taken back. A kill while it
-// takes back leaves the copy until the file is whole again. `hostPath` may be a symbolic link.
-bool TakeBackKeptCopy(const std::string& hostPath);
+// The bytes it writes over may be the newer ones (a write killed after they were whole, before
+// the copy went): unless they are the copy's own, they are first copied aside, as private as the
+// file, to the first free name of "<name>.damaged", "<name>.damaged2" ... "<name>.damaged99"
+// (its host path in `setAside`, else that is emptied); where they cannot be, nothing is taken
+// back and the file is read as it is. A copy that a live writer holds is that writer's: the
+// reader waits for it to finish (a while; the file is then whole and the copy gone). True when a
+// copy was taken back. A kill while it takes back leaves the copy until the file is whole again.
+// `hostPath` may be a symbolic link.
+bool TakeBackKeptCopy(const std::string& hostPath, std::string* setAside = nullptr);
 
 // What the reader is told after TakeBackKeptCopy took a copy back: the file (the platform's name
-// for the host path, else the host path) did not finish a save and holds what it held before it.
-std::string TakenBackNotice(const std::string& hostPath);
+// for the host path, else the host path) did not finish a save and holds what it held before it;
+// and, when `setAside` is not empty, where what it held until then has been kept.
+std::string TakenBackNotice(const std::string& hostPath, const std::string& setAside = {});
 
 // TakeBackKeptCopy for the platform's own readers (profiles, registry files), which have nobody
 // else to tell: a copy taken back is said on the standard error, as the platform's notices are.
