@@ -451,8 +451,10 @@ bool host::SideFile::KeepsOwner(const struct stat& old) const
     if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
         return true;
     // The group alone where only that is allowed.
-    if (fchown(m_fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid)
-        fchown(m_fd, static_cast<uid_t>(-1), old.st_gid);
+    if (fchown(m_fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid &&
+        fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Not allowed: the side file is the process's own.
+    }
     return fstat(m_fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
 }
 
@@ -547,10 +549,9 @@ std::optional<std::string> host::KeptCopyOf(const std::string& hostPath)
     return kept;
 }
 
-bool host::TakeBackKeptCopy(const std::string& hostPath, std::string* setAside)
+bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver)
 {
-    if (setAside)
-        setAside->clear();
+    WrittenOver over;
     const std::string target = FollowLinks(hostPath);
     const std::string kept = target + kKeptMark;
     struct stat st {};
@@ -567,24 +568,23 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, std::string* setAside)
     if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayNotWrite(target, st)) {
         if (const int file = open(target.c_str(), O_RDWR | O_CLOEXEC); file >= 0) {
             // What the file holds may be the newer contents (a write killed once they were whole,
-            // before its copy went): set aside first, unless they are the copy's own. Where they
-            // cannot be, nothing is written over.
-            std::string aside;
-            if (SameContents(held, file) || SetAsideHostCopy(target, st, aside)) {
-                takenBack = Overwrite(held, file, target) == NO_ERROR;
-                if (setAside)
-                    *setAside = std::move(aside);
-            }
+            // before its copy went): set aside first, unless they are the copy's own.
+            over.differed = !SameContents(held, file);
+            if (over.differed && !SetAsideHostCopy(target, st, over.keptAs))
+                over.keptAs.clear();
+            takenBack = Overwrite(held, file, target) == NO_ERROR;
             close(file);
         }
     }
     if (takenBack)
         RemoveHeldCopy(kept, held);
     close(held);
+    if (writtenOver)
+        *writtenOver = std::move(over);
     return takenBack;
 }
 
-std::string host::TakenBackNotice(const std::string& hostPath, const std::string& setAside)
+std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver)
 {
     // Named as the platform names them, else (no drive covers their folder) as the host does.
     const auto named = [](const std::string& path) {
@@ -594,17 +594,19 @@ std::string host::TakenBackNotice(const std::string& hostPath, const std::string
     std::string notice = "A save of " + named(hostPath) +
                          " did not finish, and the file may have been cut short: what it held before that save has "
                          "been put back.";
-    if (!setAside.empty())
-        notice += " What it held until then has been kept as " + named(setAside) + ".";
+    if (!writtenOver.keptAs.empty())
+        notice += " What it held until then has been kept as " + named(writtenOver.keptAs) + ".";
+    else if (writtenOver.differed)
+        notice += " What it held until then could not be kept beside it.";
     return notice;
 }
 
 bool host::TakeBackBeforeReading(const std::string& hostPath)
 {
-    std::string setAside;
-    if (!TakeBackKeptCopy(hostPath, &setAside))
+    WrittenOver writtenOver;
+    if (!TakeBackKeptCopy(hostPath, &writtenOver))
         return false;
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, TakenBackNotice(hostPath, setAside).c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, TakenBackNotice(hostPath, writtenOver).c_str());
     return true;
 }
 

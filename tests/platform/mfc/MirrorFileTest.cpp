@@ -443,20 +443,23 @@ TEST_F(WholeFile, AReaderTakesBackTheCopyThatAnUnfinishedWriteLeft)
 // What a take-back writes over may be the newer save (a write killed once the file was whole,
 // before its copy went; a file of the reader's own under that name): it is kept under the first
 // free "<name>.damaged" name, as private as the file, and the notice says where. Bytes that are
-// the copy's own are not kept twice; where they cannot be kept at all, nothing is taken back.
+// the copy's own are not kept twice. Where no name is free the file is still made whole, and the
+// notice says that its bytes could not be kept.
 TEST_F(WholeFile, ATakeBackKeepsWhatItWritesOver)
 {
     const struct {
         const char* name;
-        const char* file;             // what the file holds when it is read
-        int taken;                    // how many of the names "doc.txt.damaged", "...2" ... are taken
-        bool takenBack;
-        const char* keptAs;           // "" none
+        const char* file;  // what the file holds when it is read
+        int taken;         // how many of the names "doc.txt.damaged", "...2" ... are taken
+        const char* said;  // the notice's last sentence ("" none)
+        const char* keptAs;
     } cases[] = {
-        {"the newer save, whole", "the newer save, whole and longer", 0, true, "doc.txt.damaged"},
-        {"a name kept before", "cut", 1, true, "doc.txt.damaged2"},
-        {"the copy's own bytes", "the old text", 0, true, ""},
-        {"no free name", "the newer save", 99, false, ""},
+        {"the newer save, whole", "the newer save, whole and longer", 0,
+         " What it held until then has been kept as T:\\doc.txt.damaged.", "doc.txt.damaged"},
+        {"a name kept before", "cut", 1, " What it held until then has been kept as T:\\doc.txt.damaged2.",
+         "doc.txt.damaged2"},
+        {"the copy's own bytes", "the old text", 0, "", ""},
+        {"no free name", "the newer save", 99, " What it held until then could not be kept beside it.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,21 +470,20 @@ TEST_F(WholeFile, ATakeBackKeepsWhatItWritesOver)
         for (int i = 1; i <= c.taken; ++i)
             Write("doc.txt.damaged" + (i > 1 ? std::to_string(i) : std::string()), "kept before");
         CString strNotice;
-        EXPECT_EQ(c.takenBack, static_cast<bool>(CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice)));
-        EXPECT_EQ(c.takenBack ? "the old text" : c.file, Read("doc.txt"));
-        EXPECT_EQ(!c.takenBack, std::filesystem::exists(Host("doc.txt.~old")));
+        EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice));
+        EXPECT_EQ("the old text", Read("doc.txt"));
+        EXPECT_FALSE(std::filesystem::exists(Host("doc.txt.~old")));
+        EXPECT_EQ(std::string("A save of T:\\doc.txt did not finish, and the file may have been cut short: what it "
+                              "held before that save has been put back.") +
+                      c.said,
+                  std::string(strNotice));
         for (int i = 1; i <= c.taken; ++i)
             EXPECT_EQ("kept before", Read("doc.txt.damaged" + (i > 1 ? std::to_string(i) : std::string())));
-        const std::string said(strNotice);
         if (*c.keptAs) {
             EXPECT_EQ(c.file, Read(c.keptAs));
             EXPECT_EQ(0604u, Stat(Host(c.keptAs)).st_mode & 07777);
-            EXPECT_NE(std::string::npos, said.find(std::string(" kept as T:\\") + c.keptAs + ".")) << said;
-            EXPECT_EQ(static_cast<std::size_t>(c.taken + 2), Names(Host("")).size());
-        } else {
-            EXPECT_EQ(std::string::npos, said.find("kept as")) << said;
-            EXPECT_EQ(static_cast<std::size_t>(c.taken + (c.takenBack ? 1 : 2)), Names(Host("")).size());
         }
+        EXPECT_EQ(static_cast<std::size_t>(1 + c.taken + (*c.keptAs ? 1 : 0)), Names(Host("")).size());
     }
 
     // The platform's own readers say it on the standard error.

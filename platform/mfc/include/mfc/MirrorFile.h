@@ -38,10 +38,10 @@ public:
     // Before the file is read: when a save into it did not finish and left its kept copy, the
     // copy's contents are written back into the file (in place: every name keeps them) and the
     // copy removed. What the file held until then, unless it was the copy's own, is first kept
-    // beside it ("<name>.damaged", else "<name>.damaged2" ...): it may be the newer save; where it
-    // cannot be kept, nothing is taken back. TRUE when the copy was taken back, with strNotice the
-    // text that tells the reader so (naming the file and where its bytes were kept). A save still
-    // running is waited for, not undone.
+    // beside it ("<name>.damaged", else "<name>.damaged2" ...): it may be the newer save. TRUE
+    // when the copy was taken back, with strNotice the text that tells the reader so (naming the
+    // file and where its bytes were kept, or that they could not be). A save still running is
+    // waited for, not undone.
     static BOOL TakeBackKeptCopy(LPCSTR lpszFileName, CString& strNotice);
 
     // The new file being written beside the old one (its host path where no drive covers its

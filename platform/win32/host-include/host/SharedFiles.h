@@ -106,23 +106,30 @@ private:
 // `hostPath` may be a symbolic link to the file.
 std::optional<std::string> KeptCopyOf(const std::string& hostPath);
 
+// What a take-back (below) did with the bytes of the file that it wrote over.
+struct WrittenOver {
+    bool differed = false;  // they were not the kept copy's own
+    std::string keptAs;     // the host path of their copy; empty when there is none
+};
+
 // What every reader of a file that may be written in place does before it reads: when a write
 // did not finish and left its kept copy (above), the copy's bytes are written back into the file
 // in place (every name keeps them; permissions and owner stay), flushed, and the copy removed.
 // The bytes it writes over may be the newer ones (a write killed after they were whole, before
 // the copy went): unless they are the copy's own, they are first copied aside, as private as the
-// file, to the first free name of "<name>.damaged", "<name>.damaged2" ... "<name>.damaged99"
-// (its host path in `setAside`, else that is emptied); where they cannot be, nothing is taken
-// back and the file is read as it is. A copy that a live writer holds is that writer's: the
-// reader waits for it to finish (a while; the file is then whole and the copy gone). True when a
-// copy was taken back. A kill while it takes back leaves the copy until the file is whole again.
+// file, to the first free name of "<name>.damaged", "<name>.damaged2" ... "<name>.damaged99",
+// the names a damaged file's copy takes (said in `writtenOver`). Where that copy cannot be made
+// (every name taken, a full disc) the file is still made whole from the kept copy: far more
+// kills leave it cut than whole. A copy that a live writer holds is that writer's: the reader
+// waits for it to finish (a while; the file is then whole and the copy gone). True when a copy
+// was taken back. A kill while it takes back leaves the copy until the file is whole again.
 // `hostPath` may be a symbolic link.
-bool TakeBackKeptCopy(const std::string& hostPath, std::string* setAside = nullptr);
+bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nullptr);
 
 // What the reader is told after TakeBackKeptCopy took a copy back: the file (the platform's name
 // for the host path, else the host path) did not finish a save and holds what it held before it;
-// and, when `setAside` is not empty, where what it held until then has been kept.
-std::string TakenBackNotice(const std::string& hostPath, const std::string& setAside = {});
+// and, when it held other bytes until then, where they were kept, or that they could not be.
+std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver = {});
 
 // TakeBackKeptCopy for the platform's own readers (profiles, registry files), which have nobody
 // else to tell: a copy taken back is said on the standard error, as the platform's notices are.
