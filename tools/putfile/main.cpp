@@ -72,9 +72,7 @@ DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mo
     }
     if (fsync(side.Descriptor()) != 0)
         return errno == ENOSPC || errno == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
-    if (fchmod(side.Descriptor(), mode) != 0 || rename(side.Path().c_str(), side.Target().c_str()) != 0)
-        return errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
-    return NO_ERROR;
+    return side.RenameOver();
 }
 
 }  // namespace

@@ -463,8 +463,7 @@ DWORD host::SideFile::Replace()
     if (m_fd < 0)
         return m_error;
     struct stat old {};
-    const bool replacing = lstat(m_target.c_str(), &old) == 0;
-    if (replacing) {
+    if (lstat(m_target.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode) || MayNotWrite(m_target, old))
             return ERROR_ACCESS_DENIED;
         // Every name of a file with several keeps it; another user's file, whose owner or group
@@ -474,6 +473,15 @@ DWORD host::SideFile::Replace()
         if (DeleteBlocked(m_target))
             return ERROR_SHARING_VIOLATION;
     }
+    return RenameOver();
+}
+
+DWORD host::SideFile::RenameOver()
+{
+    if (m_fd < 0)
+        return m_error;
+    struct stat old {};
+    const bool replacing = lstat(m_target.c_str(), &old) == 0;
     // A kept copy that a write in place left beside the name is held while the new file takes
     // the name (until then it may be the one whole copy), and goes once it has: no reader puts it
     // back over the new contents.

@@ -540,6 +540,23 @@ TEST_F(WholeFile, AWholeWriteRemovesAStaleKeptCopy)
             EXPECT_EQ(road.secondName ? 2u : 1u, Names(Host("")).size());
         }
     }
+
+    // A program file, which always gets a new file in its place (a running program keeps its
+    // own), whatever names it has: the same.
+    Clear();
+    Write("prog", "cut sh");
+    std::filesystem::create_hard_link(Host("prog"), Host("twin"));
+    Write("prog.~old", "the older program, whole");
+    {
+        host::SideFile side(Host("prog").string(), 0755);
+        ASSERT_TRUE(side.Made());
+        ASSERT_EQ(3, ::write(side.Descriptor(), "new", 3));
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), side.RenameOver());
+    }
+    EXPECT_EQ("new", Read("prog"));
+    EXPECT_EQ("cut sh", Read("twin"));
+    EXPECT_EQ(0755u, Stat(Host("prog")).st_mode & 07777);
+    EXPECT_EQ((std::vector<std::string>{"prog", "twin"}), Names(Host("")));
 }
 
 // Writes into a file with two names killed at any moment (in a child process, killed as soon as

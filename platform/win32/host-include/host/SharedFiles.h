@@ -87,6 +87,11 @@ public:
     // Puts the side file's contents in the file's place (above): NO_ERROR, or the failure (the
     // side file then goes with the object, the file is as it was).
     DWORD Replace();
+    // The last step of Replace for a file that must get a new file in its place whatever it is
+    // (a program that may be running keeps its own): renamed over it, with the permission bits
+    // the object was made with, a stale kept copy beside it removed (as above). NO_ERROR, or
+    // the failure; no check of who may write it.
+    DWORD RenameOver();
 
 private:
     DWORD WriteInPlace();
