@@ -53,7 +53,8 @@ private:
 // it is removed. So a kept copy that nobody holds is whole, and the file beside it may be cut
 // short by a kill: its readers take it back first (TakeBackKeptCopy). Another user's file that
 // this user may write, whose owner or group a new file could not be given, is written in place
-// the same way: it keeps its owner, group and permission bits.
+// the same way: it keeps its owner, group and permission bits. In a folder where this user may
+// not make a file beside it there is room for neither: nothing is written (ERROR_ACCESS_DENIED).
 //
 // Every whole write, in place or by the rename, removes a kept copy that an earlier write left
 // beside the name it writes: that copy stays, held by this writer, while it writes (the file
