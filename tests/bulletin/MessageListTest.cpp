@@ -707,8 +707,8 @@ TEST_F(MessageListTest, ADamagedArchiveBehindALinkIsCopiedAsideAndTheLinkKept)
 }
 
 // A save into an archive with a second name (written in place) that was killed half way left
-// it cut short and its whole old bytes beside it: the next read puts them back, says so, and
-// reads every message.
+// it cut short and its whole old bytes beside it: the next read puts them back, keeps the cut
+// bytes beside it, says so and where, and reads every message.
 TEST_F(MessageListTest, AReadTakesBackWhatAnUnfinishedSaveInPlaceCut)
 {
     const std::string whole =
@@ -718,7 +718,11 @@ TEST_F(MessageListTest, AReadTakesBackWhatAnUnfinishedSaveInPlaceCut)
     std::filesystem::create_hard_link(Host("vlmc.maf"), dir.path() / "t" / "twin.maf");
     host::AnswerMessageBox("A save of T:\\dl\\vlmc.maf did not finish", IDOK);
     EXPECT_EQ(ArchiveIds(), "A1 B2- ");
-    EXPECT_EQ(Boxes().size(), 1u);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("What it held until then has been kept as T:\\dl\\vlmc.maf.damaged."), std::string::npos)
+        << boxes[0];
+    EXPECT_TRUE(Read("vlmc.maf.damaged") == whole.substr(0, 20));
     EXPECT_FALSE(Exists("vlmc.maf.~old"));
     EXPECT_FALSE(Exists("vlmc.bad"));
     EXPECT_TRUE(Read("vlmc.maf") == whole);

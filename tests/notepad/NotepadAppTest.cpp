@@ -352,21 +352,44 @@ TEST_F(NotepadAppTest, SavingKeepsLinksNamesAndPermissions)
     EXPECT_TRUE(Messages().empty());
 
     // A save killed half way through writing the file in place: cut short, its old text kept
-    // beside it. Opening it puts the old text back (under both names), says so, and shows it;
-    // the next open finds nothing more to say.
+    // beside it. Opening it puts the old text back (under both names), keeps the cut text beside
+    // it, says so and where, and shows it; the next open finds nothing more to say.
     dir.Write("doc.txt.~old", "named twice\r\nedited\r\n");
     std::filesystem::resize_file(dir.path() / "doc.txt", 14);
     host::AnswerMessageBox("A save of T:\\doc.txt did not finish, and the file may have been cut short: what it "
-                           "held before that save has been put back.",
+                           "held before that save has been put back. What it held until then has been kept as "
+                           "T:\\doc.txt.damaged.",
                            IDOK);
     ASSERT_TRUE(Start("T:\\doc.txt"));
     EXPECT_EQ(Text(), "named twice\r\nedited\r\n");
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_EQ(dir.Read("second.txt"), "named twice\r\nedited\r\n");
+    EXPECT_EQ(dir.Read("doc.txt.damaged"), "named twice\r\ne");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "doc.txt.~old"));
     Stop();
     ASSERT_TRUE(Start("T:\\doc.txt"));
     EXPECT_EQ(Messages().size(), 1u);
+}
+
+// A copy of older text that a save killed half way left beside a file that has one name now:
+// Save As over that file, answered Yes, writes the new text and takes the copy away, so that
+// the next open shows the new text and has nothing to say.
+TEST_F(NotepadAppTest, SaveAsOverAFileRemovesTheCopyAnUnfinishedSaveLeft)
+{
+    dir.Write("X2.txt", "the older te");
+    dir.Write("X2.txt.~old", "the older text\r\n");
+    dir.Write("draft.txt", "the new text\r\n");
+    ASSERT_TRUE(Start("T:\\draft.txt"));
+    host::AnswerCommonDialog("save", "T:\\X2.txt");
+    host::AnswerMessageBox("already exists", IDYES);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(dir.Read("X2.txt"), "the new text\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "X2.txt.~old"));
+    Stop();
+    ASSERT_TRUE(Start("T:\\X2.txt"));
+    EXPECT_EQ(Text(), "the new text\r\n");
+    EXPECT_EQ(Messages().size(), 1u) << "only the question whether to replace the file";
+    EXPECT_EQ(dir.Read("X2.txt"), "the new text\r\n");
 }
 
 // ---- Recent files --------------------------------------------------------------------------------

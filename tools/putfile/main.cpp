@@ -6,7 +6,9 @@
 // so that a kill or a full disk leaves the old file or the new one, whole. A symbolic link keeps
 // pointing at its target, which gets the bytes; a file with several names (hard links) keeps them
 // all; the file keeps its permission bits and owner (a new file: the process's usual ones, or
-// OCTAL). A read-only file is not replaced.
+// OCTAL), another user's file being written in place where a new one could not be given them. A
+// read-only file is not replaced. A copy "TARGET.~old" that a killed write left goes once the new
+// bytes are whole.
 //
 // --program: TARGET is a program or a library that may be running. It is never written in
 // place, whatever names it has: a new file takes the name (a running program keeps its own,
@@ -14,7 +16,9 @@
 //
 // --take-back: before TARGET is read, a whole copy that a write in place killed half way left
 // beside it ("TARGET.~old") is written back into it, as the programs' own readers do, and said on
-// the standard error; nothing else is written. Exit code 0 whether or not there was one.
+// the standard error; what TARGET held is kept first as "TARGET.damaged" (or the first free
+// "TARGET.damaged2" ...), named in that message; nothing else is written. Exit code 0 whether or
+// not there was one.
 //
 // Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
 // 3 access denied (the user may not write it or its folder); 4 the disk is full; 1 anything else
@@ -68,9 +72,7 @@ DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mo
     }
     if (fsync(side.Descriptor()) != 0)
         return errno == ENOSPC || errno == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
-    if (fchmod(side.Descriptor(), mode) != 0 || rename(side.Path().c_str(), side.Target().c_str()) != 0)
-        return errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
-    return NO_ERROR;
+    return side.RenameOver();
 }
 
 }  // namespace

@@ -96,9 +96,10 @@ BOOL CMirrorFile::TakeBackKeptCopy(LPCSTR lpszFileName, CString& strNotice)
 {
     char szFull[MAX_PATH];
     const std::optional<std::string> hostPath = FullHostPath(lpszFileName, szFull);
-    if (!hostPath || !host::TakeBackKeptCopy(*hostPath))
+    host::WrittenOver writtenOver;
+    if (!hostPath || !host::TakeBackKeptCopy(*hostPath, &writtenOver))
         return FALSE;
-    strNotice = host::TakenBackNotice(*hostPath).c_str();
+    strNotice = host::TakenBackNotice(*hostPath, writtenOver).c_str();
     return TRUE;
 }
 

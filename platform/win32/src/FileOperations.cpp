@@ -49,16 +49,17 @@ bool MayNotWrite(const std::string& hostPath, const struct stat& st)
 }
 
 // Copies the bytes, permissions and write time of one host file onto another (created or
-// truncated). Sets the last error on failure and leaves no half-written target behind. A new
-// copy is private until it has the source's permissions: no more readable than the source.
-bool CopyHostFile(const std::string& from, const std::string& to, const struct stat& st)
+// truncated; `exclusive`: only created, a name taken fails with ERROR_FILE_EXISTS). Sets the last
+// error on failure and leaves no half-written target behind. A new copy is private until it has
+// the source's permissions: no more readable than the source.
+bool CopyHostFile(const std::string& from, const std::string& to, const struct stat& st, bool exclusive = false)
 {
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return Fail(ErrorFromErrno(errno, from));
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0600);
     if (out < 0) {
-        DWORD error = ErrorFromErrno(errno, to);
+        DWORD error = exclusive && errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, to);
         close(in);
         return Fail(error);
     }
@@ -294,6 +295,70 @@ void RemoveHeldCopy(const std::string& kept, int held)
         ForgetParentEntries(kept);
 }
 
+// Whether two open files hold the same bytes.
+bool SameContents(int a, int b)
+{
+    struct stat sa {}, sb {};
+    if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0 || sa.st_size != sb.st_size)
+        return false;
+    char left[65536], right[sizeof left];
+    for (off_t offset = 0; offset < sa.st_size;) {
+        const ssize_t got = pread(a, left, sizeof left, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        for (ssize_t compared = 0; compared < got;) {
+            const ssize_t other = pread(b, right, static_cast<std::size_t>(got - compared), offset + compared);
+            if (other < 0 && errno == EINTR)
+                continue;
+            if (other <= 0 || std::memcmp(left + compared, right, static_cast<std::size_t>(other)) != 0)
+                return false;
+            compared += other;
+        }
+        offset += got;
+    }
+    return true;
+}
+
+// How many copies of a file's bytes are set aside beside it ("<name>.damaged" ... "<name>.damaged99").
+constexpr int kMaxSetAside = 99;
+
+// Copies the host file `path` (st its stat) to the first free name of "<path>.damaged",
+// "<path>.damaged2" ... (the names the programs give a damaged file's copy), as private as it,
+// and flushes the copy to the disc: its host path in `keptAs`. False when every name is taken or
+// the copy fails (then there is no copy).
+bool SetAsideHostCopy(const std::string& path, const struct stat& st, std::string& keptAs)
+{
+    for (int number = 1; number <= kMaxSetAside; ++number) {
+        const std::string name = path + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
+        struct stat taken {};
+        if (lstat(name.c_str(), &taken) == 0)
+            continue;
+        if (!CopyHostFile(path, name, st, true)) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;  // made in between
+            return false;
+        }
+        const int copy = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        // The file's owner and group where the process may give them (its bits again after a
+        // change of owner).
+        if (copy >= 0 && fchown(copy, st.st_uid, st.st_gid) == 0)
+            fchmod(copy, st.st_mode & 07777);
+        const bool flushed = copy >= 0 && fsync(copy) == 0;
+        if (copy >= 0)
+            close(copy);
+        if (!flushed) {
+            unlink(name.c_str());
+            return false;
+        }
+        ForgetParentEntries(name);
+        keptAs = name;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode)
@@ -324,16 +389,12 @@ host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode
             close(fd);
             continue;
         }
-        // The old file's owner and group where the process may give them (the group alone
-        // where only that is allowed).
-        struct stat made {};
-        if (replacing && fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-            fchown(fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid &&
-            fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // Not allowed: the file is the process's own, with the old file's permissions.
-        }
         m_fd = fd;
         m_path = std::move(path);
+        // The old file's owner and group where the process may give them; where it may not, the
+        // file is written in place when it comes to replacing it (Replace).
+        if (replacing)
+            KeepsOwner(old);
         ForgetParentEntries(m_path);
         return;
     }
@@ -382,6 +443,21 @@ HANDLE host::SideFile::OpenHandle() const
     return handle != nullptr ? handle : INVALID_HANDLE_VALUE;
 }
 
+bool host::SideFile::KeepsOwner(const struct stat& old) const
+{
+    struct stat made {};
+    if (fstat(m_fd, &made) != 0)
+        return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return true;
+    // The group alone where only that is allowed.
+    if (fchown(m_fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid &&
+        fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Not allowed: the side file is the process's own.
+    }
+    return fstat(m_fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+}
+
 DWORD host::SideFile::Replace()
 {
     if (m_fd < 0)
@@ -390,21 +466,49 @@ DWORD host::SideFile::Replace()
     if (lstat(m_target.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode) || MayNotWrite(m_target, old))
             return ERROR_ACCESS_DENIED;
-        if (S_ISREG(old.st_mode) && old.st_nlink > 1)
+        // Every name of a file with several keeps it; another user's file, whose owner or group
+        // this new file cannot be given, keeps them and its bits.
+        if (S_ISREG(old.st_mode) && (old.st_nlink > 1 || !KeepsOwner(old)))
             return WriteInPlace();
         if (DeleteBlocked(m_target))
             return ERROR_SHARING_VIOLATION;
     }
+    return RenameOver();
+}
+
+DWORD host::SideFile::RenameOver()
+{
+    if (m_fd < 0)
+        return m_error;
+    struct stat old {};
+    const bool replacing = lstat(m_target.c_str(), &old) == 0;
+    // A kept copy that a write in place left beside the name is held while the new file takes
+    // the name (until then it may be the one whole copy), and goes once it has: no reader puts it
+    // back over the new contents.
+    const std::string kept = m_target + kKeptMark;
+    bool busy = false;
+    const int stale = HoldKeptCopy(kept, busy);
+    if (busy)
+        return ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
+    DWORD error = NO_ERROR;
     // Given last: a change of owner may take the set-id bits.
-    if (m_mode && fchmod(m_fd, *m_mode) != 0)
-        return ErrorFromErrno(errno, m_path);
-    ForgetParentEntries(m_target);
-    if (rename(m_path.c_str(), m_target.c_str()) != 0)
-        return ErrorFromErrno(errno, m_target);
-    if (old.st_nlink == 1)
-        ForgetAttributes(old);
-    ForgetParentEntries(m_path);
-    return NO_ERROR;
+    if (m_mode && fchmod(m_fd, *m_mode) != 0) {
+        error = ErrorFromErrno(errno, m_path);
+    } else {
+        ForgetParentEntries(m_target);
+        if (rename(m_path.c_str(), m_target.c_str()) != 0)
+            error = ErrorFromErrno(errno, m_target);
+    }
+    if (error == NO_ERROR) {
+        if (replacing && old.st_nlink == 1)
+            ForgetAttributes(old);
+        ForgetParentEntries(m_path);
+        if (stale >= 0)
+            RemoveHeldCopy(kept, stale);
+    }
+    if (stale >= 0)
+        close(stale);
+    return error;
 }
 
 DWORD host::SideFile::WriteInPlace()
@@ -453,8 +557,9 @@ std::optional<std::string> host::KeptCopyOf(const std::string& hostPath)
     return kept;
 }
 
-bool host::TakeBackKeptCopy(const std::string& hostPath)
+bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver)
 {
+    WrittenOver over;
     const std::string target = FollowLinks(hostPath);
     const std::string kept = target + kKeptMark;
     struct stat st {};
@@ -470,6 +575,11 @@ bool host::TakeBackKeptCopy(const std::string& hostPath)
     bool takenBack = false;
     if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayNotWrite(target, st)) {
         if (const int file = open(target.c_str(), O_RDWR | O_CLOEXEC); file >= 0) {
+            // What the file holds may be the newer contents (a write killed once they were whole,
+            // before its copy went): set aside first, unless they are the copy's own.
+            over.differed = !SameContents(held, file);
+            if (over.differed && !SetAsideHostCopy(target, st, over.keptAs))
+                over.keptAs.clear();
             takenBack = Overwrite(held, file, target) == NO_ERROR;
             close(file);
         }
@@ -477,22 +587,34 @@ bool host::TakeBackKeptCopy(const std::string& hostPath)
     if (takenBack)
         RemoveHeldCopy(kept, held);
     close(held);
+    if (writtenOver)
+        *writtenOver = std::move(over);
     return takenBack;
 }
 
-std::string host::TakenBackNotice(const std::string& hostPath)
+std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver)
 {
-    const std::optional<std::string> name = FromHostPath(hostPath);
-    return "A save of " + (name ? *name : hostPath) +
-           " did not finish, and the file may have been cut short: what it held before that save has been put "
-           "back.";
+    // Named as the platform names them, else (no drive covers their folder) as the host does.
+    const auto named = [](const std::string& path) {
+        const std::optional<std::string> name = FromHostPath(path);
+        return name ? *name : path;
+    };
+    std::string notice = "A save of " + named(hostPath) +
+                         " did not finish, and the file may have been cut short: what it held before that save has "
+                         "been put back.";
+    if (!writtenOver.keptAs.empty())
+        notice += " What it held until then has been kept as " + named(writtenOver.keptAs) + ".";
+    else if (writtenOver.differed)
+        notice += " What it held until then could not be kept beside it.";
+    return notice;
 }
 
 bool host::TakeBackBeforeReading(const std::string& hostPath)
 {
-    if (!TakeBackKeptCopy(hostPath))
+    WrittenOver writtenOver;
+    if (!TakeBackKeptCopy(hostPath, &writtenOver))
         return false;
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, TakenBackNotice(hostPath).c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, TakenBackNotice(hostPath, writtenOver).c_str());
     return true;
 }
 
@@ -618,7 +740,8 @@ BOOL WINAPI CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFail
         if (ShareConflict(FileId{existing.st_dev, existing.st_ino}, GENERIC_WRITE, 0))
             return Fail(ERROR_SHARING_VIOLATION);
     }
-    if (!CopyHostFile(from.host, to.host, st))
+    // A name taken in between is not written over when the caller asked for a new one.
+    if (!CopyHostFile(from.host, to.host, st, bFailIfExists))
         return FALSE;
     // The copy keeps the source's attributes.
     struct stat copied;

@@ -396,8 +396,8 @@ TEST_F(WholeFile, ACopyLeftByAnUnfinishedWriteStaysUntilTheFileIsWholeAgain)
 
 // A reader takes back the copy that an unfinished write left before it reads: written into the
 // file in place (every name has it, permissions and owner stay), found through a link, and
-// removed once the file is whole. Without a copy, or with one that a live writer holds, nothing
-// is taken back.
+// removed once the file is whole; what the file held is kept beside it and named in the notice.
+// Without a copy, or with one that a live writer holds, nothing is taken back.
 TEST_F(WholeFile, AReaderTakesBackTheCopyThatAnUnfinishedWriteLeft)
 {
     Write("real/doc.txt", "the new te");
@@ -411,15 +411,17 @@ TEST_F(WholeFile, AReaderTakesBackTheCopyThatAnUnfinishedWriteLeft)
     CString strNotice;
     EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\link.txt", strNotice));
     EXPECT_EQ("A save of T:\\link.txt did not finish, and the file may have been cut short: what it held before "
-              "that save has been put back.",
+              "that save has been put back. What it held until then has been kept as T:\\real\\doc.txt.damaged.",
               std::string(strNotice));
+    EXPECT_EQ("the new te", Read("real/doc.txt.damaged"));
+    EXPECT_EQ(0640u, Stat(Host("real/doc.txt.damaged")).st_mode & 07777);
     EXPECT_EQ("the old text, whole", Read("second.txt"));
     const struct stat after = Stat(Host("real/doc.txt"));
     EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_EQ(2u, after.st_nlink);
     EXPECT_EQ(0640u, after.st_mode & 07777);
     EXPECT_TRUE(std::filesystem::is_symlink(Host("link.txt")));
-    EXPECT_EQ(std::vector<std::string>{"doc.txt"}, Names(Host("real")));
+    EXPECT_EQ((std::vector<std::string>{"doc.txt", "doc.txt.damaged"}), Names(Host("real")));
     EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\link.txt", strNotice)) << "nothing left to take back";
 
     // A live writer holds its copy while it writes: the reader waits for it, and finds the file
@@ -436,6 +438,125 @@ TEST_F(WholeFile, AReaderTakesBackTheCopyThatAnUnfinishedWriteLeft)
     EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\real\\doc.txt", strNotice));
     writer.join();
     EXPECT_EQ("the newest text", Read("second.txt"));
+}
+
+// What a take-back writes over may be the newer save (a write killed once the file was whole,
+// before its copy went; a file of the reader's own under that name): it is kept under the first
+// free "<name>.damaged" name, as private as the file, and the notice says where. Bytes that are
+// the copy's own are not kept twice. Where no name is free the file is still made whole, and the
+// notice says that its bytes could not be kept.
+TEST_F(WholeFile, ATakeBackKeepsWhatItWritesOver)
+{
+    const struct {
+        const char* name;
+        const char* file;  // what the file holds when it is read
+        int taken;         // how many of the names "doc.txt.damaged", "...2" ... are taken
+        const char* said;  // the notice's last sentence ("" none)
+        const char* keptAs;
+    } cases[] = {
+        {"the newer save, whole", "the newer save, whole and longer", 0,
+         " What it held until then has been kept as T:\\doc.txt.damaged.", "doc.txt.damaged"},
+        {"a name kept before", "cut", 1, " What it held until then has been kept as T:\\doc.txt.damaged2.",
+         "doc.txt.damaged2"},
+        {"the copy's own bytes", "the old text", 0, "", ""},
+        {"no free name", "the newer save", 99, " What it held until then could not be kept beside it.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        Write("doc.txt", c.file);
+        ASSERT_EQ(0, ::chmod(Host("doc.txt").c_str(), 0604));
+        Write("doc.txt.~old", "the old text");
+        for (int i = 1; i <= c.taken; ++i)
+            Write("doc.txt.damaged" + (i > 1 ? std::to_string(i) : std::string()), "kept before");
+        CString strNotice;
+        EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice));
+        EXPECT_EQ("the old text", Read("doc.txt"));
+        EXPECT_FALSE(std::filesystem::exists(Host("doc.txt.~old")));
+        EXPECT_EQ(std::string("A save of T:\\doc.txt did not finish, and the file may have been cut short: what it "
+                              "held before that save has been put back.") +
+                      c.said,
+                  std::string(strNotice));
+        for (int i = 1; i <= c.taken; ++i)
+            EXPECT_EQ("kept before", Read("doc.txt.damaged" + (i > 1 ? std::to_string(i) : std::string())));
+        if (*c.keptAs) {
+            EXPECT_EQ(c.file, Read(c.keptAs));
+            EXPECT_EQ(0604u, Stat(Host(c.keptAs)).st_mode & 07777);
+        }
+        EXPECT_EQ(static_cast<std::size_t>(1 + c.taken + (*c.keptAs ? 1 : 0)), Names(Host("")).size());
+    }
+
+    // The platform's own readers say it on the standard error.
+    Clear();
+    Write("app.ini", "[s]\r\nk=newer\r\n");
+    Write("app.ini.~old", "[s]\r\nk=older\r\n");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(host::TakeBackBeforeReading(Host("app.ini").string()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("What it held until then has been kept as T:\\app.ini.damaged.")) << said;
+    EXPECT_EQ("[s]\r\nk=newer\r\n", Read("app.ini.damaged"));
+    EXPECT_EQ("[s]\r\nk=older\r\n", Read("app.ini"));
+}
+
+// A whole write removes a kept copy that an earlier write in place left beside the name it
+// writes, by either road: the rename (the file has one name now, or is new) and the write in
+// place (two names). The next reader then finds the new contents, not the copy put back. A write
+// that does not finish leaves the copy, the one whole copy there may be.
+TEST_F(WholeFile, AWholeWriteRemovesAStaleKeptCopy)
+{
+    const struct {
+        const char* name;
+        bool exists;
+        bool secondName;
+    } roads[] = {
+        {"one name: renamed", true, false},
+        {"a new file", false, false},
+        {"two names: in place", true, true},
+    };
+    for (const auto& writer : kWriters) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + road.name);
+            Clear();
+            if (road.exists)
+                Write("X2.txt", "cut sh");
+            if (road.secondName)
+                std::filesystem::create_hard_link(Host("X2.txt"), Host("twin.txt"));
+            Write("X2.txt.~old", "the older text, whole");
+
+            host::SetDriveFreeSpace('T', 10, 1000000);
+            EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), Save(writer, "X2.txt", std::string(40, 'x')));
+            host::ClearDriveFreeSpace('T');
+            EXPECT_EQ("the older text, whole", Read("X2.txt.~old"));
+
+            EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "X2.txt", "the new text"));
+            EXPECT_EQ("the new text", Read("X2.txt"));
+            EXPECT_FALSE(std::filesystem::exists(Host("X2.txt.~old")));
+            CString strNotice;
+            EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice));
+            EXPECT_EQ("the new text", Read("X2.txt"));
+            if (road.secondName) {
+                EXPECT_EQ("the new text", Read("twin.txt"));
+            }
+            EXPECT_EQ(road.secondName ? 2u : 1u, Names(Host("")).size());
+        }
+    }
+
+    // A program file, which always gets a new file in its place (a running program keeps its
+    // own), whatever names it has: the same.
+    Clear();
+    Write("prog", "cut sh");
+    std::filesystem::create_hard_link(Host("prog"), Host("twin"));
+    Write("prog.~old", "the older program, whole");
+    {
+        host::SideFile side(Host("prog").string(), 0755);
+        ASSERT_TRUE(side.Made());
+        ASSERT_EQ(3, ::write(side.Descriptor(), "new", 3));
+        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), side.RenameOver());
+    }
+    EXPECT_EQ("new", Read("prog"));
+    EXPECT_EQ("cut sh", Read("twin"));
+    EXPECT_EQ(0755u, Stat(Host("prog")).st_mode & 07777);
+    EXPECT_EQ((std::vector<std::string>{"prog", "twin"}), Names(Host("")));
 }
 
 // Writes into a file with two names killed at any moment (in a child process, killed as soon as
@@ -566,5 +687,74 @@ TEST_F(WholeFile, OnlyAFileTheUserMayWriteIsReplaced)
         EXPECT_EQ(0640u, Stat(Host("root's.txt")).st_mode & 07777);
         EXPECT_EQ("nobody's, read-only", Read("own.txt"));
         EXPECT_EQ((std::vector<std::string>{"own.txt", "root's.txt"}), Names(Host("")));
+    }
+}
+
+// Another user's file that the user running the program may write (through its group, or
+// because anyone may) keeps its owner, group and bits when that user writes it: a new file in its
+// place could not be given them, so it is written in place, its old contents kept beside it until
+// the new ones are whole. In a folder that user may not write there is no room for either, and
+// the file is left as it was.
+TEST_F(WholeFile, AnotherUsersFileTheUserMayWriteKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need a test that may switch users";
+    constexpr uid_t kNobody = 65534;
+    const struct {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool folderWritable;
+        DWORD result;
+    } cases[] = {
+        {"the superuser's, the group's to write", 0, kNobody, 0660, true, NO_ERROR},
+        {"the superuser's, anyone's to write", 0, 0, 0666, true, NO_ERROR},
+        {"the superuser's, the group's, set-group-id", 0, kNobody, 02660, true, NO_ERROR},
+        {"anyone's to write, in the superuser's folder", 0, 0, 0666, false, ERROR_ACCESS_DENIED},
+    };
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    for (const auto& writer : kWriters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+            Clear();
+            std::filesystem::permissions(Host(""), std::filesystem::perms::all);
+            Write("shared.txt", "the superuser's text");
+            ASSERT_EQ(0, ::chown(Host("shared.txt").c_str(), c.owner, c.group));
+            ASSERT_EQ(0, ::chmod(Host("shared.txt").c_str(), c.mode));
+            Write("shared.txt.~old", "a stale copy");
+            if (!c.folderWritable) {
+                std::filesystem::remove(Host("shared.txt.~old"));
+                std::filesystem::permissions(Host(""), std::filesystem::perms::owner_all |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::group_exec |
+                                                           std::filesystem::perms::others_read |
+                                                           std::filesystem::perms::others_exec);
+            }
+            const ino_t inode = Stat(Host("shared.txt")).st_ino;
+            int results[2];
+            ASSERT_EQ(0, ::pipe(results));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                DWORD answer = 0xFFFFFFFF;
+                if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+                    answer = writer.write("T:\\shared.txt", Host("shared.txt").string(), "written by nobody");
+                const ssize_t sent = ::write(results[1], &answer, sizeof answer);
+                ::_exit(sent == static_cast<ssize_t>(sizeof answer) ? 0 : 1);
+            }
+            ::close(results[1]);
+            DWORD answer = 0;
+            EXPECT_EQ(static_cast<ssize_t>(sizeof answer), ::read(results[0], &answer, sizeof answer));
+            ::close(results[0]);
+            ::waitpid(child, nullptr, 0);
+            EXPECT_EQ(c.result, answer);
+            EXPECT_EQ(c.result == NO_ERROR ? "written by nobody" : "the superuser's text", Read("shared.txt"));
+            const struct stat st = Stat(Host("shared.txt"));
+            EXPECT_EQ(inode, st.st_ino);
+            EXPECT_EQ(c.owner, st.st_uid);
+            EXPECT_EQ(c.group, st.st_gid);
+            EXPECT_EQ(c.mode, st.st_mode & 07777);
+            EXPECT_EQ(std::vector<std::string>{"shared.txt"}, Names(Host("")));
+        }
     }
 }

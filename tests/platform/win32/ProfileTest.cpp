@@ -291,8 +291,8 @@ TEST_F(Profile, AWriteKeepsLinksNamesAndPermissions)
 }
 
 // A write into a profile with two names that was killed half way left the file cut short and
-// the whole old text beside it: the next read takes that back into the file (both names), says
-// so on the standard error, and reads every key.
+// the whole old text beside it: the next read takes that back into the file (both names), keeps
+// the cut text beside it, says so and where on the standard error, and reads every key.
 TEST_F(Profile, AReadTakesBackWhatAnUnfinishedWriteInPlaceCut)
 {
     namespace fs = std::filesystem;
@@ -304,6 +304,8 @@ TEST_F(Profile, AReadTakesBackWhatAnUnfinishedWriteInPlaceCut)
     EXPECT_EQ(Get("Other", "a", "", 256, result), "1");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("A save of " + file + " did not finish"), std::string::npos) << said;
+    EXPECT_NE(said.find("What it held until then has been kept as " + file + ".damaged."), std::string::npos) << said;
+    EXPECT_EQ(dir.Read("test.ini.damaged"), std::string(kSample).substr(0, 40));
     EXPECT_EQ(dir.Read("second.ini"), kSample);
     EXPECT_FALSE(fs::exists(dir.path() / "test.ini.~old"));
     // Said once: the next read finds nothing to take back.

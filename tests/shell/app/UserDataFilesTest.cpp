@@ -311,8 +311,8 @@ TEST_F(UserDataFilesTest, ADamagedFileBehindALinkIsCopiedAsideAndTheLinkKept)
 
 // A save into a notes file with a second name (written in place) that was killed half way left
 // the file cut short and its whole old contents beside it: the next load puts them back into the
-// file, under both names, tells the reader which file it was, and reads every note; nothing is
-// taken for damage.
+// file, under both names, keeps the cut bytes beside it, tells the reader which file it was and
+// where those went, and reads every note; nothing is taken for damage.
 TEST_F(UserDataFilesTest, ALoadTakesBackWhatAnUnfinishedSaveInPlaceCut)
 {
     const std::string sticky = discbuilder::MakeStickyNoteFile(kTwoNotes);
@@ -332,9 +332,13 @@ TEST_F(UserDataFilesTest, ALoadTakesBackWhatAnUnfinishedSaveInPlaceCut)
             EXPECT_EQ(2, notes.GetSize());
         }
         ASSERT_EQ(1u, host::MessageBoxLog().size());
+        EXPECT_NE(std::string::npos,
+                  host::MessageBoxLog()[0].text.find("What it held until then has been kept as T:\\prog\\" + file +
+                                                      ".damaged."))
+            << host::MessageBoxLog()[0].text;
         EXPECT_EQ(0, Boxes("corrupted"));
         EXPECT_FALSE(std::filesystem::exists(Prog(file + ".~old")));
-        EXPECT_FALSE(std::filesystem::exists(Prog(file + ".damaged")));
+        EXPECT_EQ(bytes.substr(0, bytes.size() / 2), Bytes(file + ".damaged"));
         EXPECT_EQ(bytes, Bytes(file));
         std::ifstream twin(dir.path() / "t" / ("twin of " + file), std::ios::binary);
         EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(twin), std::istreambuf_iterator<char>()));

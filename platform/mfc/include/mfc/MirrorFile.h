@@ -8,9 +8,10 @@
 // A name that is a symbolic link saves into the link's target (the link stays); the saved file
 // keeps the old one's permissions and owner; a file that is read-only, or that the user running
 // the program may not write, is not replaced (Close throws accessDenied). A file with several
-// names (hard links) is written in place, its old contents kept aside ("<name>.~old") until the
-// new ones are whole: whoever reads such a file first takes back a copy that a save killed half
-// way left (TakeBackKeptCopy).
+// names (hard links), or another user's file whose owner and group the new file could not be
+// given, is written in place, its old contents kept aside ("<name>.~old") until the new ones are
+// whole: whoever reads such a file first takes back a copy that a save killed half way left
+// (TakeBackKeptCopy). Every save removes such a copy once the file is whole.
 // Opened any other way it is a plain CFile.
 #pragma once
 
@@ -36,8 +37,11 @@ public:
 
     // Before the file is read: when a save into it did not finish and left its kept copy, the
     // copy's contents are written back into the file (in place: every name keeps them) and the
-    // copy removed. TRUE when that was done, with strNotice the text that tells the reader so
-    // (naming the file). A save still running is waited for, not undone.
+    // copy removed. What the file held until then, unless it was the copy's own, is first kept
+    // beside it ("<name>.damaged", else "<name>.damaged2" ...): it may be the newer save. TRUE
+    // when the copy was taken back, with strNotice the text that tells the reader so (naming the
+    // file and where its bytes were kept, or that they could not be). A save still running is
+    // waited for, not undone.
     static BOOL TakeBackKeptCopy(LPCSTR lpszFileName, CString& strNotice);
 
     // The new file being written beside the old one (its host path where no drive covers its

@@ -51,9 +51,15 @@ private:
 // new contents are written into the file itself, and the copy is removed once they are whole.
 // The writer holds the copy (a lock that ends with its process) from the moment it is made until
 // it is removed. So a kept copy that nobody holds is whole, and the file beside it may be cut
-// short by a kill: its readers take it back first (TakeBackKeptCopy). A write that finds such a
-// copy leaves it as the kept copy while it writes (the file itself may be the cut one) and
-// removes it once the file is whole.
+// short by a kill: its readers take it back first (TakeBackKeptCopy). Another user's file that
+// this user may write, whose owner or group a new file could not be given, is written in place
+// the same way: it keeps its owner, group and permission bits. In a folder where this user may
+// not make a file beside it there is room for neither: nothing is written (ERROR_ACCESS_DENIED).
+//
+// Every whole write, in place or by the rename, removes a kept copy that an earlier write left
+// beside the name it writes: that copy stays, held by this writer, while it writes (the file
+// itself may be the cut one), and goes once the file is whole, so that no reader puts it back
+// over the new contents.
 class SideFile {
 public:
     // Makes and holds a new, empty side file for the host file `hostPath` (which need not
@@ -82,9 +88,17 @@ public:
     // Puts the side file's contents in the file's place (above): NO_ERROR, or the failure (the
     // side file then goes with the object, the file is as it was).
     DWORD Replace();
+    // The last step of Replace for a file that must get a new file in its place whatever it is
+    // (a program that may be running keeps its own): renamed over it, with the permission bits
+    // the object was made with, a stale kept copy beside it removed (as above). NO_ERROR, or
+    // the failure; no check of who may write it.
+    DWORD RenameOver();
 
 private:
     DWORD WriteInPlace();
+    // Whether the side file has the old file's owner and group (given now where it had not them
+    // yet and the process may give them): a rename would keep them.
+    bool KeepsOwner(const struct stat& old) const;
 
     std::string m_target;
     std::string m_path;
@@ -98,17 +112,30 @@ private:
 // `hostPath` may be a symbolic link to the file.
 std::optional<std::string> KeptCopyOf(const std::string& hostPath);
 
+// What a take-back (below) did with the bytes of the file that it wrote over.
+struct WrittenOver {
+    bool differed = false;  // they were not the kept copy's own
+    std::string keptAs;     // the host path of their copy; empty when there is none
+};
+
 // What every reader of a file that may be written in place does before it reads: when a write
 // did not finish and left its kept copy (above), the copy's bytes are written back into the file
 // in place (every name keeps them; permissions and owner stay), flushed, and the copy removed.
-// A copy that a live writer holds is that writer's: the reader waits for it to finish (a while;
-// the file is then whole and the copy gone). True when a copy was taken back. A kill while it
-// takes back leaves the copy until the file is whole again. `hostPath` may be a symbolic link.
-bool TakeBackKeptCopy(const std::string& hostPath);
+// The bytes it writes over may be the newer ones (a write killed after they were whole, before
+// the copy went): unless they are the copy's own, they are first copied aside, as private as the
+// file, to the first free name of "<name>.damaged", "<name>.damaged2" ... "<name>.damaged99",
+// the names a damaged file's copy takes (said in `writtenOver`). Where that copy cannot be made
+// (every name taken, a full disc) the file is still made whole from the kept copy: far more
+// kills leave it cut than whole. A copy that a live writer holds is that writer's: the reader
+// waits for it to finish (a while; the file is then whole and the copy gone). True when a copy
+// was taken back. A kill while it takes back leaves the copy until the file is whole again.
+// `hostPath` may be a symbolic link.
+bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nullptr);
 
 // What the reader is told after TakeBackKeptCopy took a copy back: the file (the platform's name
-// for the host path, else the host path) did not finish a save and holds what it held before it.
-std::string TakenBackNotice(const std::string& hostPath);
+// for the host path, else the host path) did not finish a save and holds what it held before it;
+// and, when it held other bytes until then, where they were kept, or that they could not be.
+std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver = {});
 
 // TakeBackKeptCopy for the platform's own readers (profiles, registry files), which have nobody
 // else to tell: a copy taken back is said on the standard error, as the platform's notices are.
