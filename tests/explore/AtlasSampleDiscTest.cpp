@@ -243,6 +243,7 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         const auto comma = name.find(", ");
         return comma == std::string::npos ? name : name.substr(comma + 2);
     };
+    std::vector<std::string> cut;  // the places whose spot leaves part of their dot uncrowded
     for (const PlaceRow& place : places) {
         SCOPED_TRACE(place.name);
         CGrfDocument* doc = Map(place.map);
@@ -256,9 +257,25 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         const int across = place.name.find(", ") != std::string::npos ? 5 : noOutline.count(place.name) ? 7 : 1;
         EXPECT_GE(own->right - own->left - 1, across) << "columns";
         EXPECT_GE(own->bottom - own->top - 1, across) << "rows";
+        // The frame drawn round a place found surrounds its whole dot, unless another article's
+        // place lies within the dot's square (a spot never holds another article's place whose
+        // spot comes later).
+        const long half = across / 2;
+        const bool around = own->left < place.x - half && place.x + half < own->right &&
+                            own->top < place.y - half && place.y + half < own->bottom;
+        const bool crowded = std::any_of(places.begin(), places.end(), [&](const PlaceRow& other) {
+            return other.map == place.map && std::labs(other.x - place.x) <= half &&
+                   std::labs(other.y - place.y) <= half && ArticleOf(other) != ArticleOf(place);
+        });
+        if (!around && !crowded)
+            cut.push_back(place.name);
         EXPECT_TRUE(k - 1 == place.spot || doc->GetHotSpot(k - 1)->target == ArticleOf(place))
             << "spot " << k - 1 << " leads to " << OpenArticle(static_cast<long>(doc->GetHotSpot(k - 1)->target));
     }
+    std::string names;
+    for (const std::string& name : cut)
+        names += " " + name + ";";
+    EXPECT_TRUE(cut.empty()) << cut.size() << names;
     // The places that a larger neighbour's spot used to hide, and the cities round enclaves and
     // beside small islands that their neighbours' spots used to take, open their own article.
     for (const char* name : {"Vatican City", "Rome, Italy", "Gibraltar", "Gibraltar Town, Gibraltar", "Liechtenstein",
