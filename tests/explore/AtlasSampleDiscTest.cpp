@@ -925,9 +925,10 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
         CVLVirtualData::VLLISTENTRY place;
         if (framed) {
             ASSERT_EQ(shot.map, search->GetListEntry(search->FindTitle(shot.place), place));
-            ASSERT_STREQ(shot.place, place.strTitle);
+            ASSERT_STREQ(shot.place, static_cast<LPCSTR>(place.strTitle));
             auto* pHits = new CHitList;
-            pHits->AddHit(CHitPosition(static_cast<UINT>(place.nValues[0]), static_cast<UINT>(place.nValues[1]), static_cast<UINT>(place.nValues[2])));
+            pHits->AddHit(CHitPosition(static_cast<UINT>(place.nValues[0]), static_cast<UINT>(place.nValues[1]),
+                                       static_cast<UINT>(place.nValues[2])));
             ref.SetData(pHits);
         }
         CGrfDocument doc;
@@ -950,7 +951,8 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
             EXPECT_EQ(RGB(255, 0, 0), host::DesktopPixel(corner.x, corner.y));
             const PlaceRow* drawn = Named(rows, shot.place);
             ASSERT_NE(nullptr, drawn);
-            EXPECT_TRUE(spot->left < drawn->x && drawn->x < spot->right && spot->top < drawn->y && drawn->y < spot->bottom)
+            EXPECT_TRUE(spot->left < drawn->x && drawn->x < spot->right && spot->top < drawn->y &&
+                        drawn->y < spot->bottom)
                 << drawn->x << "," << drawn->y << " outside the frame " << spot->left << "," << spot->top << "-"
                 << spot->right << "," << spot->bottom;
         }

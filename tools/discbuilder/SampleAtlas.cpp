@@ -527,10 +527,11 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     // Every place on its country's map (or the nearest one that shows it), with a hot spot
     // round its pixel. Places of one article on one pixel share a spot. Where places of two
     // articles would take one pixel, or one's pixel lies on the dot drawn for the other, the
-    // city's mark and spot move aside (MakeRoom); its rows keep its own point. A spot is cut short of every other article's place's pixel that comes later in the
-    // table, and the spots go smallest country first (an enclave, a small island beside a
-    // larger one); spots put before them all (DotSpots) give every pin's pixel, and the pixels
-    // of its dot that no other article's dot covers, to its own article.
+    // city's mark and spot move aside (MakeRoom); its rows keep its own point. A spot is cut
+    // short of every other article's place's pixel that comes later in the table, and the
+    // spots go smallest country first (an enclave, a small island beside a larger one); spots
+    // put before them all (DotSpots) give every pin's pixel, and the pixels of its dot that no
+    // other article's dot covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
@@ -829,7 +830,8 @@ std::string Stamp(const std::filesystem::path& file)
 std::filesystem::path CachePath(const std::filesystem::path& sampleFolder)
 {
     std::uint64_t h = 14695981039346656037ull;
-    for (const char* source : {atlas::kCountriesSource, kBordersSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"})
+    for (const char* source :
+         {atlas::kCountriesSource, kBordersSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"})
         h = Fnv(ReadBytes(sampleFolder / source) + "|", h);
     h = Fnv(Stamp(atlas::kEarthImagePath) + "|" + Stamp("/proc/self/exe"), h);
     char name[64];

@@ -15,9 +15,9 @@
 //     has room. Only its mark and its spot move: its rows keep its point as the lists give it,
 //     and their hit names the spot round the pixel it is drawn on. A click on a place's pixel
 //     opens its own article, and so does a click on every pixel of the dot drawn for it (a
-//     city's mark, the dot of a country without outline) that no other article's dot covers: a spot
-//     stops short of every other article's place's pixel, and small spots before the places'
-//     own take the pixels that those leave to a neighbour. A place's spot holds at least the
+//     city's mark, the dot of a country without outline) that no other article's dot covers:
+//     a spot stops short of every other article's place's pixel, and small spots before the
+//     places' own take the pixels that those leave to a neighbour. A place's spot holds at least the
 //     dot drawn for it where its neighbours leave room.
 //   - the country articles (the show list's numbers from 1100, matched by name), each with the
 //     maps its places lie on as media entries, naming the continent of the first of them (its
