@@ -230,7 +230,9 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
 }
 
 // A click on a place's own pixel finds its own hot spot first, or the spot of a place of the same
-// article: no two articles' places share a pixel, not even an enclave and the city round it.
+// article: no two articles' places share a pixel, not even an enclave and the city round it. The
+// spot is what the picture window frames when Map Search or Show on Map opens the place: it
+// surrounds the place's whole dot and no other article's place where its neighbours leave room.
 TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
 {
     const std::vector<PlaceRow> places = PlaceRows();
@@ -244,6 +246,7 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         return comma == std::string::npos ? name : name.substr(comma + 2);
     };
     std::vector<std::string> cut;  // the places whose spot leaves part of their dot uncrowded
+    std::map<std::string, std::vector<std::string>> shared;  // place: the other articles' places its frame holds
     for (const PlaceRow& place : places) {
         SCOPED_TRACE(place.name);
         CGrfDocument* doc = Map(place.map);
@@ -269,6 +272,10 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         });
         if (!around && !crowded)
             cut.push_back(place.name);
+        for (const PlaceRow& other : places)
+            if (other.map == place.map && own->left < other.x && other.x < own->right && own->top < other.y &&
+                other.y < own->bottom && ArticleOf(other) != ArticleOf(place))
+                shared[place.name].push_back(other.name);
         EXPECT_TRUE(k - 1 == place.spot || doc->GetHotSpot(k - 1)->target == ArticleOf(place))
             << "spot " << k - 1 << " leads to " << OpenArticle(static_cast<long>(doc->GetHotSpot(k - 1)->target));
     }
@@ -276,6 +283,16 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
     for (const std::string& name : cut)
         names += " " + name + ";";
     EXPECT_TRUE(cut.empty()) << cut.size() << names;
+    // The frame round a place beside another country's holds its own mark alone (it held both
+    // marks of these before).
+    for (const char* name : {"Rome, Italy", "Ceuta, Spain", "Kinshasa, Congo (Dem. Rep.)", "Macau City, Macau",
+                             "Jerusalem, Israel", "Vienna, Austria", "Zurich, Switzerland", "Apia, Samoa (western)",
+                             "Jersey", "St Maarten (Dutch)"}) {
+        std::string held;
+        for (const std::string& other : shared[name])
+            held += " " + other + ";";
+        EXPECT_TRUE(shared[name].empty()) << name << "'s frame holds" << held;
+    }
     // The places that a larger neighbour's spot used to hide, and the cities round enclaves and
     // beside small islands that their neighbours' spots used to take, open their own article.
     for (const char* name : {"Vatican City", "Rome, Italy", "Gibraltar", "Gibraltar Town, Gibraltar", "Liechtenstein",

@@ -194,18 +194,19 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
 // The hot spot round a pin: of the rectangles near its pixel that hold no pixel of a pin of
 // another article whose spot comes later in the table (`rank`: the spots' order), so that a
 // click on another country's place never finds this spot before its own, one that holds at
-// least the dot drawn for the pin each way where one does, the largest, the most central. The
+// least the dot drawn for the pin each way where one does, then one that holds no other
+// article's place either where one does, the largest, the most central. The
 // hit test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
 GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>& rank, std::size_t n,
                    const atlas::MapFrame& frame)
 {
     const Pin& pin = pins[n];
-    std::vector<const Pin*> near;
+    std::vector<const Pin*> near, before;  // other articles' pins whose spots come later, earlier
     for (std::size_t k = 0; k < pins.size(); ++k) {
         const Pin& other = pins[k];
-        if (rank[k] > rank[n] && other.article != pin.article &&
-            std::abs(other.x - pin.x) <= kHotSpotHalf && std::abs(other.y - pin.y) <= kHotSpotHalf)
-            near.push_back(&other);
+        if (other.article != pin.article && std::abs(other.x - pin.x) <= kHotSpotHalf &&
+            std::abs(other.y - pin.y) <= kHotSpotHalf)
+            (rank[k] > rank[n] ? near : before).push_back(&other);
     }
     GrfHotSpot best;
     long bestScore = -1;
@@ -223,7 +224,12 @@ GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>&
                         continue;
                     const int width = right - left - 1, height = bottom - top - 1;
                     const bool holdsDot = width >= pin.across && height >= pin.across;
-                    const long score = (holdsDot ? 1000000L : 0L) + 100L * width * height -
+                    // The frame drawn round a place found on its map surrounds its own mark
+                    // alone where it can.
+                    const bool alone = std::none_of(before.begin(), before.end(), [&](const Pin* other) {
+                        return left < other->x && other->x < right && top < other->y && other->y < bottom;
+                    });
+                    const long score = (holdsDot ? 1000000L : 0L) + (alone ? 500000L : 0L) + 100L * width * height -
                                        std::abs(left + right - 2 * pin.x) - std::abs(top + bottom - 2 * pin.y);
                     if (score > bestScore) {
                         bestScore = score;
