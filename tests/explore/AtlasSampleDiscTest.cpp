@@ -7,6 +7,7 @@
 #include "article/ArticleDocument.h"
 #include "base/HitList.h"
 #include "base/ReferenceList.h"
+#include "explore/AtlasDistance.h"
 #include "explore/AtlasVirtualList.h"
 #include "media/GrfPictureWin.h"
 #include "widgets/Dib.h"
@@ -107,13 +108,15 @@ protected:
             std::filesystem::copy_file(png, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
     }
 
-    // The rows of the distance list as the program reads them: name, point, map and hot spot.
+    // The rows of the distance list as the program reads them: name, point, map and hot spot,
+    // with the pixel that the builder drew the place on (its mark, its country's dot).
     struct PlaceRow {
         std::string name;
+        std::string latText, lonText;
         double lat = 0, lon = 0;
         long map = 0;
         int spot = -1;
-        long x = 0, y = 0;  // the pixel of its point on its map
+        long x = -1, y = -1;  // the pixel it is drawn on
     };
     std::vector<PlaceRow> PlaceRows()
     {
@@ -122,20 +125,34 @@ protected:
         EXPECT_NO_THROW(list = std::make_unique<CAtlasDistCalcVirtualList>());
         if (!list)
             return rows;
+        std::map<std::string, const discbuilder::AtlasPlace*> drawn;
+        for (const discbuilder::AtlasPlace& p : discbuilder::BuildSampleAtlas(VL_SAMPLE_DIR).places)
+            drawn[p.name] = &p;
         for (long row = 1; row <= list->GetCount(); ++row) {
             CVLVirtualData::VLTREEENTRY entry;
             PlaceRow place;
             place.map = list->GetTreeEntry(row, entry);
             place.name = static_cast<LPCSTR>(entry.strTitle);
+            place.latText = static_cast<LPCSTR>(entry.strSecond);
+            place.lonText = static_cast<LPCSTR>(entry.strThird);
             place.lat = std::atof(entry.strSecond);
             place.lon = std::atof(entry.strThird);
             place.spot = static_cast<int>(entry.nValues[1]);
-            const atlas::PixelPoint p = atlas::Project(FrameOf(place.map), place.lat, place.lon);
-            place.x = std::lround(p.x);
-            place.y = std::lround(p.y);
+            const auto at = drawn.find(place.name);
+            EXPECT_NE(drawn.end(), at) << place.name << " was not drawn";
+            if (at != drawn.end() && static_cast<long>(at->second->map) == place.map) {
+                place.x = at->second->x;
+                place.y = at->second->y;
+            }
             rows.push_back(place);
         }
         return rows;
+    }
+    // The row of a place by its name (nullptr for none).
+    static const PlaceRow* Named(const std::vector<PlaceRow>& rows, const std::string& name)
+    {
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const PlaceRow& p) { return p.name == name; });
+        return found == rows.end() ? nullptr : &*found;
     }
     // The article a place's own hot spot leads to (0 when the spot is missing).
     DWORD ArticleOf(const PlaceRow& place)
@@ -165,10 +182,14 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
     EXPECT_EQ(n, search->GetCount());
     EXPECT_GT(n, 500) << "the time-zone cities and one row per country";
 
-    std::map<std::string, std::pair<double, double>> points;
+    // The pixel each place is drawn on: the spot its rows name holds it, so that the frame the
+    // picture window draws round a place found by Map Search or Show on Map surrounds its mark.
+    std::map<std::string, std::pair<long, long>> points;
+    for (const PlaceRow& row : PlaceRows())
+        points[row.name] = {row.x, row.y};
     std::map<DWORD, std::string> articles;
     std::set<long> mapsUsed;
-    auto check = [&](long map, const long values[3], const std::string& name, double lat, double lon) {
+    auto check = [&](long map, const long values[3], const std::string& name) {
         SCOPED_TRACE(name);
         EXPECT_EQ(GRF_SECTION_HOTSPOTS, static_cast<UINT>(values[0]));
         EXPECT_EQ(1, values[2]);
@@ -177,9 +198,11 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
         mapsUsed.insert(map);
         const GRF_HOTSPOT* spot = doc->GetHotSpot(static_cast<int>(values[1]));
         ASSERT_NE(nullptr, spot) << "hot spot " << values[1] << " of " << map;
-        const atlas::PixelPoint p = atlas::Project(FrameOf(map), lat, lon);
-        EXPECT_TRUE(spot->left < p.x && p.x < spot->right && spot->top < p.y && p.y < spot->bottom)
-            << p.x << "," << p.y << " outside " << spot->left << "," << spot->top << "-" << spot->right << "," << spot->bottom;
+        const auto point = points.find(name);
+        ASSERT_NE(points.end(), point);
+        const auto [x, y] = point->second;
+        EXPECT_TRUE(spot->left < x && x < spot->right && spot->top < y && y < spot->bottom)
+            << x << "," << y << " outside " << spot->left << "," << spot->top << "-" << spot->right << "," << spot->bottom;
         EXPECT_EQ(0, spot->kind) << "a link";
         auto found = articles.find(spot->target);
         if (found == articles.end())
@@ -190,18 +213,14 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
     for (long row = 1; row <= n; ++row) {
         CVLVirtualData::VLTREEENTRY entry;
         const long map = distances->GetTreeEntry(row, entry);
-        const double lat = std::atof(entry.strSecond), lon = std::atof(entry.strThird);
-        points[std::string(entry.strTitle)] = {lat, lon};
-        check(map, entry.nValues, std::string(entry.strTitle), lat, lon);
+        check(map, entry.nValues, std::string(entry.strTitle));
         if (HasFatalFailure())
             return;
     }
     for (long row = 1; row <= n; ++row) {
         CVLVirtualData::VLLISTENTRY entry;
         const long map = search->GetListEntry(row, entry);
-        const auto point = points.find(std::string(entry.strTitle));
-        ASSERT_NE(points.end(), point) << entry.strTitle;
-        check(map, entry.nValues, std::string(entry.strTitle), point->second.first, point->second.second);
+        check(map, entry.nValues, std::string(entry.strTitle));
         if (HasFatalFailure())
             return;
     }
@@ -211,7 +230,9 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceOfBothListsLiesInAHotSpotOfItsMapLeadingTo
 }
 
 // A click on a place's own pixel finds its own hot spot first, or the spot of a place of the same
-// article: no two articles' places share a pixel, not even an enclave and the city round it.
+// article: no two articles' places share a pixel, not even an enclave and the city round it. The
+// spot is what the picture window frames when Map Search or Show on Map opens the place: it
+// surrounds the place's whole dot and no other article's place where its neighbours leave room.
 TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
 {
     const std::vector<PlaceRow> places = PlaceRows();
@@ -224,6 +245,8 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         const auto comma = name.find(", ");
         return comma == std::string::npos ? name : name.substr(comma + 2);
     };
+    std::vector<std::string> cut;  // the places whose spot leaves part of their dot uncrowded
+    std::map<std::string, std::vector<std::string>> shared;  // place: the other articles' places its frame holds
     for (const PlaceRow& place : places) {
         SCOPED_TRACE(place.name);
         CGrfDocument* doc = Map(place.map);
@@ -237,8 +260,38 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         const int across = place.name.find(", ") != std::string::npos ? 5 : noOutline.count(place.name) ? 7 : 1;
         EXPECT_GE(own->right - own->left - 1, across) << "columns";
         EXPECT_GE(own->bottom - own->top - 1, across) << "rows";
+        // The frame drawn round a place found surrounds its whole dot, unless another article's
+        // place lies within the dot's square (a spot never holds another article's place whose
+        // spot comes later).
+        const long half = across / 2;
+        const bool around = own->left < place.x - half && place.x + half < own->right &&
+                            own->top < place.y - half && place.y + half < own->bottom;
+        const bool crowded = std::any_of(places.begin(), places.end(), [&](const PlaceRow& other) {
+            return other.map == place.map && std::labs(other.x - place.x) <= half &&
+                   std::labs(other.y - place.y) <= half && ArticleOf(other) != ArticleOf(place);
+        });
+        if (!around && !crowded)
+            cut.push_back(place.name);
+        for (const PlaceRow& other : places)
+            if (other.map == place.map && own->left < other.x && other.x < own->right && own->top < other.y &&
+                other.y < own->bottom && ArticleOf(other) != ArticleOf(place))
+                shared[place.name].push_back(other.name);
         EXPECT_TRUE(k - 1 == place.spot || doc->GetHotSpot(k - 1)->target == ArticleOf(place))
             << "spot " << k - 1 << " leads to " << OpenArticle(static_cast<long>(doc->GetHotSpot(k - 1)->target));
+    }
+    std::string names;
+    for (const std::string& name : cut)
+        names += " " + name + ";";
+    EXPECT_TRUE(cut.empty()) << cut.size() << names;
+    // The frame round a place beside another country's holds its own mark alone (it held both
+    // marks of these before).
+    for (const char* name : {"Rome, Italy", "Ceuta, Spain", "Kinshasa, Congo (Dem. Rep.)", "Macau City, Macau",
+                             "Jerusalem, Israel", "Vienna, Austria", "Zurich, Switzerland", "Apia, Samoa (western)",
+                             "Jersey", "St Maarten (Dutch)"}) {
+        std::string held;
+        for (const std::string& other : shared[name])
+            held += " " + other + ";";
+        EXPECT_TRUE(shared[name].empty()) << name << "'s frame holds" << held;
     }
     // The places that a larger neighbour's spot used to hide, and the cities round enclaves and
     // beside small islands that their neighbours' spots used to take, open their own article.
@@ -258,10 +311,71 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
     }
 }
 
-// On every map and its terrain twin, a click on a place's own pixel opens its own article, and so
-// does a click on every pixel of the dot drawn for it (a city's mark, the dot of a country without
-// outline) that lies neither on the dot nor on the pixel of a place of another article. A place
-// moved aside for a neighbour stays within a few pixels of its point in the lists.
+// Every row keeps its place's point as its source gives it (a city's in the lists, a country's
+// label point in the outlines), whatever pixel its mark was moved to, so that the Distance
+// Calculator measures between the places themselves.
+TEST_F(AtlasSampleDiscTest, EveryRowKeepsItsPlacesOwnPoint)
+{
+    const std::vector<PlaceRow> places = PlaceRows();
+    ASSERT_GT(places.size(), 500u);
+    const std::filesystem::path sample(VL_SAMPLE_DIR);
+    std::map<std::string, std::pair<std::string, std::string>> listed;  // the cities' points as written
+    for (const auto& row : discbuilder::ReadSourceTable(sample / "lists" / "places.txt", 5))
+        listed[row[0]] = {row[2], row[3]};
+    for (const auto& row : discbuilder::ReadSourceTable(sample / discbuilder::kCapitalsSource, 4))
+        listed[row[0]] = {row[2], row[3]};
+    std::map<std::string, atlas::GeoPoint> labels;
+    for (const atlas::Country& c : atlas::ReadCountries(sample / atlas::kCountriesSource))
+        labels[discbuilder::Cp1252FromUtf8(c.name)] = c.label;
+    int cities = 0, countries = 0;
+    for (const PlaceRow& place : places) {
+        SCOPED_TRACE(place.name);
+        const auto city = listed.find(place.name);
+        if (city != listed.end()) {
+            EXPECT_EQ(city->second.first, place.latText);
+            EXPECT_EQ(city->second.second, place.lonText);
+            ++cities;
+            continue;
+        }
+        const auto country = labels.find(place.name);
+        ASSERT_NE(labels.end(), country) << "a row of no source";
+        EXPECT_NEAR(country->second.lat, place.lat, 0.00005);
+        EXPECT_NEAR(country->second.lon, place.lon, 0.00005);
+        ++countries;
+    }
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(cities));
+    EXPECT_EQ(labels.size(), static_cast<std::size_t>(countries));
+
+    // The distances between places whose marks were moved apart, as the calculator gives them
+    // from the rows, against the WGS84 geodesic between the lists' points (the calculator's
+    // sphere is within half a per cent of it at these distances; its figures are truncated).
+    const struct {
+        const char* from;
+        const char* to;
+        double km;
+    } pairs[] = {{"Rome, Italy", "Paris, France", 1107.9},
+                 {"Rome, Italy", "Vatican City", 2.6},
+                 {"Brazzaville, Congo (Rep.)", "Kinshasa, Congo (Dem. Rep.)", 10.8},
+                 {"Ceuta, Spain", "Gibraltar Town, Gibraltar", 27.9},
+                 {"The Valley, Anguilla", "St Martin (French)", 14.8}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.from) + " to " + pair.to);
+        const PlaceRow* a = Named(places, pair.from);
+        const PlaceRow* b = Named(places, pair.to);
+        ASSERT_NE(nullptr, a);
+        ASSERT_NE(nullptr, b);
+        long miles = 0, km = 0;
+        CAtlasDistance::Compute(a->lat, a->lon, b->lat, b->lon, miles, km);
+        EXPECT_NEAR(pair.km, static_cast<double>(km), pair.km * 0.005 + 1.0);
+    }
+}
+
+// On every map and its terrain twin, a click on the pixel a place is drawn on (in the spot its
+// rows name) opens its own article, and so does a click on every pixel of the dot drawn for it (a
+// city's mark, the dot of a country without outline) that lies neither on the dot nor on the
+// pixel of a place of another article. A place moved aside for a neighbour is drawn within a few
+// pixels of its own point, and the terrain twin (which has no names over its marks) shows a
+// city's mark there.
 TEST_F(AtlasSampleDiscTest, EveryPlaceAndTheDotDrawnForItOpenItsOwnArticle)
 {
     const std::vector<PlaceRow> places = PlaceRows();
@@ -271,11 +385,11 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceAndTheDotDrawnForItOpenItsOwnArticle)
     for (const atlas::Country& c : atlas::ReadCountries(sample / atlas::kCountriesSource))
         if (c.rings.empty())
             noOutline.insert(discbuilder::Cp1252FromUtf8(c.name));
-    std::map<std::string, std::pair<double, double>> listed;  // the cities' points in the lists
+    std::set<std::string> listed;  // the cities of the lists
     for (const auto& row : discbuilder::ReadSourceTable(sample / "lists" / "places.txt", 5))
-        listed[row[0]] = {std::atof(row[2].c_str()), std::atof(row[3].c_str())};
+        listed.insert(row[0]);
     for (const auto& row : discbuilder::ReadSourceTable(sample / discbuilder::kCapitalsSource, 4))
-        listed[row[0]] = {std::atof(row[2].c_str()), std::atof(row[3].c_str())};
+        listed.insert(row[0]);
 
     struct Drawn {
         const PlaceRow* row;
@@ -288,9 +402,8 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceAndTheDotDrawnForItOpenItsOwnArticle)
         const bool city = place.name.find(", ") != std::string::npos;
         const int radius = city ? atlas::kMarkRadius : noOutline.count(place.name) ? atlas::kCountryDotRadius : -1;
         onMap[place.map].push_back({&place, ArticleOf(place), radius});
-        const auto point = listed.find(place.name);
-        if (city && point != listed.end()) {
-            const atlas::PixelPoint at = atlas::Project(FrameOf(place.map), point->second.first, point->second.second);
+        if (city && listed.count(place.name)) {
+            const atlas::PixelPoint at = atlas::Project(FrameOf(place.map), place.lat, place.lon);
             const double off = std::hypot(at.x - static_cast<double>(place.x), at.y - static_cast<double>(place.y));
             EXPECT_LE(off, 12.5) << place.name << " lies " << off << " pixels from its point in the lists";
             if (off >= 0.75)
@@ -325,6 +438,18 @@ TEST_F(AtlasSampleDiscTest, EveryPlaceAndTheDotDrawnForItOpenItsOwnArticle)
                 const int k = doc->HitTest(static_cast<int>(x), static_cast<int>(y));
                 return k > 0 ? doc->GetHotSpot(k - 1)->target : 0;
             };
+            // The terrain twin draws no names over the marks: a city's mark is there, whole or
+            // under the edge of a mark of its own country drawn next to it.
+            if (number != map) {
+                CDib picture("T:\\disc\\info_dat\\vl.dat", doc->GetFullImagePosition());
+                for (const Drawn& d : drawn) {
+                    if (d.radius != atlas::kMarkRadius)
+                        continue;
+                    const COLORREF at = PixelOf(picture, static_cast<int>(d.row->x), static_cast<int>(d.row->y));
+                    if (at != RGB(200, 20, 20) && at != RGB(90, 0, 0))
+                        wrong.push_back(d.row->name + " on " + std::to_string(number) + ": no mark at its pixel");
+                }
+            }
             for (const Drawn& d : drawn) {
                 const DWORD own = opens(d.row->x, d.row->y);
                 if (own != d.article) {
@@ -655,6 +780,81 @@ TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesTheContinentOfItsMap)
         EXPECT_EQ(continent, named[country]) << country;
 }
 
+// A country's article names the countries it borders by land: those whose outlines touch its own,
+// and for a country drawn as a dot (no outline of its own) those of the borders source; every
+// border is named on both sides. A dot without a land border says so, not that no outline
+// touches it.
+TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesItsLandBordersOnBothSides)
+{
+    const discbuilder::SampleAtlas& built = discbuilder::BuildSampleAtlas(VL_SAMPLE_DIR);
+    std::set<std::string> dots, names;
+    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource)) {
+        names.insert(discbuilder::Cp1252FromUtf8(c.name));
+        if (c.rings.empty())
+            dots.insert(discbuilder::Cp1252FromUtf8(c.name));
+    }
+    std::map<std::string, std::string> sentence;            // country: its Neighbours section
+    std::map<std::string, std::set<std::string>> bordering;  // country: the countries it names
+    for (const discbuilder::ArticleRecordSource& article : built.articles) {
+        if (!names.count(article.title))
+            continue;  // a region's article
+        SCOPED_TRACE(article.title);
+        std::string text;  // its paragraph: the section's last run of text, after its heading
+        for (const discbuilder::RecordSection& section : article.sections)
+            if (section.title == "Neighbours")
+                for (const discbuilder::RecordRun& run : section.runs)
+                    if (!run.text.empty())
+                        text = run.text;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        sentence[article.title] = text;
+        const std::string lead = article.title + " borders on ";
+        if (text.rfind(lead, 0) != 0)
+            continue;
+        // "A, B and C.": no country's name holds ", " or " and ".
+        std::string list = text.substr(lead.size(), text.size() - lead.size() - 1);
+        for (std::size_t at; (at = list.find(" and ")) != std::string::npos;)
+            list.replace(at, 5, ", ");
+        for (std::size_t from = 0;;) {
+            const std::size_t comma = list.find(", ", from);
+            const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            EXPECT_TRUE(names.count(name)) << "\"" << name << "\" is no country";
+            bordering[article.title].insert(name);
+            if (comma == std::string::npos)
+                break;
+            from = comma + 2;
+        }
+    }
+    EXPECT_EQ(names.size(), sentence.size()) << "an article per country";
+    for (const auto& [country, others] : bordering)
+        for (const std::string& other : others)
+            EXPECT_TRUE(bordering[other].count(country)) << other << " does not name " << country << ", which names it";
+    for (const std::string& dot : dots)
+        if (!bordering.count(dot)) {
+            EXPECT_EQ(dot + " has no land border with another country.", sentence[dot]);
+        }
+    const std::pair<const char*, const char*> cases[] = {
+        {"Italy", "Italy borders on Austria, Switzerland, France, Slovenia, San Marino and Vatican City."},
+        {"San Marino", "San Marino borders on Italy."},
+        {"Vatican City", "Vatican City borders on Italy."},
+        {"Monaco", "Monaco borders on France."},
+        {"Gibraltar", "Gibraltar borders on Spain."},
+        {"Hong Kong", "Hong Kong borders on China."},
+        {"Macau", "Macau borders on China."},
+        {"St Martin (French)", "St Martin (French) borders on St Maarten (Dutch)."},
+        {"St Maarten (Dutch)", "St Maarten (Dutch) borders on St Martin (French)."},
+        {"Bermuda", "Bermuda has no land border with another country."},
+        {"Iceland", "No other country's land touches Iceland on the atlas's outlines."}};
+    for (const auto& [country, expected] : cases)
+        EXPECT_EQ(expected, sentence[country]);
+    EXPECT_TRUE(bordering["France"].count("Monaco"));
+    EXPECT_TRUE(bordering["Spain"].count("Gibraltar"));
+    EXPECT_TRUE(bordering["China"].count("Hong Kong"));
+    EXPECT_TRUE(bordering["China"].count("Macau"));
+    for (const char* country : {"France", "Spain", "China"})
+        RecordProperty(country, sentence[country]);
+}
+
 // The places of the sample's list stand on their own country's land (within 10 km of its
 // outline, for a coast or an island that the simplified outline moves), never on another's.
 TEST(AtlasSourcesTest, EveryPlaceStandsOnItsOwnCountry)
@@ -722,25 +922,30 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
 {
     CWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 760, 520), NULL, 0));
-    // Europe opened for a place as Map Search opens it: its hot spot framed.
+    // Europe opened for a place as Map Search opens it: its hot spot framed round the pixel the
+    // place is drawn on (Rome's mark stands beside Vatican City's dot, not on its own point).
     std::unique_ptr<CAtlasVirtualList> search;
     ASSERT_NO_THROW(search = std::make_unique<CAtlasVirtualList>());
-    const long row = search->FindTitle("Paris, France");
-    CVLVirtualData::VLLISTENTRY paris;
-    ASSERT_EQ(static_cast<long>(atlas::Regions()[2].political), search->GetListEntry(row, paris));
+    const std::vector<PlaceRow> rows = PlaceRows();
     const struct {
         long map;
         const char* name;
-        bool framed;
-    } shots[] = {{static_cast<long>(atlas::kWorldMap), "atlas-flat-world-map.png", false},
-                 {static_cast<long>(atlas::Regions()[2].political), "atlas-europe.png", true},
-                 {static_cast<long>(atlas::Regions()[2].terrain), "atlas-terrain-of-europe.png", false}};
+        const char* place;  // framed, nullptr for none
+    } shots[] = {{static_cast<long>(atlas::kWorldMap), "atlas-flat-world-map.png", nullptr},
+                 {static_cast<long>(atlas::Regions()[2].political), "atlas-europe.png", "Paris, France"},
+                 {static_cast<long>(atlas::Regions()[2].political), "atlas-europe-rome.png", "Rome, Italy"},
+                 {static_cast<long>(atlas::Regions()[2].terrain), "atlas-terrain-of-europe.png", nullptr}};
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.name);
         CReference ref(shot.map, "");
-        if (shot.framed) {
+        const bool framed = shot.place != nullptr;
+        CVLVirtualData::VLLISTENTRY place;
+        if (framed) {
+            ASSERT_EQ(shot.map, search->GetListEntry(search->FindTitle(shot.place), place));
+            ASSERT_STREQ(shot.place, static_cast<LPCSTR>(place.strTitle));
             auto* pHits = new CHitList;
-            pHits->AddHit(CHitPosition(static_cast<UINT>(paris.nValues[0]), static_cast<UINT>(paris.nValues[1]), static_cast<UINT>(paris.nValues[2])));
+            pHits->AddHit(CHitPosition(static_cast<UINT>(place.nValues[0]), static_cast<UINT>(place.nValues[1]),
+                                       static_cast<UINT>(place.nValues[2])));
             ref.SetData(pHits);
         }
         CGrfDocument doc;
@@ -754,12 +959,19 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
         const std::string png = (dir.path() / shot.name).string();
         EXPECT_TRUE(host::SaveDesktopPng(png, &rc));
         Keep(png, shot.name);
-        if (shot.framed) {
-            // The place's frame is red on the map.
-            const GRF_HOTSPOT* spot = doc.GetHotSpot(static_cast<int>(paris.nValues[1]));
+        if (framed) {
+            // The place's frame is red on the map, round the pixel it is drawn on.
+            const GRF_HOTSPOT* spot = doc.GetHotSpot(static_cast<int>(place.nValues[1]));
+            ASSERT_NE(nullptr, spot);
             CPoint corner(spot->left, (spot->top + spot->bottom) / 2);
             window.ClientToScreen(&corner);
             EXPECT_EQ(RGB(255, 0, 0), host::DesktopPixel(corner.x, corner.y));
+            const PlaceRow* drawn = Named(rows, shot.place);
+            ASSERT_NE(nullptr, drawn);
+            EXPECT_TRUE(spot->left < drawn->x && drawn->x < spot->right && spot->top < drawn->y &&
+                        drawn->y < spot->bottom)
+                << drawn->x << "," << drawn->y << " outside the frame " << spot->left << "," << spot->top << "-"
+                << spot->right << "," << spot->bottom;
         }
         window.DestroyWindow();
     }

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -193,18 +194,19 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
 // The hot spot round a pin: of the rectangles near its pixel that hold no pixel of a pin of
 // another article whose spot comes later in the table (`rank`: the spots' order), so that a
 // click on another country's place never finds this spot before its own, one that holds at
-// least the dot drawn for the pin each way where one does, the largest, the most central. The
+// least the dot drawn for the pin each way where one does, then one that holds no other
+// article's place either where one does, the largest, the most central. The
 // hit test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
 GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>& rank, std::size_t n,
                    const atlas::MapFrame& frame)
 {
     const Pin& pin = pins[n];
-    std::vector<const Pin*> near;
+    std::vector<const Pin*> near, before;  // other articles' pins whose spots come later, earlier
     for (std::size_t k = 0; k < pins.size(); ++k) {
         const Pin& other = pins[k];
-        if (rank[k] > rank[n] && other.article != pin.article &&
-            std::abs(other.x - pin.x) <= kHotSpotHalf && std::abs(other.y - pin.y) <= kHotSpotHalf)
-            near.push_back(&other);
+        if (other.article != pin.article && std::abs(other.x - pin.x) <= kHotSpotHalf &&
+            std::abs(other.y - pin.y) <= kHotSpotHalf)
+            (rank[k] > rank[n] ? near : before).push_back(&other);
     }
     GrfHotSpot best;
     long bestScore = -1;
@@ -222,7 +224,12 @@ GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>&
                         continue;
                     const int width = right - left - 1, height = bottom - top - 1;
                     const bool holdsDot = width >= pin.across && height >= pin.across;
-                    const long score = (holdsDot ? 1000000L : 0L) + 100L * width * height -
+                    // The frame drawn round a place found on its map surrounds its own mark
+                    // alone where it can.
+                    const bool alone = std::none_of(before.begin(), before.end(), [&](const Pin* other) {
+                        return left < other->x && other->x < right && top < other->y && other->y < bottom;
+                    });
+                    const long score = (holdsDot ? 1000000L : 0L) + (alone ? 500000L : 0L) + 100L * width * height -
                                        std::abs(left + right - 2 * pin.x) - std::abs(top + bottom - 2 * pin.y);
                     if (score > bestScore) {
                         bestScore = score;
@@ -410,6 +417,52 @@ Place PlaceOfRow(const std::filesystem::path& source, const std::vector<std::str
     return {row[0], country, lat, lon, row[2], row[3]};
 }
 
+// For every country, the countries it borders by land, in the order of the list: those whose
+// outlines touch its own (`touching`), and for a country drawn as a dot (whose outline the atlas
+// lacks) those that the borders source of the sample folder names, on both sides. Throws
+// std::runtime_error naming the source and the line's countries for a code that is no country's,
+// a name that is not its code's, a country bordering itself, or two countries with outlines.
+std::vector<std::vector<int>> LandNeighbours(const std::filesystem::path& sampleFolder,
+                                             const std::vector<atlas::Country>& countries,
+                                             const std::vector<std::vector<int>>& touching)
+{
+    std::vector<std::set<int>> land(countries.size());
+    for (std::size_t i = 0; i < countries.size() && i < touching.size(); ++i)
+        land[i].insert(touching[i].begin(), touching[i].end());
+    const std::filesystem::path source = sampleFolder / kBordersSource;
+    if (std::filesystem::exists(source)) {
+        std::map<std::string, std::size_t> byCode;
+        for (std::size_t i = 0; i < countries.size(); ++i)
+            byCode[countries[i].code] = i;
+        for (const auto& row : ReadSourceTable(source, 4)) {
+            const std::string line = row[0] + " | " + row[2];
+            std::size_t side[2] = {};
+            for (int n = 0; n < 2; ++n) {
+                const std::string& code = row[static_cast<std::size_t>(2 * n)];
+                const auto found = byCode.find(code);
+                if (found == byCode.end())
+                    throw std::runtime_error(source.string() + ": the border " + line + " names " + code +
+                                             ", no country of " + atlas::kCountriesSource);
+                if (countries[found->second].name != row[static_cast<std::size_t>(2 * n + 1)])
+                    throw std::runtime_error(source.string() + ": the border " + line + " calls " + code + " \"" +
+                                             row[static_cast<std::size_t>(2 * n + 1)] + "\", not its name");
+                side[n] = found->second;
+            }
+            if (side[0] == side[1])
+                throw std::runtime_error(source.string() + ": the border " + line + " joins a country to itself");
+            if (!countries[side[0]].rings.empty() && !countries[side[1]].rings.empty())
+                throw std::runtime_error(source.string() + ": the border " + line +
+                                         " joins two countries with outlines; theirs come from the outlines");
+            land[side[0]].insert(static_cast<int>(side[1]));
+            land[side[1]].insert(static_cast<int>(side[0]));
+        }
+    }
+    std::vector<std::vector<int>> out(countries.size());
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        out[i].assign(land[i].begin(), land[i].end());
+    return out;
+}
+
 // The atlas, its articles as source texts (name and text) to be parsed by the caller.
 SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pair<std::string, std::string>>& articleTexts)
 {
@@ -444,6 +497,7 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     if (!articleByTitle.empty())
         throw std::runtime_error(shows.string() + ": the country article \"" + articleByTitle.begin()->first +
                                  "\" names no country of " + atlas::kCountriesSource);
+    const std::vector<std::vector<int>> landNeighbours = LandNeighbours(sampleFolder, countries, neighbours);
 
     // The places: the time-zone cities, the capitals, then one row per country with an article.
     std::vector<Place> places;
@@ -479,11 +533,11 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     // Every place on its country's map (or the nearest one that shows it), with a hot spot
     // round its pixel. Places of one article on one pixel share a spot. Where places of two
     // articles would take one pixel, or one's pixel lies on the dot drawn for the other, the
-    // city moves aside (MakeRoom) and its rows name the point of its new pixel nearest its
-    // own. A spot is cut short of every other article's place's pixel that comes later in the
-    // table, and the spots go smallest country first (an enclave, a small island beside a
-    // larger one); spots put before them all (DotSpots) give every pin's pixel, and the pixels
-    // of its dot that no other article's dot covers, to its own article.
+    // city's mark and spot move aside (MakeRoom); its rows keep its own point. A spot is cut
+    // short of every other article's place's pixel that comes later in the table, and the
+    // spots go smallest country first (an enclave, a small island beside a larger one); spots
+    // put before them all (DotSpots) give every pin's pixel, and the pixels of its dot that no
+    // other article's dot covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
@@ -532,21 +586,20 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         });
     }
     for (std::size_t k = 0; k < places.size(); ++k) {
-        Place& p = places[k];
+        const Place& p = places[k];
         const Pin& pin = pins[mapOf[k]][pinOf[k]];
+        if (p.name == countries[p.country].name)
+            continue;
+        // A city's mark stands on its pin's pixel: at its own point, or where it was moved to at
+        // the point of that pixel nearest its own.
+        atlas::GeoPoint mark{p.lon, p.lat};
         if (pin.moved) {
-            // The point of its new pixel nearest its own.
             const atlas::MapFrame frame = frameOf(mapOf[k]);
             const atlas::PixelPoint own = atlas::Project(frame, p.lat, p.lon);
-            const atlas::GeoPoint g = atlas::Unproject(frame, std::clamp(own.x, pin.x - 0.45, pin.x + 0.45),
-                                                       std::clamp(own.y, pin.y - 0.45, pin.y + 0.45));
-            p.lat = g.lat;
-            p.lon = g.lon;
-            p.latText = Degrees(p.lat);
-            p.lonText = Degrees(p.lon);
+            mark = atlas::Unproject(frame, std::clamp(own.x, pin.x - 0.45, pin.x + 0.45),
+                                    std::clamp(own.y, pin.y - 0.45, pin.y + 0.45));
         }
-        if (p.name != countries[p.country].name)
-            marks[mapOf[k]].push_back({{p.lon, p.lat}});
+        marks[mapOf[k]].push_back({mark});
     }
     std::vector<std::vector<GrfHotSpot>> spots(regions.size() + 1);
     std::vector<std::vector<int>> spotOfPin(regions.size() + 1);
@@ -587,6 +640,8 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         out.map = mapOf[k] == worldIndex ? atlas::kWorldMap : regions[mapOf[k]].political;
         out.hotSpot = spotOfPin[mapOf[k]][pinOf[k]];
         out.article = articleOf[p.country];
+        out.x = pins[mapOf[k]][pinOf[k]].x;
+        out.y = pins[mapOf[k]][pinOf[k]].y;
         if (out.hotSpot >= (1 << 17))
             throw std::invalid_argument("atlas: the place \"" + p.name + "\" would need a hot spot beyond what a hit can name");
         atlasOut.places.push_back(std::move(out));
@@ -698,12 +753,16 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         text += ".\n[media 0]\n";
 
         std::vector<std::string> touching;
-        for (int n : neighbours[i])
+        for (int n : landNeighbours[i])
             if (articleOf[static_cast<std::size_t>(n)] != 0)
                 touching.push_back(Link(countries[static_cast<std::size_t>(n)].name, articleOf[static_cast<std::size_t>(n)]));
         text += "\n= Neighbours\n";
-        text += touching.empty() ? "No other country's land touches " + Plain(c.name) + " on the atlas's outlines.\n"
-                                 : Plain(c.name) + " borders on " + Series(touching) + ".\n";
+        if (!touching.empty())
+            text += Plain(c.name) + " borders on " + Series(touching) + ".\n";
+        else if (c.rings.empty())
+            text += Plain(c.name) + " has no land border with another country.\n";
+        else
+            text += "No other country's land touches " + Plain(c.name) + " on the atlas's outlines.\n";
         text += "\n= Area\n";
         if (c.rings.empty())
             text += Plain(c.name) + " is too small to keep an outline at the scale of the atlas's maps; they show it as a dot.\n";
@@ -777,7 +836,8 @@ std::string Stamp(const std::filesystem::path& file)
 std::filesystem::path CachePath(const std::filesystem::path& sampleFolder)
 {
     std::uint64_t h = 14695981039346656037ull;
-    for (const char* source : {atlas::kCountriesSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"})
+    for (const char* source :
+         {atlas::kCountriesSource, kBordersSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"})
         h = Fnv(ReadBytes(sampleFolder / source) + "|", h);
     h = Fnv(Stamp(atlas::kEarthImagePath) + "|" + Stamp("/proc/self/exe"), h);
     char name[64];
@@ -787,7 +847,7 @@ std::filesystem::path CachePath(const std::filesystem::path& sampleFolder)
     return (error ? std::filesystem::path("/tmp") : folder) / name;
 }
 
-constexpr const char* kCacheMagic = "VL sample atlas 1\n";
+constexpr const char* kCacheMagic = "VL sample atlas 2\n";
 
 void PutString(std::string& out, const std::string& text)
 {
@@ -846,6 +906,8 @@ std::string CacheBytes(const SampleAtlas& atlasIn, const std::vector<std::pair<s
         PutNumber(out, p.map);
         PutNumber(out, static_cast<std::uint32_t>(p.hotSpot));
         PutNumber(out, p.article);
+        PutNumber(out, static_cast<std::uint32_t>(p.x));
+        PutNumber(out, static_cast<std::uint32_t>(p.y));
     }
     return out;
 }
@@ -879,6 +941,8 @@ bool ReadCache(const std::string& bytes, SampleAtlas& atlasOut, std::vector<std:
         p.map = in.Number();
         p.hotSpot = static_cast<int>(in.Number());
         p.article = in.Number();
+        p.x = static_cast<int>(in.Number());
+        p.y = static_cast<int>(in.Number());
         result.places.push_back(std::move(p));
     }
     if (!in.ok || in.at != bytes.size())
@@ -925,7 +989,7 @@ const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder)
     const std::lock_guard<std::mutex> guard(lock);
     const std::string key = std::filesystem::absolute(sampleFolder).lexically_normal().string();
     std::filesystem::file_time_type stamp = std::filesystem::last_write_time(sampleFolder / atlas::kCountriesSource);
-    for (const char* list : {"lists/places.txt", kCapitalsSource, "lists/shows.txt"}) {
+    for (const char* list : {kBordersSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"}) {
         std::error_code error;
         const auto written = std::filesystem::last_write_time(sampleFolder / list, error);
         if (!error)

@@ -12,15 +12,18 @@
 //     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. No
 //     two articles' places share a pixel, nor lies one's pixel on the dot drawn for the other:
 //     a city that would moves the fewest pixels aside, onto its country's land where the map
-//     has room, and its rows name the point of that pixel. A click on a place's pixel opens
-//     its own article, and so does a click on every pixel of the dot drawn for it (a city's
-//     mark, the dot of a country without outline) that no other article's dot covers: a spot
-//     stops short of every other article's place's pixel, and small spots before the places'
-//     own take the pixels that those leave to a neighbour. A place's spot holds at least the
+//     has room. Only its mark and its spot move: its rows keep its point as the lists give it,
+//     and their hit names the spot round the pixel it is drawn on. A click on a place's pixel
+//     opens its own article, and so does a click on every pixel of the dot drawn for it (a
+//     city's mark, the dot of a country without outline) that no other article's dot covers:
+//     a spot stops short of every other article's place's pixel, and small spots before the
+//     places' own take the pixels that those leave to a neighbour. A place's spot holds at least the
 //     dot drawn for it where its neighbours leave room.
 //   - the country articles (the show list's numbers from 1100, matched by name), each with the
 //     maps its places lie on as media entries, naming the continent of the first of them (its
-//     own region's where its places lie there), and one article per region with its map.
+//     own region's where its places lie there) and the countries it borders by land (those
+//     whose outlines touch its own, and for a country drawn as a dot those of atlas/borders.txt,
+//     on both sides), and one article per region with its map.
 //   - the rows of the place lists: each place's map and its hit (section 220, the hot spot's
 //     index, length 1).
 #pragma once
@@ -43,6 +46,7 @@ struct AtlasPlace {
     std::uint32_t map = 0;
     int hotSpot = -1;               // index in the map's hot-spot table
     std::uint32_t article = 0;      // the country's article (the hot spot's target)
+    int x = -1, y = -1;             // the pixel it is drawn on (its mark, its country's dot) on its map
 };
 
 struct AtlasMapRecord {
@@ -61,13 +65,18 @@ struct SampleAtlas {
 // longitude". They are places of the atlas; no article names them as a country's clock.
 constexpr const char* kCapitalsSource = "lists/capitals.txt";
 
+// The land borders of the countries drawn as a dot, in a sample folder: "code | name | code of
+// the country it borders | that one's name", each border once. Optional.
+constexpr const char* kBordersSource = "atlas/borders.txt";
+
 // TRUE when the sample folder holds the atlas's sources.
 bool HasAtlasSources(const std::filesystem::path& sampleFolder);
 
 // The atlas of a sample folder. The result is kept per sample folder (and the date of its
 // sources) for the rest of the process, so that building many discs draws the maps once.
-// Throws std::runtime_error naming the source for a bad source, a place of a country without
-// an article, or a missing picture of the earth; std::invalid_argument for a hit that does not
+// Throws std::runtime_error naming the source for a bad source (a border that names an unknown
+// code, a name that is not its code's, or two countries with outlines), a place of a country
+// without an article, or a missing picture of the earth; std::invalid_argument for a hit that does not
 // fit a hit position (offset 17 bits, length 7 bits).
 const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder);
 
