@@ -35,6 +35,7 @@
 #include "resource.h"
 
 #include <afxdisp.h>
+#include <interproc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +240,18 @@ const char kInstanceClaim[] = "Local\\Veltra Running Instance";
 constexpr int kClaimSteps = 600;
 constexpr DWORD kClaimStep = 100;
 
+// A start that ends without showing anything says why on the standard error, where whoever
+// started it from a shell reads it.
+void TellStandardError(const CString& strLine)
+{
+    HANDLE hError = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (hError == NULL || hError == INVALID_HANDLE_VALUE)
+        return;
+    const CString strText = strLine + "\n";
+    DWORD dwWritten = 0;
+    ::WriteFile(hError, static_cast<LPCSTR>(strText), static_cast<DWORD>(strText.GetLength()), &dwWritten, NULL);
+}
+
 }  // namespace
 
 BOOL CVLApp::ClaimInstance()
@@ -253,12 +266,18 @@ BOOL CVLApp::ClaimInstance()
         // A program that shows its window takes the start over, also one that never claimed.
         if (ActivateRunningInstance()) {
             ReleaseInstanceClaim();
+            TellStandardError(CString(AfxGetAppName()) +
+                              " is running already: the running copy took over and is brought to the front.");
             return FALSE;
         }
         if (m_bInstanceClaimed)
             return TRUE;
-        if (nStep == kClaimSteps)
-            return FALSE;  // the holder shows nothing and does not end: it has the start
+        if (nStep == kClaimSteps) {
+            // The holder shows nothing and does not end: it has the start.
+            TellStandardError(CString(AfxGetAppName()) +
+                              " is starting already and shows no window yet: this start ends.");
+            return FALSE;
+        }
     }
 }
 

@@ -24,6 +24,10 @@ DWORD WINAPI WaitForInputIdle(HANDLE hProcess, DWORD dwMilliseconds);
 // The process's standard input, output or error as a file handle (the host's own streams);
 // INVALID_HANDLE_VALUE for another value. The handles stay open for the process's life.
 HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
+// Makes hHandle the standard input, output or error that GetStdHandle hands out from now on (the
+// host's own stream is left as it is, and the handle given before is not closed); FALSE with
+// ERROR_INVALID_HANDLE for another value of nStdHandle.
+BOOL WINAPI SetStdHandle(DWORD nStdHandle, HANDLE hHandle);
 
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1

@@ -1154,7 +1154,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd);
 //   the order in which a window of theirs was last activated (or brought to the foreground, or
 //   first created), most recent first, each with its windows in its own z-order;
 // - ShowWindow, SetForegroundWindow and BringWindowToTop run on the window's own thread, as if
-//   called there, when that thread next looks at its messages; the caller waits;
+//   called there, when that thread next looks at its messages; the caller waits (for
+//   SetForegroundWindow at most 5 seconds: a thread that has not looked by then brings its
+//   window forward when it does, and the call returns TRUE meanwhile);
 // - PostMessage, SendMessage, SendNotifyMessage and SendMessageTimeout deliver messages whose
 //   parameters are plain numbers (WM_NULL, WM_CLOSE, WM_QUIT, WM_COMMAND, WM_SYSCOMMAND and
 //   WM_USER up to 0xFFFF, so the registered messages too); others are refused with

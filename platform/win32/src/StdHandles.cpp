@@ -31,21 +31,50 @@ HANDLE Make(int fd, DWORD access)
 
 }  // namespace
 
-HANDLE WINAPI GetStdHandle(DWORD nStdHandle)
+namespace {
+
+std::mutex& HandlesLock()
 {
     static std::mutex lock;
+    return lock;
+}
+
+HANDLE* Slot(DWORD nStdHandle)
+{
     static HANDLE handles[3] = {nullptr, nullptr, nullptr};
-    int index;
     switch (nStdHandle) {
-    case STD_INPUT_HANDLE: index = 0; break;
-    case STD_OUTPUT_HANDLE: index = 1; break;
-    case STD_ERROR_HANDLE: index = 2; break;
-    default:
+    case STD_INPUT_HANDLE: return &handles[0];
+    case STD_OUTPUT_HANDLE: return &handles[1];
+    case STD_ERROR_HANDLE: return &handles[2];
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+HANDLE WINAPI GetStdHandle(DWORD nStdHandle)
+{
+    std::lock_guard<std::mutex> g(HandlesLock());
+    HANDLE* slot = Slot(nStdHandle);
+    if (!slot) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_HANDLE_VALUE;
     }
-    std::lock_guard<std::mutex> g(lock);
-    if (!handles[index])
-        handles[index] = Make(index, index == 0 ? GENERIC_READ : GENERIC_WRITE);
-    return handles[index];
+    if (!*slot) {
+        const int fd = nStdHandle == STD_INPUT_HANDLE ? 0 : nStdHandle == STD_OUTPUT_HANDLE ? 1 : 2;
+        *slot = Make(fd, fd == 0 ? GENERIC_READ : GENERIC_WRITE);
+    }
+    return *slot;
+}
+
+BOOL WINAPI SetStdHandle(DWORD nStdHandle, HANDLE hHandle)
+{
+    std::lock_guard<std::mutex> g(HandlesLock());
+    HANDLE* slot = Slot(nStdHandle);
+    if (!slot) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *slot = hHandle;
+    return TRUE;
 }

@@ -707,11 +707,24 @@ HWND WINAPI GetActiveWindow()
     return OfCallingThread(S().active);
 }
 
+namespace {
+
+// How long a window of another process is waited for to come forward: its thread does that when
+// it looks at its queue. One that does not look in that time (it is busy, or its process is
+// stopped) brings it forward when it next looks, and the caller goes on meanwhile, as the
+// system's own foreground switch does not wait for a hung window's thread either.
+constexpr DWORD kRemoteForegroundWait = 5000;
+
+}  // namespace
+
 BOOL WINAPI SetForegroundWindow(HWND hwnd)
 {
     WindowPtr w = Find(hwnd);
-    if (!w)
-        return remote::Request(hwnd, remote::Op::Foreground, 0, 0, 0, 0, INFINITE, nullptr);
+    if (!w) {
+        if (remote::Request(hwnd, remote::Op::Foreground, 0, 0, 0, 0, kRemoteForegroundWait, nullptr))
+            return TRUE;
+        return GetLastError() == ERROR_TIMEOUT;  // handed over: done when the owner looks again
+    }
     ChangeActive(RootOf(hwnd), WA_ACTIVE);
     remote::Activated();  // in front of other processes' windows, even when it was active here
     return TRUE;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -239,6 +240,23 @@ TEST(RemoteWindowTest, APeerThatDiesWhileAnsweringLetsTheSenderGo)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     ASSERT_EQ(WaitForSingleObject(peer.process.pi.hProcess, 20000), WAIT_OBJECT_0);
     EXPECT_EQ(ExitCodeOf(peer.process.pi.hProcess), 9u);
+}
+
+// A peer whose window thread does not look at its queue (here its process is stopped) is handed
+// the request and comes forward once it looks again: the caller does not wait for it.
+TEST(RemoteWindowTest, APeerThatDoesNotLookAtItsQueueComesForwardOnceItDoes)
+{
+    Peer peer("Stopped Peer", 0, SW_SHOWNOACTIVATE);
+    ASSERT_NE(peer.hwnd, nullptr);
+    const UINT events = Message("VL:Peer:Events");
+    const LRESULT before = SendMessageA(peer.hwnd, events, 0, 0);
+    const auto pid = static_cast<pid_t>(peer.process.pi.dwProcessId);
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    const BOOL handed = SetForegroundWindow(peer.hwnd);
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(handed) << "the request is the peer's now";
+    EXPECT_TRUE(Eventually([&] { return (SendMessageA(peer.hwnd, events, 0, 0) >> 8) > (before >> 8); }))
+        << "the peer was activated once it ran again";
 }
 
 TEST(RemoteWindowTest, MinimisedPeerIsRestoredAndBroughtToTheForeground)

@@ -5,11 +5,13 @@
 #include "base/VLMessages.h"
 
 #include <Waits.h>
+#include <interproc.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -62,6 +64,21 @@ protected:
         ::CloseHandle(pi.hThread);
         pi = PROCESS_INFORMATION{};
     }
+    // Runs a start with the standard error it writes to caught in a file of the program folder,
+    // and returns what it wrote there.
+    std::string StandardErrorOfStart(BOOL& bStarted)
+    {
+        HANDLE hCatch = ::CreateFile("T:\\prog\\stderr.txt", GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, NULL);
+        EXPECT_NE(INVALID_HANDLE_VALUE, hCatch);
+        HANDLE hBefore = ::GetStdHandle(STD_ERROR_HANDLE);
+        ::SetStdHandle(STD_ERROR_HANDLE, hCatch);
+        bStarted = Start(-1);
+        ::SetStdHandle(STD_ERROR_HANDLE, hBefore);
+        ::CloseHandle(hCatch);
+        std::ifstream in(Prog() / "stderr.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     // Waits (real time) for a top-level window of that title and state.
     static HWND WaitForWindow(LPCSTR lpszTitle, BOOL bIconic)
     {
@@ -98,7 +115,11 @@ TEST_F(CrossProcessTest, ASecondInstanceActivatesTheFirstInAnotherProcess)
     ::GetWindowThreadProcessId(hFirst, &dwProcess);
     EXPECT_EQ(peer.dwProcessId, dwProcess) << "the window found belongs to the other process";
 
-    EXPECT_FALSE(Start(-1));
+    BOOL bStarted = TRUE;
+    EXPECT_EQ("Veltra 2000 is running already: the running copy took over and is brought to the front.\n",
+              StandardErrorOfStart(bStarted))
+        << "the start that hands over says so where it was started from";
+    EXPECT_FALSE(bStarted);
     EXPECT_FALSE(::IsIconic(hFirst)) << "the minimised first instance is restored";
     const LRESULT events = ::SendMessage(hFirst, ::RegisterWindowMessage("VL:Peer:Events"), 0, 0);
     EXPECT_EQ(1, events & 1) << "the first instance saw itself restored";
