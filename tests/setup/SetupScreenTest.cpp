@@ -7,6 +7,7 @@
 
 #include "PeerSupport.h"
 
+#include <ScriptRun.h>
 #include <TempDir.h>
 
 #include <gtest/gtest.h>
@@ -34,59 +35,6 @@ using xtest::ScopedVariable;
 
 constexpr char kRegistration[] = "Product Registration";
 constexpr char kUninstaller[] = "Veltra Jubilee 2000 Uninstaller";
-
-// A script of the repository run as a process of its own, its error output kept in a file; ended
-// (by its own process id) if it still runs when the test is over.
-class ScriptRun {
-public:
-    ScriptRun(const std::vector<std::string>& arguments, const fs::path& errors)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 2);
-                dup2(fd, 1);
-            }
-            setpgid(0, 0);
-            std::vector<char*> argv;
-            for (const std::string& a : arguments)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~ScriptRun()
-    {
-        if (m_pid > 0 && !m_done) {
-            kill(-m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    ScriptRun(const ScriptRun&) = delete;
-    ScriptRun& operator=(const ScriptRun&) = delete;
-
-    // The exit code once the script has ended, -1 when it still runs after `seconds`.
-    int Wait(int seconds = 60)
-    {
-        for (int i = 0; i < seconds * 50 && !m_done; ++i) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_done = true;
-                m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return m_done ? m_code : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_done = false;
-    int m_code = -1;
-};
 
 class SetupScreenTest : public ::testing::Test {
 protected:
