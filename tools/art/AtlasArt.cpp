@@ -176,6 +176,14 @@ bool WholeOnMap(const MapFrame& frame, const MapName& name, int margin = 0)
            name.bottom <= frame.height - margin;
 }
 
+// Whether a name's box shares a pixel with one of the names drawn before it.
+bool Overlaps(const MapName& name, const std::vector<MapName>& drawn)
+{
+    return std::any_of(drawn.begin(), drawn.end(), [&](const MapName& other) {
+        return other.left < name.right && name.left < other.right && other.top < name.bottom && name.top < other.bottom;
+    });
+}
+
 // A box of the size given for a name of a country, whole on the map (a pixel inside its
 // edges, so that the name does not touch the map's frame) and over the country's own drawn land
 // (its middle pixel, and two thirds of the row through it), clear of the names drawn before,
@@ -198,9 +206,7 @@ std::optional<MapName> NameOnOwnLand(const std::vector<int>& owner, const MapFra
             MapName name{country, x - size.cx / 2, y - size.cy / 2, 0, 0};
             name.right = name.left + size.cx;
             name.bottom = name.top + size.cy;
-            if (!WholeOnMap(frame, name, 1) || std::any_of(drawn.begin(), drawn.end(), [&](const MapName& other) {
-                    return other.left < name.right && name.left < other.right && other.top < name.bottom && name.top < other.bottom;
-                }))
+            if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn))
                 continue;
             int own = 0;
             for (int u = name.left; u < name.right; ++u)
@@ -547,7 +553,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
             MapName name{static_cast<int>(i), static_cast<int>(at.x) - size.cx / 2, static_cast<int>(at.y) + 3, 0, 0};
             name.right = name.left + size.cx;
             name.bottom = name.top + size.cy;
-            if (!WholeOnMap(frame, name)) {
+            if (!WholeOnMap(frame, name) || Overlaps(name, drawn)) {
                 const std::optional<MapName> moved = NameOnOwnLand(owner, frame, static_cast<int>(i), size,
                                                                    (name.left + name.right) / 2, (name.top + name.bottom) / 2, drawn);
                 if (!moved)

@@ -41,9 +41,10 @@ bool AtLabelPoint(const atlas::Country& country, const atlas::MapFrame& frame, c
     return name.left == static_cast<int>(at.x) - (name.right - name.left) / 2 && name.top == static_cast<int>(at.y) + 3;
 }
 
-// What is wrong with the names of a map drawn with names: a box off the map, a pixel of text
-// outside every box (the key would not say where the text is), a name moved from its label
-// point that does not stand on its own country's land. Empty when all is well.
+// What is wrong with the names of a map drawn with names: a box off the map, two names whose
+// boxes share a pixel, a pixel of text outside every box (the key would not say where the text
+// is), a name moved from its label point that does not stand on its own country's land. Empty
+// when all is well.
 std::string NameFaults(const std::vector<atlas::Country>& countries, const std::vector<int>& colours, const atlas::MapFrame& frame,
                        atlas::PoliticalKey& key)
 {
@@ -60,6 +61,10 @@ std::string NameFaults(const std::vector<atlas::Country>& countries, const std::
         if (!AtLabelPoint(c, frame, name) &&
             OwnerAt(owner, frame, (name.left + name.right) / 2, (name.top + name.bottom) / 2) != name.country)
             faults += " " + c.name + " moved off its land;";
+        for (const atlas::MapName& other : key.names)
+            if (&other < &name && other.left < name.right && name.left < other.right && other.top < name.bottom &&
+                name.top < other.bottom)
+                faults += " " + c.name + " overlaps " + countries[static_cast<std::size_t>(other.country)].name + ";";
     }
     int outside = 0, text = 0;
     for (int y = 0; y < frame.height; ++y)
