@@ -4,6 +4,7 @@
 // installed and the program shows its frame, a second start by either spelling hands over to the
 // running copy, and an installed folder starts again. The host names the programs' files and
 // working folders by where they are; the programs must find themselves all the same.
+#include "PeerSupport.h"
 #include "SyncObject.h"
 
 #include <ScriptRun.h>
@@ -33,18 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xtest::ScopedVariable;
-
-// Waits (in short steps) until the condition holds; false after `seconds`.
-template <class Condition>
-bool Eventually(Condition condition, int seconds)
-{
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
 
 // A loopback port nobody listens on now, for the start's sample update server.
 std::string FreePort()
