@@ -780,19 +780,23 @@ TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesTheContinentOfItsMap)
         EXPECT_EQ(continent, named[country]) << country;
 }
 
-// A country's article names the countries it borders by land: those whose outlines touch its own,
-// and for a country drawn as a dot (no outline of its own) those of the borders source; every
-// border is named on both sides. A dot without a land border says so, not that no outline
-// touches it.
+// A country's article names exactly the countries it borders by land as the sample's border lists
+// give them (land-borders.txt from the chart's full outlines, borders.txt for the dots the chart
+// lacks), every border on both sides; countries that face each other across a strait, or met
+// only on old outlines, do not border on each other.
 TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesItsLandBordersOnBothSides)
 {
     const discbuilder::SampleAtlas& built = discbuilder::BuildSampleAtlas(VL_SAMPLE_DIR);
-    std::set<std::string> dots, names;
-    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource)) {
+    const std::filesystem::path sample(VL_SAMPLE_DIR);
+    std::set<std::string> names;
+    for (const atlas::Country& c : atlas::ReadCountries(sample / atlas::kCountriesSource))
         names.insert(discbuilder::Cp1252FromUtf8(c.name));
-        if (c.rings.empty())
-            dots.insert(discbuilder::Cp1252FromUtf8(c.name));
-    }
+    std::map<std::string, std::set<std::string>> listed;  // country: the countries the lists give it
+    for (const char* list : {discbuilder::kLandBordersSource, discbuilder::kBordersSource})
+        for (const auto& row : discbuilder::ReadSourceTable(sample / list, 4)) {
+            listed[row[1]].insert(row[3]);
+            listed[row[3]].insert(row[1]);
+        }
     std::map<std::string, std::string> sentence;            // country: its Neighbours section
     std::map<std::string, std::set<std::string>> bordering;  // country: the countries it names
     for (const discbuilder::ArticleRecordSource& article : built.articles) {
@@ -809,8 +813,10 @@ TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesItsLandBordersOnBothSides)
             text.pop_back();
         sentence[article.title] = text;
         const std::string lead = article.title + " borders on ";
-        if (text.rfind(lead, 0) != 0)
+        if (text.rfind(lead, 0) != 0) {
+            EXPECT_EQ(article.title + " has no land border with another country.", text);
             continue;
+        }
         // "A, B and C.": no country's name holds ", " or " and ".
         std::string list = text.substr(lead.size(), text.size() - lead.size() - 1);
         for (std::size_t at; (at = list.find(" and ")) != std::string::npos;)
@@ -826,31 +832,42 @@ TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesItsLandBordersOnBothSides)
         }
     }
     EXPECT_EQ(names.size(), sentence.size()) << "an article per country";
+    for (const std::string& country : names)
+        EXPECT_EQ(listed[country], bordering[country]) << country << ": " << sentence[country];
     for (const auto& [country, others] : bordering)
         for (const std::string& other : others)
             EXPECT_TRUE(bordering[other].count(country)) << other << " does not name " << country << ", which names it";
-    for (const std::string& dot : dots)
-        if (!bordering.count(dot)) {
-            EXPECT_EQ(dot + " has no land border with another country.", sentence[dot]);
-        }
+    // Straits of 1 to 12 km, the Kazungula point and Qatar's border of old are no land borders.
+    const std::pair<const char*, const char*> across[] = {
+        {"Egypt", "Jordan"},      {"Egypt", "Saudi Arabia"},    {"Denmark", "Sweden"},
+        {"Malaysia", "Singapore"}, {"Namibia", "Zimbabwe"},     {"Qatar", "United Arab Emirates"},
+        {"Russia", "United States"}, {"\xC5land Islands", "Finland"}};
+    for (const auto& [a, b] : across) {
+        EXPECT_FALSE(bordering[a].count(b)) << a << " names " << b;
+        EXPECT_FALSE(bordering[b].count(a)) << b << " names " << a;
+    }
+    const std::pair<const char*, const char*> land[] = {
+        {"Egypt", "Israel"},        {"Egypt", "Palestine"}, {"Egypt", "Sudan"},     {"Namibia", "Zambia"},
+        {"Botswana", "Zambia"},     {"Qatar", "Saudi Arabia"}, {"Denmark", "Germany"}, {"Malaysia", "Thailand"},
+        {"Azerbaijan", "Turkey"},   {"Spain", "Gibraltar"},  {"France", "Monaco"},  {"China", "Hong Kong"},
+        {"China", "Macau"}};
+    for (const auto& [a, b] : land) {
+        EXPECT_TRUE(bordering[a].count(b)) << a << " does not name " << b;
+        EXPECT_TRUE(bordering[b].count(a)) << b << " does not name " << a;
+    }
     const std::pair<const char*, const char*> cases[] = {
+        {"Egypt", "Egypt borders on Israel, Libya, Palestine and Sudan."},
+        {"Denmark", "Denmark borders on Germany."},
+        {"Singapore", "Singapore has no land border with another country."},
+        {"Qatar", "Qatar borders on Saudi Arabia."},
         {"Italy", "Italy borders on Austria, Switzerland, France, Slovenia, San Marino and Vatican City."},
         {"San Marino", "San Marino borders on Italy."},
-        {"Vatican City", "Vatican City borders on Italy."},
-        {"Monaco", "Monaco borders on France."},
-        {"Gibraltar", "Gibraltar borders on Spain."},
         {"Hong Kong", "Hong Kong borders on China."},
-        {"Macau", "Macau borders on China."},
         {"St Martin (French)", "St Martin (French) borders on St Maarten (Dutch)."},
-        {"St Maarten (Dutch)", "St Maarten (Dutch) borders on St Martin (French)."},
         {"Bermuda", "Bermuda has no land border with another country."},
-        {"Iceland", "No other country's land touches Iceland on the atlas's outlines."}};
+        {"Iceland", "Iceland has no land border with another country."}};
     for (const auto& [country, expected] : cases)
         EXPECT_EQ(expected, sentence[country]);
-    EXPECT_TRUE(bordering["France"].count("Monaco"));
-    EXPECT_TRUE(bordering["Spain"].count("Gibraltar"));
-    EXPECT_TRUE(bordering["China"].count("Hong Kong"));
-    EXPECT_TRUE(bordering["China"].count("Macau"));
     for (const char* country : {"France", "Spain", "China"})
         RecordProperty(country, sentence[country]);
 }

@@ -342,8 +342,9 @@ int PlaceRegion(const Country& country, double lat, double lon)
 
 std::vector<std::vector<int>> Neighbours(const std::vector<Country>& countries)
 {
-    // Every outline sampled every 0.05 degrees into cells of 0.15 degrees; two countries touch
-    // when samples of both lie within 0.11 degrees (longitude shrunk by latitude's cosine).
+    // Every outline sampled every 0.05 degrees into cells of 0.15 degrees; two countries are
+    // neighbours on the maps when samples of both lie within 0.11 degrees (longitude shrunk by
+    // latitude's cosine), across a narrow strait too.
     constexpr double kCell = 0.15, kTouch = 0.11, kStep = 0.05;
     struct Sample {
         double lon, lat;

@@ -93,8 +93,10 @@ int NearestRegion(double lat, double lon);
 // pixels inside its edges, else the nearest map that holds it (NearestRegion).
 int PlaceRegion(const Country& country, double lat, double lon);
 
-// For every country, the countries whose outlines touch its own (points closer than about
-// 12 km, the simplification's tolerance), in the order of the list.
+// For every country, the countries whose outlines come near its own (points closer than about
+// 12 km, the simplification's tolerance), in the order of the list: those the maps colour apart.
+// Countries across a strait come this near too; the land borders are those of
+// sample/atlas/land-borders.txt.
 std::vector<std::vector<int>> Neighbours(const std::vector<Country>& countries);
 // The area enclosed by a country's rings, in square kilometres (0 for a dot).
 double AreaSquareKm(const Country& country);

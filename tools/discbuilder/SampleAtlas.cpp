@@ -417,46 +417,53 @@ Place PlaceOfRow(const std::filesystem::path& source, const std::vector<std::str
     return {row[0], country, lat, lon, row[2], row[3]};
 }
 
-// For every country, the countries it borders by land, in the order of the list: those whose
-// outlines touch its own (`touching`), and for a country drawn as a dot (whose outline the atlas
-// lacks) those that the borders source of the sample folder names, on both sides. Throws
-// std::runtime_error naming the source and the line's countries for a code that is no country's,
-// a name that is not its code's, a country bordering itself, or two countries with outlines.
+// Adds the borders of a border list of the sample folder ("code | name | code | name") to
+// `land`, on both sides. Throws std::runtime_error naming the source and the line's countries
+// for a code that is no country's, a name that is not its code's, a country bordering itself,
+// or (where `dotsOnly`) two countries with outlines; ReadSourceTable's for a line without its
+// four fields and for a list that cannot be read.
+void AddBorders(const std::filesystem::path& source, const std::vector<atlas::Country>& countries, bool dotsOnly,
+                std::vector<std::set<int>>& land)
+{
+    std::map<std::string, std::size_t> byCode;
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        byCode[countries[i].code] = i;
+    for (const auto& row : ReadSourceTable(source, 4)) {
+        const std::string line = row[0] + " | " + row[2];
+        std::size_t side[2] = {};
+        for (int n = 0; n < 2; ++n) {
+            const std::string& code = row[static_cast<std::size_t>(2 * n)];
+            const auto found = byCode.find(code);
+            if (found == byCode.end())
+                throw std::runtime_error(source.string() + ": the border " + line + " names " + code +
+                                         ", no country of " + atlas::kCountriesSource);
+            if (countries[found->second].name != row[static_cast<std::size_t>(2 * n + 1)])
+                throw std::runtime_error(source.string() + ": the border " + line + " calls " + code + " \"" +
+                                         row[static_cast<std::size_t>(2 * n + 1)] + "\", not its name");
+            side[n] = found->second;
+        }
+        if (side[0] == side[1])
+            throw std::runtime_error(source.string() + ": the border " + line + " joins a country to itself");
+        if (dotsOnly && !countries[side[0]].rings.empty() && !countries[side[1]].rings.empty())
+            throw std::runtime_error(source.string() + ": the border " + line + " joins two countries with outlines; theirs come from " +
+                                     kLandBordersSource);
+        land[side[0]].insert(static_cast<int>(side[1]));
+        land[side[1]].insert(static_cast<int>(side[0]));
+    }
+}
+
+// For every country, the countries it borders by land, in the order of the list: those of the
+// land-border list of the sample folder, and those of its borders source for the countries
+// drawn as a dot that the chart lacks. Nearness on the maps is no border: two countries across a
+// strait are drawn near, and the maps' colours keep them apart, but neither borders on the other.
 std::vector<std::vector<int>> LandNeighbours(const std::filesystem::path& sampleFolder,
-                                             const std::vector<atlas::Country>& countries,
-                                             const std::vector<std::vector<int>>& touching)
+                                             const std::vector<atlas::Country>& countries)
 {
     std::vector<std::set<int>> land(countries.size());
-    for (std::size_t i = 0; i < countries.size() && i < touching.size(); ++i)
-        land[i].insert(touching[i].begin(), touching[i].end());
-    const std::filesystem::path source = sampleFolder / kBordersSource;
-    if (std::filesystem::exists(source)) {
-        std::map<std::string, std::size_t> byCode;
-        for (std::size_t i = 0; i < countries.size(); ++i)
-            byCode[countries[i].code] = i;
-        for (const auto& row : ReadSourceTable(source, 4)) {
-            const std::string line = row[0] + " | " + row[2];
-            std::size_t side[2] = {};
-            for (int n = 0; n < 2; ++n) {
-                const std::string& code = row[static_cast<std::size_t>(2 * n)];
-                const auto found = byCode.find(code);
-                if (found == byCode.end())
-                    throw std::runtime_error(source.string() + ": the border " + line + " names " + code +
-                                             ", no country of " + atlas::kCountriesSource);
-                if (countries[found->second].name != row[static_cast<std::size_t>(2 * n + 1)])
-                    throw std::runtime_error(source.string() + ": the border " + line + " calls " + code + " \"" +
-                                             row[static_cast<std::size_t>(2 * n + 1)] + "\", not its name");
-                side[n] = found->second;
-            }
-            if (side[0] == side[1])
-                throw std::runtime_error(source.string() + ": the border " + line + " joins a country to itself");
-            if (!countries[side[0]].rings.empty() && !countries[side[1]].rings.empty())
-                throw std::runtime_error(source.string() + ": the border " + line +
-                                         " joins two countries with outlines; theirs come from the outlines");
-            land[side[0]].insert(static_cast<int>(side[1]));
-            land[side[1]].insert(static_cast<int>(side[0]));
-        }
-    }
+    AddBorders(sampleFolder / kLandBordersSource, countries, false, land);
+    const std::filesystem::path dots = sampleFolder / kBordersSource;
+    if (std::filesystem::exists(dots))
+        AddBorders(dots, countries, true, land);
     std::vector<std::vector<int>> out(countries.size());
     for (std::size_t i = 0; i < countries.size(); ++i)
         out[i].assign(land[i].begin(), land[i].end());
@@ -497,7 +504,7 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     if (!articleByTitle.empty())
         throw std::runtime_error(shows.string() + ": the country article \"" + articleByTitle.begin()->first +
                                  "\" names no country of " + atlas::kCountriesSource);
-    const std::vector<std::vector<int>> landNeighbours = LandNeighbours(sampleFolder, countries, neighbours);
+    const std::vector<std::vector<int>> landNeighbours = LandNeighbours(sampleFolder, countries);
 
     // The places: the time-zone cities, the capitals, then one row per country with an article.
     std::vector<Place> places;
@@ -752,17 +759,15 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
             text += "; the atlas shows it on the " + std::string(shownOn.size() == 1 ? "map" : "maps") + " of " + Series(shownOn);
         text += ".\n[media 0]\n";
 
-        std::vector<std::string> touching;
+        std::vector<std::string> bordering;
         for (int n : landNeighbours[i])
             if (articleOf[static_cast<std::size_t>(n)] != 0)
-                touching.push_back(Link(countries[static_cast<std::size_t>(n)].name, articleOf[static_cast<std::size_t>(n)]));
+                bordering.push_back(Link(countries[static_cast<std::size_t>(n)].name, articleOf[static_cast<std::size_t>(n)]));
         text += "\n= Neighbours\n";
-        if (!touching.empty())
-            text += Plain(c.name) + " borders on " + Series(touching) + ".\n";
-        else if (c.rings.empty())
-            text += Plain(c.name) + " has no land border with another country.\n";
+        if (!bordering.empty())
+            text += Plain(c.name) + " borders on " + Series(bordering) + ".\n";
         else
-            text += "No other country's land touches " + Plain(c.name) + " on the atlas's outlines.\n";
+            text += Plain(c.name) + " has no land border with another country.\n";
         text += "\n= Area\n";
         if (c.rings.empty())
             text += Plain(c.name) + " is too small to keep an outline at the scale of the atlas's maps; they show it as a dot.\n";
@@ -836,8 +841,8 @@ std::string Stamp(const std::filesystem::path& file)
 std::filesystem::path CachePath(const std::filesystem::path& sampleFolder)
 {
     std::uint64_t h = 14695981039346656037ull;
-    for (const char* source :
-         {atlas::kCountriesSource, kBordersSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"})
+    for (const char* source : {atlas::kCountriesSource, kLandBordersSource, kBordersSource, "lists/places.txt",
+                               kCapitalsSource, "lists/shows.txt"})
         h = Fnv(ReadBytes(sampleFolder / source) + "|", h);
     h = Fnv(Stamp(atlas::kEarthImagePath) + "|" + Stamp("/proc/self/exe"), h);
     char name[64];
@@ -989,7 +994,7 @@ const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder)
     const std::lock_guard<std::mutex> guard(lock);
     const std::string key = std::filesystem::absolute(sampleFolder).lexically_normal().string();
     std::filesystem::file_time_type stamp = std::filesystem::last_write_time(sampleFolder / atlas::kCountriesSource);
-    for (const char* list : {kBordersSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"}) {
+    for (const char* list : {kLandBordersSource, kBordersSource, "lists/places.txt", kCapitalsSource, "lists/shows.txt"}) {
         std::error_code error;
         const auto written = std::filesystem::last_write_time(sampleFolder / list, error);
         if (!error)

@@ -21,9 +21,9 @@
 //     dot drawn for it where its neighbours leave room.
 //   - the country articles (the show list's numbers from 1100, matched by name), each with the
 //     maps its places lie on as media entries, naming the continent of the first of them (its
-//     own region's where its places lie there) and the countries it borders by land (those
-//     whose outlines touch its own, and for a country drawn as a dot those of atlas/borders.txt,
-//     on both sides), and one article per region with its map.
+//     own region's where its places lie there) and the countries it borders by land (those of
+//     atlas/land-borders.txt and atlas/borders.txt, on both sides; never a country that merely
+//     lies near, across a strait), and one article per region with its map.
 //   - the rows of the place lists: each place's map and its hit (section 220, the hot spot's
 //     index, length 1).
 #pragma once
@@ -65,8 +65,14 @@ struct SampleAtlas {
 // longitude". They are places of the atlas; no article names them as a country's clock.
 constexpr const char* kCapitalsSource = "lists/capitals.txt";
 
-// The land borders of the countries drawn as a dot, in a sample folder: "code | name | code of
-// the country it borders | that one's name", each border once. Optional.
+// The land borders between the countries of the atlas, in a sample folder, as
+// scripts/make-atlas-sources takes them from the chart's full outlines: "code | name | code of
+// the country it borders | that one's name", each border once.
+constexpr const char* kLandBordersSource = "atlas/land-borders.txt";
+
+// The land borders of the countries drawn as a dot that the chart lacks (Hong Kong, Macau), in a
+// sample folder, in the form of kLandBordersSource; a line may not join two countries with
+// outlines. Optional.
 constexpr const char* kBordersSource = "atlas/borders.txt";
 
 // TRUE when the sample folder holds the atlas's sources.
@@ -74,8 +80,10 @@ bool HasAtlasSources(const std::filesystem::path& sampleFolder);
 
 // The atlas of a sample folder. The result is kept per sample folder (and the date of its
 // sources) for the rest of the process, so that building many discs draws the maps once.
-// Throws std::runtime_error naming the source for a bad source (a border that names an unknown
-// code, a name that is not its code's, or two countries with outlines), a place of a country
+// Throws std::runtime_error naming the source for a bad source (a missing land-border list, a
+// line of a border list without its four fields, naming an unknown code, a name that is not
+// its code's or a country bordering itself, a line of borders.txt between two countries with
+// outlines), a place of a country
 // without an article, or a missing picture of the earth; std::invalid_argument for a hit that does not
 // fit a hit position (offset 17 bits, length 7 bits).
 const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder);
