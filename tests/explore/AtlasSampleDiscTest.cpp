@@ -5,6 +5,7 @@
 #include "MediaTestSupport.h"
 
 #include "article/ArticleDocument.h"
+#include "article/ArticleSection.h"
 #include "base/HitList.h"
 #include "base/ReferenceList.h"
 #include "explore/AtlasDistance.h"
@@ -866,8 +867,23 @@ TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesItsLandBordersOnBothSides)
         {"St Martin (French)", "St Martin (French) borders on St Maarten (Dutch)."},
         {"Bermuda", "Bermuda has no land border with another country."},
         {"Iceland", "Iceland has no land border with another country."}};
-    for (const auto& [country, expected] : cases)
+    std::map<std::string, long> numberOf;
+    for (const discbuilder::ArticleRecordSource& article : built.articles)
+        numberOf[article.title] = article.rin;
+    for (const auto& [country, expected] : cases) {
         EXPECT_EQ(expected, sentence[country]);
+        // The article as the program reads it off the disc says so too.
+        CArticleDocument doc;
+        ASSERT_TRUE(doc.Open(new CReference(numberOf[country], ""))) << country;
+        std::string text;
+        const std::unique_ptr<CStringArray> titles(doc.GetSectionTitles());  // the caller's, as the sections
+        for (int i = 0; i < doc.GetSectionCount(); ++i)
+            if (titles->GetAt(i) == "Neighbours") {
+                const std::unique_ptr<CArticleSection> section(doc.GetSection(i));
+                text.assign(reinterpret_cast<const char*>(section->GetText()), section->GetTextLength());
+            }
+        EXPECT_NE(std::string::npos, text.find(expected)) << country << ": " << text;
+    }
     for (const char* country : {"France", "Spain", "China"})
         RecordProperty(country, sentence[country]);
 }
