@@ -83,9 +83,9 @@ bool HasAtlasSources(const std::filesystem::path& sampleFolder);
 // Throws std::runtime_error naming the source for a bad source (a missing land-border list, a
 // line of a border list without its four fields, naming an unknown code, a name that is not
 // its code's or a country bordering itself, a line of borders.txt between two countries with
-// outlines), a place of a country
-// without an article, or a missing picture of the earth; std::invalid_argument for a hit that does not
-// fit a hit position (offset 17 bits, length 7 bits).
+// outlines), a place of a country without an article, or a missing picture of the earth;
+// std::invalid_argument for a hit that does not fit a hit position (offset 17 bits, length 7
+// bits).
 const SampleAtlas& BuildSampleAtlas(const std::filesystem::path& sampleFolder);
 
 }  // namespace discbuilder
