@@ -267,7 +267,8 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         // pixels across, the dot of a country without outline 7.
         const GRF_HOTSPOT* own = doc->GetHotSpot(place.spot);
         ASSERT_NE(nullptr, own);
-        const int across = place.name.find(", ") != std::string::npos ? 5 : noOutline.count(place.name) ? 7 : 1;
+        const bool city = place.name.find(", ") != std::string::npos;
+        const int across = city ? 5 : noOutline.count(place.name) ? 7 : 1;
         EXPECT_GE(own->right - own->left - 1, across) << "columns";
         EXPECT_GE(own->bottom - own->top - 1, across) << "rows";
         // The frame drawn round a place found (the spot's rectangle: its right and bottom lines
@@ -282,7 +283,7 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
             return other.map == place.map && std::labs(other.x - place.x) <= half &&
                    std::labs(other.y - place.y) <= half && ArticleOf(other) != ArticleOf(place);
         });
-        if (!around && (across == 5 || !crowded))
+        if (!around && (city || !crowded))
             cut.push_back(place.name);
         for (const PlaceRow& other : places)
             if (other.map == place.map && own->left < other.x && other.x < own->right && own->top < other.y &&
@@ -1007,7 +1008,8 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
 
 // Map Search opens a place's map with the place's spot framed in red: on screen the frame
 // surrounds the place's whole mark (none of the mark's pixels red, a red line beyond it on every
-// side), for the places beside a neighbour whose frames ran over their own mark.
+// side), for the places beside a neighbour whose frames ran over their own mark and for one
+// with room all round.
 TEST_F(AtlasSampleDiscTest, MapSearchFramesTheWholeMarkOfThePlaceFound)
 {
     CWnd frame;

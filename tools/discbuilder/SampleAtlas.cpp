@@ -199,8 +199,8 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
 // either; for a pin with a dot (a city's mark, a country without outline), one whose frame
 // surrounds the whole dot (FramesWhole), so that Map Search shows the place it found whole; one
 // whose frame runs over no other article's place or its dot (a city stands far enough from
-// other articles' places for all of these, MakeRoom); the largest, the most central. The hit test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels
-// each way.
+// other articles' places for all of these, MakeRoom); the largest, the most central. The hit
+// test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
 GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>& rank, std::size_t n,
                    const atlas::MapFrame& frame)
 {
