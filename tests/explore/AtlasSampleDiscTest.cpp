@@ -163,6 +163,16 @@ protected:
         return spot != nullptr ? spot->target : 0;
     }
 
+    // Gives a map's reference the hit that Map Search gives it for a place found in its list: the
+    // place's spot, which the picture window frames.
+    static void MarkFound(CReference& ref, const CVLVirtualData::VLLISTENTRY& row)
+    {
+        auto* pHits = new CHitList;
+        pHits->AddHit(CHitPosition(static_cast<UINT>(row.nValues[0]), static_cast<UINT>(row.nValues[1]),
+                                   static_cast<UINT>(row.nValues[2])));
+        ref.SetData(pHits);
+    }
+
     struct LoadedMap {
         std::unique_ptr<CReference> ref;
         std::unique_ptr<CGrfDocument> doc;
@@ -258,20 +268,23 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         // pixels across, the dot of a country without outline 7.
         const GRF_HOTSPOT* own = doc->GetHotSpot(place.spot);
         ASSERT_NE(nullptr, own);
-        const int across = place.name.find(", ") != std::string::npos ? 5 : noOutline.count(place.name) ? 7 : 1;
+        const bool city = place.name.find(", ") != std::string::npos;
+        const int across = city ? 5 : noOutline.count(place.name) ? 7 : 1;
         EXPECT_GE(own->right - own->left - 1, across) << "columns";
         EXPECT_GE(own->bottom - own->top - 1, across) << "rows";
-        // The frame drawn round a place found surrounds its whole dot, unless another article's
-        // place lies within the dot's square (a spot never holds another article's place whose
-        // spot comes later).
+        // The frame drawn round a place found (the spot's rectangle: its right and bottom lines
+        // on the last column and row the spot holds) surrounds its whole dot: a city's always (its
+        // mark moves aside for a neighbour), another place's unless another article's place lies
+        // within its dot's square (a spot never holds another article's place whose spot comes
+        // later).
         const long half = across / 2;
-        const bool around = own->left < place.x - half && place.x + half < own->right &&
-                            own->top < place.y - half && place.y + half < own->bottom;
+        const bool around = own->left < place.x - half && place.x + half < own->right - 1 &&
+                            own->top < place.y - half && place.y + half < own->bottom - 1;
         const bool crowded = std::any_of(places.begin(), places.end(), [&](const PlaceRow& other) {
             return other.map == place.map && std::labs(other.x - place.x) <= half &&
                    std::labs(other.y - place.y) <= half && ArticleOf(other) != ArticleOf(place);
         });
-        if (!around && !crowded)
+        if (!around && (city || !crowded))
             cut.push_back(place.name);
         for (const PlaceRow& other : places)
             if (other.map == place.map && own->left < other.x && other.x < own->right && own->top < other.y &&
@@ -976,10 +989,7 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
         if (framed) {
             ASSERT_EQ(shot.map, search->GetListEntry(search->FindTitle(shot.place), place));
             ASSERT_STREQ(shot.place, static_cast<LPCSTR>(place.strTitle));
-            auto* pHits = new CHitList;
-            pHits->AddHit(CHitPosition(static_cast<UINT>(place.nValues[0]), static_cast<UINT>(place.nValues[1]),
-                                       static_cast<UINT>(place.nValues[2])));
-            ref.SetData(pHits);
+            MarkFound(ref, place);
         }
         CGrfDocument doc;
         ASSERT_TRUE(doc.Load(&ref, TRUE));
@@ -1027,6 +1037,67 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
     ASSERT_NE(nullptr, surface);
     EXPECT_TRUE(surface->WritePng(png));
     Keep(png, "atlas-legend.png");
+}
+
+// Map Search opens a place's map with the place's spot framed in red: on screen the frame
+// surrounds the place's whole mark (none of the mark's pixels red, a red line beyond it on every
+// side), for the places beside a neighbour whose frames ran over their own mark and for one
+// with room all round.
+TEST_F(AtlasSampleDiscTest, MapSearchFramesTheWholeMarkOfThePlaceFound)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 760, 520), NULL, 0));
+    std::unique_ptr<CAtlasVirtualList> search;
+    ASSERT_NO_THROW(search = std::make_unique<CAtlasVirtualList>());
+    const std::vector<PlaceRow> rows = PlaceRows();
+    const COLORREF red = RGB(255, 0, 0);
+    for (const char* name : {"Brazzaville, Congo (Rep.)", "Kinshasa, Congo (Dem. Rep.)", "Rome, Italy",
+                             "Gustavia, St Barthelemy", "Macau City, Macau", "St Peter Port, Guernsey", "Paris, France"}) {
+        SCOPED_TRACE(name);
+        CVLVirtualData::VLLISTENTRY row;
+        const long map = search->GetListEntry(search->FindTitle(name), row);
+        ASSERT_STREQ(name, static_cast<LPCSTR>(row.strTitle));
+        const PlaceRow* place = Named(rows, name);
+        ASSERT_NE(nullptr, place);
+        ASSERT_EQ(map, place->map);
+        CReference ref(map, "");
+        MarkFound(ref, row);
+        CGrfDocument doc;
+        ASSERT_TRUE(doc.Load(&ref, TRUE));
+        CGrfPictureWin window(PALETTERGB(255, 255, 231), PALETTERGB(195, 176, 108));
+        ASSERT_TRUE(window.Create(&frame, 740, 500, &doc, TRUE, FALSE));
+        window.ShowWindow(SW_SHOW);
+        ui::PumpUntilIdle();
+        auto shown = [&](long x, long y) {
+            CPoint p(static_cast<int>(x), static_cast<int>(y));
+            window.ClientToScreen(&p);
+            return host::DesktopPixel(p.x, p.y);
+        };
+        // Red in the frame's reach on each side of a pixel, along its row and column.
+        auto redBeyond = [&](long x, long y, long dx, long dy) {
+            for (long step = 1; step <= 2 * atlas::kMarkRadius + 8; ++step)
+                if (shown(x + dx * step, y + dy * step) == red)
+                    return true;
+            return false;
+        };
+        std::string faults;
+        for (const auto& [dx, dy] : atlas::DotPixels(atlas::kMarkRadius)) {
+            const long x = place->x + dx, y = place->y + dy;
+            const std::string at = " " + std::to_string(x) + "," + std::to_string(y);
+            if (shown(x, y) == red)
+                faults += at + " under the frame;";
+            else if (!redBeyond(x, y, -1, 0) || !redBeyond(x, y, 1, 0) || !redBeyond(x, y, 0, -1) || !redBeyond(x, y, 0, 1))
+                faults += at + " outside the frame;";
+        }
+        EXPECT_EQ("", faults) << "the mark at " << place->x << "," << place->y;
+        const std::string png = (dir.path() / "found.png").string();
+        CRect rc(CPoint(static_cast<int>(place->x) - 20, static_cast<int>(place->y) - 20), CSize(40, 40));
+        window.ClientToScreen(&rc);
+        if (HasFailure() && host::SaveDesktopPng(png, &rc))
+            Keep(png, std::string("atlas-found-") + name + ".png");
+        window.DestroyWindow();
+    }
+    frame.DestroyWindow();
 }
 
 TEST(AtlasBitmapsTest, TheGlobesMapHas256ColoursAndTheInsetIsThere)

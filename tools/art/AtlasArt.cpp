@@ -184,40 +184,126 @@ bool Overlaps(const MapName& name, const std::vector<MapName>& drawn)
     });
 }
 
-// A box of the size given for a name of a country, whole on the map (a pixel inside its
-// edges, so that the name does not touch the map's frame) and over the country's own drawn land
-// (its middle pixel, and two thirds of the row through it), clear of the names drawn before,
-// whose middle lies nearest (x, y); none when the country shows too little of itself to hold it.
-std::optional<MapName> NameOnOwnLand(const std::vector<int>& owner, const MapFrame& frame, int country, SIZE size, int aimX,
-                                     int aimY, const std::vector<MapName>& drawn)
+// A name's text as a map draws it: one line, or two split at a space, each centred in its box.
+struct NameText {
+    std::vector<std::string> lines;
+    std::vector<SIZE> sizes;
+    int width = 0, height = 0;
+};
+
+NameText MeasureName(HDC dc, std::vector<std::string> lines)
 {
-    auto at = [&](int x, int y) {
-        return owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
-    };
-    std::optional<MapName> best;
-    long bestDistance = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            if (at(x, y) != country)
-                continue;
-            const long distance = static_cast<long>(x - aimX) * (x - aimX) + static_cast<long>(y - aimY) * (y - aimY);
-            if (best && distance >= bestDistance)
-                continue;
-            MapName name{country, x - size.cx / 2, y - size.cy / 2, 0, 0};
-            name.right = name.left + size.cx;
-            name.bottom = name.top + size.cy;
-            if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn))
-                continue;
-            int own = 0;
-            for (int u = name.left; u < name.right; ++u)
-                own += at(u, y) == country;
-            if (3 * own < 2 * size.cx)
-                continue;
-            best = name;
-            bestDistance = distance;
-        }
+    NameText text;
+    for (const std::string& line : lines) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        text.sizes.push_back(size);
+        text.width = std::max(text.width, static_cast<int>(size.cx));
+        text.height += size.cy;
+    }
+    text.lines = std::move(lines);
+    return text;
+}
+
+// The name in two lines, split at the space that leaves the wider line narrowest; none for a name
+// of one word.
+std::optional<NameText> TwoLines(HDC dc, const std::string& name)
+{
+    std::optional<NameText> best;
+    for (std::size_t space = name.find(' '); space != std::string::npos; space = name.find(' ', space + 1)) {
+        NameText text = MeasureName(dc, {name.substr(0, space), name.substr(space + 1)});
+        if (!text.lines[0].empty() && !text.lines[1].empty() && (!best || text.width < best->width))
+            best = std::move(text);
+    }
     return best;
 }
+
+void DrawName(HDC dc, const NameText& text, const MapName& box)
+{
+    int top = box.top;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        TextOutA(dc, box.left + (text.width - text.sizes[i].cx) / 2, top, text.lines[i].c_str(),
+                 static_cast<int>(text.lines[i].size()));
+        top += text.sizes[i].cy;
+    }
+}
+
+// What a name on a map keeps to: its country's drawn land (`owner`), the places marked on the map
+// (`marked`: the pixels of their dots, counted from the top left, so that a box's count is four
+// look-ups) and the names drawn before it.
+struct NameGround {
+    const MapFrame& frame;
+    const std::vector<int>& owner;
+    std::vector<int> marked;  // (width + 1) x (height + 1) running totals
+    const std::vector<MapName>& drawn;
+
+    int Owner(int x, int y) const
+    {
+        return owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+    }
+    // The marked pixels in a box or within kMarkClearance pixels of it.
+    int MarkedNear(const MapName& box) const
+    {
+        const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
+        auto total = [&](int x, int y) {
+            x = std::clamp(x, 0, frame.width);
+            y = std::clamp(y, 0, frame.height);
+            return marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+        };
+        const int left = box.left - kMarkClearance, top = box.top - kMarkClearance;
+        const int right = box.right + kMarkClearance, bottom = box.bottom + kMarkClearance;
+        return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
+    }
+
+    // TRUE when the box holds the name of the country: whole on the map `margin` pixels inside its
+    // edges, clear of the names drawn before and of the marks, and each line standing on its
+    // country's own land (the row through its middle, all of it with `wholly`, else two thirds).
+    bool Holds(int country, const NameText& text, const MapName& box, int margin, bool wholly) const
+    {
+        if (!WholeOnMap(frame, box, margin) || Overlaps(box, drawn) || MarkedNear(box) != 0)
+            return false;
+        int top = box.top;
+        for (const SIZE& line : text.sizes) {
+            const int left = box.left + (text.width - static_cast<int>(line.cx)) / 2, middle = top + static_cast<int>(line.cy) / 2;
+            int own = 0;
+            for (int x = left; x < left + line.cx; ++x)
+                own += Owner(x, middle) == country;
+            if (wholly ? own < line.cx : 3 * own < 2 * line.cx)
+                return false;
+            top += line.cy;
+        }
+        return true;
+    }
+
+    // Where the name of a country stands: the box it takes under its label point (`label`) where
+    // that holds it, else the box that holds it a pixel inside the map's edges whose middle lies
+    // on the country's own land nearest the label box's middle; none where its country shows too
+    // little of itself to hold it.
+    std::optional<MapName> Place(int country, const NameText& text, const MapName& label, bool wholly) const
+    {
+        if (Holds(country, text, label, 0, wholly))
+            return label;
+        const int aimX = (label.left + label.right) / 2, aimY = (label.top + label.bottom) / 2;
+        std::optional<MapName> best;
+        long bestDistance = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                if (Owner(x, y) != country)
+                    continue;
+                const long distance = static_cast<long>(x - aimX) * (x - aimX) + static_cast<long>(y - aimY) * (y - aimY);
+                if (best && distance >= bestDistance)
+                    continue;
+                MapName name{country, x - text.width / 2, y - text.height / 2, 0, 0};
+                name.right = name.left + text.width;
+                name.bottom = name.top + text.height;
+                if (Holds(country, text, name, 1, wholly)) {
+                    best = name;
+                    bestDistance = distance;
+                }
+            }
+        return best;
+    }
+};
 
 }  // namespace
 
@@ -491,6 +577,32 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
             if (onMap[i])
                 key->fills[i] = static_cast<std::int32_t>(GetRValue(fill[i]) << 16 | GetGValue(fill[i]) << 8 | GetBValue(fill[i]));
     }
+    // The places marked on the map (the marks, the dots of the countries without outline), pixel
+    // by pixel as running totals from the top left, for the names to keep clear of.
+    std::vector<int> marked;
+    if (names) {
+        const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
+        std::vector<bool> dot(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), false);
+        auto mark = [&](const PixelPoint& p, int radius) {
+            const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+            for (const auto& [dx, dy] : DotPixels(radius))
+                if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < frame.width && cy + dy < frame.height)
+                    dot[static_cast<std::size_t>(cy + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(cx + dx)] = true;
+        };
+        for (const MapMark& m : marks)
+            mark(Project(frame, m.point.lat, m.point.lon), kMarkRadius);
+        for (const Country& c : countries)
+            if (c.rings.empty())
+                mark(Project(frame, c.label.lat, c.label.lon), kCountryDotRadius);
+        marked.assign(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                marked[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1] =
+                    marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
+                    marked[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
+                    marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] +
+                    (dot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] ? 1 : 0);
+    }
     return art::PaintWith(frame.width, frame.height, [&](HDC dc) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -533,35 +645,34 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
         std::vector<MapName> drawn;
+        const NameGround ground{frame, owner, std::move(marked), drawn};
+        // A name stands clear of the marks, wholly on its country's land where that has room for
+        // it, in one line where that fits, else in two; where its country has no room for it, it
+        // is left off, as where the names drawn before leave none.
         for (std::size_t i = 0; i < countries.size(); ++i) {
             const Country& c = countries[i];
             if (c.rings.empty() || !Shows(frame, c.label.lat, c.label.lon))
                 continue;
-            const std::vector<POINT> points = RingPoints(frame, c.rings.front());
-            LONG left = points.front().x, right = left;
-            for (const POINT& p : points) {
-                left = std::min(left, p.x);
-                right = std::max(right, p.x);
-            }
-            if (right - left < 24)
-                continue;
-            SIZE size{};
-            GetTextExtentPoint32A(dc, c.name.c_str(), static_cast<int>(c.name.size()), &size);
-            if (size.cx + 6 > right - left)
-                continue;
             const PixelPoint at = Project(frame, c.label.lat, c.label.lon);
-            MapName name{static_cast<int>(i), static_cast<int>(at.x) - size.cx / 2, static_cast<int>(at.y) + 3, 0, 0};
-            name.right = name.left + size.cx;
-            name.bottom = name.top + size.cy;
-            if (!WholeOnMap(frame, name) || Overlaps(name, drawn)) {
-                const std::optional<MapName> moved = NameOnOwnLand(owner, frame, static_cast<int>(i), size,
-                                                                   (name.left + name.right) / 2, (name.top + name.bottom) / 2, drawn);
-                if (!moved)
-                    continue;  // its country shows too little of itself here to hold it
-                name = *moved;
-            }
-            TextOutA(dc, name.left, name.top, c.name.c_str(), static_cast<int>(c.name.size()));
-            drawn.push_back(name);
+            std::vector<NameText> texts{MeasureName(dc, {c.name})};
+            if (std::optional<NameText> two = TwoLines(dc, c.name))
+                texts.push_back(std::move(*two));
+            std::optional<MapName> name;
+            const NameText* shown = nullptr;
+            for (const bool wholly : {true, false})
+                for (const NameText& text : texts) {
+                    if (name)
+                        break;
+                    MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
+                    label.right = label.left + text.width;
+                    label.bottom = label.top + text.height;
+                    name = ground.Place(static_cast<int>(i), text, label, wholly);
+                    shown = &text;
+                }
+            if (!name)
+                continue;  // its country shows too little of itself here to hold it
+            DrawName(dc, *shown, *name);
+            drawn.push_back(*name);
         }
         if (key != nullptr)
             key->names = drawn;

@@ -74,9 +74,13 @@ struct PoliticalKey {
 // colour, coloured for this map so that countries whose land touches on it differ (`colours`
 // are the colours they keep where they can), outlines in a darker line, the countries without
 // outline as dots, the marks, and (with `names`) the names of the countries that have room for
-// them: a name goes under its country's label point where it fits the map whole there, else
-// to the spot of its country's land nearest that which holds it whole over its own land, else
-// it is left off. `key`, when given, receives the fills and the names drawn.
+// them. A name stands where each of its lines has its country's own drawn land under two
+// thirds of it, whole on the map, clear of the names drawn before and kMarkClearance pixels
+// clear of the marks and of the dots of the countries without outline: under its country's
+// label point where that holds it, else at the spot of its country's land nearest that; in one
+// line where one finds room, else in two split at a space; else it is left off. `key`, when
+// given, receives the fills and the names drawn.
+constexpr int kMarkClearance = 2;
 art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::vector<int>& colours,
                               const MapFrame& frame, const std::vector<MapMark>& marks, bool names,
                               PoliticalKey* key = nullptr);

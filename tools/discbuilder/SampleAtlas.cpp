@@ -111,22 +111,23 @@ struct Pin {
     bool moved = false;
 };
 
-// TRUE when the pixel lies on the pin's own pixel or on the dot drawn for it there.
-bool OnPin(const Pin& pin, int x, int y)
+// The frame that Map Search draws round a place found is its spot's rectangle as the picture
+// window frames it: the left and top lines on the spot's edges (which the hit test leaves out),
+// the right and bottom lines on the last column and row the spot holds. TRUE when that frame
+// surrounds the whole dot drawn for the pin, its lines clear of it.
+bool FramesWhole(const Pin& pin, int left, int top, int right, int bottom)
 {
-    if (x == pin.x && y == pin.y)
-        return true;
-    if (pin.radius < 0)
-        return false;
-    const auto& dot = atlas::DotPixels(pin.radius);
-    return std::find(dot.begin(), dot.end(), std::make_pair(x - pin.x, y - pin.y)) != dot.end();
+    const int half = pin.across / 2;
+    return left < pin.x - half && pin.x + half < right - 1 && top < pin.y - half && pin.y + half < bottom - 1;
 }
 
-// TRUE when two pins of different articles would take each other's pixel: either lies on the
-// other's pixel or on the dot drawn for it, so that a click there cannot open both.
+// TRUE when two pins of different articles stand too close for the frame round either to
+// surround its whole dot without running over the other's (or holding it): their dots' squares
+// and the frame line between them need a pixel row or column each.
 bool Crowd(const Pin& a, const Pin& b)
 {
-    return a.article != b.article && (OnPin(a, b.x, b.y) || OnPin(b, a.x, a.y));
+    const int apart = a.across / 2 + 1 + b.across / 2;
+    return a.article != b.article && std::abs(a.x - b.x) <= apart && std::abs(a.y - b.y) <= apart;
 }
 
 // Makes room on a map: every city pin that crowds a pin put before it (the countries' rows
@@ -191,12 +192,15 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
     }
 }
 
-// The hot spot round a pin: of the rectangles near its pixel that hold no pixel of a pin of
-// another article whose spot comes later in the table (`rank`: the spots' order), so that a
-// click on another country's place never finds this spot before its own, one that holds at
-// least the dot drawn for the pin each way where one does, then one that holds no other
-// article's place either where one does, the largest, the most central. The
-// hit test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
+// The hot spot round a pin, of the rectangles near its pixel: one that holds no pixel of a pin of
+// another article whose spot comes later in the table (`rank`: the spots' order), so that a click
+// on another country's place never finds this spot before its own, where one does; then one that
+// holds at least the dot drawn for the pin each way; one that holds no other article's place
+// either; for a pin with a dot (a city's mark, a country without outline), one whose frame
+// surrounds the whole dot (FramesWhole), so that Map Search shows the place it found whole; one
+// whose frame runs over no other article's place or its dot (a city stands far enough from
+// other articles' places for all of these, MakeRoom); the largest, the most central. The hit
+// test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
 GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>& rank, std::size_t n,
                    const atlas::MapFrame& frame)
 {
@@ -208,8 +212,22 @@ GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>&
             std::abs(other.y - pin.y) <= kHotSpotHalf)
             (rank[k] > rank[n] ? near : before).push_back(&other);
     }
+    // The pixels of the other articles' places that a frame could run over: their dots, or their
+    // own pixel where none is drawn.
+    std::vector<std::pair<int, int>> marked;
+    for (const Pin& other : pins) {
+        if (other.article == pin.article || std::abs(other.x - pin.x) > 2 * kHotSpotHalf ||
+            std::abs(other.y - pin.y) > 2 * kHotSpotHalf)
+            continue;
+        if (other.radius < 0)
+            marked.push_back({other.x, other.y});
+        else
+            for (const auto& [dx, dy] : atlas::DotPixels(other.radius))
+                marked.push_back({other.x + dx, other.y + dy});
+    }
     GrfHotSpot best;
-    long bestScore = -1;
+    std::tuple<bool, bool, bool, bool, bool, int, int> bestScore{};
+    bool found = false;
     // A spot holds at most 2 kHotSpotHalf - 1 pixels each way, up to kHotSpotHalf on one side, so
     // that a pin with a neighbour beside it keeps a dot's width on its other side.
     const int reach = kHotSpotHalf + 1, most = 2 * kHotSpotHalf;
@@ -217,21 +235,23 @@ GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>&
         for (int right = std::min({frame.width + 1, pin.x + reach, left + most}); right > pin.x; --right)
             for (int top = std::max(-1, pin.y - reach); top < pin.y; ++top)
                 for (int bottom = std::min({frame.height + 1, pin.y + reach, top + most}); bottom > pin.y; --bottom) {
-                    const bool free = std::none_of(near.begin(), near.end(), [&](const Pin* other) {
-                        return left < other->x && other->x < right && top < other->y && other->y < bottom;
+                    auto holdsNone = [&](const std::vector<const Pin*>& others) {
+                        return std::none_of(others.begin(), others.end(), [&](const Pin* other) {
+                            return left < other->x && other->x < right && top < other->y && other->y < bottom;
+                        });
+                    };
+                    const bool clear = std::none_of(marked.begin(), marked.end(), [&](const auto& m) {
+                        const auto [x, y] = m;
+                        return ((x == left || x == right - 1) && top <= y && y < bottom) ||
+                               ((y == top || y == bottom - 1) && left <= x && x < right);
                     });
-                    if (!free)
-                        continue;
                     const int width = right - left - 1, height = bottom - top - 1;
-                    const bool holdsDot = width >= pin.across && height >= pin.across;
-                    // The frame drawn round a place found on its map surrounds its own mark
-                    // alone where it can.
-                    const bool alone = std::none_of(before.begin(), before.end(), [&](const Pin* other) {
-                        return left < other->x && other->x < right && top < other->y && other->y < bottom;
-                    });
-                    const long score = (holdsDot ? 1000000L : 0L) + (alone ? 500000L : 0L) + 100L * width * height -
-                                       std::abs(left + right - 2 * pin.x) - std::abs(top + bottom - 2 * pin.y);
-                    if (score > bestScore) {
+                    const std::tuple<bool, bool, bool, bool, bool, int, int> score{
+                        holdsNone(near), width >= pin.across && height >= pin.across, holdsNone(before),
+                        pin.radius >= 0 && FramesWhole(pin, left, top, right, bottom), clear, width * height,
+                        -std::abs(left + right - 2 * pin.x) - std::abs(top + bottom - 2 * pin.y)};
+                    if (!found || score > bestScore) {
+                        found = true;
                         bestScore = score;
                         best.left = left, best.right = right, best.top = top, best.bottom = bottom;
                     }
@@ -538,13 +558,14 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
                               Degrees(countries[i].label.lat), Degrees(countries[i].label.lon)});
 
     // Every place on its country's map (or the nearest one that shows it), with a hot spot
-    // round its pixel. Places of one article on one pixel share a spot. Where places of two
-    // articles would take one pixel, or one's pixel lies on the dot drawn for the other, the
-    // city's mark and spot move aside (MakeRoom); its rows keep its own point. A spot is cut
-    // short of every other article's place's pixel that comes later in the table, and the
-    // spots go smallest country first (an enclave, a small island beside a larger one); spots
-    // put before them all (DotSpots) give every pin's pixel, and the pixels of its dot that no
-    // other article's dot covers, to its own article.
+    // round its pixel. Places of one article on one pixel share a spot (a city's apart from its
+    // country's row). Where places of two articles stand too close for the frame round either
+    // to leave the other out (Crowd), the city's mark and spot move aside (MakeRoom); its rows
+    // keep its own point. A spot stops short of every other article's place's pixel that comes
+    // later in the table where it can, and frames the dot drawn for its place whole; the spots
+    // go smallest country first (an enclave, a small island beside a larger one); spots put
+    // before them all (DotSpots) give every pin's pixel, and the pixels of its dot that no other
+    // article's dot covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
@@ -560,10 +581,14 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         const atlas::PixelPoint at = atlas::Project(frameOf(map), p.lat, p.lon);
         const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
         mapOf[k] = map;
+        // A city keeps a pin apart from its country's row, so that it can move aside for a
+        // neighbour while the row stays where its country is drawn.
+        const bool city = p.name != countries[p.country].name;
         std::size_t shared = pins[map].size();
         for (std::size_t n = 0; n < pins[map].size(); ++n) {
             const Pin& other = pins[map][n];
-            if (other.x == x && other.y == y && articleOf[places[other.place].country] == articleOf[p.country])
+            if (other.x == x && other.y == y && other.movable == city &&
+                articleOf[places[other.place].country] == articleOf[p.country])
                 shared = n;
         }
         if (shared == pins[map].size())
@@ -573,7 +598,7 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         Pin& pin = pins[map][shared];
         const atlas::Country& c = countries[p.country];
         int across = kCityDot;
-        if (p.name != c.name) {
+        if (city) {
             pin.radius = std::max(pin.radius, atlas::kMarkRadius);
         } else {
             across = c.rings.empty() ? kCountryDot : kIslandDot;

@@ -10,15 +10,17 @@
 //     and one row per country at its label point) gets a link hot spot to its country's
 //     article around its point on its country's region map, or where that does not show it on
 //     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. No
-//     two articles' places share a pixel, nor lies one's pixel on the dot drawn for the other:
-//     a city that would moves the fewest pixels aside, onto its country's land where the map
-//     has room. Only its mark and its spot move: its rows keep its point as the lists give it,
-//     and their hit names the spot round the pixel it is drawn on. A click on a place's pixel
-//     opens its own article, and so does a click on every pixel of the dot drawn for it (a
-//     city's mark, the dot of a country without outline) that no other article's dot covers:
-//     a spot stops short of every other article's place's pixel, and small spots before the
-//     places' own take the pixels that those leave to a neighbour. A place's spot holds at least the
-//     dot drawn for it where its neighbours leave room.
+//     two articles' places stand so near that the frame round one's dot (the spot's rectangle,
+//     which the picture window frames when Map Search finds the place) would hold or run over
+//     the other: a city that would moves the fewest pixels aside, onto its country's land where
+//     the map has room. Only its mark and its spot move: its rows keep its point as the lists
+//     give it, and their hit names the spot round the pixel it is drawn on. A click on a place's
+//     pixel opens its own article, and so does a click on every pixel of the dot drawn for it (a
+//     city's mark, the dot of a country without outline) that no other article's dot covers: a
+//     spot stops short of every other article's place's pixel where it can, and small spots
+//     before the places' own take the pixels that those leave to a neighbour. A place's spot
+//     holds at least the dot drawn for it, and its frame surrounds that dot whole, where its
+//     neighbours leave room.
 //   - the country articles (the show list's numbers from 1100, matched by name), each with the
 //     maps its places lie on as media entries, naming the continent of the first of them (its
 //     own region's where its places lie there) and the countries it borders by land (those of

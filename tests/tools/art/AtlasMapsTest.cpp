@@ -1,13 +1,17 @@
-// The political maps' names and fills: every name lies whole on its map, moved along its country
-// where its label point leaves it cut, or left off; countries whose land touches on a map are
-// filled in different colours, and every land pixel shows its own country's fill.
+// The political maps' names and fills: every name lies whole on its map over its own country's
+// land, clear of the places marked on it, moved along its country where its label point leaves it
+// cut or over a mark, in two lines where one finds no room, or left off; countries whose land
+// touches on a map are filled in different colours, and every land pixel shows its own country's
+// fill.
 #include <Atlas.h>
 #include <AtlasArt.h>
+#include <SampleAtlas.h>
 #include <SourceText.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,19 +45,39 @@ bool AtLabelPoint(const atlas::Country& country, const atlas::MapFrame& frame, c
     return name.left == static_cast<int>(at.x) - (name.right - name.left) / 2 && name.top == static_cast<int>(at.y) + 3;
 }
 
+// The pixels of the places marked on a map: the marks' dots and those of the countries without
+// outline.
+std::set<std::pair<int, int>> MarkedPixels(const std::vector<atlas::Country>& countries, const atlas::MapFrame& frame,
+                                           const std::vector<atlas::MapMark>& marks)
+{
+    std::set<std::pair<int, int>> marked;
+    auto dot = [&](double lat, double lon, int radius) {
+        const atlas::PixelPoint at = atlas::Project(frame, lat, lon);
+        for (const auto& [dx, dy] : atlas::DotPixels(radius))
+            marked.insert({static_cast<int>(std::lround(at.x)) + dx, static_cast<int>(std::lround(at.y)) + dy});
+    };
+    for (const atlas::MapMark& mark : marks)
+        dot(mark.point.lat, mark.point.lon, atlas::kMarkRadius);
+    for (const atlas::Country& c : countries)
+        if (c.rings.empty())
+            dot(c.label.lat, c.label.lon, atlas::kCountryDotRadius);
+    return marked;
+}
+
 // What is wrong with the names of a map drawn with names: a box off the map, two names whose
 // boxes share a pixel, a pixel of text outside every box (the key would not say where the text
-// is), a name moved from its label point that does not stand on its own country's land. Empty
-// when all is well.
+// is), a name moved from its label point that does not stand on its own country's land, a box
+// on or beside a pixel of a place marked on the map. Empty when all is well.
 std::string NameFaults(const std::vector<atlas::Country>& countries, const std::vector<int>& colours, const atlas::MapFrame& frame,
-                       atlas::PoliticalKey& key)
+                       const std::vector<atlas::MapMark>& marks, atlas::PoliticalKey& key)
 {
     std::string faults;
-    const art::Picture named = atlas::DrawPoliticalMap(countries, colours, frame, {}, true, &key);
-    const art::Picture bare = atlas::DrawPoliticalMap(countries, colours, frame, {}, false);
+    const art::Picture named = atlas::DrawPoliticalMap(countries, colours, frame, marks, true, &key);
+    const art::Picture bare = atlas::DrawPoliticalMap(countries, colours, frame, marks, false);
     if (named.bgr.empty() || named.bgr.size() != bare.bgr.size())
         return "not drawn";
     const std::vector<int> owner = atlas::DrawnCountries(countries, frame);
+    const std::set<std::pair<int, int>> marked = MarkedPixels(countries, frame, marks);
     for (const atlas::MapName& name : key.names) {
         const atlas::Country& c = countries[static_cast<std::size_t>(name.country)];
         if (name.left < 0 || name.top < 0 || name.right > frame.width || name.bottom > frame.height)
@@ -61,6 +85,11 @@ std::string NameFaults(const std::vector<atlas::Country>& countries, const std::
         if (!AtLabelPoint(c, frame, name) &&
             OwnerAt(owner, frame, (name.left + name.right) / 2, (name.top + name.bottom) / 2) != name.country)
             faults += " " + c.name + " moved off its land;";
+        const auto covered = std::find_if(marked.begin(), marked.end(), [&](const std::pair<int, int>& m) {
+            return m.first >= name.left - 1 && m.first <= name.right && m.second >= name.top - 1 && m.second <= name.bottom;
+        });
+        if (covered != marked.end())
+            faults += " " + c.name + " on the mark at " + std::to_string(covered->first) + "," + std::to_string(covered->second) + ";";
         for (const atlas::MapName& other : key.names)
             if (&other < &name && other.left < name.right && name.left < other.right && other.top < name.bottom &&
                 name.top < other.bottom)
@@ -91,6 +120,17 @@ struct Sample {
     }
     int IndexOf(const std::string& name) const { return static_cast<int>(&Named(name) - countries.data()); }
 };
+
+// The marks the disc builder draws on a region's political map: a city's at the pixel it was
+// drawn on (its own point, or where it was moved aside for a neighbour).
+std::vector<atlas::MapMark> SampleMarks(const atlas::Region& region)
+{
+    std::vector<atlas::MapMark> marks;
+    for (const discbuilder::AtlasPlace& place : discbuilder::BuildSampleAtlas(VL_SAMPLE_DIR).places)
+        if (place.map == region.political && place.name.find(", ") != std::string::npos)
+            marks.push_back({atlas::Unproject(region.frame, place.x, place.y)});
+    return marks;
+}
 
 const Sample& SampleCountries()
 {
@@ -128,7 +168,7 @@ TEST(AtlasMapNamesTest, ANameCutByTheEdgeIsMovedAlongItsCountryOrLeftOff)
             "country XX EU Longname\nlabel " + std::to_string(c.labelLon) + " " + std::to_string(c.labelLat) + "\nring 4\n" + c.ring,
             "one");
         atlas::PoliticalKey key;
-        EXPECT_EQ("", NameFaults(countries, {0}, frame, key));
+        EXPECT_EQ("", NameFaults(countries, {0}, frame, {}, key));
         ASSERT_EQ(c.drawn ? 1u : 0u, key.names.size());
         if (c.drawn) {
             const atlas::MapName& name = key.names.front();
@@ -140,8 +180,55 @@ TEST(AtlasMapNamesTest, ANameCutByTheEdgeIsMovedAlongItsCountryOrLeftOff)
     }
 }
 
-// On every political map of the sample disc each name lies whole on the map, and the key says
-// where its text is. The world map and the terrain twins carry no names.
+// A name keeps clear of the places marked on its map where its country has room for it: moved
+// along its country from a mark at or under its label point, in two lines where its country is
+// too narrow for one, left off where a mark leaves it no room; and measured on all of its
+// country's land, not only its first outline.
+TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
+{
+    const atlas::MapFrame frame{0, 40, -10, 10, 400, 200};  // 10 pixels a degree
+    const struct {
+        const char* name;
+        const char* rings;  // "ring N" lines and their lon lat corners
+        std::vector<atlas::GeoPoint> marks;
+        bool drawn, atLabel, twoLines;
+        const char* what;
+    } cases[] = {
+        {"Longname", "ring 4\n0 -5\n30 -5\n30 5\n0 5\n", {}, true, true, false, "no mark"},
+        {"Longname", "ring 4\n0 -5\n30 -5\n30 5\n0 5\n", {{15, 0}}, true, false, false, "a mark at the label point"},
+        {"Longname", "ring 4\n0 -5\n30 -5\n30 5\n0 5\n", {{15, -1}}, true, false, false, "a mark under the name"},
+        {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\n", {}, true, false, false, "a small country"},
+        {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\n", {{15.5, 0}}, false, false, false,
+         "a small country with a mark"},
+        {"Longname", "ring 4\n2 2\n3 2\n3 3\n2 3\nring 4\n0 -5\n30 -5\n30 -1\n0 -1\n", {}, true, false, false,
+         "an islet first, the wide land second"},
+        {"Wide Land", "ring 4\n14.5 -5\n16.5 -5\n16.5 5\n14.5 5\n", {}, true, true, true, "too narrow for one line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<atlas::Country> countries =
+            atlas::ParseCountries(std::string("country XX EU ") + c.name + "\nlabel 15.5 0\n" + c.rings, "one");
+        std::vector<atlas::MapMark> marks;
+        for (const atlas::GeoPoint& point : c.marks)
+            marks.push_back({point});
+        atlas::PoliticalKey key;
+        EXPECT_EQ("", NameFaults(countries, {0}, frame, marks, key));
+        ASSERT_EQ(c.drawn ? 1u : 0u, key.names.size());
+        if (!c.drawn)
+            continue;
+        const atlas::MapName& name = key.names.front();
+        EXPECT_EQ(c.atLabel, AtLabelPoint(countries.front(), frame, name));
+        const int height = name.bottom - name.top;
+        EXPECT_EQ(c.twoLines, height > 16) << height;
+        if (c.twoLines) {
+            EXPECT_LE(name.right - name.left, 30) << "narrower than the country";
+        }
+    }
+}
+
+// On every political map of the sample disc each name lies whole on the map, clear of the
+// places marked on it, and the key says where its text is. The world map and the terrain twins
+// carry no names.
 TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
 {
     const Sample& sample = SampleCountries();
@@ -149,7 +236,7 @@ TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
     for (const atlas::Region& region : atlas::Regions()) {
         SCOPED_TRACE(region.name);
         atlas::PoliticalKey key;
-        EXPECT_EQ("", NameFaults(sample.countries, sample.colours, region.frame, key));
+        EXPECT_EQ("", NameFaults(sample.countries, sample.colours, region.frame, SampleMarks(region), key));
         EXPECT_GE(key.names.size(), 2u);
         for (const atlas::MapName& name : key.names)
             drawn[region.name].insert(sample.countries[static_cast<std::size_t>(name.country)].name);
@@ -161,6 +248,13 @@ TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
         EXPECT_TRUE(drawn[map].count(name)) << name << " on " << map;
     EXPECT_TRUE(drawn["Europe"].count("France"));
     EXPECT_TRUE(drawn["Middle East"].count("Saudi Arabia"));
+    // Wide countries whose first outline alone is narrower than their name, and countries whose
+    // label point lies by a capital's mark.
+    const std::pair<const char*, const char*> named[] = {{"Europe", "Germany"},   {"Europe", "Britain (UK)"},
+                                                         {"Europe", "Iceland"},   {"Africa", "Somalia"},
+                                                         {"Africa", "Congo (Dem. Rep.)"}};
+    for (const auto& [map, name] : named)
+        EXPECT_TRUE(drawn[map].count(name)) << name << " on " << map;
 }
 
 // Countries whose drawn land touches on a map (side by side or corner to corner) have different
