@@ -235,6 +235,7 @@ struct NameGround {
     const MapFrame& frame;
     const std::vector<int>& owner;
     std::vector<int> marked;  // (width + 1) x (height + 1) running totals
+    std::vector<char> markKind;  // per pixel: 0 none, 1 a place's mark, 2 a country's dot
     const std::vector<MapName>& drawn;
 
     int Owner(int x, int y) const
@@ -254,13 +255,29 @@ struct NameGround {
         const int right = box.right + kMarkClearance, bottom = box.bottom + kMarkClearance;
         return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
     }
+    // TRUE when a box or the kMarkClearance pixels round it hold a mark of another country's
+    // place, or a country's dot: what a name never covers, even where its own country's marks
+    // leave it no room.
+    bool ForeignMarkNear(int country, const MapName& box) const
+    {
+        for (int y = std::max(0, box.top - kMarkClearance); y < std::min(frame.height, box.bottom + kMarkClearance); ++y)
+            for (int x = std::max(0, box.left - kMarkClearance); x < std::min(frame.width, box.right + kMarkClearance); ++x) {
+                const char kind = markKind[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+                if (kind == 2 || (kind == 1 && Owner(x, y) != country))
+                    return true;
+            }
+        return false;
+    }
 
     // TRUE when the box holds the name of the country: whole on the map `margin` pixels inside its
-    // edges, clear of the names drawn before and of the marks, and each line standing on its
-    // country's own land (the row through its middle, all of it with `wholly`, else two thirds).
-    bool Holds(int country, const NameText& text, const MapName& box, int margin, bool wholly) const
+    // edges, clear of the names drawn before and of the marks (with `overOwnMarks`, of the marks
+    // other than its own country's places), and each line standing on its country's own land
+    // (the row through its middle, all of it with `wholly`, else two thirds).
+    bool Holds(int country, const NameText& text, const MapName& box, int margin, bool wholly, bool overOwnMarks) const
     {
-        if (!WholeOnMap(frame, box, margin) || Overlaps(box, drawn) || MarkedNear(box) != 0)
+        if (!WholeOnMap(frame, box, margin) || Overlaps(box, drawn))
+            return false;
+        if (overOwnMarks ? ForeignMarkNear(country, box) : MarkedNear(box) != 0)
             return false;
         int top = box.top;
         for (const SIZE& line : text.sizes) {
@@ -279,9 +296,9 @@ struct NameGround {
     // that holds it, else the box that holds it a pixel inside the map's edges whose middle lies
     // on the country's own land nearest the label box's middle; none where its country shows too
     // little of itself to hold it.
-    std::optional<MapName> Place(int country, const NameText& text, const MapName& label, bool wholly) const
+    std::optional<MapName> Place(int country, const NameText& text, const MapName& label, bool wholly, bool overOwnMarks) const
     {
-        if (Holds(country, text, label, 0, wholly))
+        if (Holds(country, text, label, 0, wholly, overOwnMarks))
             return label;
         const int aimX = (label.left + label.right) / 2, aimY = (label.top + label.bottom) / 2;
         std::optional<MapName> best;
@@ -296,7 +313,7 @@ struct NameGround {
                 MapName name{country, x - text.width / 2, y - text.height / 2, 0, 0};
                 name.right = name.left + text.width;
                 name.bottom = name.top + text.height;
-                if (Holds(country, text, name, 1, wholly)) {
+                if (Holds(country, text, name, 1, wholly, overOwnMarks)) {
                     best = name;
                     bestDistance = distance;
                 }
@@ -580,20 +597,23 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
     // The places marked on the map (the marks, the dots of the countries without outline), pixel
     // by pixel as running totals from the top left, for the names to keep clear of.
     std::vector<int> marked;
+    std::vector<char> dot;  // 1 a place's mark, 2 a country's dot
     if (names) {
         const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
-        std::vector<bool> dot(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), false);
-        auto mark = [&](const PixelPoint& p, int radius) {
+        dot.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+        auto mark = [&](const PixelPoint& p, int radius, char kind) {
             const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
             for (const auto& [dx, dy] : DotPixels(radius))
-                if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < frame.width && cy + dy < frame.height)
-                    dot[static_cast<std::size_t>(cy + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(cx + dx)] = true;
+                if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < frame.width && cy + dy < frame.height) {
+                    char& at = dot[static_cast<std::size_t>(cy + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(cx + dx)];
+                    at = std::max(at, kind);
+                }
         };
         for (const MapMark& m : marks)
-            mark(Project(frame, m.point.lat, m.point.lon), kMarkRadius);
+            mark(Project(frame, m.point.lat, m.point.lon), kMarkRadius, 1);
         for (const Country& c : countries)
             if (c.rings.empty())
-                mark(Project(frame, c.label.lat, c.label.lon), kCountryDotRadius);
+                mark(Project(frame, c.label.lat, c.label.lon), kCountryDotRadius, 2);
         marked.assign(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
         for (int y = 0; y < frame.height; ++y)
             for (int x = 0; x < frame.width; ++x)
@@ -601,7 +621,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                     marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
                     marked[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
                     marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] +
-                    (dot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] ? 1 : 0);
+                    (dot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] != 0 ? 1 : 0);
     }
     return art::PaintWith(frame.width, frame.height, [&](HDC dc) {
         BITMAPINFO info{};
@@ -645,10 +665,12 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
         std::vector<MapName> drawn;
-        const NameGround ground{frame, owner, std::move(marked), drawn};
+        const NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn};
         // A name stands clear of the marks, wholly on its country's land where that has room for
-        // it, in one line where that fits, else in two; where its country has no room for it, it
-        // is left off, as where the names drawn before leave none.
+        // it, in one line where that fits, else in two. Where its own places' marks leave it no
+        // room it stands wholly on its land over them, never over another country's place or dot;
+        // where its country has no room for it at all, it is left off, as where the names drawn
+        // before leave none.
         for (std::size_t i = 0; i < countries.size(); ++i) {
             const Country& c = countries[i];
             if (c.rings.empty() || !Shows(frame, c.label.lat, c.label.lon))
@@ -659,14 +681,15 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                 texts.push_back(std::move(*two));
             std::optional<MapName> name;
             const NameText* shown = nullptr;
-            for (const bool wholly : {true, false})
+            const std::pair<bool, bool> tries[] = {{true, false}, {false, false}, {true, true}, {false, true}};  // wholly, over own marks
+            for (const auto& [wholly, overOwnMarks] : tries)
                 for (const NameText& text : texts) {
                     if (name)
                         break;
                     MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
                     label.right = label.left + text.width;
                     label.bottom = label.top + text.height;
-                    name = ground.Place(static_cast<int>(i), text, label, wholly);
+                    name = ground.Place(static_cast<int>(i), text, label, wholly, overOwnMarks);
                     shown = &text;
                 }
             if (!name)

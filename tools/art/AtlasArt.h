@@ -78,7 +78,9 @@ struct PoliticalKey {
 // thirds of it, whole on the map, clear of the names drawn before and kMarkClearance pixels
 // clear of the marks and of the dots of the countries without outline: under its country's
 // label point where that holds it, else at the spot of its country's land nearest that; in one
-// line where one finds room, else in two split at a space; else it is left off. `key`, when
+// line where one finds room, else in two split at a space. Where its own country's places leave
+// it no room clear of their marks it stands over them (never over another country's place or
+// dot); else it is left off. `key`, when
 // given, receives the fills and the names drawn.
 constexpr int kMarkClearance = 2;
 art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::vector<int>& colours,

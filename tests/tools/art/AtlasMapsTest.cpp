@@ -67,9 +67,12 @@ std::set<std::pair<int, int>> MarkedPixels(const std::vector<atlas::Country>& co
 // What is wrong with the names of a map drawn with names: a box off the map, two names whose
 // boxes share a pixel, a pixel of text outside every box (the key would not say where the text
 // is), a name moved from its label point that does not stand on its own country's land, a box
-// on or beside a pixel of a place marked on the map. Empty when all is well.
+// on or beside a pixel of a place marked on the map (of a place on its own country's land only
+// for the names `overOwnMarks` lists, whose countries have no room clear of their marks). Empty
+// when all is well.
 std::string NameFaults(const std::vector<atlas::Country>& countries, const std::vector<int>& colours, const atlas::MapFrame& frame,
-                       const std::vector<atlas::MapMark>& marks, atlas::PoliticalKey& key)
+                       const std::vector<atlas::MapMark>& marks, atlas::PoliticalKey& key,
+                       const std::set<std::string>& overOwnMarks = {})
 {
     std::string faults;
     const art::Picture named = atlas::DrawPoliticalMap(countries, colours, frame, marks, true, &key);
@@ -78,6 +81,7 @@ std::string NameFaults(const std::vector<atlas::Country>& countries, const std::
         return "not drawn";
     const std::vector<int> owner = atlas::DrawnCountries(countries, frame);
     const std::set<std::pair<int, int>> marked = MarkedPixels(countries, frame, marks);
+    const std::set<std::pair<int, int>> countryDots = MarkedPixels(countries, frame, {});
     for (const atlas::MapName& name : key.names) {
         const atlas::Country& c = countries[static_cast<std::size_t>(name.country)];
         if (name.left < 0 || name.top < 0 || name.right > frame.width || name.bottom > frame.height)
@@ -86,7 +90,11 @@ std::string NameFaults(const std::vector<atlas::Country>& countries, const std::
             OwnerAt(owner, frame, (name.left + name.right) / 2, (name.top + name.bottom) / 2) != name.country)
             faults += " " + c.name + " moved off its land;";
         const auto covered = std::find_if(marked.begin(), marked.end(), [&](const std::pair<int, int>& m) {
-            return m.first >= name.left - 1 && m.first <= name.right && m.second >= name.top - 1 && m.second <= name.bottom;
+            if (m.first < name.left - 1 || m.first > name.right || m.second < name.top - 1 || m.second > name.bottom)
+                return false;
+            const bool own = m.first >= 0 && m.second >= 0 && m.first < frame.width && m.second < frame.height &&
+                             OwnerAt(owner, frame, m.first, m.second) == name.country && !countryDots.count(m);
+            return !own || !overOwnMarks.count(c.name);
         });
         if (covered != marked.end())
             faults += " " + c.name + " on the mark at " + std::to_string(covered->first) + "," + std::to_string(covered->second) + ";";
@@ -182,8 +190,9 @@ TEST(AtlasMapNamesTest, ANameCutByTheEdgeIsMovedAlongItsCountryOrLeftOff)
 
 // A name keeps clear of the places marked on its map where its country has room for it: moved
 // along its country from a mark at or under its label point, in two lines where its country is
-// too narrow for one, left off where a mark leaves it no room; and measured on all of its
-// country's land, not only its first outline.
+// too narrow for one, over its own places' marks where they leave it no room, left off where
+// another country's dot would be covered; and measured on all of its country's land, not only
+// its first outline.
 TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
 {
     const atlas::MapFrame frame{0, 40, -10, 10, 400, 200};  // 10 pixels a degree
@@ -193,13 +202,16 @@ TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
         std::vector<atlas::GeoPoint> marks;
         bool drawn, atLabel, twoLines;
         const char* what;
+        bool overOwnMarks = false;  // no room clear of its own marks
     } cases[] = {
         {"Longname", "ring 4\n0 -5\n30 -5\n30 5\n0 5\n", {}, true, true, false, "no mark"},
         {"Longname", "ring 4\n0 -5\n30 -5\n30 5\n0 5\n", {{15, 0}}, true, false, false, "a mark at the label point"},
         {"Longname", "ring 4\n0 -5\n30 -5\n30 5\n0 5\n", {{15, -1}}, true, false, false, "a mark under the name"},
         {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\n", {}, true, false, false, "a small country"},
-        {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\n", {{15.5, 0}}, false, false, false,
-         "a small country with a mark"},
+        {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\n", {{15.5, 0}}, true, false, false,
+         "a small country with a mark of its own", true},
+        {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\ncountry YY EU Dot\nlabel 15.5 0\n", {}, false, false, false,
+         "a small country with another country's dot"},
         {"Longname", "ring 4\n2 2\n3 2\n3 3\n2 3\nring 4\n0 -5\n30 -5\n30 -1\n0 -1\n", {}, true, false, false,
          "an islet first, the wide land second"},
         {"Wide Land", "ring 4\n14.5 -5\n16.5 -5\n16.5 5\n14.5 5\n", {}, true, true, true, "too narrow for one line"},
@@ -212,7 +224,8 @@ TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
         for (const atlas::GeoPoint& point : c.marks)
             marks.push_back({point});
         atlas::PoliticalKey key;
-        EXPECT_EQ("", NameFaults(countries, {0}, frame, marks, key));
+        EXPECT_EQ("", NameFaults(countries, std::vector<int>(countries.size(), 0), frame, marks, key,
+                                 c.overOwnMarks ? std::set<std::string>{c.name} : std::set<std::string>{}));
         ASSERT_EQ(c.drawn ? 1u : 0u, key.names.size());
         if (!c.drawn)
             continue;
@@ -227,16 +240,19 @@ TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
 }
 
 // On every political map of the sample disc each name lies whole on the map, clear of the
-// places marked on it, and the key says where its text is. The world map and the terrain twins
-// carry no names.
+// places marked on it (over its own places' marks only where they leave it no room: the
+// countries below, whose capitals and cities crowd them on some map), and the key says where its
+// text is. The world map and the terrain twins carry no names.
 TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
 {
+    const std::set<std::string> crowded{"Afghanistan", "Bulgaria", "Burkina Faso", "Cameroon", "Costa Rica",
+                                        "C\xF4te d'Ivoire", "Eritrea", "Nepal"};
     const Sample& sample = SampleCountries();
     std::map<std::string, std::set<std::string>> drawn;  // map: its names
     for (const atlas::Region& region : atlas::Regions()) {
         SCOPED_TRACE(region.name);
         atlas::PoliticalKey key;
-        EXPECT_EQ("", NameFaults(sample.countries, sample.colours, region.frame, SampleMarks(region), key));
+        EXPECT_EQ("", NameFaults(sample.countries, sample.colours, region.frame, SampleMarks(region), key, crowded));
         EXPECT_GE(key.names.size(), 2u);
         for (const atlas::MapName& name : key.names)
             drawn[region.name].insert(sample.countries[static_cast<std::size_t>(name.country)].name);
