@@ -117,7 +117,7 @@ void CMediaResourceMainWin::PlacePanelsForHeight(int cy, BOOL bGrew, BOOL bShran
             if (rect.Height() >= m_nRemembered[i])
                 m_nRemembered[i] = 0;
         }
-        pPanel->MoveWindow(&rect);
+        PlacePanel(pPanel, rect);
         pPanel->ShowWindow(SW_SHOWNA);
     }
 }

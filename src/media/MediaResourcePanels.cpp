@@ -85,7 +85,7 @@ void CMediaResourceMainWin::ShortenPanelsAboveCaption()
         ScreenToClient(&rect);
         if (rect.bottom > caption.top - 10) {
             rect.bottom = std::max(rect.top + 60, caption.top - 10);
-            pPanel->MoveWindow(&rect);
+            PlacePanel(pPanel, rect);
         }
     }
 }
@@ -103,6 +103,20 @@ void CMediaResourceMainWin::RefreshSticky()
 
 // ---- panels ----
 
+void CMediaResourceMainWin::PlacePanel(CWnd* pPanel, const CRect& rect)
+{
+    if (!pPanel->IsWindowVisible()) {
+        pPanel->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        return;
+    }
+    // A shown panel draws its frame as it takes the new size, round its lists and text boxes
+    // where they stood before it lays them out anew: made shorter, it loses its bottom edge
+    // under them. The frame is drawn again round them in their new places.
+    pPanel->MoveWindow(&rect);
+    pPanel->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
+}
+
 void CMediaResourceMainWin::TogglePanel(CWnd* pPanel, CRollOverButton* pButton, BOOL& bShown)
 {
     if (pPanel == NULL || pPanel->GetSafeHwnd() == NULL)
@@ -111,7 +125,7 @@ void CMediaResourceMainWin::TogglePanel(CWnd* pPanel, CRollOverButton* pButton, 
         bShown = FALSE;
         pButton->SetDib(0);
         pPanel->ShowWindow(SW_HIDE);
-        pPanel->MoveWindow(PanelRect());
+        PlacePanel(pPanel, PanelRect());
         return;
     }
     GetAppHost().CollapseToolkit();
@@ -122,7 +136,10 @@ void CMediaResourceMainWin::TogglePanel(CWnd* pPanel, CRollOverButton* pButton, 
             rect.bottom = std::max(rect.top + 60, caption.top - 10);
     }
     bShown = TRUE;
-    pPanel->SetWindowPos(&wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW);
+    // Placed while still hidden, so that what the panel holds is laid out for its rectangle
+    // before the panel first draws itself there; then shown on top, drawn whole.
+    PlacePanel(pPanel, rect);
+    pPanel->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     pButton->SetDib(1);
 }
 
@@ -173,13 +190,13 @@ void CMediaResourceMainWin::HideAllPanels()
     for (CWnd* pPanel : {static_cast<CWnd*>(m_pInstructions), static_cast<CWnd*>(m_pOverlayPanel)})
         if (pPanel != NULL && pPanel->GetSafeHwnd() != NULL) {
             pPanel->ShowWindow(SW_HIDE);
-            pPanel->MoveWindow(PanelRect(), FALSE);
+            PlacePanel(pPanel, PanelRect());
         }
     if (m_pListTab != NULL && m_pListTab->GetSafeHwnd() != NULL) {
         if (!m_bFirstView)
             m_pListTab->SelectCurrentUnlessEmpty();
         m_pListTab->ShowWindow(SW_HIDE);
-        m_pListTab->MoveWindow(PanelRect(), FALSE);
+        PlacePanel(m_pListTab, PanelRect());
     }
     m_bInstructionsShown = m_bOverlayShown = m_bListShown = FALSE;
     for (int i : {btnInstructions, btnOverlay, btnBrowse})

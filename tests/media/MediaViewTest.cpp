@@ -558,3 +558,114 @@ TEST_F(MediaViewTest, ThePanelsRadioLabelsFitAtEveryScreenClass)
         DestroyView();
     }
 }
+
+// A side panel (Browse Media, Instructions) made shorter to end above the item's caption is drawn
+// whole at its new rectangle, on both roads that shorten it: hidden and shown again by its button
+// while the caption is shown (the panel was hidden at the full height), and open when the caption
+// panel comes. On the screen its frame's bottom rows are what a full repaint of the panel draws,
+// the outermost one edge to edge, with nothing of the view's ground in them. For a caption of one
+// line (drawn under the picture) and one of many lines (the caption panel), at the three screen
+// classes and on the 8-bit display.
+TEST_F(MediaViewTest, ASidePanelShortenedAboveTheCaptionIsDrawnWhole)
+{
+    enum Road { hiddenAndShown, captionComes };
+    const struct {
+        int cls, width, height;
+        host::DisplayMode mode;
+    } screens[] = {{0, 640, 480, host::DisplayMode::TrueColor},
+                   {1, 800, 600, host::DisplayMode::Palette256},
+                   {1, 800, 600, host::DisplayMode::TrueColor},
+                   {2, 1024, 768, host::DisplayMode::TrueColor}};
+    const struct {
+        Road road;
+        int picture;
+        const char* name;
+    } cases[] = {{hiddenAndShown, 1, "shown again, caption of one line"},
+                 {hiddenAndShown, 0, "shown again, caption panel"},
+                 {captionComes, 0, "open when the caption panel comes"}};
+    const struct {
+        UINT button;
+        const char* name;
+    } panels[] = {{MR_ID_BROWSE, "Browse Media"}, {MR_ID_INSTRUCTIONS, "Instructions"}};
+    auto command = [&](UINT nID) {
+        view->SendMessage(WM_COMMAND, nID);
+        ui::PumpUntilIdle();
+    };
+    for (const auto& s : screens)
+        for (const auto& p : panels)
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::to_string(s.width) + (s.mode == host::DisplayMode::Palette256 ? "x8, " : "x24, ") +
+                             p.name + ", " + c.name);
+                host::SetDisplayMode(s.mode);
+                MakeView(s.cls, s.width, s.height);
+                // From the welcome state (the list shown) to a picture, as from the list.
+                view->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, 0);
+                ui::PumpUntilIdle();
+                view->SendMessage(VLM_POST_TO_WINDOW, IDW_MEDIA, reinterpret_cast<LPARAM>(State(c.picture)));
+                ui::PumpUntilIdle();
+                ASSERT_TRUE(view->IsCaptionShown());
+                CWnd* panel = p.button == MR_ID_BROWSE ? static_cast<CWnd*>(view->GetListTab())
+                                                     : static_cast<CWnd*>(view->GetInstructions());
+                ASSERT_NE(nullptr, panel);
+                if (c.road == hiddenAndShown) {
+                    if (!panel->IsWindowVisible())
+                        command(p.button);
+                    ASSERT_TRUE(panel->IsWindowVisible());
+                    command(p.button);
+                    ASSERT_FALSE(panel->IsWindowVisible());
+                    command(p.button);
+                } else {
+                    // Caption off; the panel open at its full height; then the caption on.
+                    command(MR_ID_CAPTION);
+                    ASSERT_FALSE(view->IsCaptionShown());
+                    if (panel->IsWindowVisible())
+                        command(p.button);
+                    command(p.button);
+                    command(MR_ID_CAPTION);
+                    ASSERT_TRUE(view->IsCaptionShown());
+                }
+                ASSERT_TRUE(panel->IsWindowVisible());
+
+                CRect window;
+                panel->GetWindowRect(&window);
+                CRect viewClient;
+                view->GetClientRect(&viewClient);
+                view->ClientToScreen(&viewClient);
+                EXPECT_LT(window.bottom, viewClient.bottom - 10) << "the panel ends above the caption";
+                CRect client;
+                panel->GetClientRect(&client);
+                panel->ClientToScreen(&client);
+                const int frameRows = window.bottom - client.bottom;
+                ASSERT_GT(frameRows, 2);
+                auto frameRowsNow = [&] {
+                    std::vector<COLORREF> rows;
+                    for (int y = window.bottom - frameRows; y < window.bottom; ++y)
+                        for (int x = window.left; x < window.right; ++x)
+                            rows.push_back(host::DesktopPixel(x, y));
+                    return rows;
+                };
+                const std::vector<COLORREF> shown = frameRowsNow();
+                const COLORREF viewGround = host::DesktopPixel(window.right + 4, window.bottom - 1);
+                // The outermost row: one colour edge to edge; no pixel of the view's ground.
+                const int y = window.bottom - 1;
+                std::vector<int> broken, grounded;
+                for (int x = window.left + 1; x < window.right - 1; ++x)
+                    if (host::DesktopPixel(x, y) != host::DesktopPixel(window.left + 1, y))
+                        broken.push_back(x);
+                for (size_t i = 0; i < shown.size(); ++i)
+                    if (shown[i] == viewGround)
+                        grounded.push_back(window.left + static_cast<int>(i % static_cast<size_t>(window.Width())));
+                EXPECT_TRUE(broken.empty()) << broken.size() << " columns of the bottom edge broken, from x "
+                                            << (broken.empty() ? 0 : broken.front());
+                EXPECT_TRUE(grounded.empty()) << grounded.size() << " pixels of the view's ground in the frame, from x "
+                                              << (grounded.empty() ? 0 : grounded.front());
+                panel->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                ui::PumpUntilIdle();
+                EXPECT_EQ(frameRowsNow(), shown) << "the frame as a full repaint draws it";
+                ui::dialog::Screenshot(frame.GetSafeHwnd(), "side-panel-shortened-" + std::to_string(s.width) + "-" +
+                                                                std::to_string(p.button) + "-" +
+                                                                std::to_string(&c - cases) + ".png");
+                DestroyView();
+            }
+    host::SetDisplayMode(host::DisplayMode::TrueColor);
+}

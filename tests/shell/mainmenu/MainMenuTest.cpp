@@ -87,17 +87,93 @@ TEST_F(MainMenuTest, WindowTakesTheBackgroundsSizeAndHoldsTheHiddenButtons)
     EXPECT_FALSE(Menu()->IsFadedOut());
 }
 
-// The Search buttons stand in one column at every screen class, as do the Browse buttons (the
-// menu's pictures are drawn for straight columns: a staircase leaves labels off their faces).
-TEST_F(MainMenuTest, EachGroupsButtonsStandInOneColumnAtEveryClass)
+// At 800 x 600 the buttons stand at the layout's points, the Search group stepping to the left
+// from Topics down to What's Online; each rectangle is its hover picture's size.
+TEST_F(MainMenuTest, ClassOneButtonsStandAtTheLayoutsPoints)
 {
-    const std::vector<std::vector<int>> groups = {{0, 1, 2}, {3, 4, 5, 6, 7}};
-    for (int nClass = 0; nClass < 3; ++nClass)
-        for (const std::vector<int>& group : groups)
-            for (int row : group) {
-                SCOPED_TRACE("class " + std::to_string(nClass) + ", row " + std::to_string(row));
-                EXPECT_EQ(MainMenuRows()[group[0]].ptLayout[nClass].x, MainMenuRows()[row].ptLayout[nClass].x);
+    ::FreeLibrary(AppServices().env.hResourceLibrary);
+    AppServices().env.hResourceLibrary = NULL;
+    UseScreenClass(1);
+    Open();
+    const POINT points[kMainMenuButtons] = {{313, 152}, {313, 202}, {313, 251}, {169, 52},  {169, 103},
+                                            {129, 152}, {113, 202}, {103, 251}, {588, 103}, {313, 103},
+                                            {510, 152}, {510, 202}, {669, 492}};
+    for (int row = 0; row < kMainMenuButtons; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(CPoint(points[row]), CPoint(MainMenuRows()[row].ptLayout[1]));
+        const CRect rect = Menu()->GetButtonRect(row);
+        EXPECT_EQ(CPoint(points[row]), rect.TopLeft());
+        EXPECT_EQ(row == 12 ? CSize(125, 40) : CSize(140, 40), rect.Size());
+    }
+    // No two buttons overlap: a point answers for one button only.
+    for (int a = 0; a < kMainMenuButtons; ++a)
+        for (int b = a + 1; b < kMainMenuButtons; ++b) {
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(Menu()->GetButtonRect(a), Menu()->GetButtonRect(b))) << a << ", " << b;
+        }
+}
+
+// The background shows every button's face and label where the button is: on the screen, the
+// plain face (drawn by the background, or copied into it) and the lit hover picture drawn over
+// it have the same extent along the button's middle line and the label's ink in the same
+// columns, at every screen class.
+TEST_F(MainMenuTest, TheBackgroundsFacesLineUpWithTheButtons)
+{
+    const COLORREF kFace = RGB(0, 51, 153), kLit = RGB(255, 204, 0);
+    struct Extent {
+        int faceLeft = -1, faceRight = -1, inkLeft = -1, inkRight = -1;
+    };
+    // Along row y of the button's rectangle (client coordinates), seen on the screen: where the
+    // face colour begins and ends, and the first and last column between them of anything else.
+    auto measure = [&](const CRect& rect, COLORREF face) {
+        Extent e;
+        CPoint origin(0, 0);
+        Menu()->ClientToScreen(&origin);
+        auto pixel = [&](int x, int y) { return host::DesktopPixel(origin.x + x, origin.y + y); };
+        const int y = rect.CenterPoint().y;
+        for (int x = rect.left; x < rect.right; ++x)
+            if (pixel(x, y) == face) {
+                if (e.faceLeft < 0)
+                    e.faceLeft = x;
+                e.faceRight = x;
             }
+        // The label's ink: columns inside the face where some pixel of the rectangle's middle
+        // half is not the face colour.
+        for (int x = e.faceLeft + 4; x <= e.faceRight - 4; ++x)
+            for (int yy = rect.top + rect.Height() / 4; yy < rect.bottom - rect.Height() / 4; ++yy)
+                if (pixel(x, yy) != face) {
+                    if (e.inkLeft < 0)
+                        e.inkLeft = x;
+                    e.inkRight = x;
+                    break;
+                }
+        return e;
+    };
+    for (int nClass = 0; nClass < 3; ++nClass) {
+        SCOPED_TRACE("class " + std::to_string(nClass));
+        ::FreeLibrary(AppServices().env.hResourceLibrary);
+        AppServices().env.hResourceLibrary = NULL;
+        UseScreenClass(nClass);
+        UseTrueColour();
+        Open();
+        for (int row = 0; row < kMainMenuButtons; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const CRect rect = Menu()->GetButtonRect(row);
+            const Extent plain = measure(rect, kFace);
+            Menu()->Highlight(MainMenuRows()[row].nBitmap);
+            ui::PumpUntilIdle();
+            const Extent lit = measure(rect, kLit);
+            Menu()->RemoveHighlight();
+            ui::PumpUntilIdle();
+            ASSERT_GE(lit.faceLeft, rect.left) << "the hover picture is drawn in the button's rectangle";
+            EXPECT_EQ(lit.faceLeft, plain.faceLeft);
+            EXPECT_EQ(lit.faceRight, plain.faceRight);
+            ASSERT_GE(lit.inkLeft, 0) << "the hover picture carries a label";
+            EXPECT_NEAR(lit.inkLeft, plain.inkLeft, 1) << "the background's label where the button's is";
+            EXPECT_NEAR(lit.inkRight, plain.inkRight, 1);
+        }
+        CloseMainMenu(TRUE);
+    }
 }
 
 // Without a splash the first fade-in takes the constructed 30 steps; the caller's 15 count
