@@ -229,6 +229,17 @@ CString GetAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
 
 namespace {
 
+// The framework's text for a failed write of the profile.
+CString ProfileWriteReason(DWORD dwError, LPCSTR lpszProfile)
+{
+    CFileException error(CFileException::OsErrorToException(static_cast<LONG>(dwError)), static_cast<LONG>(dwError),
+                         lpszProfile);
+    char szReason[512] = {};
+    if (!error.GetErrorMessage(szReason, sizeof szReason))
+        lstrcpyn(szReason, "An unknown error occurred.", sizeof szReason);
+    return szReason;
+}
+
 // A setting that could not be written (a full disc, a file that cannot be replaced) is told
 // once a run, with the reason; later failures of the run are not told again.
 void ReportProfileWriteFailure(CWinApp* pApp, DWORD dwError)
@@ -237,15 +248,11 @@ void ReportProfileWriteFailure(CWinApp* pApp, DWORD dwError)
     if (s_bTold)
         return;
     s_bTold = TRUE;
-    CFileException error(CFileException::OsErrorToException(static_cast<LONG>(dwError)), static_cast<LONG>(dwError),
-                         pApp->m_pszProfileName);
-    char szReason[512] = {};
-    if (!error.GetErrorMessage(szReason, sizeof szReason))
-        lstrcpyn(szReason, "An unknown error occurred.", sizeof szReason);
     CString strText;
     strText.Format("Unable to save the program's settings in \"%s\".\n%s\nThe file keeps the settings saved before; "
                    "settings changed in this run may not be kept.",
-                   pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "", szReason);
+                   pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "",
+                   static_cast<LPCSTR>(ProfileWriteReason(dwError, pApp->m_pszProfileName)));
     AfxMessageBox(strText, MB_ICONEXCLAMATION);
 }
 
@@ -311,18 +318,14 @@ CString UnsavedAppSettingsNotice()
     const CString& strProfile = env.strUnsavedSettingProfile;
     if (env.dwUnsavedSettingError == ERROR_ACCESS_DENIED || env.dwUnsavedSettingError == ERROR_WRITE_PROTECT) {
         strText.Format("the profile %s is not written (it is read-only, or this user may not write it). "
-                       "The settings of this session are not saved (the recent articles among them); the file "
+                       "The settings of this session are not saved (such as the recent articles); the file "
                        "keeps those saved before. Make the file writable to have them saved.",
                        static_cast<LPCSTR>(strProfile));
     } else {
-        CFileException error(CFileException::OsErrorToException(static_cast<LONG>(env.dwUnsavedSettingError)),
-                             static_cast<LONG>(env.dwUnsavedSettingError), strProfile);
-        char szReason[512] = {};
-        if (!error.GetErrorMessage(szReason, sizeof szReason))
-            lstrcpyn(szReason, "An unknown error occurred.", sizeof szReason);
         strText.Format("the profile %s is not written: %s The settings of this session are not saved; the file "
                        "keeps those saved before.",
-                       static_cast<LPCSTR>(strProfile), szReason);
+                       static_cast<LPCSTR>(strProfile),
+                       static_cast<LPCSTR>(ProfileWriteReason(env.dwUnsavedSettingError, strProfile)));
     }
     CWinApp* pApp = AfxGetApp();
     const CString strProgram = pApp != NULL && pApp->m_pszAppName != NULL ? pApp->m_pszAppName : "";

@@ -508,7 +508,7 @@ TEST_F(DataFolderTest, SettingsLostToAProfileAreToldOnceAtTheEnd)
         const std::string notice(UnsavedAppSettingsNotice());
         EXPECT_EQ("vl00i1se: the profile T:\\vl00i1se.ini" + std::string(c.why) +
                       "The settings of this session are not saved" +
-                      (c.mode != 0 ? " (the recent articles among them); the file keeps those saved before. Make the "
+                      (c.mode != 0 ? " (such as the recent articles); the file keeps those saved before. Make the "
                                      "file writable to have them saved."
                                    : "; the file keeps those saved before."),
                   notice);

@@ -490,8 +490,8 @@ TEST_F(StartUpTest, AProfileThatMayNotBeWrittenIsToldOnceAtTheEnd)
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     const std::string told = "the profile T:\\prog\\vl00i1se.ini is not written (it is read-only, or this user may "
-                             "not write it). The settings of this session are not saved (the recent articles "
-                             "among them)";
+                             "not write it). The settings of this session are not saved (such as the recent "
+                             "articles)";
     for (const mode_t mode : {mode_t{0464}, mode_t{0446}}) {
         SCOPED_TRACE(mode);
         if (app == nullptr) {
