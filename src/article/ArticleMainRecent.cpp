@@ -100,8 +100,8 @@ BOOL CArticleMainWin::SaveRecentArticles()
         return 1;
     std::string section(static_cast<LPCSTR>(strKeys));
     std::replace(section.begin(), section.end(), '\n', '\0');
-    const CWinApp* pApp = AfxGetApp();
-    if (pApp != NULL && ::WritePrivateProfileSection(kRecentSection, section.c_str(), pApp->m_pszProfileName))
+    // (A profile that cannot be written is told at the end of the run, not at each article.)
+    if (WriteAppProfileSection(kRecentSection, section.c_str()))
         m_strRecentWritten = strKeys;
     return 1;
 }

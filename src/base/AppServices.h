@@ -48,6 +48,14 @@ struct VL_APP_ENVIRONMENT {
     CPalette displayPalette;
     CPalette pagePalette;
     CPalette thirdPalette;
+    // The first setting of the run that could not be written into the profile: its error
+    // (NO_ERROR while every write went in) and the profile's name then; whether the run's windows
+    // are gone, so that no box says it any more, and whether the end of the run has said it
+    // (DataFolders.h, TellUnsavedAppSettings).
+    DWORD dwUnsavedSettingError = NO_ERROR;
+    CString strUnsavedSettingProfile;
+    BOOL bSettingsBoxesEnded = FALSE;
+    BOOL bUnsavedSettingsTold = FALSE;
 };
 
 // The long-lived services that the application object makes at start-up, owns and deletes at

@@ -7,6 +7,7 @@
 
 #include "resource.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -228,6 +229,17 @@ CString GetAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
 
 namespace {
 
+// The framework's text for a failed write of the profile.
+CString ProfileWriteReason(DWORD dwError, LPCSTR lpszProfile)
+{
+    CFileException error(CFileException::OsErrorToException(static_cast<LONG>(dwError)), static_cast<LONG>(dwError),
+                         lpszProfile);
+    char szReason[512] = {};
+    if (!error.GetErrorMessage(szReason, sizeof szReason))
+        lstrcpyn(szReason, "An unknown error occurred.", sizeof szReason);
+    return szReason;
+}
+
 // A setting that could not be written (a full disc, a file that cannot be replaced) is told
 // once a run, with the reason; later failures of the run are not told again.
 void ReportProfileWriteFailure(CWinApp* pApp, DWORD dwError)
@@ -236,16 +248,28 @@ void ReportProfileWriteFailure(CWinApp* pApp, DWORD dwError)
     if (s_bTold)
         return;
     s_bTold = TRUE;
-    CFileException error(CFileException::OsErrorToException(static_cast<LONG>(dwError)), static_cast<LONG>(dwError),
-                         pApp->m_pszProfileName);
-    char szReason[512] = {};
-    if (!error.GetErrorMessage(szReason, sizeof szReason))
-        lstrcpyn(szReason, "An unknown error occurred.", sizeof szReason);
     CString strText;
     strText.Format("Unable to save the program's settings in \"%s\".\n%s\nThe file keeps the settings saved before; "
                    "settings changed in this run may not be kept.",
-                   pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "", szReason);
+                   pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "",
+                   static_cast<LPCSTR>(ProfileWriteReason(dwError, pApp->m_pszProfileName)));
     AfxMessageBox(strText, MB_ICONEXCLAMATION);
+}
+
+// The sections whose settings move the data folders.
+BOOL IsDataFolderSection(LPCSTR lpszSection)
+{
+    return lpszSection != NULL && (lstrcmpi(lpszSection, "Files") == 0 || lstrcmpi(lpszSection, "File Locations") == 0);
+}
+
+// Keeps the first failure of the run for the notice at its end.
+void NoteUnsavedSetting(CWinApp* pApp, DWORD dwError)
+{
+    VL_APP_ENVIRONMENT& env = AppServices().env;
+    if (env.dwUnsavedSettingError != NO_ERROR)
+        return;
+    env.dwUnsavedSettingError = dwError != NO_ERROR ? dwError : ERROR_GEN_FAILURE;
+    env.strUnsavedSettingProfile = pApp != NULL && pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "";
 }
 
 }  // namespace
@@ -255,11 +279,68 @@ BOOL WriteAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValu
     CWinApp* pApp = AfxGetApp();
     ASSERT(pApp != NULL);
     BOOL bWritten = pApp != NULL && pApp->WriteProfileString(lpszSection, lpszEntry, lpszValue);
-    if (pApp != NULL && !bWritten)
-        ReportProfileWriteFailure(pApp, ::GetLastError());
-    if (lpszSection != NULL && (lstrcmpi(lpszSection, "Files") == 0 || lstrcmpi(lpszSection, "File Locations") == 0))
+    if (!bWritten) {
+        const DWORD dwError = ::GetLastError();
+        NoteUnsavedSetting(pApp, dwError);
+        if (pApp != NULL && !AppServices().env.bSettingsBoxesEnded)
+            ReportProfileWriteFailure(pApp, dwError);
+    }
+    if (IsDataFolderSection(lpszSection))
         DataFoldersChanged();
     return bWritten;
+}
+
+void EndAppSettingsBoxes()
+{
+    AppServices().env.bSettingsBoxesEnded = TRUE;
+}
+
+BOOL WriteAppProfileSection(LPCSTR lpszSection, LPCSTR lpszKeys)
+{
+    CWinApp* pApp = AfxGetApp();
+    ASSERT(pApp != NULL);
+    if (pApp == NULL)
+        return FALSE;
+    const BOOL bWritten = ::WritePrivateProfileSection(lpszSection, lpszKeys, pApp->m_pszProfileName);
+    if (!bWritten)
+        NoteUnsavedSetting(pApp, ::GetLastError());
+    if (IsDataFolderSection(lpszSection))
+        DataFoldersChanged();
+    return bWritten;
+}
+
+CString UnsavedAppSettingsNotice()
+{
+    const VL_APP_ENVIRONMENT& env = AppServices().env;
+    if (env.dwUnsavedSettingError == NO_ERROR)
+        return CString();
+    CString strText;
+    const CString& strProfile = env.strUnsavedSettingProfile;
+    if (env.dwUnsavedSettingError == ERROR_ACCESS_DENIED || env.dwUnsavedSettingError == ERROR_WRITE_PROTECT) {
+        strText.Format("the profile %s is not written (it is read-only, or this user may not write it). "
+                       "The settings of this session are not saved (such as the recent articles); the file "
+                       "keeps those saved before. Make the file writable to have them saved.",
+                       static_cast<LPCSTR>(strProfile));
+    } else {
+        strText.Format("the profile %s is not written: %s The settings of this session are not saved; the file "
+                       "keeps those saved before.",
+                       static_cast<LPCSTR>(strProfile),
+                       static_cast<LPCSTR>(ProfileWriteReason(env.dwUnsavedSettingError, strProfile)));
+    }
+    CWinApp* pApp = AfxGetApp();
+    const CString strProgram = pApp != NULL && pApp->m_pszAppName != NULL ? pApp->m_pszAppName : "";
+    return strProgram.IsEmpty() ? strText : strProgram + ": " + strText;
+}
+
+void TellUnsavedAppSettings()
+{
+    VL_APP_ENVIRONMENT& env = AppServices().env;
+    const CString strNotice = UnsavedAppSettingsNotice();
+    if (strNotice.IsEmpty() || env.bUnsavedSettingsTold)
+        return;
+    env.bUnsavedSettingsTold = TRUE;
+    std::fprintf(stderr, "%s\n", static_cast<LPCSTR>(strNotice));
+    std::fflush(stderr);
 }
 
 namespace {

@@ -39,8 +39,22 @@ enum DataDirType {
 
 // Reads a setting of the profile file; a null default reads as empty.
 CString GetAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault);
-// Writes a setting of the profile file; the framework's success flag.
+// Writes a setting of the profile file; the framework's success flag. The first failure of a run
+// is shown in a box, with the reason, until the run's windows go (EndAppSettingsBoxes).
 BOOL WriteAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
+// Writes a whole section (lpszKeys: "key=value" strings, each ended by a NUL, the last by two, as
+// WritePrivateProfileSection takes them), for the settings the program keeps as it goes (the
+// recent articles): a failure is shown in no box.
+BOOL WriteAppProfileSection(LPCSTR lpszSection, LPCSTR lpszKeys);
+// The run's windows go (the frame is destroyed, the program exits): from now on a setting that
+// cannot be written is shown in no box, which nobody would see behind them.
+void EndAppSettingsBoxes();
+// At the end of the run: when a setting of the run could not be written into the profile (said
+// in a box or not), the standard error says so once, naming the profile and why, where the
+// person who started the program reads it; nothing when every write went in.
+// UnsavedAppSettingsNotice is that text ("" when there is none).
+void TellUnsavedAppSettings();
+CString UnsavedAppSettingsNotice();
 // A setting read as a whole number (its leading digits; the default when it is absent) and
 // written as one.
 int GetAppProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);

@@ -307,6 +307,9 @@ void CBaseWindow::OnDestroy()
     if (s_hMouseHook != NULL && UnhookWindowsHookEx(s_hMouseHook))
         s_hMouseHook = NULL;
 
+    // The program's windows go with the frame: a profile that cannot take its place any more is
+    // told at the end of the run, not in a box behind them.
+    EndAppSettingsBoxes();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (GetWindowPlacement(&placement)) {

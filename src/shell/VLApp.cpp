@@ -642,7 +642,11 @@ int CVLApp::ExitInstance()
     StopQuickTime();
     // The picture documents' shared data archive.
     CGrfDocument::CloseArchive();
+    // The windows are gone: a profile that cannot be written is told on the standard error, once
+    // for every setting of the run it lost.
+    EndAppSettingsBoxes();
     WriteAppProfileString("CLEAN UP", "NormalExit", "Y");
+    TellUnsavedAppSettings();
     RestoreFrameworkProfileName();
     RevokeAutomationObject();
     FreeResourceLibrary();

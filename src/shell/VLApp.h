@@ -46,8 +46,9 @@ public:
     // Exit.
     BOOL InitInstance() override;
     // Drains the queue, deletes the services, stops QuickTime, writes [CLEAN UP]
-    // "NormalExit"="Y", puts the framework's profile name back, revokes the running object and
-    // frees the resource library. Copes with any subset of the services present.
+    // "NormalExit"="Y" (and says on the standard error when a setting of the run could not be
+    // written), puts the framework's profile name back, revokes the running object and frees the
+    // resource library. Copes with any subset of the services present.
     int ExitInstance() override;
     // The idle phases: the first call only starts them; then the views (article, table, media,
     // Dada Vaveroz, atlas, Dido Dovov, online) and, when they want no more, the thumbnail

@@ -9,8 +9,16 @@
 
 #include "ShellUiTest.h"
 
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -450,6 +458,119 @@ TEST_F(DataFolderTest, AProfileThatCannotBeWrittenIsToldOnce)
     EXPECT_TRUE(WriteAppProfileString("Screen", "max", "0"));
     EXPECT_STREQ("0", GetAppProfileString("Screen", "max", NULL));
     EXPECT_EQ(1u, host::MessageBoxLog().size());
+}
+
+// A profile the program may not write loses what the run changed there: the settings kept as the
+// program goes (the recent articles) and those written once the run's windows are gone show no
+// box, the file keeps its bytes, and the end of the run says so once on the standard error,
+// naming the profile and why. Each case: how the profile is made unwritable, and what the notice says after
+// the profile's name.
+TEST_F(DataFolderTest, SettingsLostToAProfileAreToldOnceAtTheEnd)
+{
+    const std::filesystem::path profile = dir.path() / "t" / "vl00i1se.ini";
+    const std::string kept = "[Screen]\r\nmax=1\r\n";
+    const char kRecent[] = "1=1002 Volcano\0" "2=\0";
+    const auto forgetFailures = [] {
+        AppServices().env.dwUnsavedSettingError = NO_ERROR;
+        AppServices().env.strUnsavedSettingProfile.Empty();
+        AppServices().env.bUnsavedSettingsTold = FALSE;
+        AppServices().env.bSettingsBoxesEnded = FALSE;
+    };
+    const auto read = [&profile] {
+        std::ifstream in(profile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const struct {
+        const char* name;
+        mode_t mode;  // 0: a full drive
+        const char* why;
+    } cases[] = {
+        {"read-only to its owner", 0464, " is not written (it is read-only, or this user may not write it). "},
+        {"writable by the others only", 0446, " is not written (it is read-only, or this user may not write it). "},
+        {"the drive full", 0, " is not written: Disk full while accessing T:\\vl00i1se.ini. "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetFailures();
+        std::filesystem::remove(profile);
+        { std::ofstream(profile, std::ios::binary) << kept; }
+        if (c.mode != 0)
+            ASSERT_EQ(0, ::chmod(profile.c_str(), c.mode));
+        else
+            ASSERT_TRUE(host::SetDriveFreeSpace('T', 10, 10000000));
+        EXPECT_FALSE(WriteAppProfileSection("ARTICLES", kRecent));
+        EXPECT_FALSE(WriteAppProfileSection("ARTICLES", kRecent));
+        EndAppSettingsBoxes();
+        EXPECT_FALSE(WriteAppProfileString("CLEAN UP", "NormalExit", "Y"));
+        host::ClearDriveFreeSpace('T');
+        EXPECT_EQ(kept, read());
+        EXPECT_TRUE(host::MessageBoxLog().empty()) << host::MessageBoxLog()[0].text;
+        const std::string notice(UnsavedAppSettingsNotice());
+        EXPECT_EQ("vl00i1se: the profile T:\\vl00i1se.ini" + std::string(c.why) +
+                      "The settings of this session are not saved" +
+                      (c.mode != 0 ? " (such as the recent articles); the file keeps those saved before. Make the "
+                                     "file writable to have them saved."
+                                   : "; the file keeps those saved before."),
+                  notice);
+        testing::internal::CaptureStderr();
+        TellUnsavedAppSettings();
+        TellUnsavedAppSettings();
+        EXPECT_EQ(notice + "\n", testing::internal::GetCapturedStderr());
+    }
+
+    // Every setting written: nothing to tell.
+    forgetFailures();
+    std::filesystem::permissions(profile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(WriteAppProfileSection("ARTICLES", kRecent));
+    EXPECT_TRUE(WriteAppProfileString("CLEAN UP", "NormalExit", "Y"));
+    EXPECT_STREQ("1002 Volcano", GetAppProfileString("ARTICLES", "1", NULL));
+    EXPECT_STREQ("Y", GetAppProfileString("CLEAN UP", "NormalExit", NULL));
+    EXPECT_STREQ("", UnsavedAppSettingsNotice());
+    testing::internal::CaptureStderr();
+    TellUnsavedAppSettings();
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+// Another user's profile (the superuser's, 0640), which the user running the program may neither
+// read nor write: the run's settings are lost and told as for a read-only one.
+TEST_F(DataFolderTest, SettingsLostToAnotherUsersProfileAreTold)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's profile needs a test that may switch users";
+    constexpr uid_t kNobody = 65534;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir.path() / "t", std::filesystem::perms::all);
+    const std::filesystem::path profile = dir.path() / "t" / "vl00i1se.ini";
+    { std::ofstream(profile, std::ios::binary) << "[Screen]\r\nmax=1\r\n"; }
+    ASSERT_EQ(0, ::chown(profile.c_str(), 0, 0));
+    ASSERT_EQ(0, ::chmod(profile.c_str(), 0640));
+    AppServices().env.dwUnsavedSettingError = NO_ERROR;
+    int results[2];
+    ASSERT_EQ(0, ::pipe(results));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string answer = "could not become nobody";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+            answer = WriteAppProfileSection("ARTICLES", "1=1002 Volcano\0") ? "written" : "";
+            answer += UnsavedAppSettingsNotice();
+        }
+        const ssize_t sent = ::write(results[1], answer.data(), answer.size());
+        ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(results[1]);
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(results[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    ::close(results[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(0u, answer.find("vl00i1se: the profile T:\\vl00i1se.ini is not written (it is read-only, or this user "
+                              "may not write it). The settings of this session are not saved"))
+        << answer;
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(profile.c_str(), &st));
+    EXPECT_EQ(0u, st.st_uid);
+    EXPECT_EQ(0640u, st.st_mode & 07777);
 }
 
 TEST_F(DataFolderTest, ProfilePathRule)

@@ -141,6 +141,8 @@ TEST_F(SessionEndAppTest, ALogOutDuringAFullDiskUpdateEndsAtOnceAndTellsWhatWasN
                                  "Disk full while accessing T:\\prog\\vl00i1se.ini.\n"
                                  "The file keeps the settings saved before; settings changed in this run may not be "
                                  "kept.\n(Left unanswered: the session ended.)"),
+                       HasSubstr("the profile T:\\prog\\vl00i1se.ini is not written: Disk full while accessing "
+                                 "T:\\prog\\vl00i1se.ini. The settings of this session are not saved"),
                        HasSubstr("Unable to save the highlighter marks.\nDisk full"),
                        HasSubstr("Unable to save the sticky notes.\nDisk full"),
                        HasSubstr("Do you want to disconnect now?\n(Answered No: the session ended"),

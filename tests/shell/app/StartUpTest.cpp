@@ -478,6 +478,52 @@ TEST_F(StartUpTest, EachKindOfExceptionEndsStartUpWithItsMessage)
     }
 }
 
+// A profile the program may not write, made so by the reader during a session (read-only to its
+// owner, whoever else may write it): the articles read since and the record of the normal end are
+// lost, the profile keeps its bytes, no box holds the end up, and the end of the session says so
+// once on the standard error, naming the profile.
+TEST_F(StartUpTest, AProfileThatMayNotBeWrittenIsToldOnceAtTheEnd)
+{
+    const std::filesystem::path profile = Prog() / "vl00i1se.ini";
+    const auto read = [&profile] {
+        std::ifstream in(profile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string told = "the profile T:\\prog\\vl00i1se.ini is not written (it is read-only, or this user may "
+                             "not write it). The settings of this session are not saved (such as the recent "
+                             "articles)";
+    for (const mode_t mode : {mode_t{0464}, mode_t{0446}}) {
+        SCOPED_TRACE(mode);
+        if (app == nullptr) {
+            std::filesystem::permissions(profile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            ::WritePrivateProfileString("CLEAN UP", "NormalExit", NULL, "T:\\prog\\vl00i1se.ini");
+            ResetProgramState();
+            MakeApp();
+        }
+        ASSERT_NE(nullptr, StartWithArticle(1002, "Volcano"));
+        EXPECT_EQ("1002 Volcano", Profile("ARTICLES", "1"));
+        ASSERT_EQ(0, ::chmod(profile.c_str(), mode));
+        const std::string before = read();
+        auto* jazz = new CReference(1004, "Jazz");
+        Frame()->GetSearchTabWin()->OpenResult(jazz);
+        delete jazz;
+        ui::PumpUntilIdle();
+        EXPECT_EQ(1004, Article()->GetArticleRin());
+        const std::size_t boxes = host::MessageBoxLog().size();
+
+        testing::internal::CaptureStderr();
+        Exit();
+        const std::string error = testing::internal::GetCapturedStderr();
+        const std::size_t at = error.find(told);
+        EXPECT_NE(std::string::npos, at) << error;
+        EXPECT_EQ(std::string::npos, error.find(told, at + 1)) << error;
+        EXPECT_EQ(before, read());
+        EXPECT_EQ("", Profile("CLEAN UP", "NormalExit"));
+        EXPECT_EQ(boxes, host::MessageBoxLog().size()) << host::MessageBoxLog().back().text;
+        app.reset();
+    }
+}
+
 TEST_F(StartUpTest, FailedStartUpsStillWriteNormalExit)
 {
     // The database missing: its own message, then start-up ends silently.
