@@ -20,7 +20,7 @@ TEST(EndedOwnerTest, WhatRunsAndWhatDoesNot)
 {
     EXPECT_TRUE(host::ProcessRunning(static_cast<std::int32_t>(getpid())));
     EXPECT_TRUE(host::ThreadRunning(static_cast<std::int32_t>(getpid()), static_cast<std::int32_t>(gettid())));
-    EXPECT_TRUE(host::ProcessRunning(1)) << "another user's process runs too";
+    EXPECT_TRUE(host::ProcessRunning(1)) << "the first process of the system (often another user's)";
     for (std::int32_t none : {0, -1, -static_cast<std::int32_t>(getpid())})
         EXPECT_FALSE(host::ProcessRunning(none)) << none;
 

@@ -192,6 +192,7 @@ TEST_F(CrossProcessTest, AStartRightAfterTheFirstWasKilledRuns)
 
     ASSERT_TRUE(Start(apptest::kBrowseRow)) << "the new start runs";
     ASSERT_NE(nullptr, Frame());
+    ui::PumpUntilIdle();
     EXPECT_EQ(::FindWindow(NULL, "Veltra 2000"), Frame()->GetSafeHwnd()) << "the only frame is the new one";
     EXPECT_TRUE(host::MessageBoxLog().empty());
 }
