@@ -56,6 +56,9 @@ static_assert(sizeof(KEYWORD_ENTRY) == 88, "a list entry copy is 88 bytes");
 #define KEYWORD_MAX_LIST_PAGES 61
 #define KEYWORD_MAX_STOP_WORDS 200
 #define KEYWORD_MAX_TERM_TOKENS 10
+// The deepest evaluation: the operators of the query and of every group inside its terms (each
+// group is a query of its own) count together. Deeper, the search stops with "Query too complex".
+#define KEYWORD_MAX_EVALUATION_DEPTH 512
 
 // States of a result set.
 enum {

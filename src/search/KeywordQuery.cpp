@@ -645,10 +645,26 @@ RESULT_SET* CombineResults(int nCode, int nNumber, RESULT_SET* pLeft, RESULT_SET
     return bAnd ? IntersectNear(pLeft, pRight, scope, pszName) : ExcludeNear(pLeft, pRight, scope, pszName);
 }
 
+// Counts one level of evaluation while it runs.
+class EvaluationLevel {
+public:
+    EvaluationLevel() { ++g_state.nEvaluation; }
+    ~EvaluationLevel() { --g_state.nEvaluation; }
+    EvaluationLevel(const EvaluationLevel&) = delete;
+    EvaluationLevel& operator=(const EvaluationLevel&) = delete;
+};
+
 RESULT_SET* EvaluateQuery(const CString& strForm)
 {
     if (g_state.bAbort)
         return NULL;
+    // Each operator and each group in a term goes one level deeper; the parser bounds the
+    // operators of one query, this bounds them together with the groups.
+    EvaluationLevel level;
+    if (g_state.nEvaluation > KEYWORD_MAX_EVALUATION_DEPTH) {
+        AbortSearch(QUERY_MSG_TOO_COMPLEX);
+        return NULL;
+    }
     if (RESULT_SET* pCached = FindResultSet(strForm)) {
         // The years a reader chose for a period's pattern answer only the search they were
         // chosen for; afterwards the code is the period's word again.

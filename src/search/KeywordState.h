@@ -18,6 +18,7 @@ struct EngineState {
     BOOL bOpen = FALSE;
     BOOL bAbort = FALSE;     // the last search ended by an error
     int nDepth = 0;          // running RunKeywordQuery calls (a term in parentheses nests one)
+    int nEvaluation = 0;     // running EvaluateQuery calls, those of every nested query included
     DWORD dwStamp = 0;
     RESULT_SET slots[KEYWORD_RESULT_SLOTS] = {};
     RESULT_SET matchAll = {};

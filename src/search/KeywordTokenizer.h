@@ -2,7 +2,8 @@
 // the keyword index (indexing side), so that what is indexed is exactly what is searched.
 //
 // A term token is one of:
-//   - "(" ... ")": a sub-query, to the matching ")" (query side only);
+//   - "(" ... ")": a sub-query, to the matching ")" outside double quotes (query side only); a
+//     "(" that nothing closes begins no token;
 //   - a word: a letter, or one of "?*#", then letters, digits and "?*#&.'";
 //   - a number: a digit, or "$"/"+" before a digit, or "-" after a space before a digit; then
 //     letters, digits and "#*?%'", and one of ",.:/'" when a digit follows it.
@@ -96,6 +97,28 @@ inline bool StartsNumber(const char* text, std::size_t pos, bool bIndexing)
     return ch == '-' && IsDigit(text[pos + 1]) && (pos == 0 || text[pos - 1] == ' ');
 }
 
+// The length of the group that begins with the "(" at `p`, to the ")" that closes it; 0 when none
+// does. Parentheses inside double quotes do not count, as the query parser counts them: the
+// group is exactly what the parser takes off as one enclosing pair, so a group is always
+// shorter than the text that holds it. A "(" that nothing closes (possible only inside a quoted
+// phrase, which the parser does not look into) begins no group.
+inline std::size_t GroupLengthAt(const char* p)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; p[i] != '\0'; ++i) {
+        if (p[i] == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (p[i] == '(')
+            ++depth;
+        else if (p[i] == ')' && --depth == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
 // The length of the term token at `pos` of the NUL-terminated text, 0 when none begins there.
 inline std::size_t TermLengthAt(const char* text, std::size_t pos, bool bIndexing)
 {
@@ -105,15 +128,7 @@ inline std::size_t TermLengthAt(const char* text, std::size_t pos, bool bIndexin
     if (*p == '(') {
         if (bIndexing)
             return 0;
-        int depth = 0;
-        std::size_t i = 0;
-        for (; p[i] != '\0'; ++i) {
-            if (p[i] == '(')
-                ++depth;
-            else if (p[i] == ')' && --depth == 0)
-                return i + 1;
-        }
-        return i;
+        return GroupLengthAt(p);
     }
     if (StartsWord(*p, bIndexing)) {
         std::size_t i = 1;

@@ -33,34 +33,36 @@ size_t FixedPrefix(const std::string& pattern)
     return n;
 }
 
+// Whether the word matches the pattern: "*" any run of characters (also none), "?" one
+// character, "#" one digit. One pass that can go back only to the last "*" met: every other
+// element takes exactly one character, so the earliest place where the part after a "*" fits is
+// as good as any later one, and a later "*" makes the earlier choices final. The work is at most
+// the pattern's length times the word's, however many stars the pattern holds.
 bool Matches(const char* p, const char* w)
 {
-    for (;; ++p, ++w) {
-        if (*p == '\0')
-            return *w == '\0';
+    const char* afterStar = nullptr;  // the pattern after the last "*" met
+    const char* starEnd = nullptr;    // the word after that star's run as now tried
+    for (;;) {
         if (*p == '*') {
             while (*p == '*')
                 ++p;
-            if (*p == '\0')
-                return true;
-            for (const char* rest = w;; ++rest) {
-                if (Matches(p, rest))
-                    return true;
-                if (*rest == '\0')
-                    return false;
-            }
-        }
-        if (*w == '\0')
-            return false;
-        if (*p == '?')
-            continue;
-        if (*p == '#') {
-            if (!keyword_terms::IsDigit(*w))
-                return false;
+            afterStar = p;
+            starEnd = w;
             continue;
         }
-        if (*p != *w)
+        if (*p == '\0' && *w == '\0')
+            return true;
+        if (*p != '\0' && *w != '\0' &&
+            (*p == '?' || (*p == '#' ? keyword_terms::IsDigit(*w) : *p == *w))) {
+            ++p;
+            ++w;
+            continue;
+        }
+        // No fit here: the last star takes one more character, if there is one to take.
+        if (afterStar == nullptr || *starEnd == '\0')
             return false;
+        p = afterStar;
+        w = ++starEnd;
     }
 }
 

@@ -115,32 +115,35 @@ namespace {
 // Calls fn(word, normal) for each word of the query that the index does not know (upper case,
 // and as the index spells it), in order, until fn returns false; false then. With bForQuery the
 // words are looked up for the query that runs next (FindKeywordForQuery), which keeps them.
+// Parentheses around the whole text come off at once; groups and operators are looked into no
+// deeper than the parser lets operators nest (the search refuses to nest groups that deep).
 template <class Fn>
-bool ForEachUnknownWord(LPCSTR pszText, Fn& fn, bool bForQuery = false)
+bool ForEachUnknownWord(LPCSTR pszGiven, Fn& fn, bool bForQuery = false, int nDepth = 0)
 {
+    if (nDepth > QUERY_MAX_NESTING)
+        return true;
+    CString strText;
+    TrimQuery(pszGiven, strText);
+    LPCSTR pszText = strText;
     int nCode = 0, nNumber = 0;
     CString strLeft, strRight;
     if (SplitAtOperatorWord(pszText, nCode, nNumber, strLeft, strRight)) {
-        if (!ForEachUnknownWord(strLeft, fn, bForQuery))
+        if (!ForEachUnknownWord(strLeft, fn, bForQuery, nDepth + 1))
             return false;
         if (nCode != QUERY_SWITCH)  // "/t", "/d5": switches, not words
-            return ForEachUnknownWord(strRight, fn, bForQuery);
+            return ForEachUnknownWord(strRight, fn, bForQuery, nDepth + 1);
         return true;
     }
     const int nLength = static_cast<int>(std::strlen(pszText));
     int pos = 0;
     while (pos < nLength) {
-        if (pszText[pos] == '(') {
-            // A group: its own operators are no words.
-            int nGroup = 0;
-            NextTermLength(pszText, pos, &nGroup);
-            // An unclosed group (the parser reports it) runs to the end: its last character is
-            // a word's, not a parenthesis.
-            const bool bClosed = nGroup >= 2 && pszText[pos + nGroup - 1] == ')';
-            const int nInner = std::max(nGroup - (bClosed ? 2 : 1), 0);
-            if (!ForEachUnknownWord(CString(pszText + pos + 1, nInner), fn, bForQuery))
+        int nGroup = 0;
+        if (pszText[pos] == '(' && NextTermLength(pszText, pos, &nGroup)) {
+            // A group: its own operators are no words. (A "(" that nothing closes begins no
+            // group and is passed over.)
+            if (!ForEachUnknownWord(CString(pszText + pos + 1, nGroup - 2), fn, bForQuery, nDepth + 1))
                 return false;
-            pos += std::max(nGroup, 1);
+            pos += nGroup;
             continue;
         }
         if (IsSkipped(pszText, pos)) {

@@ -4,11 +4,13 @@
 // - an accepted query shows no message, a rejected one exactly one of the parser's messages;
 // - an operator form stays within the limit, has balanced parentheses and quotation marks,
 //   and splits down to terms as the evaluator splits it;
+// - every group that the evaluator reads from a term is a shorter query than the term;
 // - the same query gives the same form again.
 // The splitters, the steps, TrimQuery, MatchScopePrefix and FormatIllegalSwitch also get the raw
 // bytes (0xEC and 0xED included, which the rewrite never passes on).
 #include "search/QueryParser.h"
 #include "base/ShowMessage.h"
+#include "search/KeywordTokenizer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +54,29 @@ bool IsBalanced(const CString& strForm)
     return nLevel == 0 && !bQuote;
 }
 
-// Splits the form as the evaluator does; the number of terms, or -1 past the depth limit.
+// TRUE when every group that the evaluator may read from the term (at any "(", so also inside
+// a phrase, whose quotation marks the evaluator strips first) loses its enclosing pair to the
+// parser's trim: the query that the group becomes is shorter than the term, so the evaluation
+// of nested groups ends.
+bool GroupsShrink(const CString& strTerm)
+{
+    LPCSTR psz = strTerm;
+    for (std::size_t pos = 0; psz[pos] != '\0'; ++pos) {
+        if (psz[pos] != '(')
+            continue;
+        const std::size_t nLength = keyword_terms::TermLengthAt(psz, pos, false);
+        if (nLength == 0)
+            continue;
+        CString strTrimmed;
+        TrimQuery(CString(psz + pos, static_cast<int>(nLength)), strTrimmed);
+        if (strTrimmed.GetLength() + 2 > static_cast<int>(nLength))
+            return false;
+    }
+    return true;
+}
+
+// Splits the form as the evaluator does; the number of terms, -1 past the depth limit, -2 at a
+// term whose groups would not shrink.
 int CountTerms(const CString& strForm, int nDepth)
 {
     if (nDepth > 4 * QUERY_MAX_NESTING)
@@ -60,12 +84,14 @@ int CountTerms(const CString& strForm, int nDepth)
     int nCode, nNumber;
     CString strLeft, strRight;
     if (!SplitAtSymbolOperator(strForm, nCode, nNumber, strLeft, strRight))
-        return 1;
+        return GroupsShrink(strForm) ? 1 : -2;
     if (nCode < 0 || nCode >= QUERY_SYMBOL_COUNT || nNumber < 0 || nNumber > 255)
         return -1;
     int nLeft = CountTerms(strLeft, nDepth + 1);
+    if (nLeft < 0)
+        return nLeft;
     int nRight = CountTerms(strRight, nDepth + 1);
-    return nLeft < 0 || nRight < 0 ? -1 : nLeft + nRight;
+    return nRight < 0 ? nRight : nLeft + nRight;
 }
 
 }  // namespace
@@ -97,7 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             Fail("form over the limit", strQuery);
         if (!IsBalanced(strForm))
             Fail("unbalanced form", strQuery);
-        if (CountTerms(strForm, 0) < 0)
+        const int nTerms = CountTerms(strForm, 0);
+        if (nTerms == -2)
+            Fail("a group of a term would be evaluated as a query no shorter than the term", strQuery);
+        if (nTerms < 0)
             Fail("form does not split down to terms", strQuery);
         CString strAgain;
         if (!RewriteQuery(pszQuery, strAgain) || strAgain != strForm)

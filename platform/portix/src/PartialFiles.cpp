@@ -1,7 +1,7 @@
 #include "PartialFiles.h"
 
-#include <cerrno>
-#include <csignal>
+#include <host/ProcessLiveness.h>
+
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -42,7 +42,7 @@ pid_t PidOfPartialName(const std::string& name)
 
 bool IsRunning(pid_t pid)
 {
-    return ::kill(pid, 0) == 0 || errno == EPERM;
+    return host::ProcessRunning(static_cast<std::int32_t>(pid));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "FileSystem.h"
 
 #include <host/Drives.h>
+#include <host/ProcessLiveness.h>
 
 #include <synchapi.h>
 #include <processthreadsapi.h>
@@ -108,9 +109,10 @@ void WakeAll(Segment& segment)
     syscall(SYS_futex, &segment.sequence, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
+// A thread that has ended holds nothing, also while its process waits to be reaped.
 bool ThreadAlive(std::int32_t pid, std::int32_t tid)
 {
-    return syscall(SYS_tgkill, pid, tid, 0) == 0 || errno != ESRCH;
+    return host::ThreadRunning(pid, tid);
 }
 
 // Drops the openers of a slot whose processes have ended; frees the slot when none is left.
@@ -533,7 +535,7 @@ SharedLock::~SharedLock()
 
 bool ProcessAlive(std::int32_t pid)
 {
-    return pid == static_cast<std::int32_t>(GetCurrentProcessId()) || kill(pid, 0) == 0 || errno != ESRCH;
+    return pid == static_cast<std::int32_t>(GetCurrentProcessId()) || host::ProcessRunning(pid);
 }
 
 SyncObject::SyncObject(const State& initial) : m_own(std::make_unique<State>(initial)), m_state(m_own.get())

@@ -103,7 +103,8 @@ private:
     SharedHeader& m_header;
 };
 
-// Whether a host process of that id exists (this one always does).
+// Whether a host process of that id runs (this one always does): one that has ended, also one
+// not yet reaped, owns nothing any more.
 bool ProcessAlive(std::int32_t pid);
 
 // Sets an event object (releasing its waiters), as SetEvent does.

@@ -5,9 +5,16 @@
 
 #include <host/Paths.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 #ifdef VL_PEER_PROGRAM
 // The peer program's platform path, without the extension the host file does not have.
@@ -67,3 +74,62 @@ bool Eventually(Condition condition, int seconds = 10)
     }
     return condition();
 }
+
+// A program started by the host itself rather than by CreateProcess (whose reaper waits for a
+// child as soon as it ends), with the test's environment and `extra` settings added. Once killed
+// it stays a zombie, ended but holding its process id, until Reap() or the end of the test.
+class UnreapedProcess {
+public:
+    UnreapedProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> environment;
+        for (char** setting = environ; *setting != nullptr; ++setting)
+            environment.push_back(*setting);
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        std::vector<char*> argv, envp;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& setting : environment)
+            envp.push_back(const_cast<char*>(setting.c_str()));
+        envp.push_back(nullptr);
+        if (posix_spawn(&m_pid, arguments[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = 0;
+    }
+    ~UnreapedProcess() { Reap(); }
+    UnreapedProcess(const UnreapedProcess&) = delete;
+    UnreapedProcess& operator=(const UnreapedProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // Kills the process and waits until it has ended, not reaping it; false when it did not end.
+    bool KillAndLeaveUnreaped()
+    {
+        if (m_pid <= 0 || kill(m_pid, SIGKILL) != 0)
+            return false;
+        return Eventually([&] { return StateOf(m_pid) == 'Z'; });
+    }
+    void Reap()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = 0;
+    }
+
+    // The state letter of the host's process table for the process ("R", "S", "Z" ...), 0 when
+    // it has none.
+    static char StateOf(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t end = line.rfind(')');
+        return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+};

@@ -60,6 +60,9 @@ TEST(KeywordTermsTest, QueryTokensFollowTheTermRules)
         {"3.5 CM", 0, 3},     {"1,000,000 X", 0, 9},  {"3. X", 0, 1},        {"$50 X", 0, 3},     {"+7 X", 0, 2},
         {"A -5 X", 2, 2},     {"A-5", 1, 0},          {"(CAT OR (DOG)) X", 0, 14}, {"'TIS", 0, 0}, {"AT&T", 0, 4},
         {"50% OFF", 0, 3},    {"CAF\xC9 X", 0, 4},    {"\xA9X", 0, 0},
+        // A group ends at the ")" that closes it outside quotation marks, as the parser counts;
+        // a "(" that nothing closes begins no token.
+        {"(\"(\") X", 0, 5},  {"(\"A)\" B) C", 0, 8}, {"(A", 0, 0},         {"SMILE(", 5, 0},   {"(\"(\"", 0, 0},
     };
     for (const Case& c : cases) {
         int length = -1;

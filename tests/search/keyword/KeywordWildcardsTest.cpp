@@ -297,9 +297,26 @@ TEST(MatchWildcardTest, Table)
         {"#*", "7UP", 1},
         {"S*S", "S", 0},              // the fixed parts may not overlap
         {"S*S", "SS", 1},
+        {"A*B?C", "AXBYBZC", 1},      // the first place of "B?C" does not fit, a later one does
+        {"*#*#", "A1B", 0},
+        {"**A", "BA", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.match, MatchWildcard(c.pattern, c.word)) << c.pattern << " ~ " << c.word;
+}
+
+// A pattern of many stars against a long word that it nearly fits: trying every way to share
+// the word out among the stars would take longer than anyone waits.
+TEST(MatchWildcardTest, ManyStarsAgainstALongWord)
+{
+    std::string pattern = "A";
+    for (int i = 0; i < 30; ++i)
+        pattern += "*?";
+    const std::string nearly(80, 'A');
+    EXPECT_EQ(0, MatchWildcard((pattern + "*B").c_str(), nearly.c_str()));
+    EXPECT_EQ(1, MatchWildcard((pattern + "*A").c_str(), nearly.c_str()));
+    EXPECT_EQ(0, MatchWildcard((pattern + "*B").c_str(), (nearly + "BA").c_str()));
+    EXPECT_EQ(1, MatchWildcard((pattern + "*B").c_str(), (nearly + "AB").c_str()));
 }
 
 TEST(DateTermTest, KeysOfDateTerms)

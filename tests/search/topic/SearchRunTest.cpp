@@ -188,6 +188,84 @@ TEST_F(SearchRunTest, InitFailsWithoutTheSubjectIndex)
     EXPECT_TRUE(list.IsEmpty()) << "the list stays untouched";
 }
 
+// Parentheses inside quotation marks, and groups nested however deep: every query runs, in word
+// and in topic mode, or shows one of the parser's messages; none recurses without end. A "(" in
+// a quoted phrase that nothing closes is passed over like other punctuation, so such a query
+// finds what it finds without it.
+TEST_F(SearchRunTest, QuotedParenthesesAndDeepNestingRunOrShowAMessage)
+{
+    const std::string opens(10000, '('), closes(10000, ')');
+    // (The two nestings differ in their words: the results of the shallower one's groups, kept
+    // for reuse, would cut the deeper one's evaluation short.)
+    std::string nested = "lava", tooNested = "volcano", chained = "lava";
+    for (int i = 0; i < 100; ++i)
+        nested = "(" + nested + ") lava";
+    for (int i = 0; i < 600; ++i)
+        tooNested = "(" + tooNested + ") volcano";
+    for (int i = 0; i < 5000; ++i)
+        chained = "(lava and " + chained + ")";
+    struct Case {
+        std::string query;
+        const char* sameAs;   // finds in word mode what this query finds; nullptr: not compared
+        const char* message;  // the one message shown; nullptr: none
+    };
+    const Case cases[] = {
+        {"(\"smile(\") n", "(\"smile\") n", nullptr},
+        {"(\"(\")n", nullptr, QUERY_MSG_NO_WORDS},  // the group holds no word
+        {"(\"a(b\")x", "(\"a b\")x", nullptr},
+        {"(x\"(\")n", "(x)n", nullptr},
+        {"(\"lava(\") volcano", "(\"lava\") volcano", nullptr},
+        {"(\"lava (\") and (\"(volcano\")", "lava and volcano", nullptr},
+        {"(\"@lava(\") volcano", "(\"@lava\") volcano", nullptr},
+        {"\"(\" lava", "lava", nullptr},
+        {"\"" + opens + "lava\"", "\"lava\"", nullptr},
+        {opens + "lava" + closes, "lava", nullptr},
+        {"\"(\" lava)", nullptr, QUERY_MSG_MISSING_LEFT},
+        {"(" + opens + "\"" + closes + "\")", nullptr, QUERY_MSG_MISSING_RIGHT},
+        {opens, nullptr, QUERY_MSG_MISSING_RIGHT},
+        {opens + "lava", nullptr, QUERY_MSG_MISSING_RIGHT},
+        {nested, nullptr, nullptr},
+        {tooNested, nullptr, QUERY_MSG_TOO_COMPLEX},
+        {chained, nullptr, QUERY_MSG_TOO_COMPLEX},
+    };
+    const auto numbers = [](CReferenceList& list) {
+        std::vector<LONG> found;
+        for (int i = 0; i < list.GetCount(); ++i)
+            found.push_back(list.GetAtIndex(i)->GetNumber());
+        return found;
+    };
+    bool anyFound = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.substr(0, 60));
+        const std::vector<std::string> expected = c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+        for (BOOL bTopicMode : {FALSE, TRUE}) {
+            SCOPED_TRACE(bTopicMode ? "topic mode" : "word mode");
+            CReferenceList list;
+            std::vector<std::string> boxes = BoxesOf([&] { m_engine.Search(c.query.c_str(), &list, bTopicMode); });
+            // The topic search says that it looks at the first 199 characters of a long query.
+            if (bTopicMode && !boxes.empty() && boxes[0] == SUBJECT_MSG_QUERY_TOO_LONG)
+                boxes.erase(boxes.begin());
+            EXPECT_EQ(expected, boxes);
+            EXPECT_FALSE(m_engine.IsSearching());
+            if (c.message) {
+                EXPECT_TRUE(bTopicMode || list.IsEmpty());
+            }
+            if (!c.sameAs || bTopicMode)
+                continue;
+            CReferenceList same;
+            EXPECT_TRUE(BoxesOf([&] { m_engine.Search(c.sameAs, &same, FALSE); }).empty());
+            EXPECT_EQ(numbers(same), numbers(list));
+            anyFound = anyFound || !list.IsEmpty();
+        }
+    }
+    EXPECT_TRUE(anyFound) << "some of the cases find articles";
+
+    // The engine is sound afterwards.
+    CReferenceList list;
+    EXPECT_TRUE(BoxesOf([&] { m_engine.Search("lava", &list, FALSE); }).empty());
+    EXPECT_FALSE(list.IsEmpty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The reference disc: the subject index of a slice of FOLDOC, searched for its own titles.
 

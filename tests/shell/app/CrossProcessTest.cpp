@@ -7,6 +7,8 @@
 #include <Waits.h>
 #include <interproc.h>
 
+#include "../../platform/process/PeerSupport.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +178,23 @@ TEST_F(CrossProcessTest, ASecondStartWaitsForTheWindowOfAFirstThatHasClaimedTheP
 
     ::PostMessage(hFirst, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, ExitCodeAfterEnd(peer));
+}
+
+// The first start was killed (as in a crash) and its parent has not reaped it yet: its claim and
+// its frame went with it, and a start at that moment runs instead of handing over to it.
+TEST_F(CrossProcessTest, AStartRightAfterTheFirstWasKilledRuns)
+{
+    UnreapedProcess first({VL_PEER_PROGRAM, "window", "Veltra 2000", "0"},
+                          {"VL_PEER_CLAIM=Local\\Veltra Running Instance"});
+    ASSERT_GT(first.pid(), 0);
+    ASSERT_NE(nullptr, WaitForWindow("Veltra 2000", FALSE)) << "the first start shows its frame";
+    ASSERT_TRUE(first.KillAndLeaveUnreaped());
+
+    ASSERT_TRUE(Start(apptest::kBrowseRow)) << "the new start runs";
+    ASSERT_NE(nullptr, Frame());
+    ui::PumpUntilIdle();
+    EXPECT_EQ(::FindWindow(NULL, "Veltra 2000"), Frame()->GetSafeHwnd()) << "the only frame is the new one";
+    EXPECT_TRUE(host::MessageBoxLog().empty());
 }
 
 // The menu's choice from a registered message that another program sends to the menu window by
