@@ -68,20 +68,25 @@ UINT ParseType(const std::string& text)
 
 // What a relative folder of the configuration is taken against: the working folder as the user
 // spelt it (a folder reached through a link keeps that spelling).
-std::filesystem::path WorkingFolder()
+std::string WorkingFolder()
 {
     std::string folder = detail::HostWorkingFolder();
-    return folder.empty() ? std::filesystem::path("/") : std::filesystem::path(folder);
+    return folder.empty() ? std::string("/") : folder;
 }
 
-// A drive's folder made absolute and tidied by its text: the spelling it was given is the one its
-// paths are made with. (The platform maps the host's resolved names onto it as well: FromHostPath.)
-std::string TidyFolder(const std::string& folder, const std::filesystem::path& base)
+// A drive's folder made absolute against `base` and tidied as the host takes it when it opens it
+// (detail::HostPathAsOpened): ".." leads to the parent of the folder it follows, so that from a
+// working folder reached through a link "../disc" is the folder `ls ../disc` lists there, beside
+// where the link leads. The spelling it was given is kept wherever it names the same folder: its
+// paths are made with it. (The platform maps the host's resolved names onto it as well:
+// FromHostPath.)
+std::string TidyFolder(const std::string& folder, const std::string& base)
 {
-    std::filesystem::path p(folder);
-    if (p.is_relative())
-        p = base / p;
-    std::string text = p.lexically_normal().string();
+    const std::string path = folder[0] == '/' ? folder : base + "/" + folder;
+    if (std::optional<std::string> opened = detail::HostPathAsOpened(path))
+        return *opened;
+    // A folder that can be no folder (a file, a link that leads nowhere): its text.
+    std::string text = std::filesystem::path(path).lexically_normal().string();
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text;
@@ -133,7 +138,8 @@ void ReadConfigFile(std::map<char, DriveInfo>& drives, const std::string& fileNa
     std::ifstream in(fileName);
     if (!in)
         return;
-    std::filesystem::path base = std::filesystem::absolute(fileName).parent_path();
+    const std::string folder = std::filesystem::path(fileName).parent_path().string();
+    const std::string base = TidyFolder(folder.empty() ? std::string(".") : folder, WorkingFolder());
     std::map<char, std::map<std::string, std::string>> sections;
     char current = 0;
     std::string line;

@@ -14,9 +14,18 @@
 
 namespace host::detail {
 
-// Windows-1252 text <-> host (UTF-8) file names.
+// Windows-1252 text <-> host (UTF-8) text. What is not well-formed UTF-8 (overlong forms
+// included) or has no byte in the code page becomes '?': for text shown or typed, not names.
 std::string Cp1252ToUtf8(const std::string& text);
 std::string Utf8ToCp1252(const std::string& text);
+// Whether a character may not stand in a file name: controls, the separators, < > : " | and,
+// unless allowed, the wildcards * and ?.
+bool ForbiddenInName(unsigned char c, bool allowWildcards);
+// A host file name (one name, not "." or "..") in Windows-1252, when the platform can spell it:
+// well-formed UTF-8 of characters the code page holds, none that a name may not hold, not ending
+// in a dot or a space (the platform drops those, so the name would be another's). Nothing
+// otherwise: such a name is not listed and no platform path names it.
+std::optional<std::string> PlatformNameOf(const std::string& hostName);
 unsigned char Upper1252(unsigned char c);
 bool EqualNoCase1252(const std::string& a, const std::string& b);
 
@@ -56,9 +65,18 @@ std::string CurrentDirectoryText();
 // The host's working folder, spelt as the shell that started the program gave it (PWD) while
 // that names the same folder, else as the host resolves it; empty if it cannot be named.
 std::string HostWorkingFolder();
-// A host path as the host resolves it: symbolic links followed and "." and ".." taken away in
-// the part that exists, the rest as written (a folder not made yet is named as it will be once
-// made); no trailing slash. The path itself when it cannot be resolved.
+// A host path as the host takes it when it opens it, made absolute against the working folder
+// (HostWorkingFolder) and with ".", ".." and repeated and trailing slashes taken away: ".." leads
+// to the parent of the folder it follows, links and all, as the kernel takes it, so after a
+// symbolic link it leaves the spelling for where the link leads; elsewhere the spelling is kept.
+// Names that do not exist yet are kept as written (a file or folder to be made). Nothing when
+// the path can name nothing: "." or ".." after a name that is no folder (a file, a name not made
+// yet, a link that leads nowhere or round in a loop), a trailing slash after a file, a relative
+// path without a working folder.
+std::optional<std::string> HostPathAsOpened(const std::string& path);
+// A host path as the host resolves it: symbolic links followed and "." and ".." taken away as
+// the host opens it in the part that exists, the rest as written (a folder not made yet is named
+// as it will be once made); no trailing slash. The path itself when it cannot be resolved.
 std::string ResolvedHostPath(const std::string& path);
 void SetCurrentDirectoryText(const std::string& text);
 

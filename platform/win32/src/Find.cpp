@@ -149,11 +149,14 @@ HANDLE WINAPI FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData)
         std::string hostName = entry->d_name;
         if (root && (hostName == "." || hostName == ".."))
             continue;  // a drive's root has no "." and ".." entries
-        std::string name = Utf8ToCp1252(hostName);
-        if (!host::WildcardMatch(pattern, name))
+        // A name the platform cannot spell is not listed: opened by the name it would be given,
+        // it would be another file (or a wildcard).
+        const std::optional<std::string> name =
+            hostName == "." || hostName == ".." ? std::optional<std::string>(hostName) : PlatformNameOf(hostName);
+        if (!name || !host::WildcardMatch(pattern, *name))
             continue;
         WIN32_FIND_DATA data;
-        if (FillEntry(base + "/" + hostName, name, resolved.drive, data))
+        if (FillEntry(base + "/" + hostName, *name, resolved.drive, data))
             search->entries.push_back(data);
     }
     closedir(dir);

@@ -2,6 +2,8 @@
 #include "CodePage.h"
 #include "FileSystem.h"
 
+#include <optional>
+
 namespace host::detail {
 
 namespace {
@@ -27,14 +29,49 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-char FromCodePoint(char32_t cp)
+// The code page's byte for a code point, if it has one.
+std::optional<char> FromCodePoint(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<char>(cp);
     for (int i = 0; i < 32; ++i)
         if (kHighControls[i] == cp)
             return static_cast<char>(0x80 + i);
-    return '?';
+    return std::nullopt;
+}
+
+// The code point of the well-formed UTF-8 sequence at text[i], with i moved past it; nothing for
+// a byte that starts none (a stray continuation byte, a sequence cut short, an overlong form such
+// as C0 AF for "/", a surrogate, a code point beyond U+10FFFF), with i moved past that byte only.
+std::optional<char32_t> NextCodePoint(const std::string& text, std::size_t& i)
+{
+    const auto c = static_cast<unsigned char>(text[i++]);
+    if (c < 0x80)
+        return c;
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    char32_t least = 0;  // the smallest code point that needs this many bytes
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1, cp = c & 0x1F, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2, cp = c & 0x0F, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3, cp = c & 0x07, least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (i + extra > text.size())
+        return std::nullopt;
+    for (std::size_t k = 0; k < extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return std::nullopt;
+    i += extra;
+    return cp;
 }
 
 }  // namespace
@@ -60,32 +97,42 @@ std::string Utf8ToCp1252(const std::string& text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-            out += '?';  // a byte that is not UTF-8: the host name cannot be shown exactly
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += FromCodePoint(cp);
-        i += static_cast<std::size_t>(extra) + 1;
+        // What is not UTF-8, or has no byte in the code page, cannot be shown exactly.
+        const std::optional<char32_t> cp = NextCodePoint(text, i);
+        out += cp ? FromCodePoint(*cp).value_or('?') : '?';
     }
     return out;
+}
+
+bool ForbiddenInName(unsigned char c, bool allowWildcards)
+{
+    if (c < 0x20)
+        return true;
+    switch (c) {
+    case '<': case '>': case ':': case '"': case '|': case '\\': case '/':
+        return true;
+    case '*': case '?':
+        return !allowWildcards;
+    default:
+        return false;
+    }
+}
+
+std::optional<std::string> PlatformNameOf(const std::string& hostName)
+{
+    std::string name;
+    name.reserve(hostName.size());
+    for (std::size_t i = 0; i < hostName.size();) {
+        const std::optional<char32_t> cp = NextCodePoint(hostName, i);
+        const std::optional<char> c = cp ? FromCodePoint(*cp) : std::nullopt;
+        if (!c || ForbiddenInName(static_cast<unsigned char>(*c), false))
+            return std::nullopt;
+        name += *c;
+    }
+    // The platform drops a name's trailing dots and spaces: such a name would be another's.
+    if (name.empty() || name.back() == '.' || name.back() == ' ')
+        return std::nullopt;
+    return name;
 }
 
 unsigned char Upper1252(unsigned char c) { return codepage::ToUpper(c); }

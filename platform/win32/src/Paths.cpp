@@ -39,20 +39,6 @@ bool Separator(char c) { return c == '\\' || c == '/'; }
 
 char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
-bool ForbiddenInName(unsigned char c, bool allowWildcards)
-{
-    if (c < 0x20)
-        return true;
-    switch (c) {
-    case '<': case '>': case ':': case '"': case '|':
-        return true;
-    case '*': case '?':
-        return !allowWildcards;
-    default:
-        return false;
-    }
-}
-
 std::string JoinHost(const std::string& folder, const std::string& name)
 {
     return folder == "/" ? "/" + name : folder + "/" + name;
@@ -92,10 +78,72 @@ std::string HostWorkingFolder()
     return text;
 }
 
+std::optional<std::string> HostPathAsOpened(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    std::string text = path;
+    if (path[0] != '/') {
+        const std::string working = HostWorkingFolder();
+        if (working.empty())
+            return std::nullopt;
+        text = working + "/" + path;
+    }
+    // Whether what `walked` names is a folder or, where `missing` allows, nothing yet (a folder
+    // to be made: "new/" is one, but "new/." and "new/.." name nothing until it is).
+    const auto folder = [](const std::string& walked, bool missing) {
+        const char* name = walked.empty() ? "/" : walked.c_str();
+        struct stat st;
+        if (stat(name, &st) == 0)
+            return S_ISDIR(st.st_mode);
+        return missing && errno == ENOENT && lstat(name, &st) != 0;  // not a link that leads nowhere
+    };
+    std::string walked;  // the names taken so far, "" for the root
+    for (std::size_t start = 1; start <= text.size();) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view name(text.data() + start, end - start);
+        start = end + 1;
+        if (name.empty() || name == ".") {
+            // "." and a trailing slash ask for a folder; "//" is "/".
+            if ((name == "." || end == text.size()) && !folder(walked, name.empty()))
+                return std::nullopt;
+            continue;
+        }
+        if (name != "..") {
+            walked += '/';
+            walked += name;
+            continue;
+        }
+        if (walked.empty())
+            continue;  // the root is its own parent
+        struct stat st;
+        if (lstat(walked.c_str(), &st) != 0)
+            return std::nullopt;
+        if (S_ISLNK(st.st_mode)) {
+            // The parent of the folder the link leads to, not the link's own folder.
+            char* target = realpath(walked.c_str(), nullptr);
+            if (!target)
+                return std::nullopt;
+            walked = target;
+            std::free(target);
+            if (stat(walked.c_str(), &st) != 0)
+                return std::nullopt;
+            if (walked == "/")
+                walked.clear();
+        }
+        if (!S_ISDIR(st.st_mode))
+            return std::nullopt;
+        walked.erase(walked.empty() ? 0 : walked.rfind('/'));
+    }
+    return walked.empty() ? std::string("/") : walked;
+}
+
 std::string ResolvedHostPath(const std::string& path)
 {
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(HostPathAsOpened(path).value_or(path), error);
     if (error)
         return path;
     std::string text = resolved.string();
@@ -331,7 +379,8 @@ std::optional<std::string> MatchEntry(const std::string& folder, const std::stri
     // letters in another case needs no scan.
     std::unordered_map<std::string, std::string> names;
     while (dirent* entry = readdir(dir))
-        names.emplace(Upper1252Text(Utf8ToCp1252(entry->d_name)), std::string(entry->d_name));
+        if (const std::optional<std::string> name = PlatformNameOf(entry->d_name))
+            names.emplace(Upper1252Text(*name), std::string(entry->d_name));
     closedir(dir);
     std::optional<std::string> found;
     if (auto it = names.find(upper); it != names.end())
@@ -441,14 +490,12 @@ std::optional<std::string> ToHostPath(const std::string& platformPath)
 
 std::optional<std::string> FromHostPath(const std::string& hostPath)
 {
-    if (hostPath.empty())
+    // ".." is taken as the host takes it (after a link, it leads out of where the link leads),
+    // so that the drive path names the file the host path names.
+    const std::optional<std::string> opened = HostPathAsOpened(hostPath);
+    if (!opened)
         return std::nullopt;
-    std::filesystem::path p(hostPath);
-    if (p.is_relative())
-        p = std::filesystem::path(HostWorkingFolder()) / p;
-    std::string path = p.lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    const std::string& path = *opened;
 
     // The part of a path below a drive's folder ("" for the folder itself), if it lies there.
     auto below = [](const std::string& path, const std::string& root) -> std::optional<std::string> {
@@ -460,35 +507,43 @@ std::optional<std::string> FromHostPath(const std::string& hostPath)
             return path.substr(root.size());
         return std::nullopt;
     };
+    // How deep a folder lies: the number of its names ("/" none).
+    auto depth = [](const std::string& folder) {
+        return folder == "/" ? std::size_t{0} : static_cast<std::size_t>(std::count(folder.begin(), folder.end(), '/'));
+    };
     struct Match {
         const DriveInfo* drive = nullptr;
-        std::string rest;          // the path below the drive's folder, "/"-separated
-        std::string resolvedRoot;  // the drive's folder as the host resolves it
+        std::string rest;              // the path below the drive's folder, "/"-separated
+        std::size_t resolvedDepth = 0;  // how deep the drive's folder lies as the host resolves it
     };
     std::vector<DriveInfo> drives = MappedDrives();
+    std::vector<std::size_t> resolvedDepths;
     std::vector<std::string> resolvedRoots;
-    for (const DriveInfo& drive : drives)
+    for (const DriveInfo& drive : drives) {
         resolvedRoots.push_back(ResolvedHostPath(drive.hostFolder));
+        resolvedDepths.push_back(depth(resolvedRoots.back()));
+    }
 
-    // As spelt: the drive with the longest folder that holds the path, which then keeps the
+    // As spelt: the drive with the deepest folder that holds the path, which then keeps the
     // spelling of every name below that folder.
     Match best;
     for (std::size_t i = 0; i < drives.size(); ++i)
         if (auto rest = below(path, drives[i].hostFolder))
-            if (!best.drive || drives[i].hostFolder.size() > best.drive->hostFolder.size())
-                best = Match{&drives[i], *rest, resolvedRoots[i]};
+            if (!best.drive || depth(drives[i].hostFolder) > depth(best.drive->hostFolder))
+                best = Match{&drives[i], *rest, resolvedDepths[i]};
     // As the host resolves it: a path the host handed back (the program's file, the working
     // folder) names folders by where they are, not by the links a drive's folder was given by,
     // and a drive may be reached through a link inside another's folder. The path's folder is
     // resolved (its own name is kept: a link keeps the name it has), and so is each drive's; the
     // drive whose resolved folder lies deepest and holds it wins over the spelling's unless that
-    // is as deep. Only where neither finds a drive does the path's last name count as resolved
-    // too (a link to a drive's folder, or to a file there).
+    // lies as deep (by the number of names, whatever their lengths). Only where neither finds a
+    // drive does the path's last name count as resolved too (a link to a drive's folder, or to a
+    // file there).
     auto closer = [&](const std::string& resolvedPath) {
         for (std::size_t i = 0; i < drives.size(); ++i)
             if (auto rest = below(resolvedPath, resolvedRoots[i]))
-                if (!best.drive || resolvedRoots[i].size() > best.resolvedRoot.size())
-                    best = Match{&drives[i], *rest, resolvedRoots[i]};
+                if (!best.drive || resolvedDepths[i] > best.resolvedDepth)
+                    best = Match{&drives[i], *rest, resolvedDepths[i]};
     };
     const std::size_t slash = path.rfind('/');
     if (path == "/")
@@ -500,12 +555,28 @@ std::optional<std::string> FromHostPath(const std::string& hostPath)
     if (!best.drive)
         return std::nullopt;
 
+    // Every name below the drive's folder as the platform spells it; a name it cannot spell
+    // (a backslash in it, a trailing dot, bytes that are not UTF-8) would name another file.
     std::string out(1, best.drive->letter);
-    out += ':';
-    for (char c : Utf8ToCp1252(best.rest))
-        out += c == '/' ? '\\' : c;
-    if (out.size() == 2)
-        out += '\\';
+    out += ":\\";
+    for (std::size_t start = 1; start < best.rest.size();) {
+        std::size_t end = std::min(best.rest.find('/', start), best.rest.size());
+        const std::optional<std::string> name = PlatformNameOf(best.rest.substr(start, end - start));
+        if (!name)
+            return std::nullopt;
+        if (start > 1)
+            out += '\\';
+        out += *name;
+        start = end + 1;
+    }
+    // A name not made yet is not taken, through names matched without regard to case, for
+    // another that exists ("Notes" where only "NOTES" is).
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        const std::optional<std::string> back = ToHostPath(out);
+        if (!back || lstat(back->c_str(), &st) == 0)
+            return std::nullopt;
+    }
     return out;
 }
 

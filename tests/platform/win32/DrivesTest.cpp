@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -268,4 +269,63 @@ TEST_F(Drives, ConfigurationFromFileAndEnvironment)
     host::ResetDrives();  // back to the plain configuration
     EXPECT_FALSE(host::FindDrive('D'));
     EXPECT_EQ(GetDriveType("C:\\"), static_cast<UINT>(DRIVE_FIXED));
+}
+
+// A relative drive folder names what the host opens from the working folder: from a working
+// folder reached through a link, "../disc" is the folder `ls ../disc` lists there, beside where
+// the link leads, not beside the link. The shell's spelling (PWD) stays where it names the same
+// folder.
+TEST_F(Drives, RelativeFoldersAreTheFoldersTheHostOpens)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path() / "data" / "proj" / "sub" / "in");
+    for (const char* folder : {"disc", "disc2", "system"})
+        fs::create_directories(dir.path() / "data" / "proj" / folder);
+    fs::create_directories(dir.path() / "home");
+    fs::create_directory_symlink("../data/proj/sub", dir.path() / "home" / "ln");
+    const std::string linked = (dir.path() / "home" / "ln").string();
+    const std::string real = fs::canonical(dir.path() / "data" / "proj").string();
+
+    struct WorkingFolderPutBack {
+        fs::path folder = fs::current_path();
+        std::optional<std::string> pwd = std::getenv("PWD") ? std::optional<std::string>(std::getenv("PWD")) : std::nullopt;
+        ~WorkingFolderPutBack()
+        {
+            fs::current_path(folder);
+            if (pwd)
+                setenv("PWD", pwd->c_str(), 1);
+            else
+                unsetenv("PWD");
+            unsetenv("VL_DRIVES");
+            unsetenv("VL_SYSTEM_ROOT");
+        }
+    } putBack;
+    fs::current_path(linked);
+    setenv("PWD", linked.c_str(), 1);
+    setenv("VL_DRIVES", "D=../disc,cdrom,X;S=./in/..//in/.;U=..", 1);
+    setenv("VL_SYSTEM_ROOT", "../system", 1);
+    host::ResetDrives();
+    struct Case {
+        char letter;
+        const char* asListed;  // as `ls` finds it from the working folder
+        std::string folder;
+    };
+    const Case cases[] = {
+        {'D', "../disc", real + "/disc"},
+        {'S', "in", linked + "/in"},  // through the link, spelt as the shell spells it
+        {'U', "..", real},
+    };
+    for (const Case& c : cases) {
+        const std::optional<host::DriveInfo> drive = host::FindDrive(c.letter);
+        ASSERT_TRUE(drive) << c.letter;
+        EXPECT_EQ(drive->hostFolder, c.folder) << c.letter;
+        EXPECT_TRUE(fs::equivalent(drive->hostFolder, c.asListed)) << c.letter;
+    }
+    EXPECT_EQ(host::SystemRoot(), real + "/system");
+    EXPECT_TRUE(host::SwapDisc('D', "../disc2", "DISC2", 2));
+    EXPECT_EQ(host::FindDrive('D')->hostFolder, real + "/disc2");
+    host::MapDrive('M', "./../disc");
+    EXPECT_EQ(host::FindDrive('M')->hostFolder, real + "/disc");
+    host::MapDrive('N', "in/../in");
+    EXPECT_EQ(host::FindDrive('N')->hostFolder, linked + "/in");
 }

@@ -98,3 +98,34 @@ TEST_F(Find, EntriesCarryAttributesSizesAndTimes)
     EXPECT_FALSE(FindClose(file));
     EXPECT_TRUE(CloseHandle(file));
 }
+
+// A host name the platform cannot spell is not listed: opened by the name it would be given, it
+// would be another file, a path with a folder more, or a wildcard. Asked for by that name, the
+// reader gets the platform's own error.
+TEST_F(Find, NamesThePlatformCannotSpellAreNotListed)
+{
+    for (const char* odd : {"a\\b", "a1..", "a1 ", "x\xC0\xAF", "x\xC1\x9C", "x\xFF", "what?", "a:b", "tab\t"})
+        Write(std::string("odd/") + odd, "odd");
+    Write("odd/caf\xC3\xA9", "spelt");
+    Write("odd/ lead", "spelt");
+    EXPECT_EQ(Search("T:\\odd\\*"), " lead . .. caf\xE9");
+    EXPECT_EQ(Search("T:\\odd\\a*"), "<error 2>");
+    EXPECT_EQ(Search("T:\\odd\\x*"), "<error 2>");
+    struct Case {
+        const char* path;
+        DWORD error;
+    };
+    const Case readers[] = {
+        {"T:\\odd\\a1..", ERROR_FILE_NOT_FOUND},  // the platform's "a1", which is not there
+        {"T:\\odd\\a1 ", ERROR_FILE_NOT_FOUND},
+        {"T:\\odd\\a\\b", ERROR_PATH_NOT_FOUND},  // "b" in a folder "a"
+        {"T:\\odd\\what?", ERROR_INVALID_NAME},
+        {"T:\\odd\\a:b", ERROR_INVALID_NAME},
+        {"T:\\odd\\x?", ERROR_INVALID_NAME},
+    };
+    for (const Case& c : readers) {
+        SetLastError(0);
+        EXPECT_EQ(ReadAll(c.path), "<error " + std::to_string(c.error) + ">") << c.path;
+    }
+    EXPECT_EQ(ReadAll("T:\\odd\\CAF\xC9"), "spelt");
+}

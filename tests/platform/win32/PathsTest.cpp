@@ -2,9 +2,14 @@
 
 #include "FileSystem.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 TEST(Wildcards, FollowThePlatformRules)
 {
@@ -167,6 +172,148 @@ TEST_F(Paths, HostPathsThroughLinksFindTheirDrive)
     ASSERT_TRUE(host::UnmapDrive('C'));
     EXPECT_EQ(host::FromHostPath((dir.path() / "shortcut").string()), "L:\\sub\\file.txt");
     EXPECT_FALSE(host::FromHostPath((dir.path() / "elsewhere" / "f").string()));
+}
+
+// A path reached through a link inside a drive: the drive whose folder, as the host resolves it,
+// lies deepest and holds the path wins (a link's own drive where that lies as deep), however
+// long the folders' names.
+TEST_F(Paths, TheDeepestResolvedFolderWinsWhateverTheNamesLengths)
+{
+    namespace fs = std::filesystem;
+    for (const std::string name : {"o", "a-folder-with-a-much-longer-name"}) {
+        dir.Write(name + "/x/h", "h");
+        fs::create_directory_symlink("../" + name + "/x", Host("to-" + name));
+        const std::string path = Host("to-" + name + "/h").string();
+        host::MapDrive('O', (dir.path() / name).string());  // as deep as the link's own drive
+        EXPECT_EQ(host::FromHostPath(path), "T:\\to-" + name + "\\h") << name;
+        host::MapDrive('X', (dir.path() / name / "x").string());  // deeper
+        EXPECT_EQ(host::FromHostPath(path), "X:\\h") << name;
+        host::UnmapDrive('X');
+    }
+}
+
+namespace {
+
+// The file a host path names (device and inode, links followed), if it names one.
+std::optional<std::pair<dev_t, ino_t>> Identity(const std::string& hostPath)
+{
+    struct stat st;
+    if (stat(hostPath.c_str(), &st) != 0 && lstat(hostPath.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+}  // namespace
+
+// Host path -> drive path -> host path names the file the host path names, or the host path maps
+// to nothing: ".." taken as the host takes it after a link, "." and "//", and names the platform
+// cannot spell.
+TEST_F(Paths, HostPathsMapToTheFileTheyNameOrToNothing)
+{
+    namespace fs = std::filesystem;
+    Write("f", "drive f");
+    Write("sub/g", "g");
+    Write("NOTES", "notes");
+    Write("caf\xC3\xA9", "cafe");
+    for (const char* odd : {"a\\b", "a1..", "a ", "\xC0\xAF", "x\xC1\x9C", "\xFF", "what?", "a:b"})
+        Write(odd, "odd");
+    dir.Write("out/f", "out f");
+    dir.Write("out/x/h", "h");
+    fs::create_directory_symlink("../out/x", Host("lnk"));
+    fs::create_symlink("sub/g", Host("flnk"));
+    fs::create_symlink("nowhere", Host("dang"));
+    fs::create_symlink("loop", Host("loop"));
+    host::MapDrive('O', (dir.path() / "out").string());
+    ASSERT_TRUE(host::UnmapDrive('C'));  // what no drive's folder holds maps to nothing
+    struct Case {
+        const char* hostRelative;  // below the test's folder
+        const char* platform;      // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"drive/lnk/../f", "O:\\f"},  // ".." after a link: out of where the link leads
+        {"drive/lnk/..", "O:\\"},
+        {"drive/lnk/../..", nullptr},  // the test's folder
+        {"drive/lnk/h", "T:\\lnk\\h"},  // the link keeps its name in its drive
+        {"drive/lnk/./h", "T:\\lnk\\h"},
+        {"drive/sub/../f", "T:\\f"},
+        {"drive//sub/./g", "T:\\sub\\g"},
+        {"drive/sub/", "T:\\sub"},
+        {"out/x/../../drive/f", "T:\\f"},
+        {"drive/sub/g/.", nullptr},  // a file is no folder
+        {"drive/f/", nullptr},
+        {"drive/flnk/../f", nullptr},  // nor is a link to one
+        {"drive/flnk", "T:\\flnk"},
+        {"drive/dang/../f", nullptr},  // a link that leads nowhere
+        {"drive/loop/../f", nullptr},  // ... or round in a loop
+        {"drive/loop", "T:\\loop"},
+        {"drive/missing/../f", nullptr},  // a folder not made yet holds nothing
+        {"drive/missing/.", nullptr},
+        {"drive/missing/new", "T:\\missing\\new"},  // names to be made
+        {"drive/new", "T:\\new"},
+        {"drive/new/", "T:\\new"},
+        {"drive/notes", nullptr},  // would be taken for "NOTES"
+        {"drive/NOTES", "T:\\NOTES"},
+        {"drive/caf\xC3\xA9", "T:\\caf\xE9"},
+        {"drive/a\\b", nullptr},  // names the platform cannot spell
+        {"drive/a1..", nullptr},
+        {"drive/a ", nullptr},
+        {"drive/\xC0\xAF", nullptr},  // an overlong "/"
+        {"drive/x\xC1\x9C", nullptr},  // an overlong "\"
+        {"drive/\xFF", nullptr},
+        {"drive/what?", nullptr},
+        {"drive/a:b", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string hostPath = dir.str() + "/" + c.hostRelative;
+        const std::optional<std::string> platform = host::FromHostPath(hostPath);
+        EXPECT_EQ(platform, c.platform ? std::optional<std::string>(c.platform) : std::nullopt) << c.hostRelative;
+        if (!platform)
+            continue;
+        const std::optional<std::string> back = host::ToHostPath(*platform);
+        ASSERT_TRUE(back) << c.hostRelative;
+        EXPECT_EQ(Identity(*back), Identity(hostPath)) << c.hostRelative << " came back as " << *back;
+    }
+    // A file made through the host path is the one the drive path names.
+    const std::string made = dir.str() + "/drive/lnk/../made";
+    ASSERT_EQ(host::FromHostPath(made), "O:\\made");
+    std::ofstream(made) << "made";
+    EXPECT_EQ(ReadAll("O:\\made"), "made");
+}
+
+// Host text in the platform's code page: what is not well-formed UTF-8 (overlong forms, which
+// would spell "/" and "\", surrogates, stray bytes) is shown as '?', as is what the code page
+// lacks; only a name that can be spelt exactly is a file name.
+TEST(HostText, OnlyWellFormedUtf8IsSpelt)
+{
+    struct Case {
+        const char* host;
+        const char* text;  // Utf8ToCp1252
+        const char* name;  // PlatformNameOf; nullptr: cannot be spelt
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9", "caf\xE9", "caf\xE9"},
+        {"\xE2\x82\xAC" "5", "\x80" "5", "\x80" "5"},  // the euro sign
+        {"\xC2\x81", "\x81", "\x81"},  // a byte the code page leaves unassigned
+        {" lead", " lead", " lead"},
+        {"\xCE\xA9", "?", nullptr},  // Omega: not in the code page
+        {"a\xC0\xAF" "b", "a??b", nullptr},  // overlong "/"
+        {"a\xC1\x9C" "b", "a??b", nullptr},  // overlong "\"
+        {"\xE0\x80\xAF", "???", nullptr},
+        {"\xED\xA0\x80", "???", nullptr},  // a surrogate
+        {"\xF4\x90\x80\x80", "????", nullptr},  // beyond U+10FFFF
+        {"a\xFF" "b", "a?b", nullptr},
+        {"cut\xC3", "cut?", nullptr},
+        {"a\\b", "a\\b", nullptr},
+        {"a1..", "a1..", nullptr},
+        {"a1 ", "a1 ", nullptr},
+        {"what?", "what?", nullptr},
+        {"tab\t", "tab\t", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::detail::Utf8ToCp1252(c.host), c.text) << c.host;
+        EXPECT_EQ(host::detail::PlatformNameOf(c.host), c.name ? std::optional<std::string>(c.name) : std::nullopt)
+            << c.host;
+    }
 }
 
 TEST_F(Paths, CurrentDirectoryIsUsedForRelativeNames)

@@ -23,6 +23,11 @@
 //    and TEMP below it, created on demand). Default: $XDG_DATA_HOME/vl/system, else
 //    $HOME/.local/share/vl/system, else /tmp/vl-system-<uid>. It must lie inside a mapped
 //    drive for the platform to name it.
+// A relative folder (VL_DRIVES, VL_SYSTEM_ROOT, MapDrive, SwapDisc, SetSystemRoot) is taken
+// against the working folder, and ".." in any folder as the host takes it: from a working folder
+// reached through a link, "../disc" is the folder `ls ../disc` lists there. A folder keeps the
+// spelling it was given (the shell's, for the working folder) wherever that names the same
+// folder.
 #pragma once
 
 #include <fileapi.h>

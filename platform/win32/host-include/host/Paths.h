@@ -17,13 +17,18 @@ namespace host {
 // not mapped or has no disc in it, or the path is malformed (wildcards, forbidden characters).
 std::optional<std::string> ToHostPath(const std::string& platformPath);
 
-// Turns a host path into the platform's form ("X:\\..."), using the drive whose host folder is
-// the longest prefix of it, as spelt or as the host resolves both (symbolic links followed): the
+// Turns a host path into the platform's form ("X:\\..."), using the drive whose host folder
+// holds it most deeply, as spelt or as the host resolves both (symbolic links followed): the
 // host names the program's file and the working folder by where they are, whatever link a
-// drive's folder was given by. A drive whose resolved folder holds the path more closely wins
-// over the spelling's; a path under a drive's folder as spelt keeps its spelling below it.
-// Relative paths are taken against the host's working folder. Returns nothing when no drive
-// covers the path.
+// drive's folder was given by. A drive whose resolved folder lies deeper (by its number of names)
+// and holds the path wins over the spelling's; a path under a drive's folder as spelt keeps its
+// spelling below it. "..", "." and "//" are taken as the host takes them when it opens the path
+// (".." after a link leads out of where the link leads), and relative paths against the host's
+// working folder. The drive path names the file the host path names: returns nothing when no
+// drive covers the path, when it can name nothing (".." after a file or a link that leads
+// nowhere), when a name below the drive's folder cannot be spelt on the platform (a backslash, a
+// trailing dot or space, bytes that are not UTF-8 or have no Windows-1252 character), and for a
+// name not made yet that the platform would take for another that exists (another case).
 std::optional<std::string> FromHostPath(const std::string& hostPath);
 
 // The running program's host file name. When the file was replaced or removed while the
