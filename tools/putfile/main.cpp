@@ -17,8 +17,10 @@
 // --take-back: before TARGET is read, a whole copy that a write in place killed half way left
 // beside it ("TARGET.~old") is written back into it, as the programs' own readers do, and said on
 // the standard error; what TARGET held is kept first as "TARGET.damaged" (or the first free
-// "TARGET.damaged2" ...), named in that message; nothing else is written. Exit code 0 whether or
-// not there was one.
+// "TARGET.damaged2" ...), named in that message; nothing else is written. Where it cannot be kept
+// (a full disk, a folder this user may not write), nothing is written over it: TARGET and its copy
+// stay as they are, the message says where each lies and why, and the next --take-back tries
+// again. Exit code 0 in every case.
 //
 // Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
 // 3 access denied (the user may not write it or its folder); 4 the disk is full; 1 anything else
