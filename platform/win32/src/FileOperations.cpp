@@ -686,7 +686,15 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
             // they cannot be, nothing is written over them: the file and the copy stay as they
             // are, and the next reader tries again.
             over.differed = !SameContents(held, file);
-            DWORD error = over.differed ? SetAsideHostCopy(target, file, opened, over.keptAs) : NO_ERROR;
+            // Room for the copy aside and for the file's growth, looked for first: a drive the
+            // drive map fills gets neither half.
+            struct stat copy {};
+            const std::uint64_t growth = fstat(held, &copy) == 0 && copy.st_size > opened.st_size
+                                             ? static_cast<std::uint64_t>(copy.st_size - opened.st_size)
+                                             : 0;
+            DWORD error = RoomForGrowth(target, growth + (over.differed ? static_cast<std::uint64_t>(opened.st_size) : 0));
+            if (error == NO_ERROR && over.differed)
+                error = SetAsideHostCopy(target, file, opened, over.keptAs);
             if (error == NO_ERROR)
                 error = Overwrite(held, file, target);
             over.takenBack = error == NO_ERROR;
@@ -764,11 +772,17 @@ bool host::TakeBackBeforeReading(const std::string& hostPath)
     return writtenOver.takenBack;
 }
 
-DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode)
+DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode,
+                            std::string* obstacle)
 {
     SideFile side(hostPath, mode);
-    if (!side.Made())
+    if (obstacle)
+        obstacle->clear();
+    if (!side.Made()) {
+        if (obstacle)
+            *obstacle = side.Obstacle();
         return side.Error();
+    }
     const int fd = side.Descriptor();
     const std::string& temporary = side.Path();
     DWORD error = NO_ERROR;
@@ -790,6 +804,8 @@ DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text
         error = ErrorFromErrno(errno, temporary);
     if (error == NO_ERROR)
         error = side.Replace();
+    if (error != NO_ERROR && obstacle)
+        *obstacle = side.Obstacle();
     return error;
 }
 

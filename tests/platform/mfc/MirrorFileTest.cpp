@@ -1055,6 +1055,26 @@ TEST_F(WholeFile, ATakeBackThatCannotKeepWhatItWouldWriteOverWritesNothing)
 }
 
 #ifdef VL_PUTFILE_PROGRAM
+namespace {
+
+// Runs the file writer's tool with the arguments (quoted by the caller), the bytes given on its
+// standard input: its exit code and what it said.
+std::pair<int, std::string> RunPutFile(const std::string& arguments, const std::string& input = "")
+{
+    const std::string command = "printf '%s' '" + input + "' | " VL_PUTFILE_PROGRAM " " + arguments + " 2>&1";
+    FILE* tool = ::popen(command.c_str(), "r");
+    if (tool == nullptr)
+        return {-1, "<not run>"};
+    std::string said;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, tool)) > 0;)
+        said.append(buffer, got);
+    const int status = ::pclose(tool);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+}  // namespace
+
 // The start script's take-back (vlputfile --take-back) with "X2.txt.damaged" ... "X2.txt.damaged99"
 // taken: what the file held goes to the next name, and the message names it.
 TEST_F(WholeFile, TheToolsTakeBackUsesTheNextFreeName)
@@ -1063,20 +1083,27 @@ TEST_F(WholeFile, TheToolsTakeBackUsesTheNextFreeName)
     Write("X2.txt.~old", "OLD\n");
     for (int i = 1; i <= 99; ++i)
         Write("X2.txt.damaged" + (i > 1 ? std::to_string(i) : std::string()), "kept before");
-    const std::string command =
-        std::string(VL_PUTFILE_PROGRAM) + " --take-back '" + Host("X2.txt").string() + "' 2>&1";
-    FILE* tool = ::popen(command.c_str(), "r");
-    ASSERT_NE(nullptr, tool);
-    std::string said;
-    char buffer[512];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, tool)) > 0;)
-        said.append(buffer, got);
-    const int status = ::pclose(tool);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto [status, said] = RunPutFile("--take-back '" + Host("X2.txt").string() + "'");
+    EXPECT_EQ(0, status);
     EXPECT_NE(std::string::npos, said.find("has been kept as ")) << said;
     EXPECT_NE(std::string::npos, said.find("X2.txt.damaged100.")) << said;
     EXPECT_EQ("OLD\n", Read("X2.txt"));
     EXPECT_EQ("NEWEST\n", Read("X2.txt.damaged100"));
     EXPECT_FALSE(std::filesystem::exists(Host("X2.txt.~old")));
+}
+
+// The tool's write that a folder at the kept copy's name refuses says so and names it.
+TEST_F(PlantedNames, TheToolNamesWhatStandsInTheWay)
+{
+    Write("doc.txt", "the old text");
+    std::filesystem::create_hard_link(Host("doc.txt"), Host("twin.txt"));
+    Plant(Planted::folder, "doc.txt.~old");
+    const auto [status, said] = RunPutFile("'" + Host("doc.txt").string() + "'", "the new text");
+    EXPECT_EQ(3, status);
+    EXPECT_EQ("vlputfile: access denied: writing " + Host("doc.txt").string() + " needs " +
+                  Host("doc.txt.~old").string() + ", which this user may not write or replace; it is left as it was.\n",
+              said);
+    EXPECT_EQ("the old text", Read("twin.txt"));
+    ExpectUntouched(Planted::folder, "doc.txt.~old", true);
 }
 #endif

@@ -180,7 +180,9 @@ void RemoveSideFileLeftovers(const std::string& hostPath);
 // sets (tests) refuses to grow the new file past it, as WriteFile does. The new file takes `mode`
 // when given, else the old file's permissions (see SideFile for links and files with several
 // names). Writers that other processes share the file with
-// hold the lock those take, so that no one writes over a change made in between.
-DWORD ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode = std::nullopt);
+// hold the lock those take, so that no one writes over a change made in between. On a failure,
+// `obstacle` (when given) gets SideFile::Obstacle: what stood in the way, or nothing.
+DWORD ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode = std::nullopt,
+                      std::string* obstacle = nullptr);
 
 }  // namespace host
