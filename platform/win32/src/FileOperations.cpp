@@ -596,6 +596,9 @@ DWORD host::SideFile::WriteInPlace()
             error = copy.Error();
             m_obstacle = copy.m_obstacle;
         } else {
+            // The file's owner and group where the process may give them (the group alone where
+            // only that is allowed): whoever may read the file may read its copy and take it back.
+            copy.KeepsOwner(st);
             error = Overwrite(file, copy.Descriptor(), copy.Path());
         }
         if (error == NO_ERROR) {
@@ -728,8 +731,6 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
                              "has been put back.";
         if (!writtenOver.keptAs.empty())
             notice += " What it held until then has been kept as " + named(writtenOver.keptAs) + ".";
-        else if (writtenOver.differed)
-            notice += " What it held until then could not be kept beside it.";
         return notice;
     }
     // Nothing was written over: where each version lies, and why.
