@@ -20,6 +20,8 @@
 #include <TempDir.h>
 #include <UiTest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -123,6 +125,27 @@ protected:
     }
 
     std::string cmdLine;
+};
+
+// The process runs as another user (its effective user and group) while the object lives: the
+// superuser's tests of what that user may write.
+class EffectiveUser {
+public:
+    explicit EffectiveUser(uid_t user)
+    {
+        m_switched = ::setegid(user) == 0 && ::seteuid(user) == 0;
+    }
+    ~EffectiveUser()
+    {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            std::abort();  // the rest of the tests would run as the other user
+    }
+    EffectiveUser(const EffectiveUser&) = delete;
+    EffectiveUser& operator=(const EffectiveUser&) = delete;
+    bool Switched() const { return m_switched; }
+
+private:
+    bool m_switched = false;
 };
 
 // ---- Files kept byte for byte, and those that are refused ----------------------------------------
@@ -303,6 +326,71 @@ TEST_F(NotepadAppTest, ASaveOntoAFullDiskKeepsTheOldFileAndTheChanges)
     Command(ID_FILE_SAVE);
     EXPECT_EQ(dir.Read("full/notes.txt"), "the old text\r\nmore than eight bytes");
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+// A file the user may write in a folder that user may not make files in ("nobody", the
+// superuser's file that the group may write, in the superuser's folder): a save, which writes its
+// new file there first, is refused with a message that names the folder, and the text stays.
+TEST_F(NotepadAppTest, ASaveTheFolderCannotHoldNamesTheFolderAndKeepsTheText)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need a test that may switch users";
+    constexpr uid_t kNobody = 65534;
+    const std::filesystem::path f660 = dir.Write("shared/f660", "the superuser's text\r\n");
+    ASSERT_EQ(::chown(f660.c_str(), 0, kNobody), 0);
+    ASSERT_EQ(::chmod(f660.c_str(), 0660), 0);
+    ASSERT_EQ(::chmod((dir.path() / "shared").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    host::MapDrive('E', (dir.path() / "shared").string());
+    ASSERT_TRUE(Start("E:\\f660"));
+    Type("nobody's line");
+    {
+        EffectiveUser nobody(kNobody);
+        ASSERT_TRUE(nobody.Switched());
+        host::AnswerMessageBox("Unable to write to E:\\f660", IDOK);
+        Command(ID_FILE_SAVE);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Unable to write to E:\\f660, this user may not make files in its folder E:\\, where a "
+                             "save writes the new file first.");
+    EXPECT_EQ(dir.Read("shared/f660"), "the superuser's text\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "shared"), {}), 1);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Text(), "the superuser's text\r\nnobody's line");
+    // Where the user may make files, the same save goes through.
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(dir.Read("shared/f660"), "the superuser's text\r\nnobody's line");
+    EXPECT_FALSE(Doc()->IsModified());
+    host::UnmapDrive('E');
+}
+
+// A save that did not finish, met on a full disk: what the file holds now cannot be kept aside,
+// so nothing is put back over it. The box says where each text lies, the editor shows the file
+// as it is, and the next open, with room, puts the older text back.
+TEST_F(NotepadAppTest, AnUnfinishedSaveMetOnAFullDiskLeavesBothTexts)
+{
+    dir.Write("full/X2.txt", "NEWEST\r\n");
+    dir.Write("full/X2.txt.~old", "OLD\r\n");
+    host::MapDrive('F', (dir.path() / "full").string());
+    ASSERT_TRUE(host::SetDriveFreeSpace('F', 4, 1000000));
+    host::AnswerMessageBox("A save of F:\\X2.txt did not finish", IDOK);
+    ASSERT_TRUE(Start("F:\\X2.txt"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0],
+              "A save of F:\\X2.txt did not finish, and the file may have been cut short. What it held before that "
+              "save, kept in F:\\X2.txt.~old, could not be put back (the disk is full): what it holds now, perhaps a "
+              "later save, could not be kept elsewhere first, so both are left as they are and the file is read as "
+              "it is. Putting it back is tried again the next time the file is read.");
+    EXPECT_EQ(Text(), "NEWEST\r\n");
+    EXPECT_EQ(dir.Read("full/X2.txt.~old"), "OLD\r\n");
+    Stop();
+    ASSERT_TRUE(host::ClearDriveFreeSpace('F'));
+    host::AnswerMessageBox("What it held until then has been kept as F:\\X2.txt.damaged.", IDOK);
+    ASSERT_TRUE(Start("F:\\X2.txt"));
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Text(), "OLD\r\n");
+    EXPECT_EQ(dir.Read("full/X2.txt.damaged"), "NEWEST\r\n");
+    host::UnmapDrive('F');
 }
 
 TEST_F(NotepadAppTest, SavingReplacesTheFileOnlyOnceTheNewOneIsWhole)

@@ -17,11 +17,15 @@
 // --take-back: before TARGET is read, a whole copy that a write in place killed half way left
 // beside it ("TARGET.~old") is written back into it, as the programs' own readers do, and said on
 // the standard error; what TARGET held is kept first as "TARGET.damaged" (or the first free
-// "TARGET.damaged2" ...), named in that message; nothing else is written. Exit code 0 whether or
-// not there was one.
+// "TARGET.damaged2" ...), named in that message; nothing else is written. Where it cannot be kept
+// (a full disk, a folder this user may not write), nothing is written over it: TARGET and its copy
+// stay as they are, the message says where each lies and why, and the next --take-back tries
+// again. Exit code 0 in every case.
 //
 // Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
-// 3 access denied (the user may not write it or its folder); 4 the disk is full; 1 anything else
+// 3 access denied (the user may not write it or its folder, or a name beside it that the writer
+// makes holds what it may not replace: a folder at "TARGET.~old"; the message names it); 4 the
+// disk is full; 1 anything else
 // (the error's text). On every failure the file is as it was.
 #include <windows.h>
 
@@ -57,9 +61,10 @@ int Usage(const char* why)
 }
 
 // A program file's new bytes take its name as a new file: never written in place.
-DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mode_t mode)
+DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mode_t mode, std::string& obstacle)
 {
     host::SideFile side(target, mode);
+    obstacle = side.Obstacle();
     if (!side.Made())
         return side.Error();
     for (std::size_t done = 0; done < bytes.size();) {
@@ -135,12 +140,23 @@ int main(int argc, char** argv)
         bytes = std::move(all).str();
     }
 
-    const DWORD error = program ? ReplaceProgramFile(target, bytes, *mode) : host::ReplaceHostFile(target, bytes, mode);
+    std::string obstacle;
+    const DWORD error = program ? ReplaceProgramFile(target, bytes, *mode, obstacle)
+                                : host::ReplaceHostFile(target, bytes, mode, &obstacle);
     if (error == NO_ERROR)
         return 0;
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
         std::fprintf(stderr, "vlputfile: the disk is full: %s is left as it was.\n", target.c_str());
         return kDiskFull;
+    }
+    if (error == ERROR_ACCESS_DENIED && !obstacle.empty()) {
+        // What lies around the file refused it: the folder the new bytes are written in first,
+        // or a name the writer makes beside the file that holds what it may not replace.
+        std::fprintf(stderr,
+                     "vlputfile: access denied: writing %s needs %s, which this user may not write or replace; it is "
+                     "left as it was.\n",
+                     target.c_str(), obstacle.c_str());
+        return kAccessDenied;
     }
     if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
         // Read-only: its owner may not write it (the permission the reader sets to keep it).

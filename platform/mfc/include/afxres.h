@@ -103,3 +103,6 @@
 #define AFX_IDP_FAILED_IO_ERROR_READ 0xF00D
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF00E
 #define AFX_IDP_FILE_NOT_FOUND 0xF00F
+// A save that what lies around the file refused: its folder (%2), or a name beside it (%2).
+#define AFX_IDP_FAILED_FOLDER_WRITE 0xF010
+#define AFX_IDP_FAILED_NAME_IN_THE_WAY 0xF011

@@ -22,6 +22,30 @@ UINT FileErrorPrompt(const CFileException* e, BOOL bSaving)
     }
 }
 
+// A save refused by what lies around the file rather than by the file (the file's save names
+// that in the exception: CMirrorFile): its folder, where the user may not make the new file, or a
+// name beside it that the save may not replace. The prompt for it, or 0 when the file itself
+// refused.
+UINT SurroundingsPrompt(const CFileException* e, LPCSTR lpszPathName)
+{
+    if (e->m_cause != CFileException::accessDenied || e->m_strFileName.IsEmpty() || lpszPathName == NULL)
+        return 0;
+    char szFull[MAX_PATH];
+    LPSTR pszName = NULL;
+    const DWORD nFull = ::GetFullPathName(lpszPathName, MAX_PATH, szFull, &pszName);
+    if (nFull == 0 || nFull >= MAX_PATH || e->m_strFileName.CompareNoCase(szFull) == 0)
+        return 0;
+    // Compared without a last backslash: "E:\" and "E:" are the same drive's root.
+    const auto trimmed = [](CString name) {
+        name.TrimRight('\\');
+        return name;
+    };
+    const CString strFull = szFull;
+    const CString strFolder = strFull.Left(strFull.ReverseFind('\\'));
+    return trimmed(e->m_strFileName).CompareNoCase(trimmed(strFolder)) == 0 ? AFX_IDP_FAILED_FOLDER_WRITE
+                                                                           : AFX_IDP_FAILED_NAME_IN_THE_WAY;
+}
+
 // Runs the document's Serialize over an archive on the file (loading or storing).
 void SerializeThrough(CDocument* doc, CFile* file, UINT mode)
 {
@@ -109,6 +133,13 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
     if (e != NULL && e->IsKindOf(RUNTIME_CLASS(CUserException)))
         return;
     UINT prompt = 0;
+    if (auto* fileError = dynamic_cast<CFileException*>(e); fileError != NULL && bSaving &&
+                                                             (prompt = SurroundingsPrompt(fileError, lpszPathName)) != 0) {
+        CString text;
+        AfxFormatString2(text, prompt, lpszPathName, fileError->m_strFileName);
+        AfxMessageBox(text, MB_ICONEXCLAMATION, prompt);
+        return;
+    }
     if (auto* fileError = dynamic_cast<CFileException*>(e))
         prompt = FileErrorPrompt(fileError, bSaving);
     else if (auto* archiveError = dynamic_cast<CArchiveException*>(e))

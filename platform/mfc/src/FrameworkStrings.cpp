@@ -39,6 +39,11 @@ constexpr FrameworkText kTexts[] = {
     {AFX_IDP_FAILED_IO_ERROR_READ, "An unexpected error occurred while reading %1."},
     {AFX_IDP_FAILED_IO_ERROR_WRITE, "An unexpected error occurred while writing %1."},
     {AFX_IDP_FILE_NOT_FOUND, "%1\nFile not found."},
+    {AFX_IDP_FAILED_FOLDER_WRITE,
+     "Unable to write to %1, this user may not make files in its folder %2, where a save writes the new file "
+     "first."},
+    {AFX_IDP_FAILED_NAME_IN_THE_WAY,
+     "Unable to write to %1, %2 stands in the way of the save: it is not a file this program may replace."},
 };
 
 }  // namespace
@@ -56,17 +61,23 @@ BOOL AFXAPI AfxLoadString(UINT nIDS, CString& rString)
     return FALSE;
 }
 
-void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1)
+void AFXAPI AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2)
 {
     CString format;
     AfxLoadString(nIDS, format);
     rString.Empty();
     for (int i = 0; i < format.GetLength(); ++i) {
-        if (format[i] == '%' && i + 1 < format.GetLength() && format[i + 1] == '1') {
-            rString += lpsz1 != NULL ? lpsz1 : "";
+        if (format[i] == '%' && i + 1 < format.GetLength() && (format[i + 1] == '1' || (format[i + 1] == '2' && lpsz2 != NULL))) {
+            const LPCSTR lpsz = format[i + 1] == '1' ? lpsz1 : lpsz2;
+            rString += lpsz != NULL ? lpsz : "";
             ++i;
         } else {
             rString += format[i];
         }
     }
+}
+
+void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1)
+{
+    AfxFormatString2(rString, nIDS, lpsz1, NULL);
 }

@@ -13,6 +13,17 @@ std::optional<std::string> FullHostPath(LPCSTR lpszFileName, char (&szFull)[MAX_
     return nFull == 0 || nFull >= MAX_PATH ? std::nullopt : host::ToHostPath(szFull);
 }
 
+// The name a save's failure is said with: what stood in its way when that was not the file
+// itself (the folder it may not make a file in, a name beside it that it may not replace), named
+// as the platform names it (else as the host does); else the file's own name.
+CString FailureName(const host::SideFile& side, LPCSTR lpszFileName)
+{
+    if (side.Obstacle().empty())
+        return lpszFileName;
+    const std::optional<std::string> name = host::FromHostPath(side.Obstacle());
+    return name ? name->c_str() : side.Obstacle().c_str();
+}
+
 }  // namespace
 
 CMirrorFile::~CMirrorFile()
@@ -43,7 +54,7 @@ BOOL CMirrorFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
             const DWORD dwError = pSide->Made() ? ::GetLastError() : pSide->Error();
             pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(dwError));
             pError->m_lOsError = static_cast<LONG>(dwError);
-            pError->m_strFileName = szFull;
+            pError->m_strFileName = FailureName(*pSide, szFull);
         }
         return FALSE;
     }
@@ -77,7 +88,7 @@ void CMirrorFile::Close()
     const auto pSide = std::static_pointer_cast<host::SideFile>(std::move(m_pSide));
     const DWORD dwError = pSide->Replace();
     if (dwError != NO_ERROR)
-        CFileException::ThrowOsError(static_cast<LONG>(dwError), strTarget);
+        CFileException::ThrowOsError(static_cast<LONG>(dwError), FailureName(*pSide, strTarget));
 }
 
 CString CMirrorFile::GetKeptCopy(LPCSTR lpszFileName)

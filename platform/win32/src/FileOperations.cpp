@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 using namespace host::detail;
@@ -179,12 +181,18 @@ void host::RemoveSideFileLeftovers(const std::string& hostPath)
         const std::string name = entry->d_name;
         if (!IsSideName(name, target))
             continue;
+        // Only a regular file is a writer's: a link, a folder or a pipe under such a name is
+        // someone else's, and is neither opened nor removed.
+        struct stat st {};
+        if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
         // Held by its writer, it is being written; nobody holds a leftover.
         const int fd = openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         const std::string path = folder + "/" + name;
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesDescriptor(path, fd) && unlinkat(dirfd(dir), name.c_str(), 0) == 0)
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            NamesDescriptor(path, fd) && unlinkat(dirfd(dir), name.c_str(), 0) == 0)
             removed = true;
         close(fd);
     }
@@ -255,35 +263,60 @@ DWORD Overwrite(int from, int to, const std::string& toPath)
 // How long a writer or a reader waits for another that holds a kept copy (below) to let it go.
 constexpr std::chrono::seconds kKeptCopyWait{10};
 
+// What HoldKeptCopy found at the kept copy's name.
+enum class KeptCopy {
+    none,      // nothing (also when the one that held a copy removed it)
+    held,      // a kept copy, now held by the caller
+    busy,      // a kept copy that another held all the wait long
+    notAFile,  // a symbolic link, a folder, a pipe or the like: never opened, never followed
+    denied,    // a file this user may not read: another user's copy, not to be written over
+};
+
 // Opens the kept copy "<file>.~old" of a file written in place and holds it (an exclusive flock):
 // whoever holds it is writing the file in place or taking the copy back, so no two of them meet.
-// Waits while another holds it, up to kKeptCopyWait. The descriptor (reading), or -1 when there
-// is no kept copy (also when the one that held it removed it), or when the wait ran out (`busy`).
-int HoldKeptCopy(const std::string& kept, bool& busy)
+// Waits while another holds it, up to kKeptCopyWait. The descriptor (reading), or -1 with what
+// stands at the name in `found`. Only a regular file is a kept copy: anything else under the name
+// is looked at with lstat alone.
+int HoldKeptCopy(const std::string& kept, KeptCopy& found)
 {
-    busy = false;
+    found = KeptCopy::none;
     const auto deadline = std::chrono::steady_clock::now() + kKeptCopyWait;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        const int fd = open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return -1;
         struct stat st {};
+        if (lstat(kept.c_str(), &st) != 0)
+            return -1;
+        if (!S_ISREG(st.st_mode)) {
+            found = KeptCopy::notAFile;
+            return -1;
+        }
+        const int fd = open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EACCES || errno == EPERM)
+                found = KeptCopy::denied;
+            else if (errno == ELOOP)
+                found = KeptCopy::notAFile;  // made a link in between
+            return -1;
+        }
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             close(fd);
+            found = KeptCopy::notAFile;
             return -1;
         }
         while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                busy = errno == EWOULDBLOCK;
+                if (errno == EWOULDBLOCK)
+                    found = KeptCopy::busy;
                 close(fd);
                 return -1;
             }
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
-        if (NamesDescriptor(kept, fd))
+        if (NamesDescriptor(kept, fd)) {
+            found = KeptCopy::held;
             return fd;
+        }
         close(fd);  // removed by the one that held it, perhaps made again since: look again
     }
 }
@@ -321,51 +354,60 @@ bool SameContents(int a, int b)
     return true;
 }
 
-// How many copies of a file's bytes are set aside beside it ("<name>.damaged" ... "<name>.damaged99").
-constexpr int kMaxSetAside = 99;
-
-// Copies the host file `path` (st its stat) to the first free name of "<path>.damaged",
-// "<path>.damaged2" ... (the names the programs give a damaged file's copy), as private as it,
-// and flushes the copy to the disc: its host path in `keptAs`. False when every name is taken or
-// the copy fails (then there is no copy).
-bool SetAsideHostCopy(const std::string& path, const struct stat& st, std::string& keptAs)
+// Copies the open host file `from` (at `path`; st its stat) to the first free name of
+// "<path>.damaged", "<path>.damaged2" ... (the names the programs give a damaged file's copy; a
+// name taken by anything, a link or a folder too, is stepped past, and none is followed), with
+// its owner and group where the process may give them and its permission bits, flushed to the
+// disc: its host path in `keptAs`. NO_ERROR, or why no copy could be made (ERROR_DISK_FULL, also
+// where the drive map's free space is used up; ERROR_ACCESS_DENIED, the folder) and there is none.
+DWORD SetAsideHostCopy(const std::string& path, int from, const struct stat& st, std::string& keptAs)
 {
-    for (int number = 1; number <= kMaxSetAside; ++number) {
+    for (unsigned long long number = 1;; ++number) {
         const std::string name = path + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
         struct stat taken {};
         if (lstat(name.c_str(), &taken) == 0)
             continue;
-        if (!CopyHostFile(path, name, st, true)) {
-            if (GetLastError() == ERROR_FILE_EXISTS)
-                continue;  // made in between
-            return false;
+        // Private until it has the file's owner and bits.
+        const int copy = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (copy < 0 && errno == EEXIST)
+            continue;  // made in between
+        if (copy < 0)
+            return ErrorFromErrno(errno, name);
+        DWORD error = Overwrite(from, copy, name);
+        if (error == NO_ERROR) {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            futimens(copy, times);
+            if (fchown(copy, st.st_uid, st.st_gid) != 0) {
+                // Not allowed: the copy is the process's own.
+            }
+            // Given last: a change of owner may take the set-id bits.
+            if (fchmod(copy, st.st_mode & 07777) != 0 || fsync(copy) != 0)
+                error = ErrorFromErrno(errno, name);
         }
-        const int copy = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        // The file's owner and group where the process may give them (its bits again after a
-        // change of owner).
-        if (copy >= 0 && fchown(copy, st.st_uid, st.st_gid) == 0)
-            fchmod(copy, st.st_mode & 07777);
-        const bool flushed = copy >= 0 && fsync(copy) == 0;
-        if (copy >= 0)
-            close(copy);
-        if (!flushed) {
+        if (error != NO_ERROR && NamesDescriptor(name, copy))
             unlink(name.c_str());
-            return false;
-        }
+        close(copy);
         ForgetParentEntries(name);
-        keptAs = name;
-        return true;
+        if (error == NO_ERROR)
+            keptAs = name;
+        return error;
     }
-    return false;
 }
+
+// The folder a host path lies in.
+std::string FolderOf(const std::string& hostPath) { return SplitHostPath(hostPath).first; }
 
 }  // namespace
 
-host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode)
-    : m_target(FollowLinks(hostPath)), m_mode(mode)
+host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode) : SideFile(hostPath, mode, true) {}
+
+host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode, bool followLinks)
+    : m_target(followLinks ? FollowLinks(hostPath) : hostPath), m_mode(mode)
 {
+    // Not followed, the name is replaced as it is: only a regular file there is an old file.
     struct stat old {};
-    const bool replacing = stat(m_target.c_str(), &old) == 0;
+    const bool replacing = followLinks ? stat(m_target.c_str(), &old) == 0
+                                       : lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (replacing && !m_mode)
         m_mode = old.st_mode & 07777;
     RemoveSideFileLeftovers(m_target);
@@ -374,13 +416,17 @@ host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode
     const mode_t creation = m_mode ? 0600 : 0666;
     for (int number = 1, attempts = 0; number < 1000 && attempts < 1000; ++attempts) {
         std::string path = m_target + kSideMark + std::to_string(number);
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, creation);
+        // Never through a link: a name taken by anything (a link, a folder, a pipe) is stepped past.
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, creation);
         if (fd < 0 && errno == EEXIST) {
             ++number;  // another writer's
             continue;
         }
         if (fd < 0) {
             m_error = ErrorFromErrno(errno, path);
+            // The user may not make a file in the folder: that is what stands in the way.
+            if (m_error == ERROR_ACCESS_DENIED)
+                m_obstacle = FolderOf(path);
             return;
         }
         // Someone removing leftovers may have taken it for one before it was held: then it is
@@ -485,10 +531,12 @@ DWORD host::SideFile::RenameOver()
     // A kept copy that a write in place left beside the name is held while the new file takes
     // the name (until then it may be the one whole copy), and goes once it has: no reader puts it
     // back over the new contents.
+    // Anything but a regular file under the name (a link, a folder) is no kept copy: it is stepped
+    // past, and stays as it is.
     const std::string kept = m_target + kKeptMark;
-    bool busy = false;
-    const int stale = HoldKeptCopy(kept, busy);
-    if (busy)
+    KeptCopy found = KeptCopy::none;
+    const int stale = HoldKeptCopy(kept, found);
+    if (found == KeptCopy::busy)
         return ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
     DWORD error = NO_ERROR;
     // Given last: a change of owner may take the set-id bits.
@@ -513,13 +561,18 @@ DWORD host::SideFile::RenameOver()
 
 DWORD host::SideFile::WriteInPlace()
 {
-    const int file = open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+    const int file = open(m_target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return ErrorFromErrno(errno, m_target);
+    struct stat st {};
+    if (fstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(file);
+        return ERROR_ACCESS_DENIED;  // made something else in between
+    }
     const std::string kept = m_target + kKeptMark;
     DWORD error = NO_ERROR;
-    bool busy = false;
-    if (const int stale = HoldKeptCopy(kept, busy); stale >= 0) {
+    KeptCopy found = KeptCopy::none;
+    if (const int stale = HoldKeptCopy(kept, found); stale >= 0) {
         // A kept copy that an earlier write left (killed half way: the file may be cut short) is
         // the one whole copy there is. It stays the kept copy, held by this writer, while this
         // write runs, and goes once the file is whole again.
@@ -527,15 +580,32 @@ DWORD host::SideFile::WriteInPlace()
         if (error == NO_ERROR)
             RemoveHeldCopy(kept, stale);
         close(stale);
-    } else if (busy) {
+    } else if (found == KeptCopy::busy) {
         error = ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
+    } else if (found == KeptCopy::denied) {
+        // Another user's copy, perhaps the one whole copy there is: not written over.
+        m_obstacle = kept;
+        error = ERROR_ACCESS_DENIED;
     } else {
-        // The old contents first go aside, whole, as the kept copy: written beside it and renamed
-        // to it, held by this writer from the moment it is made until it is removed.
-        SideFile copy(kept, m_mode);
-        error = copy.Made() ? Overwrite(file, copy.Descriptor(), copy.Path()) : copy.Error();
-        if (error == NO_ERROR)
-            error = copy.Replace();
+        // The old contents first go aside, whole, as the kept copy: written beside the name (a
+        // side file of its own) and renamed to it, held by this writer from the moment it is made
+        // until it is removed. The name is the writer's own: a link there is replaced, never
+        // followed, and its target stays as it is.
+        SideFile copy(kept, m_mode, false);
+        if (!copy.Made()) {
+            error = copy.Error();
+            m_obstacle = copy.m_obstacle;
+        } else {
+            // The file's owner and group where the process may give them (the group alone where
+            // only that is allowed): whoever may read the file may read its copy and take it back.
+            copy.KeepsOwner(st);
+            error = Overwrite(file, copy.Descriptor(), copy.Path());
+        }
+        if (error == NO_ERROR) {
+            error = copy.TakeKeptCopysName();
+            if (error != NO_ERROR)
+                m_obstacle = copy.m_obstacle;
+        }
         if (error == NO_ERROR) {
             error = Overwrite(m_fd, file, m_target);
             // Not written whole: the old contents go back.
@@ -546,6 +616,41 @@ DWORD host::SideFile::WriteInPlace()
     }
     close(file);
     return error;
+}
+
+DWORD host::SideFile::TakeKeptCopysName()
+{
+    if (m_mode && fchmod(m_fd, *m_mode) != 0)
+        return ErrorFromErrno(errno, m_path);
+    struct stat there {};
+    if (lstat(m_target.c_str(), &there) == 0) {
+        if (S_ISREG(there.st_mode))
+            return ERROR_SHARING_VIOLATION;  // another writer's copy, made in between
+        if (S_ISDIR(there.st_mode)) {
+            // A folder may hold anything: it is not taken away, and the write does not go on.
+            m_obstacle = m_target;
+            return ERROR_ACCESS_DENIED;
+        }
+        // A link, a pipe or the like holds nothing of the file's: the rename replaces the name
+        // itself (a link's target is not touched).
+        ForgetParentEntries(m_target);
+        if (rename(m_path.c_str(), m_target.c_str()) != 0) {
+            const DWORD error = ErrorFromErrno(errno, m_target);
+            m_obstacle = m_target;  // another user's, in a folder that keeps it theirs
+            return error;
+        }
+    } else {
+        // Nothing there: taken only while nothing is, so that no copy made in between is lost.
+        ForgetParentEntries(m_target);
+        if (renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST)
+                return ERROR_SHARING_VIOLATION;
+            if ((errno != EINVAL && errno != ENOSYS) || rename(m_path.c_str(), m_target.c_str()) != 0)
+                return ErrorFromErrno(errno, m_target);
+        }
+    }
+    ForgetParentEntries(m_path);
+    return NO_ERROR;
 }
 
 std::optional<std::string> host::KeptCopyOf(const std::string& hostPath)
@@ -563,33 +668,54 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
     const std::string target = FollowLinks(hostPath);
     const std::string kept = target + kKeptMark;
     struct stat st {};
-    if (lstat(kept.c_str(), &st) != 0)
-        return false;  // the usual case: one look
-    bool busy = false;
-    const int held = HoldKeptCopy(kept, busy);
+    // The usual case: one look. Anything but a regular file under the name (a link, a folder, a
+    // pipe) is no copy of the writer's: it is never followed nor read.
+    if (lstat(kept.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    KeptCopy found = KeptCopy::none;
+    const int held = HoldKeptCopy(kept, found);
     if (held < 0)
         return false;  // gone with the write that held it (the file is whole), or a writer stuck
     // Written back in place, so that every name of the file has it and its permissions and owner
     // stay; the copy goes only once the file is whole and on the disc: a kill in between leaves
     // it for the next reader.
-    bool takenBack = false;
+    bool told = false;
     if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayNotWrite(target, st)) {
-        if (const int file = open(target.c_str(), O_RDWR | O_CLOEXEC); file >= 0) {
+        const int file = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened {};
+        if (file >= 0 && fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && SameFile(opened, st)) {
             // What the file holds may be the newer contents (a write killed once they were whole,
-            // before its copy went): set aside first, unless they are the copy's own.
+            // before its copy went): kept elsewhere first, unless they are the copy's own. Where
+            // they cannot be, nothing is written over them: the file and the copy stay as they
+            // are, and the next reader tries again.
             over.differed = !SameContents(held, file);
-            if (over.differed && !SetAsideHostCopy(target, st, over.keptAs))
-                over.keptAs.clear();
-            takenBack = Overwrite(held, file, target) == NO_ERROR;
-            close(file);
+            // Room for the copy aside and for the file's growth, looked for first: a drive the
+            // drive map fills gets neither half.
+            struct stat copy {};
+            const std::uint64_t growth = fstat(held, &copy) == 0 && copy.st_size > opened.st_size
+                                             ? static_cast<std::uint64_t>(copy.st_size - opened.st_size)
+                                             : 0;
+            DWORD error = RoomForGrowth(target, growth + (over.differed ? static_cast<std::uint64_t>(opened.st_size) : 0));
+            if (error == NO_ERROR && over.differed)
+                error = SetAsideHostCopy(target, file, opened, over.keptAs);
+            if (error == NO_ERROR)
+                error = Overwrite(held, file, target);
+            over.takenBack = error == NO_ERROR;
+            if (!over.takenBack) {
+                over.keptCopy = kept;
+                over.why = error;
+            }
+            told = true;
         }
+        if (file >= 0)
+            close(file);
     }
-    if (takenBack)
+    if (over.takenBack)
         RemoveHeldCopy(kept, held);
     close(held);
     if (writtenOver)
         *writtenOver = std::move(over);
-    return takenBack;
+    return told;
 }
 
 std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver)
@@ -599,13 +725,34 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
         const std::optional<std::string> name = FromHostPath(path);
         return name ? *name : path;
     };
+    if (writtenOver.takenBack || writtenOver.keptCopy.empty()) {
+        std::string notice = "A save of " + named(hostPath) +
+                             " did not finish, and the file may have been cut short: what it held before that save "
+                             "has been put back.";
+        if (!writtenOver.keptAs.empty())
+            notice += " What it held until then has been kept as " + named(writtenOver.keptAs) + ".";
+        return notice;
+    }
+    // Nothing was written over: where each version lies, and why.
+    std::string why;
+    switch (writtenOver.why) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: why = "the disk is full"; break;
+    case ERROR_ACCESS_DENIED:
+        why = "this user may not make files in its folder " + named(FolderOf(writtenOver.keptCopy));
+        break;
+    default: why = "error " + std::to_string(writtenOver.why) + " of the platform"; break;
+    }
     std::string notice = "A save of " + named(hostPath) +
-                         " did not finish, and the file may have been cut short: what it held before that save has "
-                         "been put back.";
+                         " did not finish, and the file may have been cut short. What it held before that save, kept "
+                         "in " +
+                         named(writtenOver.keptCopy) + ", could not be put back (" + why + ")";
     if (!writtenOver.keptAs.empty())
-        notice += " What it held until then has been kept as " + named(writtenOver.keptAs) + ".";
-    else if (writtenOver.differed)
-        notice += " What it held until then could not be kept beside it.";
+        notice += ": what it held until then has been kept as " + named(writtenOver.keptAs) + ".";
+    else
+        notice += ": what it holds now, perhaps a later save, could not be kept elsewhere first, so both are left "
+                  "as they are and the file is read as it is.";
+    notice += " Putting it back is tried again the next time the file is read.";
     return notice;
 }
 
@@ -614,15 +761,29 @@ bool host::TakeBackBeforeReading(const std::string& hostPath)
     WrittenOver writtenOver;
     if (!TakeBackKeptCopy(hostPath, &writtenOver))
         return false;
+    // A copy that could not be put back is found again at every read: said once a process.
+    static std::mutex toldLock;
+    static std::set<std::string> told;
+    if (!writtenOver.takenBack) {
+        std::lock_guard lock(toldLock);
+        if (!told.insert(writtenOver.keptCopy).second)
+            return false;
+    }
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, TakenBackNotice(hostPath, writtenOver).c_str());
-    return true;
+    return writtenOver.takenBack;
 }
 
-DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode)
+DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode,
+                            std::string* obstacle)
 {
     SideFile side(hostPath, mode);
-    if (!side.Made())
+    if (obstacle)
+        obstacle->clear();
+    if (!side.Made()) {
+        if (obstacle)
+            *obstacle = side.Obstacle();
         return side.Error();
+    }
     const int fd = side.Descriptor();
     const std::string& temporary = side.Path();
     DWORD error = NO_ERROR;
@@ -644,6 +805,8 @@ DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text
         error = ErrorFromErrno(errno, temporary);
     if (error == NO_ERROR)
         error = side.Replace();
+    if (error != NO_ERROR && obstacle)
+        *obstacle = side.Obstacle();
     return error;
 }
 

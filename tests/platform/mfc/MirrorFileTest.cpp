@@ -443,8 +443,8 @@ TEST_F(WholeFile, AReaderTakesBackTheCopyThatAnUnfinishedWriteLeft)
 // What a take-back writes over may be the newer save (a write killed once the file was whole,
 // before its copy went; a file of the reader's own under that name): it is kept under the first
 // free "<name>.damaged" name, as private as the file, and the notice says where. Bytes that are
-// the copy's own are not kept twice. Where no name is free the file is still made whole, and the
-// notice says that its bytes could not be kept.
+// the copy's own are not kept twice. The names have no last one: with ninety-nine taken the next
+// is used.
 TEST_F(WholeFile, ATakeBackKeepsWhatItWritesOver)
 {
     const struct {
@@ -459,7 +459,8 @@ TEST_F(WholeFile, ATakeBackKeepsWhatItWritesOver)
         {"a name kept before", "cut", 1, " What it held until then has been kept as T:\\doc.txt.damaged2.",
          "doc.txt.damaged2"},
         {"the copy's own bytes", "the old text", 0, "", ""},
-        {"no free name", "the newer save", 99, " What it held until then could not be kept beside it.", ""},
+        {"ninety-nine names taken", "the newer save", 99,
+         " What it held until then has been kept as T:\\doc.txt.damaged100.", "doc.txt.damaged100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -758,3 +759,351 @@ TEST_F(WholeFile, AnotherUsersFileTheUserMayWriteKeepsItsOwner)
         }
     }
 }
+
+namespace {
+
+// What may stand at a name the writer makes (a side file's, the kept copy's, a set-aside copy's)
+// without being a file of the writer's.
+enum class Planted { linkToFile, linkToFolder, danglingLink, pipe, folder };
+
+const struct {
+    const char* name;
+    Planted kind;
+} kPlanted[] = {
+    {"a link to a file", Planted::linkToFile},      {"a link to a folder", Planted::linkToFolder},
+    {"a dangling link", Planted::danglingLink},     {"a pipe", Planted::pipe},
+    {"a folder", Planted::folder},
+};
+
+// The user running the program is "nobody" in a child process, which sends back what `run`
+// answers: the superuser's tests of other users' files.
+constexpr uid_t kNobody = 65534;
+
+std::string AsNobody(const std::function<std::string()>& run)
+{
+    int results[2];
+    if (::pipe(results) != 0)
+        return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(results[0]);
+        std::string answer = "<could not become nobody>";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+            answer = run();
+        const ssize_t sent = ::write(results[1], answer.data(), answer.size());
+        ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(results[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(results[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(results[0]);
+    ::waitpid(child, nullptr, 0);
+    return answer;
+}
+
+}  // namespace
+
+class PlantedNames : public WholeFile {
+protected:
+    // Puts a thing of the kind at `relative`: a link reaches "other/precious.txt" (the file
+    // "PRECIOUS"), the folder "other" or the name "other/missing.txt".
+    void Plant(Planted kind, const std::string& relative) const
+    {
+        Write("other/precious.txt", "PRECIOUS");
+        switch (kind) {
+        case Planted::linkToFile: std::filesystem::create_symlink(Host("other/precious.txt"), Host(relative)); break;
+        case Planted::linkToFolder: std::filesystem::create_symlink(Host("other"), Host(relative)); break;
+        case Planted::danglingLink: std::filesystem::create_symlink(Host("other/missing.txt"), Host(relative)); break;
+        case Planted::pipe: ASSERT_EQ(0, ::mkfifo(Host(relative).c_str(), 0666)); break;
+        case Planted::folder: Write(relative + "/inside.txt", "inside"); break;
+        }
+    }
+
+    // Nothing a link reaches changed, and the thing is there as it was (`stays`) or gone.
+    void ExpectUntouched(Planted kind, const std::string& relative, bool stays) const
+    {
+        EXPECT_EQ("PRECIOUS", Read("other/precious.txt"));
+        EXPECT_EQ(std::vector<std::string>{"precious.txt"}, Names(Host("other")));
+        struct stat st {};
+        const bool there = ::lstat(Host(relative).c_str(), &st) == 0;
+        EXPECT_EQ(stays, there) << relative;
+        if (!there)
+            return;
+        switch (kind) {
+        case Planted::linkToFile:
+        case Planted::linkToFolder:
+        case Planted::danglingLink: EXPECT_TRUE(S_ISLNK(st.st_mode)); break;
+        case Planted::pipe: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+        case Planted::folder: EXPECT_EQ("inside", Read(relative + "/inside.txt")); break;
+        }
+    }
+};
+
+// A link, a pipe or a folder at a name the writer makes is never written through nor followed,
+// on either road (a file with one name, replaced by the rename; one with two, written in place):
+// at a side file's name it is stepped past; at the kept copy's name the rename leaves it, and
+// the write in place puts its own copy there in its stead (the name goes, a link's target stays
+// as it was), except for a folder, which may hold anything: that write is refused and names it.
+TEST_F(PlantedNames, AreNeverWrittenThroughOnEitherRoad)
+{
+    const struct {
+        const char* name;
+        bool secondName;
+    } roads[] = {{"one name: renamed", false}, {"two names: in place", true}};
+    for (const auto& writer : kWriters) {
+        for (const auto& road : roads) {
+            for (const char* at : {"doc.txt.~old", "doc.txt.~1"}) {
+                for (const auto& planted : kPlanted) {
+                    SCOPED_TRACE(std::string(writer.name) + ", " + road.name + ", " + planted.name + " at " + at);
+                    Clear();
+                    Write("doc.txt", "the old text");
+                    if (road.secondName)
+                        std::filesystem::create_hard_link(Host("doc.txt"), Host("twin.txt"));
+                    Plant(planted.kind, at);
+                    const bool keptCopysName = std::string(at) == "doc.txt.~old";
+                    const bool refused = road.secondName && keptCopysName && planted.kind == Planted::folder;
+                    const bool replaced = road.secondName && keptCopysName && !refused;
+                    EXPECT_EQ(static_cast<DWORD>(refused ? ERROR_ACCESS_DENIED : NO_ERROR),
+                              Save(writer, "doc.txt", "the new text"));
+                    const char* text = refused ? "the old text" : "the new text";
+                    EXPECT_EQ(text, Read("doc.txt"));
+                    if (road.secondName) {
+                        EXPECT_EQ(text, Read("twin.txt"));
+                    }
+                    ExpectUntouched(planted.kind, at, !replaced);
+                    std::vector<std::string> names{"doc.txt", "other"};
+                    if (road.secondName)
+                        names.push_back("twin.txt");
+                    if (!replaced)
+                        names.push_back(at);
+                    std::sort(names.begin(), names.end());
+                    EXPECT_EQ(names, Names(Host("")));
+                }
+            }
+        }
+    }
+
+    // The document's save that a folder at the kept copy's name refused names that folder.
+    Clear();
+    Write("doc.txt", "the old text");
+    std::filesystem::create_hard_link(Host("doc.txt"), Host("twin.txt"));
+    Plant(Planted::folder, "doc.txt.~old");
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open("T:\\doc.txt", kCreate));
+    file.Write("new", 3);
+    EXPECT_EQ((std::pair<int, std::string>{CFileException::accessDenied, "T:\\doc.txt.~old"}),
+              FileFailure([&] { file.Close(); }));
+    EXPECT_EQ("the old text", Read("twin.txt"));
+}
+
+// The reader's take-back never follows a link, nor reads a pipe, at the kept copy's name: there
+// is nothing to take back, and the file is read as it is. At a set-aside copy's name such a
+// thing is stepped past.
+TEST_F(PlantedNames, AreNeverFollowedByTheTakeBack)
+{
+    for (const auto& planted : kPlanted) {
+        SCOPED_TRACE(planted.name);
+        Clear();
+        Write("doc.txt", "the newer text");
+        Plant(planted.kind, "doc.txt.~old");
+        CString strNotice;
+        EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice));
+        EXPECT_TRUE(CMirrorFile::GetKeptCopy("T:\\doc.txt").IsEmpty());
+        EXPECT_EQ("the newer text", Read("doc.txt"));
+        ExpectUntouched(planted.kind, "doc.txt.~old", true);
+
+        Clear();
+        Write("doc.txt", "the newer text");
+        Write("doc.txt.~old", "the old text");
+        Plant(planted.kind, "doc.txt.damaged");
+        EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice));
+        EXPECT_NE(std::string::npos, std::string(strNotice).find("has been kept as T:\\doc.txt.damaged2."))
+            << strNotice;
+        EXPECT_EQ("the old text", Read("doc.txt"));
+        EXPECT_EQ("the newer text", Read("doc.txt.damaged2"));
+        ExpectUntouched(planted.kind, "doc.txt.damaged", true);
+        EXPECT_EQ((std::vector<std::string>{"doc.txt", "doc.txt.damaged", "doc.txt.damaged2", "other"}),
+                  Names(Host("")));
+    }
+}
+
+// A link planted at the kept copy's name of a file with two names, pointing at a file the user
+// may write: every save of that file, by the profile writer and by the profile functions, leaves
+// the link's target as it was.
+TEST_F(PlantedNames, ALinkAtTheKeptCopysNameNeverTakesASaveElsewhere)
+{
+    Write("data/notes.dat", "[notes]\r\nfirst=1\r\n");
+    std::filesystem::create_hard_link(Host("data/notes.dat"), Host("data/second.dat"));
+    Write("other/precious.txt", "PRECIOUS");
+    const auto plant = [&] { std::filesystem::create_symlink("../other/precious.txt", Host("data/notes.dat.~old")); };
+    plant();
+    EXPECT_EQ(static_cast<DWORD>(NO_ERROR), host::ReplaceHostFile(Host("data/notes.dat").string(), "[notes]\r\n"));
+    EXPECT_EQ("[notes]\r\n", Read("data/second.dat"));
+    EXPECT_EQ("PRECIOUS", Read("other/precious.txt"));
+    for (const char* value : {"2", "3"}) {
+        SCOPED_TRACE(value);
+        if (!std::filesystem::is_symlink(Host("data/notes.dat.~old")))
+            plant();
+        EXPECT_TRUE(::WritePrivateProfileString("notes", "second", value, "T:\\data\\notes.dat"));
+        EXPECT_EQ(std::string("[notes]\r\nsecond=") + value + "\r\n", Read("data/second.dat"));
+        EXPECT_EQ("PRECIOUS", Read("other/precious.txt"));
+    }
+    EXPECT_EQ((std::vector<std::string>{"notes.dat", "second.dat"}), Names(Host("data")));
+}
+
+// Another user's file that "nobody" may write is written in place by that user: a link or a pipe
+// at the kept copy's name (in a folder that user may write) is replaced, never followed, though
+// the link's target is the superuser's file that user may write; a folder there refuses the write.
+TEST_F(PlantedNames, AreNeverFollowedWhenAnotherUsersFileIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need a test that may switch users";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    for (const auto& writer : kWriters) {
+        for (const auto& planted : kPlanted) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + planted.name);
+            Clear();
+            std::filesystem::permissions(Host(""), std::filesystem::perms::all);
+            Write("shared.txt", "the superuser's text");
+            ASSERT_EQ(0, ::chown(Host("shared.txt").c_str(), 0, kNobody));
+            ASSERT_EQ(0, ::chmod(Host("shared.txt").c_str(), 0660));
+            Plant(planted.kind, "shared.txt.~old");
+            ASSERT_EQ(0, ::chmod(Host("other/precious.txt").c_str(), 0666));
+            const bool refused = planted.kind == Planted::folder;
+            const std::string answer = AsNobody([&] {
+                return std::to_string(writer.write("T:\\shared.txt", Host("shared.txt").string(), "nobody's text"));
+            });
+            EXPECT_EQ(std::to_string(refused ? ERROR_ACCESS_DENIED : NO_ERROR), answer);
+            EXPECT_EQ(refused ? "the superuser's text" : "nobody's text", Read("shared.txt"));
+            EXPECT_EQ(0u, Stat(Host("shared.txt")).st_uid);
+            EXPECT_EQ(0660u, Stat(Host("shared.txt")).st_mode & 07777);
+            ExpectUntouched(planted.kind, "shared.txt.~old", refused);
+        }
+    }
+}
+
+// A take-back that cannot keep elsewhere the bytes it would write over (a full disk; a folder the
+// user may not write) writes nothing: the file and its kept copy stay as they are, the reader is
+// told where each lies and why, and the next read, with room, takes the copy back. The platform's
+// own readers say it once on the standard error.
+TEST_F(WholeFile, ATakeBackThatCannotKeepWhatItWouldWriteOverWritesNothing)
+{
+    const std::string left =
+        "A save of T:\\X2.txt did not finish, and the file may have been cut short. What it held before that save, "
+        "kept in T:\\X2.txt.~old, could not be put back (";
+    const std::string both = "): what it holds now, perhaps a later save, could not be kept elsewhere first, so both "
+                             "are left as they are and the file is read as it is. Putting it back is tried again the "
+                             "next time the file is read.";
+    const auto expectLeft = [&] {
+        EXPECT_EQ("NEWEST\n", Read("X2.txt"));
+        EXPECT_EQ("OLD\n", Read("X2.txt.~old"));
+        EXPECT_EQ((std::vector<std::string>{"X2.txt", "X2.txt.~old"}), Names(Host("")));
+    };
+    const auto expectTakenBack = [&] {
+        CString strNotice;
+        EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice));
+        EXPECT_EQ("A save of T:\\X2.txt did not finish, and the file may have been cut short: what it held before "
+                  "that save has been put back. What it held until then has been kept as T:\\X2.txt.damaged.",
+                  std::string(strNotice));
+        EXPECT_EQ("OLD\n", Read("X2.txt"));
+        EXPECT_EQ("NEWEST\n", Read("X2.txt.damaged"));
+        EXPECT_EQ((std::vector<std::string>{"X2.txt", "X2.txt.damaged"}), Names(Host("")));
+    };
+
+    // The disk full.
+    Write("X2.txt", "NEWEST\n");
+    Write("X2.txt.~old", "OLD\n");
+    host::SetDriveFreeSpace('T', 4, 1000000);
+    CString strNotice;
+    EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice));
+    EXPECT_EQ(left + "the disk is full" + both, std::string(strNotice));
+    expectLeft();
+    for (const char* read : {"first", "second"}) {
+        SCOPED_TRACE(read);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(host::TakeBackBeforeReading(Host("X2.txt").string()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(read) == "first", said.find(left + "the disk is full" + both) != std::string::npos)
+            << said;
+        expectLeft();
+    }
+    host::ClearDriveFreeSpace('T');
+    expectTakenBack();
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder the reader may not write needs a test that may switch users";
+    // "nobody" may write the superuser's file, through its group, but not its folder.
+    Clear();
+    Write("X2.txt", "NEWEST\n");
+    Write("X2.txt.~old", "OLD\n");
+    ASSERT_EQ(0, ::chown(Host("X2.txt").c_str(), 0, kNobody));
+    ASSERT_EQ(0, ::chmod(Host("X2.txt").c_str(), 0660));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(Host(""), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    const std::string said = AsNobody([] {
+        CString strNotice;
+        return CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice) ? std::string(strNotice) : "<nothing said>";
+    });
+    EXPECT_EQ(left + "this user may not make files in its folder T:\\" + both, said);
+    expectLeft();
+    expectTakenBack();
+}
+
+#ifdef VL_PUTFILE_PROGRAM
+namespace {
+
+// Runs the file writer's tool with the arguments (quoted by the caller), the bytes given on its
+// standard input: its exit code and what it said.
+std::pair<int, std::string> RunPutFile(const std::string& arguments, const std::string& input = "")
+{
+    const std::string command = "printf '%s' '" + input + "' | " VL_PUTFILE_PROGRAM " " + arguments + " 2>&1";
+    FILE* tool = ::popen(command.c_str(), "r");
+    if (tool == nullptr)
+        return {-1, "<not run>"};
+    std::string said;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, tool)) > 0;)
+        said.append(buffer, got);
+    const int status = ::pclose(tool);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+}  // namespace
+
+// The start script's take-back (vlputfile --take-back) with "X2.txt.damaged" ... "X2.txt.damaged99"
+// taken: what the file held goes to the next name, and the message names it.
+TEST_F(WholeFile, TheToolsTakeBackUsesTheNextFreeName)
+{
+    Write("X2.txt", "NEWEST\n");
+    Write("X2.txt.~old", "OLD\n");
+    for (int i = 1; i <= 99; ++i)
+        Write("X2.txt.damaged" + (i > 1 ? std::to_string(i) : std::string()), "kept before");
+    const auto [status, said] = RunPutFile("--take-back '" + Host("X2.txt").string() + "'");
+    EXPECT_EQ(0, status);
+    EXPECT_NE(std::string::npos, said.find("has been kept as ")) << said;
+    EXPECT_NE(std::string::npos, said.find("X2.txt.damaged100.")) << said;
+    EXPECT_EQ("OLD\n", Read("X2.txt"));
+    EXPECT_EQ("NEWEST\n", Read("X2.txt.damaged100"));
+    EXPECT_FALSE(std::filesystem::exists(Host("X2.txt.~old")));
+}
+
+// The tool's write that a folder at the kept copy's name refuses says so and names it.
+TEST_F(PlantedNames, TheToolNamesWhatStandsInTheWay)
+{
+    Write("doc.txt", "the old text");
+    std::filesystem::create_hard_link(Host("doc.txt"), Host("twin.txt"));
+    Plant(Planted::folder, "doc.txt.~old");
+    const auto [status, said] = RunPutFile("'" + Host("doc.txt").string() + "'", "the new text");
+    EXPECT_EQ(3, status);
+    EXPECT_EQ("vlputfile: access denied: writing " + Host("doc.txt").string() + " needs " +
+                  Host("doc.txt.~old").string() + ", which this user may not write or replace; it is left as it was.\n",
+              said);
+    EXPECT_EQ("the old text", Read("twin.txt"));
+    ExpectUntouched(Planted::folder, "doc.txt.~old", true);
+}
+#endif

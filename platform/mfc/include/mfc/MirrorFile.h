@@ -11,7 +11,9 @@
 // names (hard links), or another user's file whose owner and group the new file could not be
 // given, is written in place, its old contents kept aside ("<name>.~old") until the new ones are
 // whole: whoever reads such a file first takes back a copy that a save killed half way left
-// (TakeBackKeptCopy). Every save removes such a copy once the file is whole.
+// (TakeBackKeptCopy). Every save removes such a copy once the file is whole. A failure that
+// something other than the file caused (a folder the user may not make files in, a name beside
+// the file that the save may not replace) names that in the CFileException (m_strFileName).
 // Opened any other way it is a plain CFile.
 #pragma once
 
@@ -38,10 +40,12 @@ public:
     // Before the file is read: when a save into it did not finish and left its kept copy, the
     // copy's contents are written back into the file (in place: every name keeps them) and the
     // copy removed. What the file held until then, unless it was the copy's own, is first kept
-    // beside it ("<name>.damaged", else "<name>.damaged2" ...): it may be the newer save. TRUE
-    // when the copy was taken back, with strNotice the text that tells the reader so (naming the
-    // file and where its bytes were kept, or that they could not be). A save still running is
-    // waited for, not undone.
+    // beside it ("<name>.damaged", else the first free "<name>.damaged2" ...): it may be the
+    // newer save. Where they cannot be kept (a full disc, a folder the user may not write),
+    // nothing is written over them: the file and the copy stay, and the next read tries again.
+    // TRUE when the reader has to be told, with strNotice the text that does (naming the file
+    // and where its bytes were kept; or, when the copy could not be put back, where each version
+    // lies and why). A save still running is waited for, not undone.
     static BOOL TakeBackKeptCopy(LPCSTR lpszFileName, CString& strNotice);
 
     // The new file being written beside the old one (its host path where no drive covers its

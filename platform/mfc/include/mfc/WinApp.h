@@ -219,8 +219,9 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UIN
 // A string of the program's resources, else the framework's own text of that id; FALSE when
 // neither has it.
 BOOL AFXAPI AfxLoadString(UINT nIDS, CString& rString);
-// The string nIDS with "%1" replaced by lpsz1.
+// The string nIDS with "%1" replaced by lpsz1 (and "%2" by lpsz2).
 void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1);
+void AFXAPI AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2);
 void AFXAPI AfxPostQuitMessage(int nExitCode);
 BOOL AFXAPI AfxPumpMessage();
 BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);

@@ -60,6 +60,16 @@ private:
 // beside the name it writes: that copy stays, held by this writer, while it writes (the file
 // itself may be the cut one), and goes once the file is whole, so that no reader puts it back
 // over the new contents.
+//
+// At the names it makes itself ("<name>.~N", "<name>.~old") the writer opens and writes only
+// regular files it made itself, and never follows a link. A side file's name taken by anything
+// is stepped past, and only a regular file that no writer holds is removed as a leftover. A kept
+// copy is only ever a regular file: a link (to a file, to a folder, or dangling), a pipe or the
+// like under "<name>.~old" holds nothing of the file's, so a write in place replaces that name
+// with its own copy (a link's target is not touched) and a whole write by the rename leaves it
+// as it is; a folder there, another user's copy that this user may not read, or a link this user
+// may not replace (another's, in a folder that keeps names their owners') refuses the write in
+// place: ERROR_ACCESS_DENIED, with the name said by Obstacle().
 class SideFile {
 public:
     // Makes and holds a new, empty side file for the host file `hostPath` (which need not
@@ -74,6 +84,11 @@ public:
     bool Made() const { return m_fd >= 0; }
     // Why it could not be made (the platform's error code).
     DWORD Error() const { return m_error; }
+    // After a failure to make it or to put it in the file's place with ERROR_ACCESS_DENIED: the
+    // host path of what stood in the way, where it is not the file itself: the folder in which
+    // this user may not make a file, or a name the writer makes that holds what it may not
+    // replace (above). Empty otherwise.
+    const std::string& Obstacle() const { return m_obstacle; }
     // The side file's host path.
     const std::string& Path() const { return m_path; }
     // The host path of the file it replaces (a symbolic link's target).
@@ -95,13 +110,18 @@ public:
     DWORD RenameOver();
 
 private:
+    // `followLinks` false: the name is replaced as it is, a link there too (a kept copy).
+    SideFile(const std::string& hostPath, std::optional<mode_t> mode, bool followLinks);
     DWORD WriteInPlace();
+    // Renames the side file, a new kept copy, to its name "<name>.~old" (above).
+    DWORD TakeKeptCopysName();
     // Whether the side file has the old file's owner and group (given now where it had not them
     // yet and the process may give them): a rename would keep them.
     bool KeepsOwner(const struct stat& old) const;
 
     std::string m_target;
     std::string m_path;
+    std::string m_obstacle;
     int m_fd = -1;
     DWORD m_error = NO_ERROR;
     std::optional<mode_t> m_mode;  // the new file's permission bits, when not the process's usual
@@ -112,10 +132,13 @@ private:
 // `hostPath` may be a symbolic link to the file.
 std::optional<std::string> KeptCopyOf(const std::string& hostPath);
 
-// What a take-back (below) did with the bytes of the file that it wrote over.
+// What a take-back (below) did with the bytes of the file that it wrote over, or would have.
 struct WrittenOver {
-    bool differed = false;  // they were not the kept copy's own
-    std::string keptAs;     // the host path of their copy; empty when there is none
+    bool takenBack = false;  // the kept copy's bytes are back in the file, and the copy gone
+    bool differed = false;   // the file's bytes were not the kept copy's own
+    std::string keptAs;      // the host path of their copy; empty when there is none
+    std::string keptCopy;    // not taken back: the kept copy's host path, left where it was
+    DWORD why = NO_ERROR;    // not taken back: why (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...)
 };
 
 // What every reader of a file that may be written in place does before it reads: when a write
@@ -124,21 +147,28 @@ struct WrittenOver {
 // The bytes it writes over may be the newer ones (a write killed after they were whole, before
 // the copy went): unless they are the copy's own, they are first copied aside, as private as the
 // file, to the first free name of "<name>.damaged", "<name>.damaged2" ... "<name>.damaged99",
-// the names a damaged file's copy takes (said in `writtenOver`). Where that copy cannot be made
-// (every name taken, a full disc) the file is still made whole from the kept copy: far more
-// kills leave it cut than whole. A copy that a live writer holds is that writer's: the reader
-// waits for it to finish (a while; the file is then whole and the copy gone). True when a copy
-// was taken back. A kill while it takes back leaves the copy until the file is whole again.
-// `hostPath` may be a symbolic link.
+// the names a damaged file's copy takes, the first free one (no fixed last one; a name taken by
+// anything is stepped past), said in `writtenOver`. Where that copy cannot be made (a full disc,
+// a folder this user may not write) nothing is written over those bytes: the file and the kept
+// copy stay as they are, `writtenOver` says where each lies and why, and the next reader tries
+// again. A copy that a live writer holds is that writer's: the reader waits for it to finish (a
+// while; the file is then whole and the copy gone). Only a regular file is a kept copy: a link
+// or anything else under its name is neither followed nor read. True when the reader has to be
+// told (TakenBackNotice): a copy was taken back, or one was found and left. A kill while it takes
+// back leaves the copy until the file is whole again. `hostPath` may be a symbolic link.
 bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nullptr);
 
-// What the reader is told after TakeBackKeptCopy took a copy back: the file (the platform's name
-// for the host path, else the host path) did not finish a save and holds what it held before it;
-// and, when it held other bytes until then, where they were kept, or that they could not be.
+// What the reader is told after TakeBackKeptCopy answered true: the file (the platform's name
+// for the host path, else the host path) did not finish a save and holds what it held before it,
+// and, when it held other bytes until then, where they were kept; or, when the copy could not be
+// put back, where the copy lies, why, that the file is read as it is, and that the next read
+// tries again.
 std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver = {});
 
 // TakeBackKeptCopy for the platform's own readers (profiles, registry files), which have nobody
-// else to tell: a copy taken back is said on the standard error, as the platform's notices are.
+// else to tell: a copy taken back is said on the standard error, as the platform's notices are,
+// and so is one that could not be (once a process: it is met again at every read). True when a
+// copy was taken back (the file changed).
 bool TakeBackBeforeReading(const std::string& hostPath);
 
 // Removes the side files beside the host file `hostPath` that no writer holds.
@@ -150,7 +180,9 @@ void RemoveSideFileLeftovers(const std::string& hostPath);
 // sets (tests) refuses to grow the new file past it, as WriteFile does. The new file takes `mode`
 // when given, else the old file's permissions (see SideFile for links and files with several
 // names). Writers that other processes share the file with
-// hold the lock those take, so that no one writes over a change made in between.
-DWORD ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode = std::nullopt);
+// hold the lock those take, so that no one writes over a change made in between. On a failure,
+// `obstacle` (when given) gets SideFile::Obstacle: what stood in the way, or nothing.
+DWORD ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode = std::nullopt,
+                      std::string* obstacle = nullptr);
 
 }  // namespace host
