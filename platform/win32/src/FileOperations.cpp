@@ -662,6 +662,23 @@ std::optional<std::string> host::KeptCopyOf(const std::string& hostPath)
     return kept;
 }
 
+namespace {
+
+// TRUE when a kept copy was made by someone who may write the file it keeps: this user, the
+// file's owner, the superuser, a member of the file's group where the group may write it (a copy
+// takes the file's group only where its maker belongs to it), or anyone where everyone may. A
+// copy planted by someone who may only make names in the folder is never written into the file.
+bool MadeByAWriterOf(const struct stat& copy, const struct stat& file)
+{
+    if (copy.st_uid == geteuid() || copy.st_uid == file.st_uid || copy.st_uid == 0)
+        return true;
+    if ((file.st_mode & S_IWGRP) && copy.st_gid == file.st_gid)
+        return true;
+    return (file.st_mode & S_IWOTH) != 0;
+}
+
+}  // namespace
+
 bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver)
 {
     WrittenOver over;
@@ -680,7 +697,9 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
     // stay; the copy goes only once the file is whole and on the disc: a kill in between leaves
     // it for the next reader.
     bool told = false;
-    if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayNotWrite(target, st)) {
+    struct stat heldSt {};
+    if (fstat(held, &heldSt) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayNotWrite(target, st) &&
+        MadeByAWriterOf(heldSt, st)) {
         const int file = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat opened {};
         if (file >= 0 && fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && SameFile(opened, st)) {

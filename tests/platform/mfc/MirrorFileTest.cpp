@@ -929,6 +929,41 @@ TEST_F(PlantedNames, AreNeverFollowedByTheTakeBack)
     }
 }
 
+// A regular file planted at the kept copy's name by someone who may make names in the folder
+// but may not write the file is never taken back into it; a copy made by one who may write the
+// file (its owner, or a member of a group that may write it) is.
+TEST_F(PlantedNames, ACopyPlantedByANonWriterIsNeverTakenBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "copies of other users need a test that may give files away";
+    const struct {
+        unsigned fileMode;
+        uid_t copyOwner;
+        gid_t copyGroup;
+        bool takenBack;
+        const char* what;
+    } cases[] = {
+        {0644, 65534, 65534, false, "a stranger's copy of a file only its owner may write"},
+        {0664, 65534, 65534, false, "a stranger's copy of a file its group may write"},
+        {0664, 65534, 0, true, "a copy in the file's group, which may write it"},
+        {0666, 65534, 65534, true, "a file everyone may write"},
+        {0644, 0, 0, true, "the owner's own copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        Write("doc.txt", "the newer text");
+        Write("doc.txt.~old", "planted text");
+        ASSERT_EQ(0, ::chown(Host("doc.txt").c_str(), 0, 0));
+        ASSERT_EQ(0, ::chmod(Host("doc.txt").c_str(), c.fileMode));
+        ASSERT_EQ(0, ::chown(Host("doc.txt.~old").c_str(), c.copyOwner, c.copyGroup));
+        CString strNotice;
+        EXPECT_EQ(c.takenBack, CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice)) << strNotice;
+        EXPECT_EQ(c.takenBack ? "planted text" : "the newer text", Read("doc.txt"));
+        EXPECT_EQ(!c.takenBack, std::filesystem::exists(Host("doc.txt.~old")));
+    }
+}
+
 // A link planted at the kept copy's name of a file with two names, pointing at a file the user
 // may write: every save of that file, by the profile writer and by the profile functions, leaves
 // the link's target as it was.
