@@ -20,6 +20,8 @@
 #include "search/DictionaryDoc.h"
 #include "search/DictionarySearchEngine.h"
 
+#include "LatencyStats.h"
+
 #include <DictionaryWriter.h>
 #include <GcideSource.h>
 
@@ -56,24 +58,10 @@ const char* const kWords[] = {
     "computers", "languages", "thinking", "happiest", "churches", "qwertyuiop", "a", "the", "of",
 };
 
-using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-struct Stats {
-    double median = 0, p95 = 0;
-};
-
-Stats Summarise(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    Stats s;
-    if (!times.empty()) {
-        s.median = times[times.size() / 2];
-        s.p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    }
-    return s;
-}
+using bench::Clock;
+using bench::Micros;
+using bench::Stats;
+using bench::Summarise;
 
 // A dictd server on a free loopback port; stopped when destroyed.
 class DictdServer {

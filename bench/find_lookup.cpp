@@ -16,6 +16,8 @@
 #include "explore/JustLookingFileVirtualList.h"
 #include "explore/JustLookingRecSet.h"
 
+#include "LatencyStats.h"
+
 #include <ContentDatabaseWriter.h>
 #include <FoldocJustLooking.h>
 #include <ListFileWriter.h>
@@ -37,25 +39,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-struct Stats {
-    double median = 0, p95 = 0, max = 0;
-};
-
-Stats Summarise(std::vector<double> times)
-{
-    Stats s;
-    if (times.empty())
-        return s;
-    std::sort(times.begin(), times.end());
-    s.median = times[times.size() / 2];
-    s.p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    s.max = times.back();
-    return s;
-}
+using bench::Clock;
+using bench::Micros;
+using bench::Stats;
+using bench::Summarise;
 
 std::vector<std::vector<std::string>> Lines(const std::string& text)
 {

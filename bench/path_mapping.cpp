@@ -8,6 +8,8 @@
 // ratio of FromHostPath to realpath.
 //
 //   bench_path_mapping [ROUNDS]
+#include "LatencyStats.h"
+
 #include <host/Drives.h>
 #include <host/Paths.h>
 
@@ -28,24 +30,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-struct Stats {
-    double median = 0, p95 = 0;
-};
-
-Stats Summarise(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    Stats s;
-    if (!times.empty()) {
-        s.median = times[times.size() / 2];
-        s.p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    }
-    return s;
-}
+using bench::Clock;
+using bench::Micros;
+using bench::Stats;
+using bench::Summarise;
 
 // A fresh folder holding the layout, removed at the end.
 struct Layout {
