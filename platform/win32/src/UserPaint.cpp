@@ -208,7 +208,9 @@ std::vector<RECT> VisibleRects(const Window& w, bool whole, bool clipChildren)
         return rects;
     rects.push_back(area);
     ClipToShapes(w, rects);
-    // Siblings above the window and above each of its ancestors cover it.
+    // Siblings above the window and above each of its ancestors cover it; a child shows only
+    // inside its parent's client area, so what lies beyond that covers nothing (a child not yet
+    // moved into its parent's new size never hides the parent's frame).
     for (const Window* cur = &w; cur->parent; cur = cur->parent) {
         if (IsTopLevel(*cur) || (cur->style & WS_CLIPSIBLINGS))
             for (const Window* s : cur->parent->children) {
@@ -216,7 +218,7 @@ std::vector<RECT> VisibleRects(const Window& w, bool whole, bool clipChildren)
                     break;
                 if (s->style & WS_VISIBLE)
                     for (const RECT& covered : HiddenRects(*s))
-                        SubtractFromList(rects, covered);
+                        SubtractFromList(rects, IsTopLevel(*s) ? covered : Intersect(covered, cur->parent->client));
             }
         if (IsTopLevel(*cur))
             break;
@@ -225,7 +227,7 @@ std::vector<RECT> VisibleRects(const Window& w, bool whole, bool clipChildren)
         for (const Window* c : w.children)
             if (c->style & WS_VISIBLE)
                 for (const RECT& covered : HiddenRects(*c))
-                    SubtractFromList(rects, covered);
+                    SubtractFromList(rects, IsTopLevel(*c) ? covered : Intersect(covered, w.client));
     return rects;
 }
 

@@ -296,6 +296,21 @@ TEST_F(UserPaintTest, VisiblePartsLeaveOutWhatCoversAWindow)
     EXPECT_EQ(Area(host::WindowVisibleRects(child, false)), 10 * 20) << "clipped by its parent";
     ShowWindow(w, SW_HIDE);
     EXPECT_TRUE(host::WindowVisibleRects(child, false).empty());
+
+    // A child shows only inside its parent's client area: where it reaches beyond (not yet moved
+    // into its parent's new size) it hides none of the parent's frame.
+    HWND framed = CreateWindowExA(0, MessageSpy::ClassName(), "", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 400,
+                                  300, 100, 80, nullptr, nullptr, nullptr, nullptr);
+    HWND list = CreateWindowExA(0, MessageSpy::ClassName(), "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 200, framed, nullptr,
+                                nullptr, nullptr);
+    RECT client;
+    GetClientRect(framed, &client);
+    const int frameArea = 100 * 80 - (client.right * client.bottom);
+    ASSERT_GT(frameArea, 0);
+    EXPECT_EQ(Area(host::WindowVisibleRects(framed, true)), 100 * 80 - 60 * (client.bottom - 10))
+        << "the frame whole, the client less the child's part inside it";
+    DestroyWindow(list);
+    DestroyWindow(framed);
 }
 
 }  // namespace
