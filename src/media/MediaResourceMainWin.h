@@ -200,7 +200,7 @@ private:
     void RefreshSticky();
     void TogglePanel(CWnd* pPanel, CRollOverButton* pButton, BOOL& bShown);
     void HideAllPanels();
-    // Moves a panel (hidden or shown) to a rectangle of the view; a shown one is drawn whole there.
+    // Moves a panel (hidden or shown) to a rectangle of the view; a hidden one is not drawn.
     static void PlacePanel(CWnd* pPanel, const CRect& rect);
 
     int m_nScreenClass = 0;

@@ -110,11 +110,7 @@ void CMediaResourceMainWin::PlacePanel(CWnd* pPanel, const CRect& rect)
                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
         return;
     }
-    // A shown panel draws its frame as it takes the new size, round its lists and text boxes
-    // where they stood before it lays them out anew: made shorter, it loses its bottom edge
-    // under them. The frame is drawn again round them in their new places.
     pPanel->MoveWindow(&rect);
-    pPanel->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void CMediaResourceMainWin::TogglePanel(CWnd* pPanel, CRollOverButton* pButton, BOOL& bShown)
