@@ -157,6 +157,10 @@ void CMessageList::CloseArchive()
     // A storing archive's new file takes the archive's place here; a failure throws, and the
     // archive is as it was.
     m_pFile->Close();
+    // The copy an unfinished save left, kept under another name by this one: where it lies.
+    if (const auto* pMirror = dynamic_cast<const CMirrorFile*>(m_pFile);
+        pMirror != NULL && !pMirror->GetSetAsideNotice().IsEmpty())
+        AfxMessageBox(pMirror->GetSetAsideNotice(), MB_OK | MB_ICONEXCLAMATION);
     delete m_pFile;
     m_pFile = NULL;
 }

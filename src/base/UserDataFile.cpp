@@ -140,6 +140,9 @@ BOOL CUserDataFile::Save(CObArray& set)
         strFailure = ExceptionText(e);
         e->Delete();
     }
+    // The copy an unfinished save left, kept under another name by this one: where it lies.
+    if (!file.GetSetAsideNotice().IsEmpty())
+        AfxMessageBox(file.GetSetAsideNotice(), MB_OK | MB_ICONEXCLAMATION);
     if (strFailure.IsEmpty())
         return TRUE;
     file.Abort();

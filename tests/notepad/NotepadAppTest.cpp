@@ -460,9 +460,9 @@ TEST_F(NotepadAppTest, SavingKeepsLinksNamesAndPermissions)
 }
 
 // A copy of older text that a save killed half way left beside a file that has one name now:
-// Save As over that file, answered Yes, writes the new text and takes the copy away, so that
-// the next open shows the new text and has nothing to say.
-TEST_F(NotepadAppTest, SaveAsOverAFileRemovesTheCopyAnUnfinishedSaveLeft)
+// Save As over that file, answered Yes, writes the new text and keeps the copy under another
+// name, saying where, so that the next open shows the new text and has nothing to say.
+TEST_F(NotepadAppTest, SaveAsOverAFileKeepsTheCopyAnUnfinishedSaveLeftAside)
 {
     dir.Write("X2.txt", "the older te");
     dir.Write("X2.txt.~old", "the older text\r\n");
@@ -470,14 +470,66 @@ TEST_F(NotepadAppTest, SaveAsOverAFileRemovesTheCopyAnUnfinishedSaveLeft)
     ASSERT_TRUE(Start("T:\\draft.txt"));
     host::AnswerCommonDialog("save", "T:\\X2.txt");
     host::AnswerMessageBox("already exists", IDYES);
+    host::AnswerMessageBox("An earlier save of T:\\X2.txt did not finish", IDOK);
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ(dir.Read("X2.txt"), "the new text\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "X2.txt.~old"));
+    EXPECT_EQ(dir.Read("X2.txt.damaged"), "the older text\r\n");
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "An earlier save of T:\\X2.txt did not finish, and the file may have been cut short: "
+                             "what it held before that save has been kept as T:\\X2.txt.damaged.");
     Stop();
     ASSERT_TRUE(Start("T:\\X2.txt"));
     EXPECT_EQ(Text(), "the new text\r\n");
-    EXPECT_EQ(Messages().size(), 1u) << "only the question whether to replace the file";
+    EXPECT_EQ(Messages().size(), 2u) << "nothing more to say";
     EXPECT_EQ(dir.Read("X2.txt"), "the new text\r\n");
+}
+
+// An unfinished save met on a full disk leaves both texts; a save made once there is room again,
+// before any other open, keeps the older text under another name and says where, and the next
+// open shows what was saved.
+TEST_F(NotepadAppTest, ASaveAfterBothTextsWereLeftKeepsTheOlderOne)
+{
+    dir.Write("full/X2.txt", "NEWER cut\r\n");
+    dir.Write("full/X2.txt.~old", "OLD whole\r\n");
+    host::MapDrive('F', (dir.path() / "full").string());
+    ASSERT_TRUE(host::SetDriveFreeSpace('F', 4, 1000000));
+    host::AnswerMessageBox("could not be put back (the disk is full)", IDOK);
+    ASSERT_TRUE(Start("F:\\X2.txt"));
+    ASSERT_TRUE(host::ClearDriveFreeSpace('F'));
+    Type("SAVED\r\n");
+    host::AnswerMessageBox("An earlier save of F:\\X2.txt did not finish", IDOK);
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(Doc()->IsModified());
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "An earlier save of F:\\X2.txt did not finish, and the file may have been cut short: "
+                             "what it held before that save has been kept as F:\\X2.txt.damaged.");
+    EXPECT_EQ(dir.Read("full/X2.txt"), "NEWER cut\r\nSAVED\r\n");
+    EXPECT_EQ(dir.Read("full/X2.txt.damaged"), "OLD whole\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "full" / "X2.txt.~old"));
+    Stop();
+    ASSERT_TRUE(Start("F:\\X2.txt"));
+    EXPECT_EQ(Text(), "NEWER cut\r\nSAVED\r\n");
+    EXPECT_EQ(Messages().size(), 2u);
+    host::UnmapDrive('F');
+}
+
+// A file the user may not write, a whole copy of older text beside it: the editor shows the file
+// as it is and says that it may be cut short and where the whole copy lies; nothing is written.
+TEST_F(NotepadAppTest, AFileTheUserMayNotWriteTellsWhereTheWholeCopyLies)
+{
+    dir.Write("ro.txt", "NEWER cut\r\n");
+    dir.Write("ro.txt.~old", "OLD whole\r\n");
+    std::filesystem::permissions(dir.path() / "ro.txt", std::filesystem::perms::owner_read);
+    host::AnswerMessageBox("lies whole in", IDOK);
+    ASSERT_TRUE(Start("T:\\ro.txt"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "A save of T:\\ro.txt did not finish, and the file may have been cut short: what it "
+                             "held before that save lies whole in T:\\ro.txt.~old. This user may not write the file, "
+                             "so it is read as it is.");
+    EXPECT_EQ(Text(), "NEWER cut\r\n");
+    EXPECT_EQ(dir.Read("ro.txt.~old"), "OLD whole\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ro.txt.damaged"));
 }
 
 // ---- Recent files --------------------------------------------------------------------------------

@@ -7,8 +7,10 @@
 // pointing at its target, which gets the bytes; a file with several names (hard links) keeps them
 // all; the file keeps its permission bits and owner (a new file: the process's usual ones, or
 // OCTAL), another user's file being written in place where a new one could not be given them. A
-// read-only file is not replaced. A copy "TARGET.~old" that a killed write left goes once the new
-// bytes are whole.
+// read-only file is not replaced. A copy "TARGET.~old" that a killed write or a take-back left goes
+// before the new bytes take the file's place; where it differs from the file it is kept as
+// "TARGET.damaged" (or the first free "TARGET.damaged2" ...), said on the standard error. Another
+// write in place of TARGET is waited for, a while.
 //
 // --program: TARGET is a program or a library that may be running. It is never written in
 // place, whatever names it has: a new file takes the name (a running program keeps its own,
@@ -24,9 +26,10 @@
 //
 // Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
 // 3 access denied (the user may not write it or its folder, or a name beside it that the writer
-// makes holds what it may not replace: a folder at "TARGET.~old"; the message names it); 4 the
-// disk is full; 1 anything else
-// (the error's text). On every failure the file is as it was.
+// makes holds what it may not replace: a folder at "TARGET.~old", or another user's file there in
+// a folder that keeps names their owners'; the message names it); 4 the disk is full; 1 anything
+// else (another write of TARGET that went on all the wait long; the error's number). On every
+// failure the file is as it was.
 #include <windows.h>
 
 #include <host/SharedFiles.h>
@@ -77,7 +80,11 @@ DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mo
     }
     if (fsync(side.Descriptor()) != 0)
         return errno == ENOSPC || errno == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
-    return side.RenameOver();
+    const DWORD error = side.RenameOver();
+    obstacle = side.Obstacle();
+    if (!side.SetAside().empty())
+        std::fprintf(stderr, "vlputfile: %s\n", host::SetAsideNotice(target, side.SetAside()).c_str());
+    return error;
 }
 
 }  // namespace
@@ -168,6 +175,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vlputfile: access denied: this user may not write %s (or its folder); it is left as it was.\n",
                      target.c_str());
         return kAccessDenied;
+    }
+    if (error == ERROR_SHARING_VIOLATION) {
+        std::fprintf(stderr, "vlputfile: another save of %s is under way: it is left as it was.\n", target.c_str());
+        return kOtherFailure;
     }
     std::fprintf(stderr, "vlputfile: could not write %s (error %lu of the platform): it is left as it was.\n",
                  target.c_str(), static_cast<unsigned long>(error));

@@ -77,6 +77,11 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort)
         pFile->Abort();
     else
         pFile->Close();
+    // A save that found the copy an unfinished save left, and kept it under another name, says
+    // where it lies.
+    if (const auto* mirror = dynamic_cast<const CMirrorFile*>(pFile);
+        mirror != NULL && !mirror->GetSetAsideNotice().IsEmpty())
+        AfxMessageBox(mirror->GetSetAsideNotice(), MB_OK | MB_ICONEXCLAMATION);
     delete pFile;
 }
 

@@ -36,6 +36,7 @@ CMirrorFile::~CMirrorFile()
 BOOL CMirrorFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
     m_strMirrorName.Empty();
+    m_strSetAsideNotice.Empty();
     m_pSide.reset();
     if (!(nOpenFlags & modeCreate) || (nOpenFlags & modeNoTruncate))
         return CFile::Open(lpszFileName, nOpenFlags, pError);
@@ -87,6 +88,10 @@ void CMirrorFile::Close()
     // permissions; a file with several names is written in place, so that all of them keep it.
     const auto pSide = std::static_pointer_cast<host::SideFile>(std::move(m_pSide));
     const DWORD dwError = pSide->Replace();
+    if (!pSide->SetAside().empty()) {
+        const std::optional<std::string> hostPath = host::ToHostPath(static_cast<LPCSTR>(strTarget));
+        m_strSetAsideNotice = host::SetAsideNotice(hostPath ? *hostPath : pSide->Target(), pSide->SetAside()).c_str();
+    }
     if (dwError != NO_ERROR)
         CFileException::ThrowOsError(static_cast<LONG>(dwError), FailureName(*pSide, strTarget));
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -274,13 +275,14 @@ enum class KeptCopy {
 
 // Opens the kept copy "<file>.~old" of a file written in place and holds it (an exclusive flock):
 // whoever holds it is writing the file in place or taking the copy back, so no two of them meet.
-// Waits while another holds it, up to kKeptCopyWait. The descriptor (reading), or -1 with what
-// stands at the name in `found`. Only a regular file is a kept copy: anything else under the name
-// is looked at with lstat alone.
-int HoldKeptCopy(const std::string& kept, KeptCopy& found)
+// Waits while another holds it, up to `deadline` (kKeptCopyWait from now when not given). The
+// descriptor (reading), or -1 with what stands at the name in `found`. Only a regular file is a
+// kept copy: anything else under the name is looked at with lstat alone.
+int HoldKeptCopy(const std::string& kept, KeptCopy& found,
+                 std::optional<std::chrono::steady_clock::time_point> until = std::nullopt)
 {
     found = KeptCopy::none;
-    const auto deadline = std::chrono::steady_clock::now() + kKeptCopyWait;
+    const auto deadline = until ? *until : std::chrono::steady_clock::now() + kKeptCopyWait;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         struct stat st {};
@@ -354,44 +356,106 @@ bool SameContents(int a, int b)
     return true;
 }
 
-// Copies the open host file `from` (at `path`; st its stat) to the first free name of
-// "<path>.damaged", "<path>.damaged2" ... (the names the programs give a damaged file's copy; a
-// name taken by anything, a link or a folder too, is stepped past, and none is followed), with
-// its owner and group where the process may give them and its permission bits, flushed to the
-// disc: its host path in `keptAs`. NO_ERROR, or why no copy could be made (ERROR_DISK_FULL, also
-// where the drive map's free space is used up; ERROR_ACCESS_DENIED, the folder) and there is none.
-DWORD SetAsideHostCopy(const std::string& path, int from, const struct stat& st, std::string& keptAs)
+// Takes the first free name of "<path>.damaged", "<path>.damaged2" ... (the names the programs
+// give a damaged file's copy; no last one) with `take`, which answers nothing when the name turned
+// out taken, else NO_ERROR or its failure. A name taken by anything, a link or a folder too, is
+// stepped past, and none is followed. The host path taken in `keptAs`.
+template <class Take>
+DWORD AtFirstFreeDamagedName(const std::string& path, Take take, std::string& keptAs)
 {
     for (unsigned long long number = 1;; ++number) {
         const std::string name = path + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
         struct stat taken {};
         if (lstat(name.c_str(), &taken) == 0)
             continue;
-        // Private until it has the file's owner and bits.
-        const int copy = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (copy < 0 && errno == EEXIST)
+        const std::optional<DWORD> error = take(name);
+        if (!error)
             continue;  // made in between
-        if (copy < 0)
-            return ErrorFromErrno(errno, name);
-        DWORD error = Overwrite(from, copy, name);
-        if (error == NO_ERROR) {
-            const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            futimens(copy, times);
-            if (fchown(copy, st.st_uid, st.st_gid) != 0) {
-                // Not allowed: the copy is the process's own.
-            }
-            // Given last: a change of owner may take the set-id bits.
-            if (fchmod(copy, st.st_mode & 07777) != 0 || fsync(copy) != 0)
-                error = ErrorFromErrno(errno, name);
-        }
-        if (error != NO_ERROR && NamesDescriptor(name, copy))
-            unlink(name.c_str());
-        close(copy);
-        ForgetParentEntries(name);
-        if (error == NO_ERROR)
+        if (*error == NO_ERROR)
             keptAs = name;
-        return error;
+        return *error;
     }
+}
+
+// Copies the open host file `from` (at `path`; st its stat) to the first free damaged name of
+// `path` (above), with its owner and group where the process may give them and its permission
+// bits, flushed to the disc: its host path in `keptAs`. NO_ERROR, or why no copy could be made
+// (ERROR_DISK_FULL, also where the drive map's free space is used up; ERROR_ACCESS_DENIED, the
+// folder) and there is none.
+DWORD SetAsideHostCopy(const std::string& path, int from, const struct stat& st, std::string& keptAs)
+{
+    return AtFirstFreeDamagedName(
+        path,
+        [&](const std::string& name) -> std::optional<DWORD> {
+            // Private until it has the file's owner and bits.
+            const int copy = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (copy < 0 && errno == EEXIST)
+                return std::nullopt;
+            if (copy < 0)
+                return ErrorFromErrno(errno, name);
+            DWORD error = Overwrite(from, copy, name);
+            if (error == NO_ERROR) {
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                futimens(copy, times);
+                if (fchown(copy, st.st_uid, st.st_gid) != 0) {
+                    // Not allowed: the copy is the process's own.
+                }
+                // Given last: a change of owner may take the set-id bits.
+                if (fchmod(copy, st.st_mode & 07777) != 0 || fsync(copy) != 0)
+                    error = ErrorFromErrno(errno, name);
+            }
+            if (error != NO_ERROR && NamesDescriptor(name, copy))
+                unlink(name.c_str());
+            close(copy);
+            ForgetParentEntries(name);
+            return error;
+        },
+        keptAs);
+}
+
+// Moves the kept copy at `kept`, held by the descriptor `held`, to the first free damaged name of
+// the file `path` (above) as it is (its owner and bits stay; no room is needed): its host path in
+// `keptAs`. NO_ERROR, or why it could not be moved (ERROR_ACCESS_DENIED: another user's, in a
+// folder that keeps names their owners'; or the folder) and it stays.
+DWORD MoveKeptCopyAside(const std::string& kept, int held, const std::string& path, std::string& keptAs)
+{
+    return AtFirstFreeDamagedName(
+        path,
+        [&](const std::string& name) -> std::optional<DWORD> {
+            if (!NamesDescriptor(kept, held))
+                return ERROR_FILE_NOT_FOUND;  // only its holder removes it
+            if (renameat2(AT_FDCWD, kept.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0) {
+                if (errno == EEXIST)
+                    return std::nullopt;
+                if (errno != EINVAL && errno != ENOSYS)
+                    return ErrorFromErrno(errno, kept);
+                // A file system without the flag: a second name first, which takes no name in use.
+                if (link(kept.c_str(), name.c_str()) != 0)
+                    return errno == EEXIST ? std::nullopt : std::optional<DWORD>(ErrorFromErrno(errno, kept));
+                if (unlink(kept.c_str()) != 0) {
+                    const DWORD error = ErrorFromErrno(errno, kept);
+                    unlink(name.c_str());
+                    return error;
+                }
+            }
+            ForgetParentEntries(kept);
+            return NO_ERROR;
+        },
+        keptAs);
+}
+
+// TRUE when a kept copy was made by someone who may write the file it keeps: this user, the
+// file's owner, the superuser, a member of the file's group where the group may write it (a copy
+// takes the file's group only where its maker belongs to it), or anyone where everyone may. A
+// copy planted by someone who may only make names in the folder is no kept copy: it is never
+// written into the file, and no writer takes it for its own.
+bool MadeByAWriterOf(const struct stat& copy, const struct stat& file)
+{
+    if (copy.st_uid == geteuid() || copy.st_uid == file.st_uid || copy.st_uid == 0)
+        return true;
+    if ((file.st_mode & S_IWGRP) && copy.st_gid == file.st_gid)
+        return true;
+    return (file.st_mode & S_IWOTH) != 0;
 }
 
 // The folder a host path lies in.
@@ -438,8 +502,9 @@ host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode
         m_fd = fd;
         m_path = std::move(path);
         // The old file's owner and group where the process may give them; where it may not, the
-        // file is written in place when it comes to replacing it (Replace).
-        if (replacing)
+        // file is written in place when it comes to replacing it (Replace). A kept copy is given
+        // its file's by its writer, never those of what stands at its name.
+        if (replacing && followLinks)
             KeepsOwner(old);
         ForgetParentEntries(m_path);
         return;
@@ -522,22 +587,54 @@ DWORD host::SideFile::Replace()
     return RenameOver();
 }
 
+DWORD host::SideFile::PutStaleCopyAway(const std::string& kept, int held, int file)
+{
+    DWORD error = NO_ERROR;
+    if (!NamesDescriptor(kept, held)) {
+        // Gone already: only its holder removes it.
+    } else if (file >= 0 && SameContents(held, file)) {
+        if (unlink(kept.c_str()) != 0)
+            error = ErrorFromErrno(errno, kept);
+        ForgetParentEntries(kept);
+    } else if ((error = MoveKeptCopyAside(kept, held, m_target, m_setAside)) == ERROR_FILE_NOT_FOUND) {
+        error = NO_ERROR;
+    }
+    if (error == ERROR_ACCESS_DENIED)
+        m_obstacle = kept;  // another user's, in a folder that keeps it theirs
+    return error;
+}
+
 DWORD host::SideFile::RenameOver()
 {
     if (m_fd < 0)
         return m_error;
     struct stat old {};
     const bool replacing = lstat(m_target.c_str(), &old) == 0;
-    // A kept copy that a write in place left beside the name is held while the new file takes
-    // the name (until then it may be the one whole copy), and goes once it has: no reader puts it
-    // back over the new contents.
-    // Anything but a regular file under the name (a link, a folder) is no kept copy: it is stepped
-    // past, and stays as it is.
+    // A kept copy that an earlier write left beside the name goes before the new file takes the
+    // name, its bytes kept where they differ from the file's (PutStaleCopyAway): no reader puts it
+    // back over the new contents. Anything but a writer's regular file under the name (a link, a
+    // folder, a neighbour's file) is no kept copy: it is stepped past, and stays as it is.
     const std::string kept = m_target + kKeptMark;
     KeptCopy found = KeptCopy::none;
-    const int stale = HoldKeptCopy(kept, found);
-    if (found == KeptCopy::busy)
+    if (const int stale = HoldKeptCopy(kept, found); stale >= 0) {
+        const int file = replacing && S_ISREG(old.st_mode)
+                             ? open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                             : -1;
+        // Judged by the file it would keep, or, with none there, by the new one.
+        struct stat copy {}, judged = old;
+        if (file < 0 && fstat(m_fd, &judged) == 0 && m_mode)
+            judged.st_mode = (judged.st_mode & ~07777) | *m_mode;
+        DWORD error = NO_ERROR;
+        if (fstat(stale, &copy) == 0 && MadeByAWriterOf(copy, judged))
+            error = PutStaleCopyAway(kept, stale, file);
+        if (file >= 0)
+            close(file);
+        close(stale);
+        if (error != NO_ERROR)
+            return error;
+    } else if (found == KeptCopy::busy) {
         return ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
+    }
     DWORD error = NO_ERROR;
     // Given last: a change of owner may take the set-id bits.
     if (m_mode && fchmod(m_fd, *m_mode) != 0) {
@@ -551,11 +648,7 @@ DWORD host::SideFile::RenameOver()
         if (replacing && old.st_nlink == 1)
             ForgetAttributes(old);
         ForgetParentEntries(m_path);
-        if (stale >= 0)
-            RemoveHeldCopy(kept, stale);
     }
-    if (stale >= 0)
-        close(stale);
     return error;
 }
 
@@ -570,69 +663,100 @@ DWORD host::SideFile::WriteInPlace()
         return ERROR_ACCESS_DENIED;  // made something else in between
     }
     const std::string kept = m_target + kKeptMark;
+    // Another write in place holds its kept copy while it runs: it is waited for, up to
+    // kKeptCopyWait in all, also when its copy takes the name just before this write's would.
+    const auto deadline = std::chrono::steady_clock::now() + kKeptCopyWait;
     DWORD error = NO_ERROR;
-    KeptCopy found = KeptCopy::none;
-    if (const int stale = HoldKeptCopy(kept, found); stale >= 0) {
-        // A kept copy that an earlier write left (killed half way: the file may be cut short) is
-        // the one whole copy there is. It stays the kept copy, held by this writer, while this
-        // write runs, and goes once the file is whole again.
-        error = Overwrite(m_fd, file, m_target);
-        if (error == NO_ERROR)
-            RemoveHeldCopy(kept, stale);
-        close(stale);
-    } else if (found == KeptCopy::busy) {
-        error = ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
-    } else if (found == KeptCopy::denied) {
-        // Another user's copy, perhaps the one whole copy there is: not written over.
-        m_obstacle = kept;
-        error = ERROR_ACCESS_DENIED;
-    } else {
-        // The old contents first go aside, whole, as the kept copy: written beside the name (a
-        // side file of its own) and renamed to it, held by this writer from the moment it is made
-        // until it is removed. The name is the writer's own: a link there is replaced, never
-        // followed, and its target stays as it is.
-        SideFile copy(kept, m_mode, false);
-        if (!copy.Made()) {
-            error = copy.Error();
-            m_obstacle = copy.m_obstacle;
-        } else {
-            // The file's owner and group where the process may give them (the group alone where
-            // only that is allowed): whoever may read the file may read its copy and take it back.
-            copy.KeepsOwner(st);
-            error = Overwrite(file, copy.Descriptor(), copy.Path());
-        }
-        if (error == NO_ERROR) {
-            error = copy.TakeKeptCopysName();
-            if (error != NO_ERROR)
-                m_obstacle = copy.m_obstacle;
-        }
-        if (error == NO_ERROR) {
+    for (;;) {
+        KeptCopy found = KeptCopy::none;
+        const int held = HoldKeptCopy(kept, found, deadline);
+        struct stat copy {};
+        const bool writers = held >= 0 && fstat(held, &copy) == 0 && MadeByAWriterOf(copy, st);
+        if (writers && SameContents(held, file)) {
+            // A kept copy that an earlier write left, and the file whole beside it: it serves as
+            // this write's, held while the write runs, and goes once the file is whole again.
             error = Overwrite(m_fd, file, m_target);
-            // Not written whole: the old contents go back.
-            const bool whole = error == NO_ERROR || Overwrite(copy.Descriptor(), file, m_target) == NO_ERROR;
-            if (whole)
-                RemoveHeldCopy(kept, copy.Descriptor());
+            if (error == NO_ERROR)
+                RemoveHeldCopy(kept, held);
+            close(held);
+            break;
         }
+        if (found == KeptCopy::busy) {
+            error = ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
+            break;
+        }
+        if (found == KeptCopy::denied) {
+            // Another user's copy, perhaps the one whole copy there is: not written over.
+            m_obstacle = kept;
+            error = ERROR_ACCESS_DENIED;
+            break;
+        }
+        // A kept copy that an earlier write left beside a file that may be cut short goes only
+        // once this write's own copy is made, its bytes kept (PutStaleCopyAway): a write that
+        // cannot make one leaves it for the next reader. Anything else there (a neighbour's file,
+        // which no writer of this file made, or a link) is no kept copy: this write's own copy
+        // takes the name, where the folder lets it.
+        error = WriteKeepingACopy(file, st, kept, writers ? held : -1, writers ? -1 : held);
+        if (held >= 0)
+            close(held);
+        // Another write's copy took the name first: that write is waited for.
+        if (error != ERROR_SHARING_VIOLATION || std::chrono::steady_clock::now() >= deadline)
+            break;
+        m_obstacle.clear();
     }
     close(file);
     return error;
 }
 
-DWORD host::SideFile::TakeKeptCopysName()
+DWORD host::SideFile::WriteKeepingACopy(int file, const struct stat& st, const std::string& kept, int stale,
+                                        int planted)
+{
+    // The old contents first go aside, whole, as the kept copy: written beside the name (a side
+    // file of its own) and renamed to it, held by this writer from the moment it is made until it
+    // is removed. The name is the writer's own: a link or a neighbour's file there is replaced,
+    // never followed, and a link's target stays as it is.
+    SideFile copy(kept, m_mode, false);
+    DWORD error = NO_ERROR;
+    if (!copy.Made()) {
+        m_obstacle = copy.m_obstacle;
+        return copy.Error();
+    }
+    // The file's owner and group where the process may give them (the group alone where only
+    // that is allowed): whoever may read the file may read its copy and take it back.
+    copy.KeepsOwner(st);
+    error = Overwrite(file, copy.Descriptor(), copy.Path());
+    if (error == NO_ERROR && stale >= 0)
+        error = PutStaleCopyAway(kept, stale, file);
+    if (error == NO_ERROR) {
+        error = copy.TakeKeptCopysName(planted);
+        if (error != NO_ERROR)
+            m_obstacle = copy.m_obstacle;
+    }
+    if (error == NO_ERROR) {
+        error = Overwrite(m_fd, file, m_target);
+        // Not written whole: the old contents go back.
+        const bool whole = error == NO_ERROR || Overwrite(copy.Descriptor(), file, m_target) == NO_ERROR;
+        if (whole)
+            RemoveHeldCopy(kept, copy.Descriptor());
+    }
+    return error;
+}
+
+DWORD host::SideFile::TakeKeptCopysName(int replaceable)
 {
     if (m_mode && fchmod(m_fd, *m_mode) != 0)
         return ErrorFromErrno(errno, m_path);
     struct stat there {};
     if (lstat(m_target.c_str(), &there) == 0) {
-        if (S_ISREG(there.st_mode))
+        if (S_ISREG(there.st_mode) && !(replaceable >= 0 && NamesDescriptor(m_target, replaceable)))
             return ERROR_SHARING_VIOLATION;  // another writer's copy, made in between
         if (S_ISDIR(there.st_mode)) {
             // A folder may hold anything: it is not taken away, and the write does not go on.
             m_obstacle = m_target;
             return ERROR_ACCESS_DENIED;
         }
-        // A link, a pipe or the like holds nothing of the file's: the rename replaces the name
-        // itself (a link's target is not touched).
+        // A link, a pipe or the like, or a file no writer of the file made, holds nothing of the
+        // file's: the rename replaces the name itself (a link's target is not touched).
         ForgetParentEntries(m_target);
         if (rename(m_path.c_str(), m_target.c_str()) != 0) {
             const DWORD error = ErrorFromErrno(errno, m_target);
@@ -662,23 +786,6 @@ std::optional<std::string> host::KeptCopyOf(const std::string& hostPath)
     return kept;
 }
 
-namespace {
-
-// TRUE when a kept copy was made by someone who may write the file it keeps: this user, the
-// file's owner, the superuser, a member of the file's group where the group may write it (a copy
-// takes the file's group only where its maker belongs to it), or anyone where everyone may. A
-// copy planted by someone who may only make names in the folder is never written into the file.
-bool MadeByAWriterOf(const struct stat& copy, const struct stat& file)
-{
-    if (copy.st_uid == geteuid() || copy.st_uid == file.st_uid || copy.st_uid == 0)
-        return true;
-    if ((file.st_mode & S_IWGRP) && copy.st_gid == file.st_gid)
-        return true;
-    return (file.st_mode & S_IWOTH) != 0;
-}
-
-}  // namespace
-
 bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver)
 {
     WrittenOver over;
@@ -698,8 +805,22 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
     // it for the next reader.
     bool told = false;
     struct stat heldSt {};
-    if (fstat(held, &heldSt) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayNotWrite(target, st) &&
-        MadeByAWriterOf(heldSt, st)) {
+    const bool writersCopy =
+        fstat(held, &heldSt) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && MadeByAWriterOf(heldSt, st);
+    if (writersCopy && MayNotWrite(target, st)) {
+        // Nothing is written: the reader reads the file as it is, and is told where the whole
+        // copy lies when the file's bytes are not the copy's own.
+        const int file = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened {};
+        told = file < 0 || (fstat(file, &opened) == 0 && SameFile(opened, st) && !SameContents(held, file));
+        if (told) {
+            over.keptCopy = kept;
+            over.why = ERROR_ACCESS_DENIED;
+            over.mayNotWrite = true;
+        }
+        if (file >= 0)
+            close(file);
+    } else if (writersCopy) {
         const int file = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat opened {};
         if (file >= 0 && fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && SameFile(opened, st)) {
@@ -752,6 +873,10 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
             notice += " What it held until then has been kept as " + named(writtenOver.keptAs) + ".";
         return notice;
     }
+    if (writtenOver.mayNotWrite)
+        return "A save of " + named(hostPath) +
+               " did not finish, and the file may have been cut short: what it held before that save lies whole in " +
+               named(writtenOver.keptCopy) + ". This user may not write the file, so it is read as it is.";
     // Nothing was written over: where each version lies, and why.
     std::string why;
     switch (writtenOver.why) {
@@ -773,6 +898,17 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
                   "as they are and the file is read as it is.";
     notice += " Putting it back is tried again the next time the file is read.";
     return notice;
+}
+
+std::string host::SetAsideNotice(const std::string& hostPath, const std::string& setAside)
+{
+    const auto named = [](const std::string& path) {
+        const std::optional<std::string> name = FromHostPath(path);
+        return name ? *name : path;
+    };
+    return "An earlier save of " + named(hostPath) +
+           " did not finish, and the file may have been cut short: what it held before that save has been kept as " +
+           named(setAside) + ".";
 }
 
 bool host::TakeBackBeforeReading(const std::string& hostPath)
@@ -826,6 +962,9 @@ DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text
         error = side.Replace();
     if (error != NO_ERROR && obstacle)
         *obstacle = side.Obstacle();
+    if (!side.SetAside().empty())
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                     SetAsideNotice(hostPath, side.SetAside()).c_str());
     return error;
 }
 

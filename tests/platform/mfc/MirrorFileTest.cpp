@@ -368,7 +368,7 @@ TEST_F(WholeFile, AFileWithTwoNamesKeepsBoth)
 
 // The copy of the old contents that a write killed half way left beside a file with two names
 // is told by GetKeptCopy (also through a link). It is the one whole copy while the file may be
-// cut: a write that cannot finish leaves it, and a write that ends whole takes it away.
+// cut: a write that cannot finish leaves it, and a write that ends whole keeps it elsewhere.
 TEST_F(WholeFile, ACopyLeftByAnUnfinishedWriteStaysUntilTheFileIsWholeAgain)
 {
     for (const auto& writer : kWriters) {
@@ -389,7 +389,8 @@ TEST_F(WholeFile, ACopyLeftByAnUnfinishedWriteStaysUntilTheFileIsWholeAgain)
 
         EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "link.txt", "mended"));
         EXPECT_EQ("mended", Read("again.txt"));
-        EXPECT_EQ((std::vector<std::string>{"again.txt", "doc.txt", "link.txt"}), Names(Host("")));
+        EXPECT_EQ("cut short by a kill", Read("doc.txt.damaged"));
+        EXPECT_EQ((std::vector<std::string>{"again.txt", "doc.txt", "doc.txt.damaged", "link.txt"}), Names(Host("")));
         EXPECT_TRUE(CMirrorFile::GetKeptCopy("T:\\doc.txt").IsEmpty());
     }
 }
@@ -499,11 +500,14 @@ TEST_F(WholeFile, ATakeBackKeepsWhatItWritesOver)
     EXPECT_EQ("[s]\r\nk=older\r\n", Read("app.ini"));
 }
 
-// A whole write removes a kept copy that an earlier write in place left beside the name it
-// writes, by either road: the rename (the file has one name now, or is new) and the write in
-// place (two names). The next reader then finds the new contents, not the copy put back. A write
-// that does not finish leaves the copy, the one whole copy there may be.
-TEST_F(WholeFile, AWholeWriteRemovesAStaleKeptCopy)
+// A kept copy that an earlier write in place left beside the name (killed half way, or left by a
+// take-back that had no room to keep what it would write over) goes before a whole write takes
+// the name, by either road: the rename (the file has one name now, or is new) and the write in
+// place (two names). The next reader then finds the new contents, not the copy put back. A copy
+// whose bytes differ from the file's may be the one whole version there is: it is kept under the
+// first free "<name>.damaged" name and the writer says so; one that holds the file's own bytes
+// just goes. A write that does not finish leaves the copy where it was.
+TEST_F(WholeFile, AWholeWritePutsAStaleKeptCopyAway)
 {
     const struct {
         const char* name;
@@ -514,32 +518,99 @@ TEST_F(WholeFile, AWholeWriteRemovesAStaleKeptCopy)
         {"a new file", false, false},
         {"two names: in place", true, true},
     };
+    const struct {
+        const char* name;
+        const char* file;  // what the file holds beside the copy "OLD whole"
+        bool takenBackOnAFullDisk;  // the copy was left by a take-back that had no room
+        const char* damagedTaken;  // "X2.txt.damaged" is taken already ("" not)
+        const char* keptAs;  // where the copy is kept ("" it goes)
+    } copies[] = {
+        {"left by a killed write, the file cut", "NEWER cut", false, "", "X2.txt.damaged"},
+        {"left by a take-back that had no room", "NEWER cut", true, "", "X2.txt.damaged"},
+        {"the first damaged name taken", "NEWER cut", false, "kept before", "X2.txt.damaged2"},
+        {"the file whole beside it", "OLD whole", false, "", ""},
+    };
     for (const auto& writer : kWriters) {
         for (const auto& road : roads) {
-            SCOPED_TRACE(std::string(writer.name) + ", " + road.name);
-            Clear();
-            if (road.exists)
-                Write("X2.txt", "cut sh");
-            if (road.secondName)
-                std::filesystem::create_hard_link(Host("X2.txt"), Host("twin.txt"));
-            Write("X2.txt.~old", "the older text, whole");
+            for (const auto& copy : copies) {
+                if (!road.exists && !*copy.keptAs)
+                    continue;  // no file to hold the copy's bytes
+                if (!road.exists && copy.takenBackOnAFullDisk)
+                    continue;  // no file to take it back into
+                SCOPED_TRACE(std::string(writer.name) + ", " + road.name + ", " + copy.name);
+                Clear();
+                if (road.exists)
+                    Write("X2.txt", copy.file);
+                if (road.secondName)
+                    std::filesystem::create_hard_link(Host("X2.txt"), Host("twin.txt"));
+                Write("X2.txt.~old", "OLD whole");
+                if (*copy.damagedTaken)
+                    Write("X2.txt.damaged", copy.damagedTaken);
+                if (copy.takenBackOnAFullDisk) {
+                    host::SetDriveFreeSpace('T', 2, 1000000);
+                    CString strNotice;
+                    EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice));
+                    EXPECT_NE(std::string::npos, std::string(strNotice).find("Putting it back is tried again"))
+                        << strNotice;
+                    host::ClearDriveFreeSpace('T');
+                }
 
-            host::SetDriveFreeSpace('T', 10, 1000000);
-            EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), Save(writer, "X2.txt", std::string(40, 'x')));
-            host::ClearDriveFreeSpace('T');
-            EXPECT_EQ("the older text, whole", Read("X2.txt.~old"));
+                host::SetDriveFreeSpace('T', 10, 1000000);
+                EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), Save(writer, "X2.txt", std::string(40, 'x')));
+                host::ClearDriveFreeSpace('T');
+                EXPECT_EQ("OLD whole", Read("X2.txt.~old"));
 
-            EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "X2.txt", "the new text"));
-            EXPECT_EQ("the new text", Read("X2.txt"));
-            EXPECT_FALSE(std::filesystem::exists(Host("X2.txt.~old")));
-            CString strNotice;
-            EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice));
-            EXPECT_EQ("the new text", Read("X2.txt"));
-            if (road.secondName) {
-                EXPECT_EQ("the new text", Read("twin.txt"));
+                testing::internal::CaptureStderr();
+                EXPECT_EQ(static_cast<DWORD>(NO_ERROR), Save(writer, "X2.txt", "SAVED"));
+                const std::string said = testing::internal::GetCapturedStderr();
+                EXPECT_EQ("SAVED", Read("X2.txt"));
+                EXPECT_FALSE(std::filesystem::exists(Host("X2.txt.~old")));
+                std::vector<std::string> names{"X2.txt"};
+                if (road.secondName) {
+                    EXPECT_EQ("SAVED", Read("twin.txt"));
+                    names.push_back("twin.txt");
+                }
+                if (*copy.damagedTaken)
+                    names.push_back("X2.txt.damaged");
+                if (*copy.keptAs) {
+                    EXPECT_EQ("OLD whole", Read(copy.keptAs));
+                    names.push_back(copy.keptAs);
+                }
+                std::sort(names.begin(), names.end());
+                EXPECT_EQ(names, Names(Host("")));
+                // The profile writer says it on the standard error; the document's save, to its
+                // caller (below).
+                const std::string notice = std::string("An earlier save of T:\\X2.txt did not finish, and the file "
+                                           "may have been cut short: what it held before that save has been kept "
+                                           "as T:\\") + copy.keptAs + ".";
+                if (std::string(writer.name) == "profile writer") {
+                    EXPECT_EQ(*copy.keptAs != 0, said.find(notice) != std::string::npos) << said;
+                }
+
+                // No later read puts anything back over the save.
+                CString strNotice;
+                EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice));
+                EXPECT_EQ("SAVED", Read("X2.txt"));
             }
-            EXPECT_EQ(road.secondName ? 2u : 1u, Names(Host("")).size());
         }
+    }
+
+    // The document's save names the copy kept in its notice, by the platform's names; a save
+    // with nothing to keep has none.
+    for (const char* file : {"NEWER cut", "OLD whole"}) {
+        SCOPED_TRACE(file);
+        Clear();
+        Write("X2.txt", file);
+        Write("X2.txt.~old", "OLD whole");
+        CMirrorFile mirror;
+        ASSERT_TRUE(mirror.Open("T:\\X2.txt", kCreate));
+        mirror.Write("SAVED", 5);
+        mirror.Close();
+        EXPECT_EQ(std::string(file) == "OLD whole"
+                      ? std::string()
+                      : "An earlier save of T:\\X2.txt did not finish, and the file may have been cut short: what it "
+                        "held before that save has been kept as T:\\X2.txt.damaged.",
+                  std::string(mirror.GetSetAsideNotice()));
     }
 
     // A program file, which always gets a new file in its place (a running program keeps its
@@ -553,11 +624,13 @@ TEST_F(WholeFile, AWholeWriteRemovesAStaleKeptCopy)
         ASSERT_TRUE(side.Made());
         ASSERT_EQ(3, ::write(side.Descriptor(), "new", 3));
         EXPECT_EQ(static_cast<DWORD>(NO_ERROR), side.RenameOver());
+        EXPECT_EQ(Host("prog.damaged").string(), side.SetAside());
     }
     EXPECT_EQ("new", Read("prog"));
     EXPECT_EQ("cut sh", Read("twin"));
+    EXPECT_EQ("the older program, whole", Read("prog.damaged"));
     EXPECT_EQ(0755u, Stat(Host("prog")).st_mode & 07777);
-    EXPECT_EQ((std::vector<std::string>{"prog", "twin"}), Names(Host("")));
+    EXPECT_EQ((std::vector<std::string>{"prog", "prog.damaged", "twin"}), Names(Host("")));
 }
 
 // Writes into a file with two names killed at any moment (in a child process, killed as soon as
@@ -755,7 +828,11 @@ TEST_F(WholeFile, AnotherUsersFileTheUserMayWriteKeepsItsOwner)
             EXPECT_EQ(c.owner, st.st_uid);
             EXPECT_EQ(c.group, st.st_gid);
             EXPECT_EQ(c.mode, st.st_mode & 07777);
-            EXPECT_EQ(std::vector<std::string>{"shared.txt"}, Names(Host("")));
+            // The stale copy, whole and not the file's bytes, is kept aside by the write.
+            std::vector<std::string> names{"shared.txt"};
+            if (c.folderWritable)
+                names.push_back("shared.txt.damaged");
+            EXPECT_EQ(names, Names(Host("")));
         }
     }
 }
@@ -1019,6 +1096,204 @@ TEST_F(PlantedNames, AreNeverFollowedWhenAnotherUsersFileIsWrittenInPlace)
     }
 }
 
+// A regular file that a neighbour put at the kept copy's name, in a shared folder that keeps
+// names their owners' (mode 1777), is no kept copy when that neighbour may not write the file:
+// the rename leaves it as it is; the write in place puts its own copy there in its stead where it
+// may replace it (the superuser may), and where it may not ("nobody" may not) refuses the save and
+// names it. Nothing is ever written over the file with no whole copy of it beside it.
+TEST_F(PlantedNames, ANeighboursFileAtTheKeptCopysNameIsNoKeptCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a neighbour's files need a test that may switch users";
+    constexpr uid_t kNeighbour = 1;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const auto prepare = [&](bool secondName) {
+        Clear();
+        std::filesystem::create_directories(Host("shared"));
+        ASSERT_EQ(0, ::chmod(Host("shared").c_str(), 01777));
+        Write("shared/doc.txt", "the old text");
+        ASSERT_EQ(0, ::chown(Host("shared/doc.txt").c_str(), kNobody, kNobody));
+        ASSERT_EQ(0, ::chmod(Host("shared/doc.txt").c_str(), 0644));
+        if (secondName)
+            std::filesystem::create_hard_link(Host("shared/doc.txt"), Host("shared/twin.txt"));
+        Write("shared/doc.txt.~old", "planted");
+        ASSERT_EQ(0, ::chown(Host("shared/doc.txt.~old").c_str(), kNeighbour, kNeighbour));
+        ASSERT_EQ(0, ::chmod(Host("shared/doc.txt.~old").c_str(), 0644));
+    };
+    const struct {
+        const char* name;
+        bool asNobody;
+        bool secondName;
+        DWORD result;
+        bool plantedStays;
+    } cases[] = {
+        {"the superuser, in place", false, true, NO_ERROR, false},
+        {"nobody, in place", true, true, ERROR_ACCESS_DENIED, true},
+        {"the superuser, renamed", false, false, NO_ERROR, true},
+        {"nobody, renamed", true, false, NO_ERROR, true},
+    };
+    for (const auto& writer : kWriters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+            prepare(c.secondName);
+            const ino_t planted = Stat(Host("shared/doc.txt.~old")).st_ino;
+            const auto save = [&] { return std::to_string(Save(writer, "shared/doc.txt", "the new text")); };
+            EXPECT_EQ(std::to_string(c.result), c.asNobody ? AsNobody(save) : save());
+            const char* text = c.result == NO_ERROR ? "the new text" : "the old text";
+            EXPECT_EQ(text, Read("shared/doc.txt"));
+            if (c.secondName) {
+                EXPECT_EQ(text, Read("shared/twin.txt"));
+            }
+            struct stat st {};
+            EXPECT_EQ(c.plantedStays, ::lstat(Host("shared/doc.txt.~old").c_str(), &st) == 0 && st.st_ino == planted);
+            if (c.plantedStays) {
+                EXPECT_EQ("planted", Read("shared/doc.txt.~old"));
+            }
+            std::vector<std::string> names{"doc.txt"};
+            if (c.plantedStays)
+                names.push_back("doc.txt.~old");
+            if (c.secondName)
+                names.push_back("twin.txt");
+            EXPECT_EQ(names, Names(Host("shared")));
+            // Never taken back.
+            CString strNotice;
+            EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\shared\\doc.txt", strNotice)) << strNotice;
+        }
+    }
+
+    // The refusal names the neighbour's file, in the document's save and in the profile writer's.
+    prepare(true);
+    EXPECT_EQ("1:" + std::string("T:\\shared\\doc.txt.~old") + "|" + Host("shared/doc.txt.~old").string(), AsNobody([&] {
+        CMirrorFile file;
+        if (!file.Open("T:\\shared\\doc.txt", kCreate))
+            return std::string("<not opened>");
+        file.Write("new", 3);
+        const auto [cause, name] = FileFailure([&] { file.Close(); });
+        std::string obstacle;
+        const DWORD error = host::ReplaceHostFile(Host("shared/doc.txt").string(), "new", std::nullopt, &obstacle);
+        return std::to_string(cause == CFileException::accessDenied && error == ERROR_ACCESS_DENIED) + ":" + name +
+               "|" + obstacle;
+    }));
+    EXPECT_EQ("the old text", Read("shared/twin.txt"));
+
+    // Writes in place by the superuser killed at any moment once they have begun (texts long
+    // enough to be caught half written): the next reader finds the file whole, on one of them.
+    const std::string texts[] = {std::string(4 << 20, 'a') + "end", std::string(3 << 20, 'b') + "END"};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        prepare(true);
+        std::ofstream(Host("shared/doc.txt"), std::ios::binary | std::ios::trunc) << texts[0];
+        const ino_t planted = Stat(Host("shared/doc.txt.~old")).st_ino;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 1;; ++i)
+                host::ReplaceHostFile(Host("shared/doc.txt").string(), texts[i % 2]);
+        }
+        // Killed once the neighbour's file has left the kept copy's name or the file is changing.
+        const int file = ::open(Host("shared/doc.txt").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(file, 0);
+        for (char first = 'a';;) {
+            struct stat st {};
+            if ((::lstat(Host("shared/doc.txt.~old").c_str(), &st) == 0 && st.st_ino != planted) ||
+                (::pread(file, &first, 1, 0) == 1 && first != 'a'))
+                break;
+            ASSERT_EQ(0, ::waitpid(child, nullptr, WNOHANG)) << "the writer ended by itself";
+        }
+        ::close(file);
+        for (int spin = 0; spin < round * 1000; ++spin)
+            std::this_thread::yield();
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        testing::internal::CaptureStderr();
+        host::TakeBackBeforeReading(Host("shared/doc.txt").string());
+        testing::internal::GetCapturedStderr();
+        const std::string text = Read("shared/doc.txt");
+        EXPECT_TRUE(text == texts[0] || text == texts[1]) << text.size() << " bytes, starting " << text.substr(0, 3);
+        EXPECT_EQ(text, Read("shared/twin.txt"));
+    }
+}
+
+// A reader who may not write the file (it is read-only; it is another user's) writes nothing and
+// reads the file as it is; when a whole kept copy beside it holds other bytes, the reader is told
+// that the file may be cut short and where the whole copy lies. A copy holding the file's own
+// bytes says nothing. The platform's own readers say it once on the standard error.
+TEST_F(WholeFile, AReaderWhoMayNotWriteIsToldWhereTheWholeCopyLies)
+{
+    const std::string told = "A save of T:\\X2.txt did not finish, and the file may have been cut short: what it "
+                             "held before that save lies whole in T:\\X2.txt.~old. This user may not write the file, "
+                             "so it is read as it is.";
+    for (const char* file : {"NEWER cut", "OLD whole"}) {
+        SCOPED_TRACE(file);
+        Clear();
+        Write("X2.txt", file);
+        Write("X2.txt.~old", "OLD whole");
+        ASSERT_EQ(0, ::chmod(Host("X2.txt").c_str(), 0444));
+        const bool differs = std::string(file) != "OLD whole";
+        CString strNotice;
+        EXPECT_EQ(differs, CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice));
+        EXPECT_EQ(differs ? told : std::string(), std::string(strNotice));
+        for (const char* read : {"first", "second"}) {
+            SCOPED_TRACE(read);
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(host::TakeBackBeforeReading(Host("X2.txt").string()));
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(differs && std::string(read) == "first", said.find(told) != std::string::npos) << said;
+        }
+        EXPECT_EQ(file, Read("X2.txt"));
+        EXPECT_EQ("OLD whole", Read("X2.txt.~old"));
+        EXPECT_EQ((std::vector<std::string>{"X2.txt", "X2.txt.~old"}), Names(Host("")));
+    }
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need a test that may switch users";
+    // The superuser's file, which "nobody" may only read.
+    Clear();
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    Write("X2.txt", "NEWER cut");
+    Write("X2.txt.~old", "OLD whole");
+    EXPECT_EQ(told, AsNobody([] {
+        CString strNotice;
+        return CMirrorFile::TakeBackKeptCopy("T:\\X2.txt", strNotice) ? std::string(strNotice) : "<nothing said>";
+    }));
+    EXPECT_EQ("NEWER cut", Read("X2.txt"));
+    EXPECT_EQ("OLD whole", Read("X2.txt.~old"));
+}
+
+// Two writes in place of one file at the same moment (two processes, each writing it over and
+// over): each waits while the other holds its kept copy, and then writes; neither is refused,
+// and the file ends whole on one of the texts, under both names, with no copy left.
+TEST_F(WholeFile, WritesInPlaceAtTheSameMomentWaitForEachOther)
+{
+    const std::string texts[] = {std::string(1 << 20, 'a'), std::string((1 << 20) + 7, 'b')};
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        Clear();
+        Write("doc.txt", texts[0]);
+        std::filesystem::create_hard_link(Host("doc.txt"), Host("twin.txt"));
+        pid_t children[2];
+        for (int k = 0; k < 2; ++k) {
+            children[k] = ::fork();
+            if (children[k] == 0) {
+                int refused = 0;
+                for (int i = 0; i < 20; ++i)
+                    if (writer.write("T:\\doc.txt", Host("doc.txt").string(), texts[k]) != NO_ERROR)
+                        ++refused;
+                ::_exit(refused);
+            }
+        }
+        for (pid_t child : children) {
+            int status = -1;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(0, WEXITSTATUS(status)) << "writes refused";
+        }
+        const std::string text = Read("doc.txt");
+        EXPECT_TRUE(text == texts[0] || text == texts[1]) << text.size() << " bytes";
+        EXPECT_EQ(text, Read("twin.txt"));
+        EXPECT_EQ((std::vector<std::string>{"doc.txt", "twin.txt"}), Names(Host("")));
+    }
+}
+
 // A take-back that cannot keep elsewhere the bytes it would write over (a full disk; a folder the
 // user may not write) writes nothing: the file and its kept copy stay as they are, the reader is
 // told where each lies and why, and the next read, with room, takes the copy back. The platform's
@@ -1125,6 +1400,25 @@ TEST_F(WholeFile, TheToolsTakeBackUsesTheNextFreeName)
     EXPECT_EQ("OLD\n", Read("X2.txt"));
     EXPECT_EQ("NEWEST\n", Read("X2.txt.damaged100"));
     EXPECT_FALSE(std::filesystem::exists(Host("X2.txt.~old")));
+}
+
+// The tool's write that finds the copy a killed write or a take-back left beside the file keeps it
+// under the first free damaged name and says where; the next take-back has nothing to put back.
+TEST_F(WholeFile, TheToolSaysWhereItKeptTheCopyAnEarlierWriteLeft)
+{
+    Write("X2.txt", "NEWER cut...");
+    Write("X2.txt.~old", "OLD whole...");
+    const auto [status, said] = RunPutFile("'" + Host("X2.txt").string() + "'", "SAVED");
+    EXPECT_EQ(0, status);
+    EXPECT_NE(std::string::npos, said.find("vlputfile: An earlier save of ")) << said;
+    EXPECT_NE(std::string::npos, said.find(" has been kept as ")) << said;
+    EXPECT_NE(std::string::npos, said.find("X2.txt.damaged.")) << said;
+    EXPECT_EQ("SAVED", Read("X2.txt"));
+    EXPECT_EQ("OLD whole...", Read("X2.txt.damaged"));
+    const auto [again, saidAgain] = RunPutFile("--take-back '" + Host("X2.txt").string() + "'");
+    EXPECT_EQ(0, again);
+    EXPECT_EQ("", saidAgain);
+    EXPECT_EQ((std::vector<std::string>{"X2.txt", "X2.txt.damaged"}), Names(Host("")));
 }
 
 // The tool's write that a folder at the kept copy's name refuses says so and names it.

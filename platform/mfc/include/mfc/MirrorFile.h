@@ -11,7 +11,11 @@
 // names (hard links), or another user's file whose owner and group the new file could not be
 // given, is written in place, its old contents kept aside ("<name>.~old") until the new ones are
 // whole: whoever reads such a file first takes back a copy that a save killed half way left
-// (TakeBackKeptCopy). Every save removes such a copy once the file is whole. A failure that
+// (TakeBackKeptCopy). A save that finds such a copy still there puts it away before the file is
+// replaced, so that no reader puts it back over the new contents: where it differs from the file
+// it is kept as "<name>.damaged" (or the first free "<name>.damaged2" ...), which the save's
+// notice names (GetSetAsideNotice); a copy the save may not move refuses it. Another save in
+// place of the same file is waited for, a while. A failure that
 // something other than the file caused (a folder the user may not make files in, a name beside
 // the file that the save may not replace) names that in the CFileException (m_strFileName).
 // Opened any other way it is a plain CFile.
@@ -43,10 +47,15 @@ public:
     // beside it ("<name>.damaged", else the first free "<name>.damaged2" ...): it may be the
     // newer save. Where they cannot be kept (a full disc, a folder the user may not write),
     // nothing is written over them: the file and the copy stay, and the next read tries again.
-    // TRUE when the reader has to be told, with strNotice the text that does (naming the file
+    // A user who may not write the file writes nothing, and is told where the whole copy lies
+    // when the file's contents differ from it. TRUE when the reader has to be told, with strNotice the text that does (naming the file
     // and where its bytes were kept; or, when the copy could not be put back, where each version
     // lies and why). A save still running is waited for, not undone.
     static BOOL TakeBackKeptCopy(LPCSTR lpszFileName, CString& strNotice);
+
+    // After Close (also one that threw): what the user is told about a kept copy that an earlier
+    // save left and this one kept under a damaged name (where it lies); empty when there was none.
+    const CString& GetSetAsideNotice() const { return m_strSetAsideNotice; }
 
     // The new file being written beside the old one (its host path where no drive covers its
     // folder); empty when the file was opened otherwise.
@@ -54,6 +63,7 @@ public:
 
 protected:
     CString m_strMirrorName;
+    CString m_strSetAsideNotice;
 
 private:
     std::shared_ptr<void> m_pSide;  // holds the new file as this writer's while it is written

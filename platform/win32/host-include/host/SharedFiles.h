@@ -56,20 +56,27 @@ private:
 // the same way: it keeps its owner, group and permission bits. In a folder where this user may
 // not make a file beside it there is room for neither: nothing is written (ERROR_ACCESS_DENIED).
 //
-// Every whole write, in place or by the rename, removes a kept copy that an earlier write left
-// beside the name it writes: that copy stays, held by this writer, while it writes (the file
-// itself may be the cut one), and goes once the file is whole, so that no reader puts it back
-// over the new contents.
+// A kept copy that an earlier write left beside the name (killed half way, or left by a
+// take-back that could not put it back) goes before a write, in place or by the rename, replaces
+// the file, so that no reader puts it back over the new contents; but it may be the one whole
+// version there is, so a write never removes one whose bytes differ from the file's: it moves it
+// to the first free name of "<name>.damaged", "<name>.damaged2" ... (the names a take-back keeps
+// bytes under; the copy's owner and bits stay), said by SetAside(). One the write may not move
+// (another user's, in a folder that keeps names their owners') refuses the write:
+// ERROR_ACCESS_DENIED, with the name said by Obstacle(). Another write in place that holds its
+// kept copy is waited for, a while (the write then goes on), as the readers wait.
 //
 // At the names it makes itself ("<name>.~N", "<name>.~old") the writer opens and writes only
 // regular files it made itself, and never follows a link. A side file's name taken by anything
 // is stepped past, and only a regular file that no writer holds is removed as a leftover. A kept
-// copy is only ever a regular file: a link (to a file, to a folder, or dangling), a pipe or the
-// like under "<name>.~old" holds nothing of the file's, so a write in place replaces that name
-// with its own copy (a link's target is not touched) and a whole write by the rename leaves it
-// as it is; a folder there, another user's copy that this user may not read, or a link this user
-// may not replace (another's, in a folder that keeps names their owners') refuses the write in
-// place: ERROR_ACCESS_DENIED, with the name said by Obstacle().
+// copy is only ever a regular file made by someone who may write the file (as the take-back
+// judges it): a link (to a file, to a folder, or dangling), a pipe or the like, or a file a
+// neighbour who may only make names in the folder put under "<name>.~old", holds nothing of the
+// file's, so a write in place replaces that name with its own copy (a link's target is not
+// touched) and a whole write by the rename leaves it as it is; a folder there, another user's
+// copy that this user may not read, or a link or a neighbour's file this user may not replace
+// (another's, in a folder that keeps names their owners') refuses the write in place:
+// ERROR_ACCESS_DENIED, with the name said by Obstacle().
 class SideFile {
 public:
     // Makes and holds a new, empty side file for the host file `hostPath` (which need not
@@ -93,6 +100,9 @@ public:
     const std::string& Path() const { return m_path; }
     // The host path of the file it replaces (a symbolic link's target).
     const std::string& Target() const { return m_target; }
+    // After Replace or RenameOver: the host path to which a kept copy that an earlier write left
+    // was moved (above), the writer's to tell (SetAsideNotice); empty when none was.
+    const std::string& SetAside() const { return m_setAside; }
     // Open for reading and writing while the object lives.
     int Descriptor() const { return m_fd; }
     // A new file handle of the platform on the side file (reading and writing, shared with no
@@ -105,7 +115,7 @@ public:
     DWORD Replace();
     // The last step of Replace for a file that must get a new file in its place whatever it is
     // (a program that may be running keeps its own): renamed over it, with the permission bits
-    // the object was made with, a stale kept copy beside it removed (as above). NO_ERROR, or
+    // the object was made with, a stale kept copy beside it put away (as above). NO_ERROR, or
     // the failure; no check of who may write it.
     DWORD RenameOver();
 
@@ -113,8 +123,18 @@ private:
     // `followLinks` false: the name is replaced as it is, a link there too (a kept copy).
     SideFile(const std::string& hostPath, std::optional<mode_t> mode, bool followLinks);
     DWORD WriteInPlace();
-    // Renames the side file, a new kept copy, to its name "<name>.~old" (above).
-    DWORD TakeKeptCopysName();
+    // WriteInPlace's work: the file (`file`, open; st its stat) copied aside to the kept copy's
+    // name `kept`, then written. What stands there: nothing, a kept copy an earlier write left
+    // (`stale`, a descriptor that holds it, else -1), put away once the new copy is made, or a
+    // file no writer made (`planted`, likewise), which the new copy replaces.
+    DWORD WriteKeepingACopy(int file, const struct stat& st, const std::string& kept, int stale, int planted);
+    // Puts away the kept copy `kept` that an earlier write left, held by `held`: removed where the
+    // file (`file`, open, else -1) holds the same bytes, else moved to a damaged name
+    // (m_setAside). NO_ERROR, or why it could not (ERROR_ACCESS_DENIED: m_obstacle names it).
+    DWORD PutStaleCopyAway(const std::string& kept, int held, int file);
+    // Renames the side file, a new kept copy, to its name "<name>.~old" (above), replacing what
+    // stands there when that is no regular file, or the file `replaceable` (a descriptor) holds.
+    DWORD TakeKeptCopysName(int replaceable = -1);
     // Whether the side file has the old file's owner and group (given now where it had not them
     // yet and the process may give them): a rename would keep them.
     bool KeepsOwner(const struct stat& old) const;
@@ -122,6 +142,7 @@ private:
     std::string m_target;
     std::string m_path;
     std::string m_obstacle;
+    std::string m_setAside;
     int m_fd = -1;
     DWORD m_error = NO_ERROR;
     std::optional<mode_t> m_mode;  // the new file's permission bits, when not the process's usual
@@ -139,6 +160,7 @@ struct WrittenOver {
     std::string keptAs;      // the host path of their copy; empty when there is none
     std::string keptCopy;    // not taken back: the kept copy's host path, left where it was
     DWORD why = NO_ERROR;    // not taken back: why (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...)
+    bool mayNotWrite = false;  // not taken back: this user may not write the file
 };
 
 // What every reader of a file that may be written in place does before it reads: when a write
@@ -153,9 +175,12 @@ struct WrittenOver {
 // copy stay as they are, `writtenOver` says where each lies and why, and the next reader tries
 // again. A copy that a live writer holds is that writer's: the reader waits for it to finish (a
 // while; the file is then whole and the copy gone). Only a regular file is a kept copy: a link
-// or anything else under its name is neither followed nor read. True when the reader has to be
-// told (TakenBackNotice): a copy was taken back, or one was found and left. A kill while it takes
-// back leaves the copy until the file is whole again. `hostPath` may be a symbolic link.
+// or anything else under its name is neither followed nor read. A reader who may not write the
+// file writes nothing; where the copy's bytes differ from the file's, it is told that the file
+// may be cut short and where the whole copy lies (`writtenOver`: mayNotWrite). True when the
+// reader has to be told (TakenBackNotice): a copy was taken back, or one was found and left. A
+// kill while it takes back leaves the copy until the file is whole again. `hostPath` may be a
+// symbolic link.
 bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nullptr);
 
 // What the reader is told after TakeBackKeptCopy answered true: the file (the platform's name
@@ -164,6 +189,11 @@ bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nu
 // put back, where the copy lies, why, that the file is read as it is, and that the next read
 // tries again.
 std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver = {});
+
+// What the writer of the host file `hostPath` tells after its write put away a kept copy that an
+// earlier write left, moving it to `setAside` (SideFile::SetAside): that save did not finish, the
+// file may have been cut short, and what it held before it lies there.
+std::string SetAsideNotice(const std::string& hostPath, const std::string& setAside);
 
 // TakeBackKeptCopy for the platform's own readers (profiles, registry files), which have nobody
 // else to tell: a copy taken back is said on the standard error, as the platform's notices are,
@@ -181,7 +211,9 @@ void RemoveSideFileLeftovers(const std::string& hostPath);
 // when given, else the old file's permissions (see SideFile for links and files with several
 // names). Writers that other processes share the file with
 // hold the lock those take, so that no one writes over a change made in between. On a failure,
-// `obstacle` (when given) gets SideFile::Obstacle: what stood in the way, or nothing.
+// `obstacle` (when given) gets SideFile::Obstacle: what stood in the way, or nothing. A kept copy
+// that an earlier write left and this one moved aside is said on the standard error
+// (SetAsideNotice), as the platform's notices are.
 DWORD ReplaceHostFile(const std::string& hostPath, const std::string& text, std::optional<mode_t> mode = std::nullopt,
                       std::string* obstacle = nullptr);
 
