@@ -7,6 +7,8 @@
 
 #include "resource.h"
 
+#include <exterror.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -240,19 +242,36 @@ CString ProfileWriteReason(DWORD dwError, LPCSTR lpszProfile)
     return szReason;
 }
 
+// What stood in the way of the profile write that just failed, where that was not the profile
+// itself (the platform's extended error information): its folder, or a name beside it that the
+// save makes; "" otherwise.
+CString LastWriteObstacle()
+{
+    const DWORD nSize = ::GetLastErrorObstacle(NULL, 0);
+    if (nSize == 0)
+        return CString();
+    CString strObstacle;
+    ::GetLastErrorObstacle(strObstacle.GetBuffer(static_cast<int>(nSize)), nSize);
+    strObstacle.ReleaseBuffer();
+    return strObstacle;
+}
+
 // A setting that could not be written (a full disc, a file that cannot be replaced) is told
-// once a run, with the reason; later failures of the run are not told again.
-void ReportProfileWriteFailure(CWinApp* pApp, DWORD dwError)
+// once a run, with the reason, naming what stood in the way where that was not the file;
+// later failures of the run are not told again.
+void ReportProfileWriteFailure(CWinApp* pApp, DWORD dwError, const CString& strObstacle)
 {
     static BOOL s_bTold = FALSE;
     if (s_bTold)
         return;
     s_bTold = TRUE;
+    LPCSTR pszProfile = pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "";
     CString strText;
     strText.Format("Unable to save the program's settings in \"%s\".\n%s\nThe file keeps the settings saved before; "
                    "settings changed in this run may not be kept.",
-                   pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "",
-                   static_cast<LPCSTR>(ProfileWriteReason(dwError, pApp->m_pszProfileName)));
+                   pszProfile,
+                   static_cast<LPCSTR>(ProfileWriteReason(dwError, strObstacle.IsEmpty() ? pszProfile
+                                                                                        : static_cast<LPCSTR>(strObstacle))));
     AfxMessageBox(strText, MB_ICONEXCLAMATION);
 }
 
@@ -262,14 +281,34 @@ BOOL IsDataFolderSection(LPCSTR lpszSection)
     return lpszSection != NULL && (lstrcmpi(lpszSection, "Files") == 0 || lstrcmpi(lpszSection, "File Locations") == 0);
 }
 
+// What stood in the way of the run's first setting that could not be written, where that was not
+// the profile itself (its folder, or a name beside it that the save makes); empty otherwise.
+CString& UnsavedSettingObstacle()
+{
+    static auto* s_pObstacle = new CString;  // never destroyed: the end of the run may still tell it
+    return *s_pObstacle;
+}
+
 // Keeps the first failure of the run for the notice at its end.
-void NoteUnsavedSetting(CWinApp* pApp, DWORD dwError)
+void NoteUnsavedSetting(CWinApp* pApp, DWORD dwError, const CString& strObstacle)
 {
     VL_APP_ENVIRONMENT& env = AppServices().env;
     if (env.dwUnsavedSettingError != NO_ERROR)
         return;
     env.dwUnsavedSettingError = dwError != NO_ERROR ? dwError : ERROR_GEN_FAILURE;
     env.strUnsavedSettingProfile = pApp != NULL && pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "";
+    UnsavedSettingObstacle() = strObstacle;
+}
+
+// Whether a platform name is the folder that holds the file lpszFile ("T:\" and "T:" alike).
+BOOL IsFolderOf(CString strFolder, LPCSTR lpszFile)
+{
+    CString strFile = lpszFile;
+    const int nSlash = strFile.ReverseFind('\\');
+    if (nSlash < 0)
+        return FALSE;
+    strFolder.TrimRight('\\');
+    return strFolder.CompareNoCase(strFile.Left(nSlash)) == 0;
 }
 
 }  // namespace
@@ -281,9 +320,10 @@ BOOL WriteAppProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValu
     BOOL bWritten = pApp != NULL && pApp->WriteProfileString(lpszSection, lpszEntry, lpszValue);
     if (!bWritten) {
         const DWORD dwError = ::GetLastError();
-        NoteUnsavedSetting(pApp, dwError);
+        const CString strObstacle = LastWriteObstacle();
+        NoteUnsavedSetting(pApp, dwError, strObstacle);
         if (pApp != NULL && !AppServices().env.bSettingsBoxesEnded)
-            ReportProfileWriteFailure(pApp, dwError);
+            ReportProfileWriteFailure(pApp, dwError, strObstacle);
     }
     if (IsDataFolderSection(lpszSection))
         DataFoldersChanged();
@@ -302,8 +342,10 @@ BOOL WriteAppProfileSection(LPCSTR lpszSection, LPCSTR lpszKeys)
     if (pApp == NULL)
         return FALSE;
     const BOOL bWritten = ::WritePrivateProfileSection(lpszSection, lpszKeys, pApp->m_pszProfileName);
-    if (!bWritten)
-        NoteUnsavedSetting(pApp, ::GetLastError());
+    if (!bWritten) {
+        const DWORD dwError = ::GetLastError();
+        NoteUnsavedSetting(pApp, dwError, LastWriteObstacle());
+    }
     if (IsDataFolderSection(lpszSection))
         DataFoldersChanged();
     return bWritten;
@@ -316,7 +358,20 @@ CString UnsavedAppSettingsNotice()
         return CString();
     CString strText;
     const CString& strProfile = env.strUnsavedSettingProfile;
-    if (env.dwUnsavedSettingError == ERROR_ACCESS_DENIED || env.dwUnsavedSettingError == ERROR_WRITE_PROTECT) {
+    const CString& strObstacle = UnsavedSettingObstacle();
+    const BOOL bDenied = env.dwUnsavedSettingError == ERROR_ACCESS_DENIED || env.dwUnsavedSettingError == ERROR_WRITE_PROTECT;
+    if (bDenied && !strObstacle.IsEmpty() && IsFolderOf(strObstacle, strProfile)) {
+        strText.Format("the profile %s is not written: this user may not make files in its folder %s, where a save "
+                       "writes the new file first. The settings of this session are not saved (such as the recent "
+                       "articles); the file keeps those saved before. Make the folder writable to have them saved.",
+                       static_cast<LPCSTR>(strProfile), static_cast<LPCSTR>(strObstacle));
+    } else if (bDenied && !strObstacle.IsEmpty()) {
+        strText.Format("the profile %s is not written: %s stands in the way of the save (it is not a file this "
+                       "program may replace). The settings of this session are not saved (such as the recent "
+                       "articles); the file keeps those saved before. Remove it, or have its owner remove it, to "
+                       "have them saved.",
+                       static_cast<LPCSTR>(strProfile), static_cast<LPCSTR>(strObstacle));
+    } else if (bDenied) {
         strText.Format("the profile %s is not written (it is read-only, or this user may not write it). "
                        "The settings of this session are not saved (such as the recent articles); the file "
                        "keeps those saved before. Make the file writable to have them saved.",

@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +26,44 @@
 #include <vector>
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A run of the program's settings writes in a process of its own, as the unprivileged user
+// "nobody" when asked (the superuser may switch users): the first failure of the run is
+// forgotten first; its answer is what `body` gives there.
+std::string RunSettingsWrites(bool asNobody, const std::function<std::string()>& body)
+{
+    int results[2];
+    if (::pipe(results) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string answer = "could not become nobody";
+        if (!asNobody || (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)) {
+            AppServices().env.dwUnsavedSettingError = NO_ERROR;
+            answer = body();
+        }
+        const ssize_t sent = ::write(results[1], answer.data(), answer.size());
+        ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(results[1]);
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(results[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    ::close(results[0]);
+    ::waitpid(child, nullptr, 0);
+    return answer;
+}
+
+// The recent articles written, as the program keeps them as it goes, and the notice at the end of
+// the run: "written" first when they were.
+std::string RecentArticlesAndNotice()
+{
+    std::string answer = WriteAppProfileSection("ARTICLES", "1=1002 Volcano\0") ? "written" : "";
+    return answer + std::string(UnsavedAppSettingsNotice());
+}
 
 // What the current view heard: (disc, found) of each WM_VL_DISC_SEARCH.
 std::vector<std::pair<WPARAM, LPARAM>> g_viewHeard;
@@ -537,33 +577,13 @@ TEST_F(DataFolderTest, SettingsLostToAnotherUsersProfileAreTold)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user's profile needs a test that may switch users";
-    constexpr uid_t kNobody = 65534;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     std::filesystem::permissions(dir.path() / "t", std::filesystem::perms::all);
     const std::filesystem::path profile = dir.path() / "t" / "vl00i1se.ini";
     { std::ofstream(profile, std::ios::binary) << "[Screen]\r\nmax=1\r\n"; }
     ASSERT_EQ(0, ::chown(profile.c_str(), 0, 0));
     ASSERT_EQ(0, ::chmod(profile.c_str(), 0640));
-    AppServices().env.dwUnsavedSettingError = NO_ERROR;
-    int results[2];
-    ASSERT_EQ(0, ::pipe(results));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::string answer = "could not become nobody";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
-            answer = WriteAppProfileSection("ARTICLES", "1=1002 Volcano\0") ? "written" : "";
-            answer += UnsavedAppSettingsNotice();
-        }
-        const ssize_t sent = ::write(results[1], answer.data(), answer.size());
-        ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    ::close(results[1]);
-    std::string answer;
-    char buffer[1024];
-    for (ssize_t n; (n = ::read(results[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(n));
-    ::close(results[0]);
-    ::waitpid(child, nullptr, 0);
+    const std::string answer = RunSettingsWrites(true, RecentArticlesAndNotice);
     EXPECT_EQ(0u, answer.find("vl00i1se: the profile T:\\vl00i1se.ini is not written (it is read-only, or this user "
                               "may not write it). The settings of this session are not saved"))
         << answer;
@@ -571,6 +591,76 @@ TEST_F(DataFolderTest, SettingsLostToAnotherUsersProfileAreTold)
     ASSERT_EQ(0, ::stat(profile.c_str(), &st));
     EXPECT_EQ(0u, st.st_uid);
     EXPECT_EQ(0640u, st.st_mode & 07777);
+}
+
+// A save of the profile refused by what lies around it rather than by the profile: the notice
+// at the end of the run names that obstacle; the profile and the obstacle stay as they were. The profile is written in place (it has a second name), so its save
+// first keeps its old contents as "vl00i1se.ini.~old", where a folder, or another user's link in
+// a folder that keeps names their owners', stands; or the profile's folder is one this user may
+// not make the new file in. Each case: how it is set up (as the superuser, in the profile's
+// folder), whether the program runs as the unprivileged "nobody", and what the notice says after
+// "the profile T:\vl00i1se.ini is not written: ".
+TEST_F(DataFolderTest, SettingsLostToWhatStandsInTheProfilesWayNameIt)
+{
+    const std::filesystem::path folder = dir.path() / "t";
+    const std::filesystem::path profile = folder / "vl00i1se.ini";
+    const std::filesystem::path kept = folder / "vl00i1se.ini.~old";
+    const std::string text = "[Screen]\r\nmax=1\r\n";
+    const std::string inTheWay =
+        "T:\\vl00i1se.ini.~old stands in the way of the save (it is not a file this program may replace). The "
+        "settings of this session are not saved (such as the recent articles); the file keeps those saved before. "
+        "Remove it, or have its owner remove it, to have them saved.";
+    const struct {
+        const char* name;
+        bool asNobody;
+        std::function<void()> setUp;
+        std::string says;
+    } cases[] = {
+        {"a folder at the kept copy's name", false,
+         [&] {
+             std::filesystem::create_directory(kept);
+             { std::ofstream(kept / "inside") << "x"; }
+         },
+         inTheWay},
+        {"another user's link at the kept copy's name, in a sticky folder", true,
+         [&] {
+             ASSERT_EQ(0, ::chmod(folder.c_str(), 01777));
+             ASSERT_EQ(0, ::chown(profile.c_str(), kNobody, kNobody));
+             std::filesystem::create_symlink(dir.path() / "elsewhere", kept);
+         },
+         inTheWay},
+        {"a folder this user may not make files in", true,
+         [&] {
+             ASSERT_EQ(0, ::chmod(folder.c_str(), 0755));
+             ASSERT_EQ(0, ::chown(profile.c_str(), kNobody, kNobody));
+         },
+         "this user may not make files in its folder T:\\, where a save writes the new file first. The settings of "
+         "this session are not saved (such as the recent articles); the file keeps those saved before. Make the "
+         "folder writable to have them saved."},
+    };
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asNobody && ::geteuid() != 0) {
+            std::printf("skipped: %s (needs a test that may switch users)\n", c.name);
+            continue;
+        }
+        std::filesystem::remove_all(kept);
+        std::filesystem::remove(profile);
+        std::filesystem::remove(dir.path() / "second-name.ini");
+        ASSERT_EQ(0, ::chmod(folder.c_str(), 0777));
+        { std::ofstream(profile, std::ios::binary) << text; }
+        std::filesystem::create_hard_link(profile, dir.path() / "second-name.ini");
+        c.setUp();
+        const std::filesystem::file_status keptBefore = std::filesystem::symlink_status(kept);
+        const std::string answer = RunSettingsWrites(c.asNobody, RecentArticlesAndNotice);
+        EXPECT_EQ("vl00i1se: the profile T:\\vl00i1se.ini is not written: " + c.says, answer);
+        std::ifstream in(profile, std::ios::binary);
+        EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        EXPECT_EQ(keptBefore.type(), std::filesystem::symlink_status(kept).type());
+    }
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0777));
+    std::filesystem::remove_all(kept);
 }
 
 TEST_F(DataFolderTest, ProfilePathRule)

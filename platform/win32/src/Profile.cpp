@@ -6,6 +6,7 @@
 
 #include "CodePage.h"
 #include "FileSystem.h"
+#include "LastError.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -241,13 +242,21 @@ public:
     }
 
     // Writes the lines back with CR LF endings, through a new file renamed over the old one; sets
-    // the error and returns false on failure (the file is then as it was). The text written is
-    // left in `written`.
+    // the error and returns false on failure (the file is then as it was), with what stood in the
+    // way where that was not the file itself (GetLastErrorObstacle): the folder, or a name beside
+    // the file that the writer makes. The text written is left in `written`.
     bool Save(std::string& written)
     {
         std::string data = Text();
-        if (DWORD error = host::ReplaceHostFile(m_path, data); error != NO_ERROR) {
-            SetLastError(error);
+        std::string obstacle;
+        if (DWORD error = host::ReplaceHostFile(m_path, data, std::nullopt, &obstacle); error != NO_ERROR) {
+            if (obstacle.empty()) {
+                SetLastError(error);
+            } else {
+                // Named as the platform names it, else (no drive covers it) as the host does.
+                const std::optional<std::string> name = host::FromHostPath(obstacle);
+                host::detail::SetLastErrorWithObstacle(error, name ? *name : obstacle);
+            }
             return false;
         }
         m_exists = true;

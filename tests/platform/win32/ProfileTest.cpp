@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <exterror.h>
+
 #include <host/Paths.h>
 
 #include <TempDir.h>
@@ -312,6 +314,44 @@ TEST_F(Profile, AReadTakesBackWhatAnUnfinishedWriteInPlaceCut)
     testing::internal::CaptureStderr();
     EXPECT_EQ(Get("Settings", "Text", "", 256, result), "abc");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A write refused by what stands beside the profile rather than by the profile (a folder at the
+// name under which a write in place keeps the old contents) names that in the platform's extended
+// error information, as the platform names it, for as long as the last error is that failure's;
+// a write that the file itself refuses names nothing.
+TEST_F(Profile, AWriteRefusedByWhatStandsBesideItNamesThat)
+{
+    namespace fs = std::filesystem;
+    fs::create_hard_link(dir.path() / "test.ini", dir.path() / "second.ini");
+    fs::create_directory(dir.path() / "test.ini.~old");
+    const std::string obstacle = file + ".~old";
+    char buffer[MAX_PATH];
+    EXPECT_FALSE(WritePrivateProfileString("Other", "a", "2", file.c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+    EXPECT_EQ(obstacle.size() + 1, GetLastErrorObstacle(NULL, 0));
+    char small[4] = "xyz";
+    EXPECT_EQ(obstacle.size() + 1, GetLastErrorObstacle(small, sizeof small));
+    EXPECT_STREQ("xyz", small);
+    EXPECT_EQ(obstacle.size(), GetLastErrorObstacle(buffer, sizeof buffer));
+    EXPECT_EQ(obstacle, buffer);
+    EXPECT_EQ(dir.Read("second.ini"), kSample);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "test.ini.~old"));
+
+    // The next failure is the file's own (it is read-only): nothing else is named.
+    fs::remove(dir.path() / "test.ini.~old");
+    fs::permissions(dir.path() / "test.ini", fs::perms::owner_read);
+    EXPECT_FALSE(WritePrivateProfileString("Other", "a", "2", file.c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+    EXPECT_EQ(0u, GetLastErrorObstacle(buffer, sizeof buffer));
+
+    // Any change of the last error ends what it said.
+    fs::permissions(dir.path() / "test.ini", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(dir.path() / "test.ini.~old");
+    EXPECT_FALSE(WritePrivateProfileString("Other", "a", "2", file.c_str()));
+    EXPECT_EQ(obstacle.size(), GetLastErrorObstacle(buffer, sizeof buffer));
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(0u, GetLastErrorObstacle(buffer, sizeof buffer));
 }
 
 // One profile name stands for another file once its drive is mapped elsewhere.
