@@ -703,12 +703,13 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     // Every place on its country's map (or the nearest one that shows it), with a hot spot
     // round its pixel. Places of one article on one pixel share a spot (a city's apart from its
     // country's row). Where places of two articles stand too close for the frame round either
-    // to leave the other out (Crowd), the city's mark and spot move aside (MakeRoom); its rows
-    // keep its own point. A spot stops short of every other article's place's pixel that comes
-    // later in the table where it can, and frames the dot drawn for its place whole; the spots
-    // go smallest country first (an enclave, a small island beside a larger one); spots put
-    // before them all (DotSpots) give every pin's pixel, and the pixels of its dot that no other
-    // article's dot covers, to its own article.
+    // to leave the other out (Crowd), or a city's mark would stand on another country's land,
+    // the city's mark and spot move aside onto its own land or the sea beside it where there is
+    // room (MakeRoom); its rows keep its own point. A spot frames the dot drawn for its place
+    // whole, and stops short of every other article's place's pixel that comes later in the
+    // table where it can; the spots go smallest country first (an enclave, a small island beside
+    // a larger one); spots put before them all (DotSpots) give every pin's pixel, and the pixels
+    // of its dot that no other article's dot covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
