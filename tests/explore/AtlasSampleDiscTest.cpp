@@ -248,10 +248,11 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
 {
     const std::vector<PlaceRow> places = PlaceRows();
     ASSERT_GT(places.size(), 500u);
-    std::set<std::string> noOutline;
-    for (const atlas::Country& c : atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource))
-        if (c.rings.empty())
-            noOutline.insert(discbuilder::Cp1252FromUtf8(c.name));
+    const std::vector<atlas::Country> countries =
+        atlas::ReadCountries(std::filesystem::path(VL_SAMPLE_DIR) / atlas::kCountriesSource);
+    std::map<std::string, const atlas::Country*> countryNamed;
+    for (const atlas::Country& c : countries)
+        countryNamed[discbuilder::Cp1252FromUtf8(c.name)] = &c;
     auto countryOf = [](const std::string& name) {
         const auto comma = name.find(", ");
         return comma == std::string::npos ? name : name.substr(comma + 2);
@@ -265,26 +266,36 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         const int k = doc->HitTest(static_cast<int>(place.x), static_cast<int>(place.y));
         ASSERT_GT(k, 0) << "a click at " << place.x << "," << place.y << " on " << place.map << " finds no spot";
         // Its spot takes the clicks on the whole dot drawn for it, at least: a city's mark is 5
-        // pixels across, the dot of a country without outline 7.
+        // pixels across, the dot of a country without outline 7, of one too small for it 3.
         const GRF_HOTSPOT* own = doc->GetHotSpot(place.spot);
         ASSERT_NE(nullptr, own);
         const bool city = place.name.find(", ") != std::string::npos;
-        const int across = city ? 5 : noOutline.count(place.name) ? 7 : 1;
+        const auto country = countryNamed.find(city ? countryOf(place.name) : place.name);
+        ASSERT_NE(countryNamed.end(), country);
+        const std::vector<atlas::GeoPoint>* ring = country->second->rings.empty() ? nullptr : &country->second->rings.front();
+        const int radius = city                                                      ? atlas::kMarkRadius
+                           : ring == nullptr                                         ? atlas::kCountryDotRadius
+                           : atlas::DrawnAsDot(FrameOf(place.map), *ring) ? atlas::kIslandDotRadius
+                                                                                     : -1;
+        const int across = radius < 0 ? 1 : 2 * radius + 1;
         EXPECT_GE(own->right - own->left - 1, across) << "columns";
         EXPECT_GE(own->bottom - own->top - 1, across) << "rows";
         // The frame drawn round a place found (the spot's rectangle: its right and bottom lines
-        // on the last column and row the spot holds) surrounds its whole dot: a city's always (its
-        // mark moves aside for a neighbour), another place's unless another article's place lies
-        // within its dot's square (a spot never holds another article's place whose spot comes
-        // later).
-        const long half = across / 2;
-        const bool around = own->left < place.x - half && place.x + half < own->right - 1 &&
-                            own->top < place.y - half && place.y + half < own->bottom - 1;
-        const bool crowded = std::any_of(places.begin(), places.end(), [&](const PlaceRow& other) {
-            return other.map == place.map && std::labs(other.x - place.x) <= half &&
-                   std::labs(other.y - place.y) <= half && ArticleOf(other) != ArticleOf(place);
-        });
-        if (!around && (city || !crowded))
+        // on the last column and row the spot holds) surrounds its whole dot, its lines clear of
+        // it, even where it must cross or hold a neighbour's mark to do so. An island's dot is
+        // drawn at its ring's middle.
+        long cx = place.x, cy = place.y;
+        if (radius == atlas::kIslandDotRadius) {
+            const atlas::PixelPoint dot = atlas::RingDot(FrameOf(place.map), *ring);
+            cx = std::lround(dot.x);
+            cy = std::lround(dot.y);
+        }
+        bool around = true;
+        if (radius >= 0)
+            for (const auto& [dx, dy] : atlas::DotPixels(radius))
+                around = around && own->left < cx + dx && cx + dx < own->right - 1 && own->top < cy + dy &&
+                         cy + dy < own->bottom - 1;
+        if (!around)
             cut.push_back(place.name);
         for (const PlaceRow& other : places)
             if (other.map == place.map && own->left < other.x && other.x < own->right && own->top < other.y &&
@@ -298,10 +309,11 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
         names += " " + name + ";";
     EXPECT_TRUE(cut.empty()) << cut.size() << names;
     // The frame round a place beside another country's holds its own mark alone (it held both
-    // marks of these before).
+    // marks of these before). St Maarten's dot lies under St Martin's, Anguilla's and St
+    // Barthelemy's: the frame round it whole holds their places.
     for (const char* name : {"Rome, Italy", "Ceuta, Spain", "Kinshasa, Congo (Dem. Rep.)", "Macau City, Macau",
                              "Jerusalem, Israel", "Vienna, Austria", "Zurich, Switzerland", "Apia, Samoa (western)",
-                             "Jersey", "St Maarten (Dutch)"}) {
+                             "Jersey"}) {
         std::string held;
         for (const std::string& other : shared[name])
             held += " " + other + ";";
@@ -835,11 +847,16 @@ TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesItsLandBordersOnBothSides)
         std::string list = text.substr(lead.size(), text.size() - lead.size() - 1);
         for (std::size_t at; (at = list.find(" and ")) != std::string::npos;)
             list.replace(at, 5, ", ");
+        std::string previous;
         for (std::size_t from = 0;;) {
             const std::size_t comma = list.find(", ", from);
             const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
             EXPECT_TRUE(names.count(name)) << "\"" << name << "\" is no country";
             bordering[article.title].insert(name);
+            // In the order of their names as the reader sees them (and the place lists sort
+            // them): "\xC5land Islands" among the A's.
+            EXPECT_LT(::lstrcmpiA(previous.c_str(), name.c_str()), 0) << previous << " before " << name << ": " << text;
+            previous = name;
             if (comma == std::string::npos)
                 break;
             from = comma + 2;
@@ -874,7 +891,10 @@ TEST_F(AtlasSampleDiscTest, ACountrysArticleNamesItsLandBordersOnBothSides)
         {"Denmark", "Denmark borders on Germany."},
         {"Singapore", "Singapore has no land border with another country."},
         {"Qatar", "Qatar borders on Saudi Arabia."},
-        {"Italy", "Italy borders on Austria, Switzerland, France, Slovenia, San Marino and Vatican City."},
+        {"Italy", "Italy borders on Austria, France, San Marino, Slovenia, Switzerland and Vatican City."},
+        {"France", "France borders on Andorra, Belgium, Germany, Italy, Luxembourg, Monaco, Spain and Switzerland."},
+        {"China", "China borders on Afghanistan, Bhutan, Hong Kong, India, Kazakhstan, Korea (North), Kyrgyzstan, "
+                  "Laos, Macau, Mongolia, Myanmar (Burma), Nepal, Pakistan, Russia, Tajikistan and Vietnam."},
         {"San Marino", "San Marino borders on Italy."},
         {"Hong Kong", "Hong Kong borders on China."},
         {"St Martin (French)", "St Martin (French) borders on St Maarten (Dutch)."},
@@ -1040,9 +1060,9 @@ TEST_F(AtlasSampleDiscTest, TheMapsOnScreen)
 }
 
 // Map Search opens a place's map with the place's spot framed in red: on screen the frame
-// surrounds the place's whole mark (none of the mark's pixels red, a red line beyond it on every
-// side), for the places beside a neighbour whose frames ran over their own mark and for one
-// with room all round.
+// surrounds the place's whole mark or dot (none of its pixels red, a red line beyond it on every
+// side), for the places beside a neighbour whose frames ran over their own mark or dot, or held
+// a neighbour's mark in its place, and for one with room all round.
 TEST_F(AtlasSampleDiscTest, MapSearchFramesTheWholeMarkOfThePlaceFound)
 {
     CWnd frame;
@@ -1051,8 +1071,21 @@ TEST_F(AtlasSampleDiscTest, MapSearchFramesTheWholeMarkOfThePlaceFound)
     ASSERT_NO_THROW(search = std::make_unique<CAtlasVirtualList>());
     const std::vector<PlaceRow> rows = PlaceRows();
     const COLORREF red = RGB(255, 0, 0);
-    for (const char* name : {"Brazzaville, Congo (Rep.)", "Kinshasa, Congo (Dem. Rep.)", "Rome, Italy",
-                             "Gustavia, St Barthelemy", "Macau City, Macau", "St Peter Port, Guernsey", "Paris, France"}) {
+    // A city's mark, a country's dot (7 pixels across), an island's dot (3).
+    const struct {
+        const char* name;
+        int radius;
+    } found[] = {{"Brazzaville, Congo (Rep.)", atlas::kMarkRadius}, {"Kinshasa, Congo (Dem. Rep.)", atlas::kMarkRadius},
+                 {"Rome, Italy", atlas::kMarkRadius},               {"Gustavia, St Barthelemy", atlas::kMarkRadius},
+                 {"Macau City, Macau", atlas::kMarkRadius},         {"St Peter Port, Guernsey", atlas::kMarkRadius},
+                 {"Paris, France", atlas::kMarkRadius},             {"St Helier, Jersey", atlas::kMarkRadius},
+                 {"Ceuta, Spain", atlas::kMarkRadius},              {"Hebron, Palestine", atlas::kMarkRadius},
+                 {"The Valley, Anguilla", atlas::kMarkRadius},      {"Victoria, Hong Kong", atlas::kMarkRadius},
+                 {"Anguilla", atlas::kCountryDotRadius},            {"Guernsey", atlas::kCountryDotRadius},
+                 {"Hong Kong", atlas::kCountryDotRadius},           {"Macau", atlas::kCountryDotRadius},
+                 {"St Barthelemy", atlas::kCountryDotRadius},       {"St Maarten (Dutch)", atlas::kCountryDotRadius},
+                 {"St Martin (French)", atlas::kCountryDotRadius},  {"Jersey", atlas::kIslandDotRadius}};
+    for (const auto& [name, radius] : found) {
         SCOPED_TRACE(name);
         CVLVirtualData::VLLISTENTRY row;
         const long map = search->GetListEntry(search->FindTitle(name), row);
@@ -1067,9 +1100,13 @@ TEST_F(AtlasSampleDiscTest, MapSearchFramesTheWholeMarkOfThePlaceFound)
         CGrfPictureWin window(PALETTERGB(255, 255, 231), PALETTERGB(195, 176, 108));
         ASSERT_TRUE(window.Create(&frame, 740, 500, &doc, TRUE, FALSE));
         window.ShowWindow(SW_SHOW);
+        // Scrolled to the place (Ceuta's mark lies below the rows the window shows at first).
+        window.SetVerticalScroll(static_cast<int>(place->y) - 100);
+        window.SetHorizontalScroll(static_cast<int>(place->x) - 100);
         ui::PumpUntilIdle();
+        const CPoint origin = window.GetOrigin();
         auto shown = [&](long x, long y) {
-            CPoint p(static_cast<int>(x), static_cast<int>(y));
+            CPoint p(static_cast<int>(x) + origin.x, static_cast<int>(y) + origin.y);
             window.ClientToScreen(&p);
             return host::DesktopPixel(p.x, p.y);
         };
@@ -1081,7 +1118,7 @@ TEST_F(AtlasSampleDiscTest, MapSearchFramesTheWholeMarkOfThePlaceFound)
             return false;
         };
         std::string faults;
-        for (const auto& [dx, dy] : atlas::DotPixels(atlas::kMarkRadius)) {
+        for (const auto& [dx, dy] : atlas::DotPixels(radius)) {
             const long x = place->x + dx, y = place->y + dy;
             const std::string at = " " + std::to_string(x) + "," + std::to_string(y);
             if (shown(x, y) == red)
@@ -1089,9 +1126,9 @@ TEST_F(AtlasSampleDiscTest, MapSearchFramesTheWholeMarkOfThePlaceFound)
             else if (!redBeyond(x, y, -1, 0) || !redBeyond(x, y, 1, 0) || !redBeyond(x, y, 0, -1) || !redBeyond(x, y, 0, 1))
                 faults += at + " outside the frame;";
         }
-        EXPECT_EQ("", faults) << "the mark at " << place->x << "," << place->y;
+        EXPECT_EQ("", faults) << "the dot at " << place->x << "," << place->y;
         const std::string png = (dir.path() / "found.png").string();
-        CRect rc(CPoint(static_cast<int>(place->x) - 20, static_cast<int>(place->y) - 20), CSize(40, 40));
+        CRect rc(CPoint(static_cast<int>(place->x) + origin.x - 20, static_cast<int>(place->y) + origin.y - 20), CSize(40, 40));
         window.ClientToScreen(&rc);
         if (HasFailure() && host::SaveDesktopPng(png, &rc))
             Keep(png, std::string("atlas-found-") + name + ".png");

@@ -7,6 +7,7 @@
 #include "SourceText.h"
 
 #include <AtlasArt.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cmath>
@@ -130,19 +131,131 @@ bool Crowd(const Pin& a, const Pin& b)
     return a.article != b.article && std::abs(a.x - b.x) <= apart && std::abs(a.y - b.y) <= apart;
 }
 
-// Makes room on a map: every city pin that crowds a pin put before it (the countries' rows
-// first, then the cities in the order of the lists) moves to the nearest pixel where it crowds
-// none, or to a pixel of its own country's land (`owner`: the country each pixel is drawn for)
-// at most kLandDetour farther where that one is not (so that a city on a coast stays on its land
-// and an enclave such as Ceuta stays on its own side of the strait).
+// The land a city's mark may stand on, round its place's pixel on a map (`owner`: the country
+// each pixel is drawn for, -1 for the sea): its piece of its own country's land (or dot), the
+// pixels of that country joined to its place's pixel, or to the one of them nearest it within
+// kBeside pixels of a mark's edge (a place on a coast), so that a city of an enclave or an
+// island stays on its own side of the strait.
+class PlaceGround {
+public:
+    static constexpr int kBeside = 2;           // pixels from a mark's edge: "beside"
+    static constexpr int kNearPlace = 2 * atlas::kMarkRadius + 3;  // a mark over the sea from its place's pixel
+
+    PlaceGround(const Pin& place, int farthest, const atlas::MapFrame& frame, const std::vector<int>& owner)
+        : m_frame(frame), m_owner(owner), m_own(static_cast<int>(place.country)), m_x(place.x), m_y(place.y),
+          m_reach(farthest + atlas::kMarkRadius + kBeside), m_side(2 * m_reach + 1),
+          m_piece(static_cast<std::size_t>(m_side) * static_cast<std::size_t>(m_side), 0)
+    {
+        // The own pixel nearest the place's, then its piece within reach (8 neighbours).
+        int seedX = -1, seedY = -1, nearest = 0;
+        const int look = atlas::kMarkRadius + kBeside;
+        for (int dy = -look; dy <= look; ++dy)
+            for (int dx = -look; dx <= look; ++dx)
+                if (At(m_x + dx, m_y + dy) == m_own && (seedX < 0 || dx * dx + dy * dy < nearest)) {
+                    seedX = m_x + dx, seedY = m_y + dy;
+                    nearest = dx * dx + dy * dy;
+                }
+        if (seedX < 0)
+            return;
+        std::vector<std::pair<int, int>> open{{seedX, seedY}};
+        m_piece[Local(seedX, seedY)] = 1;
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (InWindow(nx, ny) && !m_piece[Local(nx, ny)] && At(nx, ny) == m_own) {
+                        m_piece[Local(nx, ny)] = 1;
+                        open.push_back({nx, ny});
+                    }
+                }
+        }
+    }
+
+    // The country drawn at a pixel, -1 for the sea, -2 off the map.
+    int At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= m_frame.width || y >= m_frame.height)
+            return -2;
+        return m_owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_frame.width) + static_cast<std::size_t>(x)];
+    }
+    bool OnPiece(int x, int y) const { return InWindow(x, y) && m_piece[Local(x, y)] != 0; }
+
+    // How its mark drawn at a pixel stands.
+    struct Footing {
+        bool middle = false;  // its middle pixel on its piece of land, or on the sea beside it or
+                              // near its place's pixel (a place on a coast, on an island too
+                              // small to draw)
+        bool onLand = false;  // its middle pixel on its piece of land
+        int foreign = 0;      // its pixels on another country's land or dot, or off the map
+        bool most = false;    // no more of its pixels on one other country's land than on its own
+    };
+    Footing FootingAt(int x, int y) const
+    {
+        Footing footing;
+        if (At(x, y) == -2)
+            return footing;
+        std::map<int, int> pixels;  // of the mark, by the country drawn there
+        for (const auto& [dx, dy] : atlas::DotPixels(atlas::kMarkRadius)) {
+            const int c = At(x + dx, y + dy);
+            ++pixels[c];
+            if (c != m_own && c != -1)
+                ++footing.foreign;
+        }
+        footing.most = std::none_of(pixels.begin(), pixels.end(),
+                                    [&](const auto& p) { return p.first >= 0 && p.second > pixels[m_own]; });
+        footing.onLand = OnPiece(x, y);
+        footing.middle = footing.onLand;
+        if (At(x, y) == -1) {
+            footing.middle = std::abs(x - m_x) <= kNearPlace && std::abs(y - m_y) <= kNearPlace;
+            const int reach = atlas::kMarkRadius + kBeside;
+            for (int py = y - reach; py <= y + reach && !footing.middle; ++py)
+                for (int px = x - reach; px <= x + reach && !footing.middle; ++px)
+                    footing.middle = OnPiece(px, py);
+        }
+        return footing;
+    }
+
+private:
+    bool InWindow(int x, int y) const { return std::abs(x - m_x) <= m_reach && std::abs(y - m_y) <= m_reach; }
+    std::size_t Local(int x, int y) const
+    {
+        return static_cast<std::size_t>(y - m_y + m_reach) * static_cast<std::size_t>(m_side) +
+               static_cast<std::size_t>(x - m_x + m_reach);
+    }
+
+    const atlas::MapFrame& m_frame;
+    const std::vector<int>& m_owner;
+    int m_own, m_x, m_y, m_reach, m_side;
+    std::vector<char> m_piece;  // over the window of m_reach round the place's pixel
+};
+
+// Makes room on a map for the city pins, in the order of the lists after the countries' rows, on
+// the land as the map draws it (`owner`: the country each pixel is drawn for). A city's mark
+// stands on its piece of its own country's land or dot, or over the sea beside it (PlaceGround):
+// never on another country's land, save what a country too small for a mark leaves no room for.
+//   - A mark that stands so at its own point (its middle there, no more of it on one
+//     neighbour's land than on its own, or a small country's) and crowds no pin put before it
+//     stays there.
+//   - Else it moves to the nearest pixel, at most kFarthest away, where it stands on its land or
+//     the sea beside it with none of its pixels on another country's land, covers no other
+//     article's place or dot, and crowds none: so that the frame round it and the frames round
+//     its neighbours each surround their own dot clear of the other's. A pixel whose middle lies
+//     on its land is taken before one on the sea up to kSeaDetour farther.
+//   - Where no such pixel is free, a mark that stands on its own land at its point stays there,
+//     crowding its neighbour, and their frames cross each other's marks (PinSpot); one that
+//     does not (its point on a neighbour's pixel, or a small country's mostly on its
+//     neighbours') takes the pixel where it stands with the fewest of its pixels on other
+//     countries' land, uncrowded where it can, then the nearest.
 void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::function<const std::vector<int>&()>& owner)
 {
     constexpr int kFarthest = 12;        // pixels: a city is not moved farther
-    constexpr double kLandDetour = 2.0;  // pixels farther than the nearest room it goes to stay on its land
-    std::vector<std::pair<int, int>> steps;  // nearest first
+    constexpr double kSeaDetour = 2.0;   // pixels farther it goes to stand on its land, not beside it
+    std::vector<std::pair<int, int>> steps;  // nearest first, its own pixel too
     for (int dy = -kFarthest; dy <= kFarthest; ++dy)
         for (int dx = -kFarthest; dx <= kFarthest; ++dx)
-            if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= kFarthest * kFarthest)
+            if (dx * dx + dy * dy <= kFarthest * kFarthest)
                 steps.push_back({dx, dy});
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
         return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
@@ -151,56 +264,86 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
     for (std::size_t n = 0; n < pins.size(); ++n)
         if (!pins[n].movable)
             placed.push_back(n);
+    const std::vector<int>* drawn = nullptr;
+    std::map<int, int> land;  // pixels drawn for each country
     for (std::size_t n = 0; n < pins.size(); ++n) {
         if (!pins[n].movable)
             continue;
+        if (drawn == nullptr) {
+            drawn = &owner();
+            for (const int c : *drawn)
+                ++land[c];
+        }
         auto crowded = [&](const Pin& pin) {
             return std::any_of(placed.begin(), placed.end(), [&](std::size_t k) { return Crowd(pin, pins[k]); });
         };
-        if (crowded(pins[n])) {
-            const Pin from = pins[n];
-            int landX = -1, landY = -1, anyX = -1, anyY = -1;
-            double nearest = 0;
-            for (const auto& [dx, dy] : steps) {
-                const double distance = std::hypot(dx, dy);
-                if (anyX >= 0 && distance > nearest + kLandDetour)
-                    break;
-                Pin there = from;
-                there.x += dx;
-                there.y += dy;
-                if (there.x < 0 || there.y < 0 || there.x >= frame.width || there.y >= frame.height || crowded(there))
-                    continue;
-                if (anyX < 0) {
-                    anyX = there.x, anyY = there.y;
-                    nearest = distance;
-                }
-                const std::size_t cell = static_cast<std::size_t>(there.y) * static_cast<std::size_t>(frame.width) +
-                                         static_cast<std::size_t>(there.x);
-                if (owner()[cell] == static_cast<int>(from.country)) {
-                    landX = there.x, landY = there.y;
-                    break;
-                }
+        // TRUE when its mark would cover another article's place or the dot drawn for it.
+        auto covers = [&](const Pin& pin) {
+            return std::any_of(placed.begin(), placed.end(), [&](std::size_t k) {
+                const Pin& other = pins[k];
+                const int apart = atlas::kMarkRadius + std::max(other.radius, 0);
+                return other.article != pin.article && std::abs(pin.x - other.x) <= apart && std::abs(pin.y - other.y) <= apart;
+            });
+        };
+        const Pin from = pins[n];
+        const PlaceGround ground(from, kFarthest, frame, *drawn);
+        const bool small = land[static_cast<int>(from.country)] < static_cast<int>(atlas::DotPixels(atlas::kMarkRadius).size());
+        const PlaceGround::Footing here = ground.FootingAt(from.x, from.y);
+        const bool standsHere = here.middle && (here.most || small);
+        if (standsHere && !crowded(from)) {
+            placed.push_back(n);
+            continue;
+        }
+        int cleanX = -1, cleanY = -1, fallbackX = -1, fallbackY = -1;
+        double cleanCost = 0;
+        std::tuple<int, bool, double> fallback{};
+        for (const auto& [dx, dy] : steps) {
+            const double distance = std::hypot(dx, dy);
+            if (cleanX >= 0 && distance > cleanCost)
+                break;
+            Pin there = from;
+            there.x += dx;
+            there.y += dy;
+            const PlaceGround::Footing footing = ground.FootingAt(there.x, there.y);
+            if (!footing.middle || covers(there))
+                continue;
+            const double cost = distance + (footing.onLand ? 0.0 : kSeaDetour);
+            const bool crowds = crowded(there);
+            if (footing.foreign == 0 && !crowds && (cleanX < 0 || cost < cleanCost)) {
+                cleanX = there.x, cleanY = there.y;
+                cleanCost = cost;
             }
-            if (anyX < 0)
-                throw std::runtime_error("atlas: no room on its map for the place at " + std::to_string(from.x) + "," +
-                                         std::to_string(from.y));
-            pins[n].x = landX >= 0 ? landX : anyX;
-            pins[n].y = landX >= 0 ? landY : anyY;
+            const std::tuple<int, bool, double> score{footing.foreign, crowds, cost};
+            if (fallbackX < 0 || score < fallback) {
+                fallbackX = there.x, fallbackY = there.y;
+                fallback = score;
+            }
+        }
+        int x = from.x, y = from.y;
+        if (cleanX >= 0)
+            x = cleanX, y = cleanY;
+        else if (!standsHere && fallbackX >= 0)
+            x = fallbackX, y = fallbackY;
+        if (x != from.x || y != from.y) {
+            pins[n].x = x;
+            pins[n].y = y;
             pins[n].moved = true;
         }
         placed.push_back(n);
     }
 }
 
-// The hot spot round a pin, of the rectangles near its pixel: one that holds no pixel of a pin of
-// another article whose spot comes later in the table (`rank`: the spots' order), so that a click
-// on another country's place never finds this spot before its own, where one does; then one that
-// holds at least the dot drawn for the pin each way; one that holds no other article's place
-// either; for a pin with a dot (a city's mark, a country without outline), one whose frame
-// surrounds the whole dot (FramesWhole), so that Map Search shows the place it found whole; one
+// The hot spot round a pin, of the rectangles near its pixel: for a pin with a dot (a city's mark,
+// the dot of a country without outline or of one too small for it), one whose frame surrounds
+// the whole dot (FramesWhole), so that Map Search shows the place it found whole, even where
+// that frame must cross a neighbour's mark; then one that holds at least the dot drawn for the
+// pin each way; one that holds no pixel of a pin of another article whose spot comes later in
+// the table (`rank`: the spots' order); one that holds no other article's place either; one
 // whose frame runs over no other article's place or its dot (a city stands far enough from
-// other articles' places for all of these, MakeRoom); the largest, the most central. The hit
-// test takes neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
+// other articles' places for these where its land leaves it room, MakeRoom); the largest, the
+// most central. A click on another article's place that this spot holds still opens that
+// place's article: the spots put before the pins' own see to it (DotSpots). The hit test takes
+// neither edge: a spot from x - 6 to x + 6 holds 11 pixels each way.
 GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>& rank, std::size_t n,
                    const atlas::MapFrame& frame)
 {
@@ -247,9 +390,9 @@ GrfHotSpot PinSpot(const std::vector<Pin>& pins, const std::vector<std::size_t>&
                     });
                     const int width = right - left - 1, height = bottom - top - 1;
                     const std::tuple<bool, bool, bool, bool, bool, int, int> score{
-                        holdsNone(near), width >= pin.across && height >= pin.across, holdsNone(before),
-                        pin.radius >= 0 && FramesWhole(pin, left, top, right, bottom), clear, width * height,
-                        -std::abs(left + right - 2 * pin.x) - std::abs(top + bottom - 2 * pin.y)};
+                        pin.radius >= 0 && FramesWhole(pin, left, top, right, bottom),
+                        width >= pin.across && height >= pin.across, holdsNone(near), holdsNone(before), clear,
+                        width * height, -std::abs(left + right - 2 * pin.x) - std::abs(top + bottom - 2 * pin.y)};
                     if (!found || score > bestScore) {
                         found = true;
                         bestScore = score;
@@ -560,12 +703,13 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     // Every place on its country's map (or the nearest one that shows it), with a hot spot
     // round its pixel. Places of one article on one pixel share a spot (a city's apart from its
     // country's row). Where places of two articles stand too close for the frame round either
-    // to leave the other out (Crowd), the city's mark and spot move aside (MakeRoom); its rows
-    // keep its own point. A spot stops short of every other article's place's pixel that comes
-    // later in the table where it can, and frames the dot drawn for its place whole; the spots
-    // go smallest country first (an enclave, a small island beside a larger one); spots put
-    // before them all (DotSpots) give every pin's pixel, and the pixels of its dot that no other
-    // article's dot covers, to its own article.
+    // to leave the other out (Crowd), or a city's mark would stand on another country's land,
+    // the city's mark and spot move aside onto its own land or the sea beside it where there is
+    // room (MakeRoom); its rows keep its own point. A spot frames the dot drawn for its place
+    // whole, and stops short of every other article's place's pixel that comes later in the
+    // table where it can; the spots go smallest country first (an enclave, a small island beside
+    // a larger one); spots put before them all (DotSpots) give every pin's pixel, and the pixels
+    // of its dot that no other article's dot covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
@@ -578,12 +722,17 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         const Place& p = places[k];
         const int region = atlas::PlaceRegion(countries[p.country], p.lat, p.lon);
         const std::size_t map = region < 0 ? worldIndex : static_cast<std::size_t>(region);
-        const atlas::PixelPoint at = atlas::Project(frameOf(map), p.lat, p.lon);
-        const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
-        mapOf[k] = map;
+        const atlas::Country& c = countries[p.country];
         // A city keeps a pin apart from its country's row, so that it can move aside for a
         // neighbour while the row stays where its country is drawn.
-        const bool city = p.name != countries[p.country].name;
+        const bool city = p.name != c.name;
+        // A country whose land is too small for its outline on the map is drawn as a dot: its
+        // row's pixel is that dot's (its largest ring's), which the label point lies in.
+        const bool islandDot = !city && !c.rings.empty() && atlas::DrawnAsDot(frameOf(map), c.rings.front());
+        const atlas::PixelPoint at = islandDot ? atlas::RingDot(frameOf(map), c.rings.front())
+                                               : atlas::Project(frameOf(map), p.lat, p.lon);
+        const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+        mapOf[k] = map;
         std::size_t shared = pins[map].size();
         for (std::size_t n = 0; n < pins[map].size(); ++n) {
             const Pin& other = pins[map][n];
@@ -594,9 +743,9 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
         if (shared == pins[map].size())
             pins[map].push_back({k, x, y, areaOf[p.country], 0, articleOf[p.country], p.country});
         pinOf[k] = shared;
-        // A country's own row is drawn by its outline (a dot without one); the cities get a mark.
+        // A country's own row is drawn by its outline (a dot without one, or where its land is
+        // too small for it); the cities get a mark.
         Pin& pin = pins[map][shared];
-        const atlas::Country& c = countries[p.country];
         int across = kCityDot;
         if (city) {
             pin.radius = std::max(pin.radius, atlas::kMarkRadius);
@@ -604,6 +753,8 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
             across = c.rings.empty() ? kCountryDot : kIslandDot;
             if (c.rings.empty())
                 pin.radius = std::max(pin.radius, atlas::kCountryDotRadius);
+            else if (islandDot)
+                pin.radius = std::max(pin.radius, atlas::kIslandDotRadius);
             pin.movable = false;
         }
         pin.across = std::max(pin.across, across);
@@ -784,10 +935,18 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
             text += "; the atlas shows it on the " + std::string(shownOn.size() == 1 ? "map" : "maps") + " of " + Series(shownOn);
         text += ".\n[media 0]\n";
 
-        std::vector<std::string> bordering;
+        // The countries it borders in the order of their names, as the place lists sort them
+        // (the platform's word sort, case ignored: "\xC5land Islands" among the A's).
+        std::vector<std::size_t> borderingCountries;
         for (int n : landNeighbours[i])
             if (articleOf[static_cast<std::size_t>(n)] != 0)
-                bordering.push_back(Link(countries[static_cast<std::size_t>(n)].name, articleOf[static_cast<std::size_t>(n)]));
+                borderingCountries.push_back(static_cast<std::size_t>(n));
+        std::stable_sort(borderingCountries.begin(), borderingCountries.end(), [&](std::size_t a, std::size_t b) {
+            return ::lstrcmpiA(countries[a].name.c_str(), countries[b].name.c_str()) < 0;
+        });
+        std::vector<std::string> bordering;
+        for (const std::size_t n : borderingCountries)
+            bordering.push_back(Link(countries[n].name, articleOf[n]));
         text += "\n= Neighbours\n";
         if (!bordering.empty())
             text += Plain(c.name) + " borders on " + Series(bordering) + ".\n";

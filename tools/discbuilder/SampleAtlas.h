@@ -9,23 +9,29 @@
 //   - every place (the time-zone cities of lists/places.txt, the capitals of lists/capitals.txt
 //     and one row per country at its label point) gets a link hot spot to its country's
 //     article around its point on its country's region map, or where that does not show it on
-//     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. No
-//     two articles' places stand so near that the frame round one's dot (the spot's rectangle,
-//     which the picture window frames when Map Search finds the place) would hold or run over
-//     the other: a city that would moves the fewest pixels aside, onto its country's land where
-//     the map has room. Only its mark and its spot move: its rows keep its point as the lists
-//     give it, and their hit names the spot round the pixel it is drawn on. A click on a place's
-//     pixel opens its own article, and so does a click on every pixel of the dot drawn for it (a
-//     city's mark, the dot of a country without outline) that no other article's dot covers: a
-//     spot stops short of every other article's place's pixel where it can, and small spots
-//     before the places' own take the pixels that those leave to a neighbour. A place's spot
-//     holds at least the dot drawn for it, and its frame surrounds that dot whole, where its
-//     neighbours leave room.
+//     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. A
+//     country's row stands where its country is drawn: its label point, or the dot drawn for a
+//     country without outline or too small for one. A city's mark stands on its own country's
+//     land or dot, or, for a place on a coast or an island too small to draw, over the sea beside
+//     it; never on another country's land. No two articles' places stand so near that the frame
+//     round one's dot (the spot's rectangle, which the picture window frames when Map Search
+//     finds the place) would hold or run over the other where the map has room: a city that
+//     would moves the fewest pixels aside to such a pixel; where none is free it stays at its
+//     point. Only its mark and its spot move: its rows keep its point as the lists give it, and
+//     their hit names the spot round the pixel it is drawn on. The frame round a place's dot
+//     (a city's mark, a country's dot) surrounds that dot whole, even where it must cross or
+//     hold a neighbour's mark; it never runs over its own.
+//     A click on a place's pixel opens its own article, and so does a click on every pixel of
+//     the dot drawn for it that no other article's place or dot covers, wherever the frames of its
+//     neighbours reach: spots put before the places' own take the pixels that those give to a
+//     neighbour. Elsewhere in a frame that holds a neighbour's mark a click opens the article of
+//     the smaller country's spot (the spots go smallest country first).
 //   - the country articles (the show list's numbers from 1100, matched by name), each with the
 //     maps its places lie on as media entries, naming the continent of the first of them (its
-//     own region's where its places lie there) and the countries it borders by land (those of
-//     atlas/land-borders.txt and atlas/borders.txt, on both sides; never a country that merely
-//     lies near, across a strait), and one article per region with its map.
+//     own region's where its places lie there) and the countries it borders by land in the
+//     order of their names (those of atlas/land-borders.txt and atlas/borders.txt, on both
+//     sides; never a country that merely lies near, across a strait), and one article per
+//     region with its map.
 //   - the rows of the place lists: each place's map and its hit (section 220, the hot spot's
 //     index, length 1).
 #pragma once

@@ -246,7 +246,7 @@ TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
 TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
 {
     const std::set<std::string> crowded{"Afghanistan", "Bulgaria", "Burkina Faso", "Cameroon", "Costa Rica",
-                                        "C\xF4te d'Ivoire", "Eritrea", "Nepal"};
+                                        "C\xF4te d'Ivoire", "Eritrea", "Hungary", "Nepal"};
     const Sample& sample = SampleCountries();
     std::map<std::string, std::set<std::string>> drawn;  // map: its names
     for (const atlas::Region& region : atlas::Regions()) {
