@@ -237,6 +237,8 @@ struct NameGround {
     std::vector<int> marked;  // (width + 1) x (height + 1) running totals
     std::vector<char> markKind;  // per pixel: 0 none, 1 a place's mark, 2 a country's dot
     const std::vector<MapName>& drawn;
+    std::vector<int> land;  // (width + 1) x (height + 1) running totals of the pixels of any country
+    std::vector<char> islandDot;  // per pixel: 1 where an island too small for its outline is a dot
 
     int Owner(int x, int y) const
     {
@@ -266,6 +268,18 @@ struct NameGround {
                 if (kind == 2 || (kind == 1 && Owner(x, y) != country))
                     return true;
             }
+        return false;
+    }
+
+    // TRUE when a box or the pixel round it holds a pixel of another country's island drawn as a
+    // dot: a name standing off its own land leaves the small islands round it in sight.
+    bool ForeignIslandNear(int country, const MapName& box) const
+    {
+        for (int y = std::max(0, box.top - 1); y < std::min(frame.height, box.bottom + 1); ++y)
+            for (int x = std::max(0, box.left - 1); x < std::min(frame.width, box.right + 1); ++x)
+                if (islandDot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] != 0 &&
+                    Owner(x, y) != country)
+                    return true;
         return false;
     }
 
@@ -317,6 +331,70 @@ struct NameGround {
                     best = name;
                     bestDistance = distance;
                 }
+            }
+        return best;
+    }
+
+    // Where the name of a country whose land cannot hold it stands beside or across it, over the
+    // sea or a neighbour's land: the box a pixel inside the map's edges, clear of the names drawn
+    // before and of the marks (with `overOwnMarks`, of the marks other than its own country's
+    // places), that comes within kBeside pixels of the country's drawn land, its middle nearest
+    // the label box's middle, each pixel of it over another country's land counting as
+    // kForeignCost pixels farther (so that an island's name stands over the sea rather than a
+    // coast across the water, where both are near); none where no such box is free. The cost of
+    // the box is left in `cost`.
+    static constexpr int kBeside = 3;
+    static constexpr double kForeignCost = 0.5;
+    std::optional<MapName> Beside(int country, const NameText& text, const MapName& label, bool overOwnMarks, double& cost) const
+    {
+        // The country's drawn pixels counted from the top left, and the box they lie in.
+        const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
+        std::vector<int> own(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
+        int west = frame.width, east = -1, north = frame.height, south = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const bool mine = Owner(x, y) == country;
+                if (mine) {
+                    west = std::min(west, x);
+                    east = std::max(east, x);
+                    north = std::min(north, y);
+                    south = std::max(south, y);
+                }
+                own[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1] =
+                    own[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
+                    own[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
+                    own[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] + (mine ? 1 : 0);
+            }
+        if (east < 0)
+            return std::nullopt;
+        auto count = [&](const std::vector<int>& totals, int left, int top, int right, int bottom) {
+            auto total = [&](int x, int y) {
+                x = std::clamp(x, 0, frame.width);
+                y = std::clamp(y, 0, frame.height);
+                return totals[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+            };
+            return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
+        };
+        const double aimX = (label.left + label.right) / 2.0, aimY = (label.top + label.bottom) / 2.0;
+        std::optional<MapName> best;
+        for (int top = north - text.height - kBeside; top <= south + kBeside; ++top)
+            for (int left = west - text.width - kBeside; left <= east + kBeside; ++left) {
+                MapName name{country, left, top, left + text.width, top + text.height};
+                const int mine = count(own, name.left, name.top, name.right, name.bottom);
+                const int foreign = count(land, name.left, name.top, name.right, name.bottom) - mine;
+                const double here = std::hypot((name.left + name.right) / 2.0 - aimX, (name.top + name.bottom) / 2.0 - aimY) +
+                                    kForeignCost * foreign;
+                if (best && here >= cost)
+                    continue;
+                if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn) ||
+                    count(own, name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
+                    continue;
+                if (overOwnMarks ? ForeignMarkNear(country, name) : MarkedNear(name) != 0)
+                    continue;
+                if (ForeignIslandNear(country, name))
+                    continue;
+                best = name;
+                cost = here;
             }
         return best;
     }
@@ -566,8 +644,56 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
 {
     // Each pixel of a country's drawn land in its fill, coloured for this map: a small country
     // keeps its own colour beside a larger one that a fill of outlines would paint over it.
+    // Countries that border by land differ too where their drawn land does not touch (a border
+    // that the simplified outlines part).
     const std::vector<int> owner = DrawnCountries(countries, frame);
-    const std::vector<int> mapColours = PoliticalColours(TouchingOnMap(owner, frame, countries.size()), colours);
+    std::vector<int> landPixels(countries.size(), 0);
+    for (int c : owner)
+        if (c >= 0)
+            ++landPixels[static_cast<std::size_t>(c)];
+    std::vector<std::vector<int>> touching = TouchingOnMap(owner, frame, countries.size());
+    // Land within two pixels across a strait or a neighbour's sliver reads as touching too.
+    {
+        std::vector<std::set<int>> near(countries.size());
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const int here = owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+                if (here < 0)
+                    continue;
+                for (int dy = 0; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        if ((dy == 0 && dx <= 0) || x + dx < 0 || x + dx >= frame.width || y + dy >= frame.height)
+                            continue;
+                        const int there = owner[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x + dx)];
+                        if (there >= 0 && there != here) {
+                            near[static_cast<std::size_t>(here)].insert(there);
+                            near[static_cast<std::size_t>(there)].insert(here);
+                        }
+                    }
+            }
+        for (std::size_t i = 0; i < countries.size(); ++i) {
+            near[i].insert(touching[i].begin(), touching[i].end());
+            touching[i].assign(near[i].begin(), near[i].end());
+        }
+    }
+    {
+        std::map<std::string, int> byCode;
+        for (std::size_t i = 0; i < countries.size(); ++i)
+            byCode.emplace(countries[i].code, static_cast<int>(i));
+        for (std::size_t i = 0; i < countries.size(); ++i)
+            for (const std::string& code : countries[i].landBorders) {
+                const auto other = byCode.find(code);
+                if (landPixels[i] == 0 || other == byCode.end() || landPixels[static_cast<std::size_t>(other->second)] == 0)
+                    continue;
+                for (const auto& [a, b] : {std::pair{static_cast<int>(i), other->second}, std::pair{other->second, static_cast<int>(i)}}) {
+                    std::vector<int>& list = touching[static_cast<std::size_t>(a)];
+                    const auto at = std::lower_bound(list.begin(), list.end(), b);
+                    if (a != b && (at == list.end() || *at != b))
+                        list.insert(at, b);
+                }
+            }
+    }
+    const std::vector<int> mapColours = PoliticalColours(touching, colours);
     std::vector<COLORREF> fill(countries.size());
     for (std::size_t i = 0; i < countries.size(); ++i)
         fill[i] = countries[i].continent == "AN" ? kIce : kLand[std::clamp(mapColours[i], 0, 5)];
@@ -575,12 +701,9 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
     ground.width = frame.width;
     ground.height = frame.height;
     ground.bgr.assign(ground.Stride() * static_cast<std::size_t>(frame.height), 0);
-    std::vector<bool> onMap(countries.size(), false);
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const int c = owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
-            if (c >= 0)
-                onMap[static_cast<std::size_t>(c)] = true;
             const COLORREF colour = c < 0 ? kSea : fill[static_cast<std::size_t>(c)];
             std::uint8_t* p = PixelOf(ground, x, y);
             p[0] = GetBValue(colour);
@@ -591,13 +714,14 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         key->fills.assign(countries.size(), -1);
         key->names.clear();
         for (std::size_t i = 0; i < countries.size(); ++i)
-            if (onMap[i])
+            if (landPixels[i] != 0)
                 key->fills[i] = static_cast<std::int32_t>(GetRValue(fill[i]) << 16 | GetGValue(fill[i]) << 8 | GetBValue(fill[i]));
     }
     // The places marked on the map (the marks, the dots of the countries without outline), pixel
     // by pixel as running totals from the top left, for the names to keep clear of.
     std::vector<int> marked;
     std::vector<char> dot;  // 1 a place's mark, 2 a country's dot
+    std::vector<char> islandDot;  // 1 an island drawn as a dot
     if (names) {
         const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
         dot.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
@@ -614,6 +738,17 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         for (const Country& c : countries)
             if (c.rings.empty())
                 mark(Project(frame, c.label.lat, c.label.lon), kCountryDotRadius, 2);
+        islandDot.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+        for (const Country& c : countries)
+            for (const auto& ring : c.rings) {
+                if (!RingOnMap(frame, ring) || !DrawnAsDot(frame, ring))
+                    continue;
+                const PixelPoint p = RingDot(frame, ring);
+                const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+                for (const auto& [dx, dy] : DotPixels(kIslandDotRadius))
+                    if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < frame.width && cy + dy < frame.height)
+                        islandDot[static_cast<std::size_t>(cy + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(cx + dx)] = 1;
+            }
         marked.assign(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
         for (int y = 0; y < frame.height; ++y)
             for (int x = 0; x < frame.width; ++x)
@@ -665,7 +800,18 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
         std::vector<MapName> drawn;
-        const NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn};
+        std::vector<std::size_t> unnamed;
+        NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, {}, std::move(islandDot)};
+        {
+            const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
+            ground.land.assign(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x)
+                    ground.land[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1] =
+                        ground.land[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
+                        ground.land[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
+                        ground.land[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] + (ground.Owner(x, y) >= 0 ? 1 : 0);
+        }
         // A name stands clear of the marks, wholly on its country's land where that has room for
         // it, in one line where that fits, else in two. Where its own places' marks leave it no
         // room it stands wholly on its land over them, never over another country's place or dot;
@@ -692,8 +838,46 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                     name = ground.Place(static_cast<int>(i), text, label, wholly, overOwnMarks);
                     shown = &text;
                 }
+            if (!name) {
+                unnamed.push_back(i);  // its country shows too little of itself here to hold it
+                continue;
+            }
+            DrawName(dc, *shown, *name);
+            drawn.push_back(*name);
+        }
+        // The names that their land cannot hold stand beside or across it, the largest
+        // country's first: clear of every mark where they can be, else clear of the other
+        // countries' marks; in one line or two, whichever stands nearer its label point.
+        std::stable_sort(unnamed.begin(), unnamed.end(), [&](std::size_t a, std::size_t b) { return landPixels[a] > landPixels[b]; });
+        for (std::size_t i : unnamed) {
+            const Country& c = countries[i];
+            const PixelPoint at = Project(frame, c.label.lat, c.label.lon);
+            std::vector<NameText> texts{MeasureName(dc, {c.name})};
+            if (std::optional<NameText> two = TwoLines(dc, c.name))
+                texts.push_back(std::move(*two));
+            std::optional<MapName> name;
+            const NameText* shown = nullptr;
+            double nameCost = 0;
+            for (const bool overOwnMarks : {false, true}) {
+                if (overOwnMarks && landPixels[i] < kNameWorthyPixels)
+                    break;  // a small country's name covers none of its places
+                for (const NameText& text : texts) {
+                    MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
+                    label.right = label.left + text.width;
+                    label.bottom = label.top + text.height;
+                    double cost = 0;
+                    const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), text, label, overOwnMarks, cost);
+                    if (beside && (!name || cost < nameCost)) {
+                        name = beside;
+                        shown = &text;
+                        nameCost = cost;
+                    }
+                }
+                if (name)
+                    break;
+            }
             if (!name)
-                continue;  // its country shows too little of itself here to hold it
+                continue;  // no room beside it either
             DrawName(dc, *shown, *name);
             drawn.push_back(*name);
         }
