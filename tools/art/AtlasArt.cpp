@@ -228,6 +228,22 @@ void DrawName(HDC dc, const NameText& text, const MapName& box)
     }
 }
 
+// The pixels of a map for which `counts(x, y)` holds, as running totals from the top left:
+// (width + 1) x (height + 1), so that a box's count is four look-ups.
+template <typename Counts>
+std::vector<int> RunningTotals(int width, int height, Counts counts)
+{
+    const std::size_t stride = static_cast<std::size_t>(width) + 1;
+    std::vector<int> totals(stride * (static_cast<std::size_t>(height) + 1), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t below = (static_cast<std::size_t>(y) + 1) * stride, above = static_cast<std::size_t>(y) * stride;
+            const std::size_t right = static_cast<std::size_t>(x) + 1, left = static_cast<std::size_t>(x);
+            totals[below + right] = totals[above + right] + totals[below + left] - totals[above + left] + (counts(x, y) ? 1 : 0);
+        }
+    return totals;
+}
+
 // What a name on a map keeps to: its country's drawn land (`owner`), the places marked on the map
 // (`marked`: the pixels of their dots, counted from the top left, so that a box's count is four
 // look-ups) and the names drawn before it.
@@ -247,14 +263,18 @@ struct NameGround {
     // The marked pixels in a box or within kMarkClearance pixels of it.
     int MarkedNear(const MapName& box) const
     {
+        return Count(marked, box.left - kMarkClearance, box.top - kMarkClearance, box.right + kMarkClearance,
+                     box.bottom + kMarkClearance);
+    }
+    // The pixels counted in running totals (RunningTotals) that lie in a box, clipped to the map.
+    int Count(const std::vector<int>& totals, int left, int top, int right, int bottom) const
+    {
         const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
         auto total = [&](int x, int y) {
             x = std::clamp(x, 0, frame.width);
             y = std::clamp(y, 0, frame.height);
-            return marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+            return totals[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
         };
-        const int left = box.left - kMarkClearance, top = box.top - kMarkClearance;
-        const int right = box.right + kMarkClearance, bottom = box.bottom + kMarkClearance;
         return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
     }
     // TRUE when a box or the kMarkClearance pixels round it hold a mark of another country's
@@ -335,6 +355,29 @@ struct NameGround {
         return best;
     }
 
+    // A country's drawn pixels counted from the top left ((width + 1) x (height + 1) running
+    // totals), and the box they lie in (east < 0 for none).
+    struct OwnLand {
+        std::vector<int> totals;
+        int west = 0, east = -1, north = 0, south = -1;
+    };
+    OwnLand LandOf(int country) const
+    {
+        OwnLand own;
+        own.west = frame.width;
+        own.north = frame.height;
+        own.totals = RunningTotals(frame.width, frame.height, [&](int x, int y) {
+            if (Owner(x, y) != country)
+                return false;
+            own.west = std::min(own.west, x);
+            own.east = std::max(own.east, x);
+            own.north = std::min(own.north, y);
+            own.south = std::max(own.south, y);
+            return true;
+        });
+        return own;
+    }
+
     // Where the name of a country whose land cannot hold it stands beside or across it, over the
     // sea or a neighbour's land: the box a pixel inside the map's edges, clear of the names drawn
     // before and of the marks (with `overOwnMarks`, of the marks other than its own country's
@@ -342,52 +385,29 @@ struct NameGround {
     // the label box's middle, each pixel of it over another country's land counting as
     // kForeignCost pixels farther (so that an island's name stands over the sea rather than a
     // coast across the water, where both are near); none where no such box is free. The cost of
-    // the box is left in `cost`.
+    // the box is left in `cost`. `ownLand` is the country's (LandOf).
     static constexpr int kBeside = 3;
     static constexpr double kForeignCost = 0.5;
-    std::optional<MapName> Beside(int country, const NameText& text, const MapName& label, bool overOwnMarks, double& cost) const
+    std::optional<MapName> Beside(int country, const OwnLand& ownLand, const NameText& text, const MapName& label, bool overOwnMarks,
+                                  double& cost) const
     {
-        // The country's drawn pixels counted from the top left, and the box they lie in.
-        const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
-        std::vector<int> own(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
-        int west = frame.width, east = -1, north = frame.height, south = -1;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
-                const bool mine = Owner(x, y) == country;
-                if (mine) {
-                    west = std::min(west, x);
-                    east = std::max(east, x);
-                    north = std::min(north, y);
-                    south = std::max(south, y);
-                }
-                own[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1] =
-                    own[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
-                    own[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
-                    own[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] + (mine ? 1 : 0);
-            }
-        if (east < 0)
+        if (ownLand.east < 0)
             return std::nullopt;
-        auto count = [&](const std::vector<int>& totals, int left, int top, int right, int bottom) {
-            auto total = [&](int x, int y) {
-                x = std::clamp(x, 0, frame.width);
-                y = std::clamp(y, 0, frame.height);
-                return totals[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
-            };
-            return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
-        };
+        const std::vector<int>& own = ownLand.totals;
+        const int west = ownLand.west, east = ownLand.east, north = ownLand.north, south = ownLand.south;
         const double aimX = (label.left + label.right) / 2.0, aimY = (label.top + label.bottom) / 2.0;
         std::optional<MapName> best;
         for (int top = north - text.height - kBeside; top <= south + kBeside; ++top)
             for (int left = west - text.width - kBeside; left <= east + kBeside; ++left) {
                 MapName name{country, left, top, left + text.width, top + text.height};
-                const int mine = count(own, name.left, name.top, name.right, name.bottom);
-                const int foreign = count(land, name.left, name.top, name.right, name.bottom) - mine;
+                const int mine = Count(own, name.left, name.top, name.right, name.bottom);
+                const int foreign = Count(land, name.left, name.top, name.right, name.bottom) - mine;
                 const double here = std::hypot((name.left + name.right) / 2.0 - aimX, (name.top + name.bottom) / 2.0 - aimY) +
                                     kForeignCost * foreign;
                 if (best && here >= cost)
                     continue;
                 if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn) ||
-                    count(own, name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
+                    Count(own, name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
                     continue;
                 if (overOwnMarks ? ForeignMarkNear(country, name) : MarkedNear(name) != 0)
                     continue;
@@ -723,7 +743,6 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
     std::vector<char> dot;  // 1 a place's mark, 2 a country's dot
     std::vector<char> islandDot;  // 1 an island drawn as a dot
     if (names) {
-        const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
         dot.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
         auto mark = [&](const PixelPoint& p, int radius, char kind) {
             const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
@@ -749,14 +768,9 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                     if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < frame.width && cy + dy < frame.height)
                         islandDot[static_cast<std::size_t>(cy + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(cx + dx)] = 1;
             }
-        marked.assign(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                marked[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1] =
-                    marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
-                    marked[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
-                    marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] +
-                    (dot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] != 0 ? 1 : 0);
+        marked = RunningTotals(frame.width, frame.height, [&](int x, int y) {
+            return dot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] != 0;
+        });
     }
     return art::PaintWith(frame.width, frame.height, [&](HDC dc) {
         BITMAPINFO info{};
@@ -802,16 +816,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         std::vector<MapName> drawn;
         std::vector<std::size_t> unnamed;
         NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, {}, std::move(islandDot)};
-        {
-            const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
-            ground.land.assign(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
-            for (int y = 0; y < frame.height; ++y)
-                for (int x = 0; x < frame.width; ++x)
-                    ground.land[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1] =
-                        ground.land[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
-                        ground.land[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
-                        ground.land[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] + (ground.Owner(x, y) >= 0 ? 1 : 0);
-        }
+        ground.land = RunningTotals(frame.width, frame.height, [&](int x, int y) { return ground.Owner(x, y) >= 0; });
         // A name stands clear of the marks, wholly on its country's land where that has room for
         // it, in one line where that fits, else in two. Where its own places' marks leave it no
         // room it stands wholly on its land over them, never over another country's place or dot;
@@ -851,6 +856,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         std::stable_sort(unnamed.begin(), unnamed.end(), [&](std::size_t a, std::size_t b) { return landPixels[a] > landPixels[b]; });
         for (std::size_t i : unnamed) {
             const Country& c = countries[i];
+            const NameGround::OwnLand ownLand = ground.LandOf(static_cast<int>(i));
             const PixelPoint at = Project(frame, c.label.lat, c.label.lon);
             std::vector<NameText> texts{MeasureName(dc, {c.name})};
             if (std::optional<NameText> two = TwoLines(dc, c.name))
@@ -866,7 +872,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                     label.right = label.left + text.width;
                     label.bottom = label.top + text.height;
                     double cost = 0;
-                    const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), text, label, overOwnMarks, cost);
+                    const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, label, overOwnMarks, cost);
                     if (beside && (!name || cost < nameCost)) {
                         name = beside;
                         shown = &text;

@@ -213,11 +213,13 @@ const Sample& SampleCountries()
     return sample;
 }
 
-// The sample's maps drawn once for all the tests: the flat world map (no names, no marks), then
-// every region's political map with the marks the disc builder draws on it.
-const std::vector<DrawnMap>& SampleMaps()
+// The sample's maps drawn once for all the tests of a run: the flat world map (no names, no
+// marks), then every region's political map; with `names`, with its names and the marks the
+// disc builder draws on it (for the names' tests), else bare (for the fills' tests, which need
+// neither the disc builder's marks nor the names).
+const std::vector<DrawnMap>& SampleMaps(bool names = true)
 {
-    static const std::vector<DrawnMap> maps = [] {
+    auto draw = [](bool named) {
         const Sample& sample = SampleCountries();
         std::vector<DrawnMap> out;
         DrawnMap world{"Flat World Map", atlas::WorldFrame(), {}, {}, {}, {}, {}};
@@ -226,15 +228,20 @@ const std::vector<DrawnMap>& SampleMaps()
         world.owner = atlas::DrawnCountries(sample.countries, world.frame);
         out.push_back(std::move(world));
         for (const atlas::Region& region : atlas::Regions()) {
-            DrawnMap map{region.name, region.frame, SampleMarks(region), {}, {}, {}, {}};
-            map.named = atlas::DrawPoliticalMap(sample.countries, sample.colours, map.frame, map.marks, true, &map.key);
-            map.bare = atlas::DrawPoliticalMap(sample.countries, sample.colours, map.frame, map.marks, false);
+            DrawnMap map{region.name, region.frame, named ? SampleMarks(region) : std::vector<atlas::MapMark>{}, {}, {}, {}, {}};
+            map.named = atlas::DrawPoliticalMap(sample.countries, sample.colours, map.frame, map.marks, named, &map.key);
+            map.bare = named ? atlas::DrawPoliticalMap(sample.countries, sample.colours, map.frame, map.marks, false) : map.named;
             map.owner = atlas::DrawnCountries(sample.countries, map.frame);
             out.push_back(std::move(map));
         }
         return out;
-    }();
-    return maps;
+    };
+    if (names) {
+        static const std::vector<DrawnMap> named = draw(true);
+        return named;
+    }
+    static const std::vector<DrawnMap> bare = draw(false);
+    return bare;
 }
 
 // The land borders of the sample's border lists (land-borders.txt, borders.txt), each pair once
@@ -476,7 +483,7 @@ TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
 TEST(AtlasMapFillsTest, NeighboursOnEveryMapOfTheSampleHaveDifferentFills)
 {
     const Sample& sample = SampleCountries();
-    for (const DrawnMap& drawn : SampleMaps()) {
+    for (const DrawnMap& drawn : SampleMaps(false)) {
         SCOPED_TRACE(drawn.title);
         const atlas::MapFrame& frame = drawn.frame;
         const atlas::PoliticalKey& key = drawn.key;
@@ -517,7 +524,7 @@ TEST(AtlasMapFillsTest, NeighboursOnEveryMapOfTheSampleHaveDifferentFills)
 
     // Qatar's place on the flat world map (where Bahrain's dot covers most of it) is not painted
     // in Saudi Arabia's fill.
-    const DrawnMap& flat = SampleMaps().front();
+    const DrawnMap& flat = SampleMaps(false).front();
     const atlas::PoliticalKey& key = flat.key;
     const atlas::MapFrame world = flat.frame;
     const art::Picture& map = flat.named;
@@ -549,7 +556,7 @@ TEST(AtlasMapFillsTest, LandNeighboursOnEveryMapOfTheSampleHaveDifferentFills)
     for (std::size_t a = 0; a < near.size(); ++a)
         for (int b : near[a])
             pairs.insert(std::minmax(static_cast<int>(a), b));
-    for (const DrawnMap& map : SampleMaps()) {
+    for (const DrawnMap& map : SampleMaps(false)) {
         std::string shared;
         for (const auto& [a, b] : pairs) {
             const std::int32_t fa = map.key.fills[static_cast<std::size_t>(a)], fb = map.key.fills[static_cast<std::size_t>(b)];
