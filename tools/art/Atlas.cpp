@@ -418,21 +418,29 @@ std::vector<std::vector<int>> Neighbours(const std::vector<Country>& countries)
         }
     }
     // The land borders that the simplified outlines part (Nakhchivan's with Turkey).
-    std::map<std::string, int> byCode;
-    for (std::size_t c = 0; c < countries.size(); ++c)
-        byCode.emplace(countries[c].code, static_cast<int>(c));
-    for (std::size_t c = 0; c < countries.size(); ++c)
-        for (const std::string& code : countries[c].landBorders) {
-            const auto other = byCode.find(code);
-            if (other != byCode.end() && other->second != static_cast<int>(c)) {
-                touching[c].insert(other->second);
-                touching[static_cast<std::size_t>(other->second)].insert(static_cast<int>(c));
-            }
-        }
+    for (const auto& [a, b] : LandBorderPairs(countries)) {
+        touching[static_cast<std::size_t>(a)].insert(b);
+        touching[static_cast<std::size_t>(b)].insert(a);
+    }
     std::vector<std::vector<int>> out;
     for (const auto& set : touching)
         out.emplace_back(set.begin(), set.end());
     return out;
+}
+
+std::vector<std::pair<int, int>> LandBorderPairs(const std::vector<Country>& countries)
+{
+    std::map<std::string, int> byCode;
+    for (std::size_t c = 0; c < countries.size(); ++c)
+        byCode.emplace(countries[c].code, static_cast<int>(c));
+    std::set<std::pair<int, int>> pairs;
+    for (std::size_t c = 0; c < countries.size(); ++c)
+        for (const std::string& code : countries[c].landBorders) {
+            const auto other = byCode.find(code);
+            if (other != byCode.end() && other->second != static_cast<int>(c))
+                pairs.insert(std::minmax(static_cast<int>(c), other->second));
+        }
+    return {pairs.begin(), pairs.end()};
 }
 
 double AreaSquareKm(const Country& country)

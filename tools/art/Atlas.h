@@ -106,6 +106,9 @@ int PlaceRegion(const Country& country, double lat, double lon);
 // where the simplified outlines part them), in the order of the list: those the maps colour
 // apart. Countries across a strait come this near too.
 std::vector<std::vector<int>> Neighbours(const std::vector<Country>& countries);
+// The land borders of the countries (Country::landBorders) as pairs of indices into the list,
+// each once, the smaller first; a code that names no country of the list is passed over.
+std::vector<std::pair<int, int>> LandBorderPairs(const std::vector<Country>& countries);
 // The area enclosed by a country's rings, in square kilometres (0 for a dot).
 double AreaSquareKm(const Country& country);
 

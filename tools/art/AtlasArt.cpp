@@ -496,32 +496,28 @@ std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbour
     return colours;
 }
 
-std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries)
+std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries, int reach)
 {
     std::vector<std::set<int>> touching(countries);
     auto at = [&](int x, int y) {
         return owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
     };
-    auto meet = [&](int a, int b) {
-        if (a < 0 || b < 0 || a == b)
-            return;
-        touching[static_cast<std::size_t>(a)].insert(b);
-        touching[static_cast<std::size_t>(b)].insert(a);
-    };
+    // Each pixel against those after it within `reach` (the rest of its row, the rows below).
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const int here = at(x, y);
             if (here < 0)
                 continue;
-            if (x + 1 < frame.width)
-                meet(here, at(x + 1, y));
-            if (y + 1 < frame.height) {
-                meet(here, at(x, y + 1));
-                if (x + 1 < frame.width)
-                    meet(here, at(x + 1, y + 1));
-                if (x > 0)
-                    meet(here, at(x - 1, y + 1));
-            }
+            for (int dy = 0; dy <= reach && y + dy < frame.height; ++dy)
+                for (int dx = dy == 0 ? 1 : -reach; dx <= reach; ++dx) {
+                    if (x + dx < 0 || x + dx >= frame.width)
+                        continue;
+                    const int there = at(x + dx, y + dy);
+                    if (there >= 0 && there != here) {
+                        touching[static_cast<std::size_t>(here)].insert(there);
+                        touching[static_cast<std::size_t>(there)].insert(here);
+                    }
+                }
         }
     std::vector<std::vector<int>> out;
     out.reserve(countries);
@@ -664,56 +660,27 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
 {
     // Each pixel of a country's drawn land in its fill, coloured for this map: a small country
     // keeps its own colour beside a larger one that a fill of outlines would paint over it.
-    // Countries that border by land differ too where their drawn land does not touch (a border
-    // that the simplified outlines part).
     const std::vector<int> owner = DrawnCountries(countries, frame);
     std::vector<int> landPixels(countries.size(), 0);
     for (int c : owner)
         if (c >= 0)
             ++landPixels[static_cast<std::size_t>(c)];
-    std::vector<std::vector<int>> touching = TouchingOnMap(owner, frame, countries.size());
-    // Land within two pixels across a strait or a neighbour's sliver reads as touching too.
-    {
-        std::vector<std::set<int>> near(countries.size());
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
-                const int here = owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
-                if (here < 0)
-                    continue;
-                for (int dy = 0; dy <= 2; ++dy)
-                    for (int dx = -2; dx <= 2; ++dx) {
-                        if ((dy == 0 && dx <= 0) || x + dx < 0 || x + dx >= frame.width || y + dy >= frame.height)
-                            continue;
-                        const int there = owner[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x + dx)];
-                        if (there >= 0 && there != here) {
-                            near[static_cast<std::size_t>(here)].insert(there);
-                            near[static_cast<std::size_t>(there)].insert(here);
-                        }
-                    }
-            }
-        for (std::size_t i = 0; i < countries.size(); ++i) {
-            near[i].insert(touching[i].begin(), touching[i].end());
-            touching[i].assign(near[i].begin(), near[i].end());
+    // Each country's fill differs from those of the countries whose land touches its own on the
+    // map, lies within two pixels of it (across a strait or a neighbour's sliver, where it reads
+    // as touching), or borders it by land where both show.
+    const std::vector<std::vector<int>> touching = TouchingOnMap(owner, frame, countries.size(), 2);
+    std::vector<std::set<int>> apart(countries.size());
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        apart[i].insert(touching[i].begin(), touching[i].end());
+    for (const auto& [a, b] : LandBorderPairs(countries))
+        if (landPixels[static_cast<std::size_t>(a)] != 0 && landPixels[static_cast<std::size_t>(b)] != 0) {
+            apart[static_cast<std::size_t>(a)].insert(b);
+            apart[static_cast<std::size_t>(b)].insert(a);
         }
-    }
-    {
-        std::map<std::string, int> byCode;
-        for (std::size_t i = 0; i < countries.size(); ++i)
-            byCode.emplace(countries[i].code, static_cast<int>(i));
-        for (std::size_t i = 0; i < countries.size(); ++i)
-            for (const std::string& code : countries[i].landBorders) {
-                const auto other = byCode.find(code);
-                if (landPixels[i] == 0 || other == byCode.end() || landPixels[static_cast<std::size_t>(other->second)] == 0)
-                    continue;
-                for (const auto& [a, b] : {std::pair{static_cast<int>(i), other->second}, std::pair{other->second, static_cast<int>(i)}}) {
-                    std::vector<int>& list = touching[static_cast<std::size_t>(a)];
-                    const auto at = std::lower_bound(list.begin(), list.end(), b);
-                    if (a != b && (at == list.end() || *at != b))
-                        list.insert(at, b);
-                }
-            }
-    }
-    const std::vector<int> mapColours = PoliticalColours(touching, colours);
+    std::vector<std::vector<int>> neighbours;
+    for (const std::set<int>& set : apart)
+        neighbours.emplace_back(set.begin(), set.end());
+    const std::vector<int> mapColours = PoliticalColours(neighbours, colours);
     std::vector<COLORREF> fill(countries.size());
     for (std::size_t i = 0; i < countries.size(); ++i)
         fill[i] = countries[i].continent == "AN" ? kIce : kLand[std::clamp(mapColours[i], 0, 5)];
@@ -817,6 +784,20 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         std::vector<std::size_t> unnamed;
         NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, {}, std::move(islandDot)};
         ground.land = RunningTotals(frame.width, frame.height, [&](int x, int y) { return ground.Owner(x, y) >= 0; });
+        // A name in one line, and in two where it has a space; the box it takes under its label point.
+        auto textsOf = [&](const Country& c) {
+            std::vector<NameText> texts{MeasureName(dc, {c.name})};
+            if (std::optional<NameText> two = TwoLines(dc, c.name))
+                texts.push_back(std::move(*two));
+            return texts;
+        };
+        auto labelBox = [&](std::size_t i, const NameText& text) {
+            const PixelPoint at = Project(frame, countries[i].label.lat, countries[i].label.lon);
+            MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
+            label.right = label.left + text.width;
+            label.bottom = label.top + text.height;
+            return label;
+        };
         // A name stands clear of the marks, wholly on its country's land where that has room for
         // it, in one line where that fits, else in two. Where its own places' marks leave it no
         // room it stands wholly on its land over them, never over another country's place or dot;
@@ -826,10 +807,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
             const Country& c = countries[i];
             if (c.rings.empty() || !Shows(frame, c.label.lat, c.label.lon))
                 continue;
-            const PixelPoint at = Project(frame, c.label.lat, c.label.lon);
-            std::vector<NameText> texts{MeasureName(dc, {c.name})};
-            if (std::optional<NameText> two = TwoLines(dc, c.name))
-                texts.push_back(std::move(*two));
+            const std::vector<NameText> texts = textsOf(c);
             std::optional<MapName> name;
             const NameText* shown = nullptr;
             const std::pair<bool, bool> tries[] = {{true, false}, {false, false}, {true, true}, {false, true}};  // wholly, over own marks
@@ -837,10 +815,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                 for (const NameText& text : texts) {
                     if (name)
                         break;
-                    MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
-                    label.right = label.left + text.width;
-                    label.bottom = label.top + text.height;
-                    name = ground.Place(static_cast<int>(i), text, label, wholly, overOwnMarks);
+                    name = ground.Place(static_cast<int>(i), text, labelBox(i, text), wholly, overOwnMarks);
                     shown = &text;
                 }
             if (!name) {
@@ -857,10 +832,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         for (std::size_t i : unnamed) {
             const Country& c = countries[i];
             const NameGround::OwnLand ownLand = ground.LandOf(static_cast<int>(i));
-            const PixelPoint at = Project(frame, c.label.lat, c.label.lon);
-            std::vector<NameText> texts{MeasureName(dc, {c.name})};
-            if (std::optional<NameText> two = TwoLines(dc, c.name))
-                texts.push_back(std::move(*two));
+            const std::vector<NameText> texts = textsOf(c);
             std::optional<MapName> name;
             const NameText* shown = nullptr;
             double nameCost = 0;
@@ -868,11 +840,8 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                 if (overOwnMarks && landPixels[i] < kNameWorthyPixels)
                     break;  // a small country's name covers none of its places
                 for (const NameText& text : texts) {
-                    MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
-                    label.right = label.left + text.width;
-                    label.bottom = label.top + text.height;
                     double cost = 0;
-                    const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, label, overOwnMarks, cost);
+                    const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, labelBox(i, text), overOwnMarks, cost);
                     if (beside && (!name || cost < nameCost)) {
                         name = beside;
                         shown = &text;

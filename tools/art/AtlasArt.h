@@ -41,8 +41,10 @@ const EarthImage& SharedEarthImage();
 std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbours,
                                   const std::vector<int>& preferred = {});
 // For every country, the countries whose drawn land (DrawnCountries) touches its own on a map:
-// two pixels side by side or corner to corner, in the order of the list.
-std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries);
+// two pixels side by side or corner to corner (with `reach` above 1, up to that many pixels
+// apart each way), in the order of the list.
+std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries,
+                                            int reach = 1);
 
 // Places marked on a map with a dot.
 struct MapMark {
