@@ -142,7 +142,37 @@ std::vector<Country> ReadCountries(const std::filesystem::path& file)
     if (!in)
         throw std::runtime_error("cannot read " + file.string());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseCountries(text, file.filename().string());
+    std::vector<Country> countries = ParseCountries(text, file.filename().string());
+    std::map<std::string, std::size_t> byCode;
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        byCode.emplace(countries[i].code, i);
+    auto trimmed = [](const std::string& field) {
+        const auto first = field.find_first_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(" \t\r") - first + 1);
+    };
+    for (const char* list : {kLandBordersFile, kDotBordersFile}) {
+        std::ifstream borders(file.parent_path() / list, std::ios::binary);
+        std::string line;
+        while (borders && std::getline(borders, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, '|');)
+                fields.push_back(trimmed(field));
+            if (fields.size() < 3)
+                continue;
+            const auto a = byCode.find(fields[0]), b = byCode.find(fields[2]);
+            if (a == byCode.end() || b == byCode.end() || a->second == b->second)
+                continue;
+            for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+                std::vector<std::string>& own = countries[from->second].landBorders;
+                if (std::find(own.begin(), own.end(), to->first) == own.end())
+                    own.push_back(to->first);
+            }
+        }
+    }
+    return countries;
 }
 
 double FrameLongitude(const MapFrame& frame, double lon)
@@ -387,10 +417,30 @@ std::vector<std::vector<int>> Neighbours(const std::vector<Country>& countries)
                 }
         }
     }
+    // The land borders that the simplified outlines part (Nakhchivan's with Turkey).
+    for (const auto& [a, b] : LandBorderPairs(countries)) {
+        touching[static_cast<std::size_t>(a)].insert(b);
+        touching[static_cast<std::size_t>(b)].insert(a);
+    }
     std::vector<std::vector<int>> out;
     for (const auto& set : touching)
         out.emplace_back(set.begin(), set.end());
     return out;
+}
+
+std::vector<std::pair<int, int>> LandBorderPairs(const std::vector<Country>& countries)
+{
+    std::map<std::string, int> byCode;
+    for (std::size_t c = 0; c < countries.size(); ++c)
+        byCode.emplace(countries[c].code, static_cast<int>(c));
+    std::set<std::pair<int, int>> pairs;
+    for (std::size_t c = 0; c < countries.size(); ++c)
+        for (const std::string& code : countries[c].landBorders) {
+            const auto other = byCode.find(code);
+            if (other != byCode.end() && other->second != static_cast<int>(c))
+                pairs.insert(std::minmax(static_cast<int>(c), other->second));
+        }
+    return {pairs.begin(), pairs.end()};
 }
 
 double AreaSquareKm(const Country& country)

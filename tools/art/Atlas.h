@@ -27,13 +27,21 @@ struct Country {
     std::string name;
     GeoPoint label;         // inside its largest ring; the point of a country drawn as a dot
     std::vector<std::vector<GeoPoint>> rings;  // the largest first; none: drawn as a dot
+    // The codes of the countries it borders by land, as the land-border lists beside the
+    // outlines give them (ReadCountries); ParseCountries leaves it empty.
+    std::vector<std::string> landBorders;
 };
 
 // The countries of a sources text; `name` names it in errors. Throws std::runtime_error naming
 // the line for an unknown line, a bad number, a ring with fewer points than it announced or
 // fewer than 3, a point off the earth, or a ring or label before the first country.
 std::vector<Country> ParseCountries(const std::string& text, const std::string& name);
-// The same read from a file; throws std::runtime_error also when it cannot be read.
+// The same read from a file, with each country's land borders from the land-border lists in
+// the file's folder where they are (kLandBordersFile, kDotBordersFile: "code | name | code of
+// the country it borders | that one's name" a line, each border once). The disc builder
+// refuses a line of them that it cannot stand behind; here a line that does not name two
+// countries of the file is passed over. Throws std::runtime_error also when the file cannot be
+// read.
 std::vector<Country> ReadCountries(const std::filesystem::path& file);
 
 // A map's frame: the degrees it spans and its size in pixels.
@@ -94,14 +102,21 @@ int NearestRegion(double lat, double lon);
 int PlaceRegion(const Country& country, double lat, double lon);
 
 // For every country, the countries whose outlines come near its own (points closer than about
-// 12 km, the simplification's tolerance), in the order of the list: those the maps colour apart.
-// Countries across a strait come this near too; the land borders are those of
-// sample/atlas/land-borders.txt.
+// 12 km, the simplification's tolerance), and those it borders by land (Country::landBorders,
+// where the simplified outlines part them), in the order of the list: those the maps colour
+// apart. Countries across a strait come this near too.
 std::vector<std::vector<int>> Neighbours(const std::vector<Country>& countries);
+// The land borders of the countries (Country::landBorders) as pairs of indices into the list,
+// each once, the smaller first; a code that names no country of the list is passed over.
+std::vector<std::pair<int, int>> LandBorderPairs(const std::vector<Country>& countries);
 // The area enclosed by a country's rings, in square kilometres (0 for a dot).
 double AreaSquareKm(const Country& country);
 
 // The folder of the atlas sources in a sample folder, and the countries file in it.
 constexpr const char* kCountriesSource = "atlas/countries.txt";
+// The land-border lists beside it: the borders the chart's full outlines give, and those of the
+// countries drawn as a dot that the chart lacks.
+constexpr const char* kLandBordersFile = "land-borders.txt";
+constexpr const char* kDotBordersFile = "borders.txt";
 
 }  // namespace atlas

@@ -228,6 +228,22 @@ void DrawName(HDC dc, const NameText& text, const MapName& box)
     }
 }
 
+// The pixels of a map for which `counts(x, y)` holds, as running totals from the top left:
+// (width + 1) x (height + 1), so that a box's count is four look-ups.
+template <typename Counts>
+std::vector<int> RunningTotals(int width, int height, Counts counts)
+{
+    const std::size_t stride = static_cast<std::size_t>(width) + 1;
+    std::vector<int> totals(stride * (static_cast<std::size_t>(height) + 1), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t below = (static_cast<std::size_t>(y) + 1) * stride, above = static_cast<std::size_t>(y) * stride;
+            const std::size_t right = static_cast<std::size_t>(x) + 1, left = static_cast<std::size_t>(x);
+            totals[below + right] = totals[above + right] + totals[below + left] - totals[above + left] + (counts(x, y) ? 1 : 0);
+        }
+    return totals;
+}
+
 // What a name on a map keeps to: its country's drawn land (`owner`), the places marked on the map
 // (`marked`: the pixels of their dots, counted from the top left, so that a box's count is four
 // look-ups) and the names drawn before it.
@@ -237,6 +253,8 @@ struct NameGround {
     std::vector<int> marked;  // (width + 1) x (height + 1) running totals
     std::vector<char> markKind;  // per pixel: 0 none, 1 a place's mark, 2 a country's dot
     const std::vector<MapName>& drawn;
+    std::vector<int> land;  // (width + 1) x (height + 1) running totals of the pixels of any country
+    std::vector<char> islandDot;  // per pixel: 1 where an island too small for its outline is a dot
 
     int Owner(int x, int y) const
     {
@@ -245,14 +263,18 @@ struct NameGround {
     // The marked pixels in a box or within kMarkClearance pixels of it.
     int MarkedNear(const MapName& box) const
     {
+        return Count(marked, box.left - kMarkClearance, box.top - kMarkClearance, box.right + kMarkClearance,
+                     box.bottom + kMarkClearance);
+    }
+    // The pixels counted in running totals (RunningTotals) that lie in a box, clipped to the map.
+    int Count(const std::vector<int>& totals, int left, int top, int right, int bottom) const
+    {
         const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
         auto total = [&](int x, int y) {
             x = std::clamp(x, 0, frame.width);
             y = std::clamp(y, 0, frame.height);
-            return marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+            return totals[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
         };
-        const int left = box.left - kMarkClearance, top = box.top - kMarkClearance;
-        const int right = box.right + kMarkClearance, bottom = box.bottom + kMarkClearance;
         return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
     }
     // TRUE when a box or the kMarkClearance pixels round it hold a mark of another country's
@@ -266,6 +288,18 @@ struct NameGround {
                 if (kind == 2 || (kind == 1 && Owner(x, y) != country))
                     return true;
             }
+        return false;
+    }
+
+    // TRUE when a box or the pixel round it holds a pixel of another country's island drawn as a
+    // dot: a name standing off its own land leaves the small islands round it in sight.
+    bool ForeignIslandNear(int country, const MapName& box) const
+    {
+        for (int y = std::max(0, box.top - 1); y < std::min(frame.height, box.bottom + 1); ++y)
+            for (int x = std::max(0, box.left - 1); x < std::min(frame.width, box.right + 1); ++x)
+                if (islandDot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] != 0 &&
+                    Owner(x, y) != country)
+                    return true;
         return false;
     }
 
@@ -317,6 +351,70 @@ struct NameGround {
                     best = name;
                     bestDistance = distance;
                 }
+            }
+        return best;
+    }
+
+    // A country's drawn pixels counted from the top left ((width + 1) x (height + 1) running
+    // totals), and the box they lie in (east < 0 for none).
+    struct OwnLand {
+        std::vector<int> totals;
+        int west = 0, east = -1, north = 0, south = -1;
+    };
+    OwnLand LandOf(int country) const
+    {
+        OwnLand own;
+        own.west = frame.width;
+        own.north = frame.height;
+        own.totals = RunningTotals(frame.width, frame.height, [&](int x, int y) {
+            if (Owner(x, y) != country)
+                return false;
+            own.west = std::min(own.west, x);
+            own.east = std::max(own.east, x);
+            own.north = std::min(own.north, y);
+            own.south = std::max(own.south, y);
+            return true;
+        });
+        return own;
+    }
+
+    // Where the name of a country whose land cannot hold it stands beside or across it, over the
+    // sea or a neighbour's land: the box a pixel inside the map's edges, clear of the names drawn
+    // before and of the marks (with `overOwnMarks`, of the marks other than its own country's
+    // places), that comes within kBeside pixels of the country's drawn land, its middle nearest
+    // the label box's middle, each pixel of it over another country's land counting as
+    // kForeignCost pixels farther (so that an island's name stands over the sea rather than a
+    // coast across the water, where both are near); none where no such box is free. The cost of
+    // the box is left in `cost`. `ownLand` is the country's (LandOf).
+    static constexpr int kBeside = 3;
+    static constexpr double kForeignCost = 0.5;
+    std::optional<MapName> Beside(int country, const OwnLand& ownLand, const NameText& text, const MapName& label, bool overOwnMarks,
+                                  double& cost) const
+    {
+        if (ownLand.east < 0)
+            return std::nullopt;
+        const std::vector<int>& own = ownLand.totals;
+        const int west = ownLand.west, east = ownLand.east, north = ownLand.north, south = ownLand.south;
+        const double aimX = (label.left + label.right) / 2.0, aimY = (label.top + label.bottom) / 2.0;
+        std::optional<MapName> best;
+        for (int top = north - text.height - kBeside; top <= south + kBeside; ++top)
+            for (int left = west - text.width - kBeside; left <= east + kBeside; ++left) {
+                MapName name{country, left, top, left + text.width, top + text.height};
+                const int mine = Count(own, name.left, name.top, name.right, name.bottom);
+                const int foreign = Count(land, name.left, name.top, name.right, name.bottom) - mine;
+                const double here = std::hypot((name.left + name.right) / 2.0 - aimX, (name.top + name.bottom) / 2.0 - aimY) +
+                                    kForeignCost * foreign;
+                if (best && here >= cost)
+                    continue;
+                if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn) ||
+                    Count(own, name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
+                    continue;
+                if (overOwnMarks ? ForeignMarkNear(country, name) : MarkedNear(name) != 0)
+                    continue;
+                if (ForeignIslandNear(country, name))
+                    continue;
+                best = name;
+                cost = here;
             }
         return best;
     }
@@ -398,32 +496,28 @@ std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbour
     return colours;
 }
 
-std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries)
+std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries, int reach)
 {
     std::vector<std::set<int>> touching(countries);
     auto at = [&](int x, int y) {
         return owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
     };
-    auto meet = [&](int a, int b) {
-        if (a < 0 || b < 0 || a == b)
-            return;
-        touching[static_cast<std::size_t>(a)].insert(b);
-        touching[static_cast<std::size_t>(b)].insert(a);
-    };
+    // Each pixel against those after it within `reach` (the rest of its row, the rows below).
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const int here = at(x, y);
             if (here < 0)
                 continue;
-            if (x + 1 < frame.width)
-                meet(here, at(x + 1, y));
-            if (y + 1 < frame.height) {
-                meet(here, at(x, y + 1));
-                if (x + 1 < frame.width)
-                    meet(here, at(x + 1, y + 1));
-                if (x > 0)
-                    meet(here, at(x - 1, y + 1));
-            }
+            for (int dy = 0; dy <= reach && y + dy < frame.height; ++dy)
+                for (int dx = dy == 0 ? 1 : -reach; dx <= reach; ++dx) {
+                    if (x + dx < 0 || x + dx >= frame.width)
+                        continue;
+                    const int there = at(x + dx, y + dy);
+                    if (there >= 0 && there != here) {
+                        touching[static_cast<std::size_t>(here)].insert(there);
+                        touching[static_cast<std::size_t>(there)].insert(here);
+                    }
+                }
         }
     std::vector<std::vector<int>> out;
     out.reserve(countries);
@@ -567,7 +661,26 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
     // Each pixel of a country's drawn land in its fill, coloured for this map: a small country
     // keeps its own colour beside a larger one that a fill of outlines would paint over it.
     const std::vector<int> owner = DrawnCountries(countries, frame);
-    const std::vector<int> mapColours = PoliticalColours(TouchingOnMap(owner, frame, countries.size()), colours);
+    std::vector<int> landPixels(countries.size(), 0);
+    for (int c : owner)
+        if (c >= 0)
+            ++landPixels[static_cast<std::size_t>(c)];
+    // Each country's fill differs from those of the countries whose land touches its own on the
+    // map, lies within two pixels of it (across a strait or a neighbour's sliver, where it reads
+    // as touching), or borders it by land where both show.
+    const std::vector<std::vector<int>> touching = TouchingOnMap(owner, frame, countries.size(), 2);
+    std::vector<std::set<int>> apart(countries.size());
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        apart[i].insert(touching[i].begin(), touching[i].end());
+    for (const auto& [a, b] : LandBorderPairs(countries))
+        if (landPixels[static_cast<std::size_t>(a)] != 0 && landPixels[static_cast<std::size_t>(b)] != 0) {
+            apart[static_cast<std::size_t>(a)].insert(b);
+            apart[static_cast<std::size_t>(b)].insert(a);
+        }
+    std::vector<std::vector<int>> neighbours;
+    for (const std::set<int>& set : apart)
+        neighbours.emplace_back(set.begin(), set.end());
+    const std::vector<int> mapColours = PoliticalColours(neighbours, colours);
     std::vector<COLORREF> fill(countries.size());
     for (std::size_t i = 0; i < countries.size(); ++i)
         fill[i] = countries[i].continent == "AN" ? kIce : kLand[std::clamp(mapColours[i], 0, 5)];
@@ -575,12 +688,9 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
     ground.width = frame.width;
     ground.height = frame.height;
     ground.bgr.assign(ground.Stride() * static_cast<std::size_t>(frame.height), 0);
-    std::vector<bool> onMap(countries.size(), false);
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const int c = owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
-            if (c >= 0)
-                onMap[static_cast<std::size_t>(c)] = true;
             const COLORREF colour = c < 0 ? kSea : fill[static_cast<std::size_t>(c)];
             std::uint8_t* p = PixelOf(ground, x, y);
             p[0] = GetBValue(colour);
@@ -591,15 +701,15 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         key->fills.assign(countries.size(), -1);
         key->names.clear();
         for (std::size_t i = 0; i < countries.size(); ++i)
-            if (onMap[i])
+            if (landPixels[i] != 0)
                 key->fills[i] = static_cast<std::int32_t>(GetRValue(fill[i]) << 16 | GetGValue(fill[i]) << 8 | GetBValue(fill[i]));
     }
     // The places marked on the map (the marks, the dots of the countries without outline), pixel
     // by pixel as running totals from the top left, for the names to keep clear of.
     std::vector<int> marked;
     std::vector<char> dot;  // 1 a place's mark, 2 a country's dot
+    std::vector<char> islandDot;  // 1 an island drawn as a dot
     if (names) {
-        const std::size_t stride = static_cast<std::size_t>(frame.width) + 1;
         dot.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
         auto mark = [&](const PixelPoint& p, int radius, char kind) {
             const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
@@ -614,14 +724,20 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         for (const Country& c : countries)
             if (c.rings.empty())
                 mark(Project(frame, c.label.lat, c.label.lon), kCountryDotRadius, 2);
-        marked.assign(stride * (static_cast<std::size_t>(frame.height) + 1), 0);
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                marked[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1] =
-                    marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) + 1] +
-                    marked[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x)] -
-                    marked[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] +
-                    (dot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] != 0 ? 1 : 0);
+        islandDot.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+        for (const Country& c : countries)
+            for (const auto& ring : c.rings) {
+                if (!RingOnMap(frame, ring) || !DrawnAsDot(frame, ring))
+                    continue;
+                const PixelPoint p = RingDot(frame, ring);
+                const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+                for (const auto& [dx, dy] : DotPixels(kIslandDotRadius))
+                    if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < frame.width && cy + dy < frame.height)
+                        islandDot[static_cast<std::size_t>(cy + dy) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(cx + dx)] = 1;
+            }
+        marked = RunningTotals(frame.width, frame.height, [&](int x, int y) {
+            return dot[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)] != 0;
+        });
     }
     return art::PaintWith(frame.width, frame.height, [&](HDC dc) {
         BITMAPINFO info{};
@@ -665,7 +781,23 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
         std::vector<MapName> drawn;
-        const NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn};
+        std::vector<std::size_t> unnamed;
+        NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, {}, std::move(islandDot)};
+        ground.land = RunningTotals(frame.width, frame.height, [&](int x, int y) { return ground.Owner(x, y) >= 0; });
+        // A name in one line, and in two where it has a space; the box it takes under its label point.
+        auto textsOf = [&](const Country& c) {
+            std::vector<NameText> texts{MeasureName(dc, {c.name})};
+            if (std::optional<NameText> two = TwoLines(dc, c.name))
+                texts.push_back(std::move(*two));
+            return texts;
+        };
+        auto labelBox = [&](std::size_t i, const NameText& text) {
+            const PixelPoint at = Project(frame, countries[i].label.lat, countries[i].label.lon);
+            MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
+            label.right = label.left + text.width;
+            label.bottom = label.top + text.height;
+            return label;
+        };
         // A name stands clear of the marks, wholly on its country's land where that has room for
         // it, in one line where that fits, else in two. Where its own places' marks leave it no
         // room it stands wholly on its land over them, never over another country's place or dot;
@@ -675,10 +807,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
             const Country& c = countries[i];
             if (c.rings.empty() || !Shows(frame, c.label.lat, c.label.lon))
                 continue;
-            const PixelPoint at = Project(frame, c.label.lat, c.label.lon);
-            std::vector<NameText> texts{MeasureName(dc, {c.name})};
-            if (std::optional<NameText> two = TwoLines(dc, c.name))
-                texts.push_back(std::move(*two));
+            const std::vector<NameText> texts = textsOf(c);
             std::optional<MapName> name;
             const NameText* shown = nullptr;
             const std::pair<bool, bool> tries[] = {{true, false}, {false, false}, {true, true}, {false, true}};  // wholly, over own marks
@@ -686,14 +815,44 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
                 for (const NameText& text : texts) {
                     if (name)
                         break;
-                    MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
-                    label.right = label.left + text.width;
-                    label.bottom = label.top + text.height;
-                    name = ground.Place(static_cast<int>(i), text, label, wholly, overOwnMarks);
+                    name = ground.Place(static_cast<int>(i), text, labelBox(i, text), wholly, overOwnMarks);
                     shown = &text;
                 }
+            if (!name) {
+                unnamed.push_back(i);  // its country shows too little of itself here to hold it
+                continue;
+            }
+            DrawName(dc, *shown, *name);
+            drawn.push_back(*name);
+        }
+        // The names that their land cannot hold stand beside or across it, the largest
+        // country's first: clear of every mark where they can be, else clear of the other
+        // countries' marks; in one line or two, whichever stands nearer its label point.
+        std::stable_sort(unnamed.begin(), unnamed.end(), [&](std::size_t a, std::size_t b) { return landPixels[a] > landPixels[b]; });
+        for (std::size_t i : unnamed) {
+            const Country& c = countries[i];
+            const NameGround::OwnLand ownLand = ground.LandOf(static_cast<int>(i));
+            const std::vector<NameText> texts = textsOf(c);
+            std::optional<MapName> name;
+            const NameText* shown = nullptr;
+            double nameCost = 0;
+            for (const bool overOwnMarks : {false, true}) {
+                if (overOwnMarks && landPixels[i] < kNameWorthyPixels)
+                    break;  // a small country's name covers none of its places
+                for (const NameText& text : texts) {
+                    double cost = 0;
+                    const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, labelBox(i, text), overOwnMarks, cost);
+                    if (beside && (!name || cost < nameCost)) {
+                        name = beside;
+                        shown = &text;
+                        nameCost = cost;
+                    }
+                }
+                if (name)
+                    break;
+            }
             if (!name)
-                continue;  // its country shows too little of itself here to hold it
+                continue;  // no room beside it either
             DrawName(dc, *shown, *name);
             drawn.push_back(*name);
         }

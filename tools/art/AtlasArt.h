@@ -41,8 +41,10 @@ const EarthImage& SharedEarthImage();
 std::vector<int> PoliticalColours(const std::vector<std::vector<int>>& neighbours,
                                   const std::vector<int>& preferred = {});
 // For every country, the countries whose drawn land (DrawnCountries) touches its own on a map:
-// two pixels side by side or corner to corner, in the order of the list.
-std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries);
+// two pixels side by side or corner to corner (with `reach` above 1, up to that many pixels
+// apart each way), in the order of the list.
+std::vector<std::vector<int>> TouchingOnMap(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries,
+                                            int reach = 1);
 
 // Places marked on a map with a dot.
 struct MapMark {
@@ -71,18 +73,27 @@ struct PoliticalKey {
 };
 
 // A political map: sea, each pixel of a country's drawn land (DrawnCountries) filled in its
-// colour, coloured for this map so that countries whose land touches on it differ (`colours`
-// are the colours they keep where they can), outlines in a darker line, the countries without
-// outline as dots, the marks, and (with `names`) the names of the countries that have room for
-// them. A name stands where each of its lines has its country's own drawn land under two
-// thirds of it, whole on the map, clear of the names drawn before and kMarkClearance pixels
-// clear of the marks and of the dots of the countries without outline: under its country's
-// label point where that holds it, else at the spot of its country's land nearest that; in one
-// line where one finds room, else in two split at a space. Where its own country's places leave
-// it no room clear of their marks it stands over them (never over another country's place or
-// dot); else it is left off. `key`, when
-// given, receives the fills and the names drawn.
+// colour, coloured for this map so that countries whose land touches on it, or that border by
+// land (Country::landBorders) where both show, differ (`colours` are the colours they keep
+// where they can), outlines in a darker line, the countries without outline as dots, the marks,
+// and (with `names`) the names of the countries. A name stands where each of its lines has its
+// country's own drawn land under two thirds of it, whole on the map, clear of the names drawn
+// before and kMarkClearance pixels clear of the marks and of the dots of the countries without
+// outline: under its country's label point where that holds it, else at the spot of its
+// country's land nearest that; in one line where one finds room, else in two split at a space.
+// Where its own country's places leave it no room clear of their marks it stands over them
+// (never over another country's place or dot). Where its country's land cannot hold it at all,
+// it stands across or beside that land (within 3 pixels of it), over the sea or a neighbour's
+// land, a pixel inside the map, with the same clearances, the largest countries' first, in one
+// line or two, whichever stands nearer the label point, preferring the sea to a neighbour's
+// land; it is left off only where no such place is free. The countries without outline carry no name. `key`, when given, receives the fills
+// and the names drawn.
 constexpr int kMarkClearance = 2;
+// A country whose drawn land on a map covers this many pixels or more (a name of ten letters
+// covers about 500) and whose label point the map shows is named there wherever the map leaves
+// room near it, over its own places' marks where nothing else is left; a smaller one's name
+// stands off its land only clear of every mark.
+constexpr int kNameWorthyPixels = 400;
 art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::vector<int>& colours,
                               const MapFrame& frame, const std::vector<MapMark>& marks, bool names,
                               PoliticalKey* key = nullptr);

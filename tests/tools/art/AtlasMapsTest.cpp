@@ -1,12 +1,15 @@
-// The political maps' names and fills: every name lies whole on its map over its own country's
-// land, clear of the places marked on it, moved along its country where its label point leaves it
-// cut or over a mark, in two lines where one finds no room, or left off; countries whose land
-// touches on a map are filled in different colours, and every land pixel shows its own country's
-// fill.
+// The political maps' names and fills: every name lies whole on its map, on, across or beside
+// its own country's land, clear of the places marked on it and of the other names; moved along its
+// country where its label point leaves it cut or over a mark, in two lines where one finds no
+// room, beside or across its country where its land cannot hold it, left off only where no room
+// is left; every country of some size on a map is named there. Countries whose land touches on a
+// map, or that border by land, are filled in different colours, and every land pixel shows its
+// own country's fill.
 #include <Atlas.h>
 #include <AtlasArt.h>
 #include <SampleAtlas.h>
 #include <SourceText.h>
+#include <TempDir.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +17,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,31 +69,68 @@ std::set<std::pair<int, int>> MarkedPixels(const std::vector<atlas::Country>& co
     return marked;
 }
 
+// A political map as drawn, with names and without, and the country each of its pixels is
+// drawn for.
+struct DrawnMap {
+    std::string title;
+    atlas::MapFrame frame;
+    std::vector<atlas::MapMark> marks;
+    atlas::PoliticalKey key;
+    art::Picture named, bare;
+    std::vector<int> owner;
+};
+
+// The pixels of a country's drawn land on a map (its dots too).
+int LandPixels(const std::vector<int>& owner, int country)
+{
+    return static_cast<int>(std::count(owner.begin(), owner.end(), country));
+}
+
+// TRUE when a name's box comes within `reach` pixels of its country's drawn land.
+bool NearItsLand(const std::vector<int>& owner, const atlas::MapFrame& frame, const atlas::MapName& name, int reach)
+{
+    for (int y = std::max(0, name.top - reach); y < std::min(frame.height, name.bottom + reach); ++y)
+        for (int x = std::max(0, name.left - reach); x < std::min(frame.width, name.right + reach); ++x)
+            if (OwnerAt(owner, frame, x, y) == name.country)
+                return true;
+    return false;
+}
+
 // What is wrong with the names of a map drawn with names: a box off the map, two names whose
 // boxes share a pixel, a pixel of text outside every box (the key would not say where the text
-// is), a name moved from its label point that does not stand on its own country's land, a box
-// on or beside a pixel of a place marked on the map (of a place on its own country's land only
-// for the names `overOwnMarks` lists, whose countries have no room clear of their marks). Empty
-// when all is well.
-std::string NameFaults(const std::vector<atlas::Country>& countries, const std::vector<int>& colours, const atlas::MapFrame& frame,
-                       const std::vector<atlas::MapMark>& marks, atlas::PoliticalKey& key,
+// is), a name moved from its label point that does not stand on, across or beside its own
+// country's land (within 3 pixels of it), a name over another country's island drawn as a dot,
+// a box on or beside a pixel of a place marked on the map
+// (of a place on its own country's land only for the names `overOwnMarks` lists, whose countries
+// have no room clear of their marks). Empty when all is well.
+std::string NameFaults(const std::vector<atlas::Country>& countries, const DrawnMap& map,
                        const std::set<std::string>& overOwnMarks = {})
 {
     std::string faults;
-    const art::Picture named = atlas::DrawPoliticalMap(countries, colours, frame, marks, true, &key);
-    const art::Picture bare = atlas::DrawPoliticalMap(countries, colours, frame, marks, false);
+    const atlas::MapFrame& frame = map.frame;
+    const atlas::PoliticalKey& key = map.key;
+    const art::Picture& named = map.named;
+    const art::Picture& bare = map.bare;
+    const std::vector<int>& owner = map.owner;
+    const std::vector<atlas::MapMark>& marks = map.marks;
     if (named.bgr.empty() || named.bgr.size() != bare.bgr.size())
         return "not drawn";
-    const std::vector<int> owner = atlas::DrawnCountries(countries, frame);
     const std::set<std::pair<int, int>> marked = MarkedPixels(countries, frame, marks);
     const std::set<std::pair<int, int>> countryDots = MarkedPixels(countries, frame, {});
+    std::map<std::pair<int, int>, int> islands;  // the pixels of the islands drawn as dots: their country
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        for (const auto& ring : countries[i].rings)
+            if (atlas::DrawnAsDot(frame, ring)) {
+                const atlas::PixelPoint p = atlas::RingDot(frame, ring);
+                for (const auto& [dx, dy] : atlas::DotPixels(atlas::kIslandDotRadius))
+                    islands[{static_cast<int>(std::lround(p.x)) + dx, static_cast<int>(std::lround(p.y)) + dy}] = static_cast<int>(i);
+            }
     for (const atlas::MapName& name : key.names) {
         const atlas::Country& c = countries[static_cast<std::size_t>(name.country)];
         if (name.left < 0 || name.top < 0 || name.right > frame.width || name.bottom > frame.height)
             faults += " " + c.name + " cut by the edge;";
-        if (!AtLabelPoint(c, frame, name) &&
-            OwnerAt(owner, frame, (name.left + name.right) / 2, (name.top + name.bottom) / 2) != name.country)
-            faults += " " + c.name + " moved off its land;";
+        if (!AtLabelPoint(c, frame, name) && !NearItsLand(owner, frame, name, 3))
+            faults += " " + c.name + " moved away from its land;";
         const auto covered = std::find_if(marked.begin(), marked.end(), [&](const std::pair<int, int>& m) {
             if (m.first < name.left - 1 || m.first > name.right || m.second < name.top - 1 || m.second > name.bottom)
                 return false;
@@ -98,6 +140,11 @@ std::string NameFaults(const std::vector<atlas::Country>& countries, const std::
         });
         if (covered != marked.end())
             faults += " " + c.name + " on the mark at " + std::to_string(covered->first) + "," + std::to_string(covered->second) + ";";
+        for (const auto& [at, island] : islands)
+            if (island != name.country && Inside(name, at.first, at.second)) {
+                faults += " " + c.name + " over an island of " + countries[static_cast<std::size_t>(island)].name + ";";
+                break;
+            }
         for (const atlas::MapName& other : key.names)
             if (&other < &name && other.left < name.right && name.left < other.right && other.top < name.bottom &&
                 name.top < other.bottom)
@@ -115,6 +162,19 @@ std::string NameFaults(const std::vector<atlas::Country>& countries, const std::
     if (text == 0 && !key.names.empty())
         faults += " names reported but none drawn;";
     return faults;
+}
+
+// A map of a few countries drawn with names, and its faults.
+std::string NameFaults(const std::vector<atlas::Country>& countries, const std::vector<int>& colours, const atlas::MapFrame& frame,
+                       const std::vector<atlas::MapMark>& marks, atlas::PoliticalKey& key,
+                       const std::set<std::string>& overOwnMarks = {})
+{
+    DrawnMap map{"", frame, marks, {}, {}, {}, {}};
+    map.named = atlas::DrawPoliticalMap(countries, colours, frame, marks, true, &map.key);
+    map.bare = atlas::DrawPoliticalMap(countries, colours, frame, marks, false);
+    map.owner = atlas::DrawnCountries(countries, frame);
+    key = map.key;
+    return NameFaults(countries, map, overOwnMarks);
 }
 
 // The sample disc's countries as the disc builder draws them: names in the disc's code page,
@@ -153,15 +213,73 @@ const Sample& SampleCountries()
     return sample;
 }
 
+// The sample's maps drawn once for all the tests of a run: the flat world map (no names, no
+// marks), then every region's political map; with `names`, with its names and the marks the
+// disc builder draws on it (for the names' tests), else bare (for the fills' tests, which need
+// neither the disc builder's marks nor the names).
+const std::vector<DrawnMap>& SampleMaps(bool names = true)
+{
+    auto draw = [](bool named) {
+        const Sample& sample = SampleCountries();
+        std::vector<DrawnMap> out;
+        DrawnMap world{"Flat World Map", atlas::WorldFrame(), {}, {}, {}, {}, {}};
+        world.named = atlas::DrawPoliticalMap(sample.countries, sample.colours, world.frame, {}, false, &world.key);
+        world.bare = world.named;
+        world.owner = atlas::DrawnCountries(sample.countries, world.frame);
+        out.push_back(std::move(world));
+        for (const atlas::Region& region : atlas::Regions()) {
+            DrawnMap map{region.name, region.frame, named ? SampleMarks(region) : std::vector<atlas::MapMark>{}, {}, {}, {}, {}};
+            map.named = atlas::DrawPoliticalMap(sample.countries, sample.colours, map.frame, map.marks, named, &map.key);
+            map.bare = named ? atlas::DrawPoliticalMap(sample.countries, sample.colours, map.frame, map.marks, false) : map.named;
+            map.owner = atlas::DrawnCountries(sample.countries, map.frame);
+            out.push_back(std::move(map));
+        }
+        return out;
+    };
+    if (names) {
+        static const std::vector<DrawnMap> named = draw(true);
+        return named;
+    }
+    static const std::vector<DrawnMap> bare = draw(false);
+    return bare;
+}
+
+// The land borders of the sample's border lists (land-borders.txt, borders.txt), each pair once
+// as indices into the sample's countries, the smaller first.
+std::set<std::pair<int, int>> ListedLandBorders(const Sample& sample)
+{
+    std::map<std::string, int> byCode;
+    for (std::size_t i = 0; i < sample.countries.size(); ++i)
+        byCode[sample.countries[i].code] = static_cast<int>(i);
+    std::set<std::pair<int, int>> pairs;
+    for (const char* list : {"land-borders.txt", "borders.txt"}) {
+        std::ifstream in(std::filesystem::path(VL_SAMPLE_DIR) / "atlas" / list);
+        EXPECT_TRUE(in.good()) << list;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, '|');)
+                fields.push_back(field);
+            if (fields.size() == 4 && byCode.count(fields[0]) && byCode.count(fields[2]))
+                pairs.insert(std::minmax(byCode[fields[0]], byCode[fields[2]]));
+            else
+                ADD_FAILURE() << list << ": " << line;
+        }
+    }
+    return pairs;
+}
+
 // A country whose label point lies near a map's edge: its name is moved inside the map over its
-// own land where its land on the map can hold it, else left off.
-TEST(AtlasMapNamesTest, ANameCutByTheEdgeIsMovedAlongItsCountryOrLeftOff)
+// own land where its land on the map can hold it, else beside it over the sea.
+TEST(AtlasMapNamesTest, ANameCutByTheEdgeIsMovedAlongOrBesideItsCountry)
 {
     const atlas::MapFrame frame{0, 40, -10, 10, 400, 200};  // 10 pixels a degree
     const struct {
         const char* ring;     // lon lat corners
         double labelLon, labelLat;
-        bool drawn;
+        bool onItsLand;
         const char* what;
     } cases[] = {
         {"-30 -5\n8 -5\n8 5\n-30 5\n", 1, 0, true, "80 pixels of it west on the map"},
@@ -177,22 +295,23 @@ TEST(AtlasMapNamesTest, ANameCutByTheEdgeIsMovedAlongItsCountryOrLeftOff)
             "one");
         atlas::PoliticalKey key;
         EXPECT_EQ("", NameFaults(countries, {0}, frame, {}, key));
-        ASSERT_EQ(c.drawn ? 1u : 0u, key.names.size());
-        if (c.drawn) {
-            const atlas::MapName& name = key.names.front();
-            // The whole of the name over its own land in its middle row.
-            const std::vector<int> owner = atlas::DrawnCountries(countries, frame);
-            for (int x = name.left; x < name.right; ++x)
-                EXPECT_EQ(0, OwnerAt(owner, frame, x, (name.top + name.bottom) / 2)) << x;
-        }
+        ASSERT_EQ(1u, key.names.size());
+        const atlas::MapName& name = key.names.front();
+        // The whole of the name over its own land in its middle row, or part of it over the sea.
+        const std::vector<int> owner = atlas::DrawnCountries(countries, frame);
+        int own = 0;
+        for (int x = name.left; x < name.right; ++x)
+            own += OwnerAt(owner, frame, x, (name.top + name.bottom) / 2) == 0;
+        EXPECT_EQ(c.onItsLand, own == name.right - name.left) << own;
+        EXPECT_GT(own, 0) << "across its land";
     }
 }
 
 // A name keeps clear of the places marked on its map where its country has room for it: moved
 // along its country from a mark at or under its label point, in two lines where its country is
-// too narrow for one, over its own places' marks where they leave it no room, left off where
-// another country's dot would be covered; and measured on all of its country's land, not only
-// its first outline.
+// too narrow for one, over its own places' marks where they leave it no room, beside its country
+// where another country's dot would be covered; and measured on all of its country's land, not
+// only its first outline.
 TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
 {
     const atlas::MapFrame frame{0, 40, -10, 10, 400, 200};  // 10 pixels a degree
@@ -210,7 +329,7 @@ TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
         {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\n", {}, true, false, false, "a small country"},
         {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\n", {{15.5, 0}}, true, false, false,
          "a small country with a mark of its own", true},
-        {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\ncountry YY EU Dot\nlabel 15.5 0\n", {}, false, false, false,
+        {"Longname", "ring 4\n12 -0.6\n19 -0.6\n19 0.6\n12 0.6\ncountry YY EU Dot\nlabel 15.5 0\n", {}, true, false, false,
          "a small country with another country's dot"},
         {"Longname", "ring 4\n2 2\n3 2\n3 3\n2 3\nring 4\n0 -5\n30 -5\n30 -1\n0 -1\n", {}, true, false, false,
          "an islet first, the wide land second"},
@@ -239,6 +358,59 @@ TEST(AtlasMapNamesTest, ANameStandsOnItsOwnLandClearOfTheMarks)
     }
 }
 
+// A name that its country's land cannot hold stands across or beside it, over the sea, clear of
+// the marks and nearest its label point; in two lines where only those find room; left off only
+// where the map has no room for it near its land at all.
+TEST(AtlasMapNamesTest, ANameItsLandCannotHoldStandsAcrossOrBesideIt)
+{
+    const atlas::MapFrame frame{0, 40, -10, 10, 400, 200};  // 10 pixels a degree
+    // A thin island 10 pixels wide from 5 to 195 pixels down, its label point in its middle.
+    const std::string island = "country XX OC Wide Land\nlabel 20 0\nring 4\n19.5 -9.5\n20.5 -9.5\n20.5 9.5\n19.5 9.5\n";
+    const std::vector<atlas::Country> countries = atlas::ParseCountries(island, "island");
+    const atlas::PixelPoint at = atlas::Project(frame, 0, 20);
+    auto drawn = [&](const std::vector<atlas::MapMark>& marks, const std::set<std::string>& overOwnMarks = {}) {
+        atlas::PoliticalKey key;
+        EXPECT_EQ("", NameFaults(countries, {0}, frame, marks, key, overOwnMarks));
+        return key.names;
+    };
+    // No mark: across the island under its label point, in one line.
+    const std::vector<atlas::MapName> free = drawn({});
+    ASSERT_EQ(1u, free.size());
+    EXPECT_TRUE(AtLabelPoint(countries.front(), frame, free.front()));
+    const int oneLine = free.front().right - free.front().left, lineHeight = free.front().bottom - free.front().top;
+    EXPECT_GT(oneLine, 20);
+    EXPECT_LT(lineHeight, 16);
+
+    // Its capital at the label point: across the island just clear of the mark.
+    const std::vector<atlas::MapName> capital = drawn({{{20, 0}}});
+    ASSERT_EQ(1u, capital.size());
+    const atlas::MapName& across = capital.front();
+    EXPECT_LT(across.left, 195);
+    EXPECT_GT(across.right, 205);
+    EXPECT_GE(across.top, static_cast<int>(at.y) + atlas::kMarkRadius + atlas::kMarkClearance + 1);
+    EXPECT_LE(across.top, static_cast<int>(at.y) + 12) << "nearest its label point";
+
+    // Places of no country on the sea in two columns every 4 pixels from the top to the bottom,
+    // as far apart as leaves the one line no room between them but the two lines room: the name
+    // in two lines between them.
+    std::vector<atlas::MapMark> columns;
+    const int half = oneLine / 2 + atlas::kMarkRadius + atlas::kMarkClearance - 2;  // from the middle to a column
+    for (int y = 0; y <= 200; y += 4)
+        for (const int x : {200 - half, 200 + half})
+            columns.push_back({atlas::Unproject(frame, x, y)});
+    const std::vector<atlas::MapName> between = drawn(columns);
+    ASSERT_EQ(1u, between.size());
+    EXPECT_GT(between.front().bottom - between.front().top, lineHeight) << "two lines";
+    EXPECT_LT(between.front().right - between.front().left, oneLine);
+
+    // Places of no country every 8 pixels over the whole map: no room for it anywhere.
+    std::vector<atlas::MapMark> everywhere;
+    for (int y = 0; y <= 200; y += 8)
+        for (int x = 0; x <= 400; x += 8)
+            everywhere.push_back({atlas::Unproject(frame, x, y)});
+    EXPECT_TRUE(drawn(everywhere, {"Wide Land"}).empty());
+}
+
 // On every political map of the sample disc each name lies whole on the map, clear of the
 // places marked on it (over its own places' marks only where they leave it no room: the
 // countries below, whose capitals and cities crowd them on some map), and the key says where its
@@ -249,13 +421,16 @@ TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
                                         "C\xF4te d'Ivoire", "Eritrea", "Hungary", "Nepal"};
     const Sample& sample = SampleCountries();
     std::map<std::string, std::set<std::string>> drawn;  // map: its names
-    for (const atlas::Region& region : atlas::Regions()) {
-        SCOPED_TRACE(region.name);
-        atlas::PoliticalKey key;
-        EXPECT_EQ("", NameFaults(sample.countries, sample.colours, region.frame, SampleMarks(region), key, crowded));
-        EXPECT_GE(key.names.size(), 2u);
-        for (const atlas::MapName& name : key.names)
-            drawn[region.name].insert(sample.countries[static_cast<std::size_t>(name.country)].name);
+    for (const DrawnMap& map : SampleMaps()) {
+        if (map.title == "Flat World Map") {
+            EXPECT_TRUE(map.key.names.empty());
+            continue;
+        }
+        SCOPED_TRACE(map.title);
+        EXPECT_EQ("", NameFaults(sample.countries, map, crowded));
+        EXPECT_GE(map.key.names.size(), 2u);
+        for (const atlas::MapName& name : map.key.names)
+            drawn[map.title].insert(sample.countries[static_cast<std::size_t>(name.country)].name);
     }
     // The names whose label points lay at an edge, moved inside their maps.
     const std::pair<const char*, const char*> moved[] = {
@@ -267,10 +442,39 @@ TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
     // Wide countries whose first outline alone is narrower than their name, and countries whose
     // label point lies by a capital's mark.
     const std::pair<const char*, const char*> named[] = {{"Europe", "Germany"},   {"Europe", "Britain (UK)"},
-                                                         {"Europe", "Iceland"},   {"Africa", "Somalia"},
+                                                         {"Europe", "Iceland"},   {"Europe", "Sweden"},
+                                                         {"Europe", "Finland"},   {"Europe", "Poland"},
+                                                         {"Europe", "Bulgaria"},  {"Africa", "Somalia"},
                                                          {"Africa", "Congo (Dem. Rep.)"}};
     for (const auto& [map, name] : named)
         EXPECT_TRUE(drawn[map].count(name)) << name << " on " << map;
+}
+
+// Every country of some size on a political map of the sample is named there: those whose label
+// point the map shows and whose drawn land on it covers 400 pixels or more (a name of ten letters
+// covers about 500), where their land cannot hold the name too (Madagascar, Myanmar, Greece, New
+// Zealand), beside or across it.
+TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
+{
+    constexpr int kNameWorthy = 400;
+    const Sample& sample = SampleCountries();
+    for (const DrawnMap& map : SampleMaps()) {
+        if (map.title == "Flat World Map")
+            continue;
+        std::set<int> named;
+        for (const atlas::MapName& name : map.key.names)
+            named.insert(name.country);
+        std::string missing;
+        for (std::size_t i = 0; i < sample.countries.size(); ++i) {
+            const atlas::Country& c = sample.countries[i];
+            if (!atlas::Shows(map.frame, c.label.lat, c.label.lon) || named.count(static_cast<int>(i)))
+                continue;
+            const int land = LandPixels(map.owner, static_cast<int>(i));
+            if (land >= kNameWorthy)
+                missing += " " + c.name + " (" + std::to_string(land) + " px)";
+        }
+        EXPECT_EQ("", missing) << "unnamed on " << map.title;
+    }
 }
 
 // Countries whose drawn land touches on a map (side by side or corner to corner) have different
@@ -279,17 +483,14 @@ TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
 TEST(AtlasMapFillsTest, NeighboursOnEveryMapOfTheSampleHaveDifferentFills)
 {
     const Sample& sample = SampleCountries();
-    std::vector<std::pair<std::string, atlas::MapFrame>> maps{{"Flat World Map", atlas::WorldFrame()}};
-    for (const atlas::Region& region : atlas::Regions())
-        maps.push_back({region.name, region.frame});
-    for (const auto& [title, frame] : maps) {
-        SCOPED_TRACE(title);
-        atlas::PoliticalKey key;
-        const bool names = title != "Flat World Map";
-        const art::Picture map = atlas::DrawPoliticalMap(sample.countries, sample.colours, frame, {}, names, &key);
+    for (const DrawnMap& drawn : SampleMaps(false)) {
+        SCOPED_TRACE(drawn.title);
+        const atlas::MapFrame& frame = drawn.frame;
+        const atlas::PoliticalKey& key = drawn.key;
+        const art::Picture& map = drawn.named;
         ASSERT_EQ(frame.width, map.width);
         ASSERT_EQ(sample.countries.size(), key.fills.size());
-        const std::vector<int> owner = atlas::DrawnCountries(sample.countries, frame);
+        const std::vector<int>& owner = drawn.owner;
         std::map<std::int32_t, int> fillsUsed;
         for (std::int32_t fill : key.fills)
             if (fill >= 0)
@@ -323,10 +524,11 @@ TEST(AtlasMapFillsTest, NeighboursOnEveryMapOfTheSampleHaveDifferentFills)
 
     // Qatar's place on the flat world map (where Bahrain's dot covers most of it) is not painted
     // in Saudi Arabia's fill.
-    atlas::PoliticalKey key;
-    const atlas::MapFrame world = atlas::WorldFrame();
-    const art::Picture map = atlas::DrawPoliticalMap(sample.countries, sample.colours, world, {}, false, &key);
-    const std::vector<int> owner = atlas::DrawnCountries(sample.countries, world);
+    const DrawnMap& flat = SampleMaps(false).front();
+    const atlas::PoliticalKey& key = flat.key;
+    const atlas::MapFrame world = flat.frame;
+    const art::Picture& map = flat.named;
+    const std::vector<int>& owner = flat.owner;
     const int qatar = sample.IndexOf("Qatar"), saudi = sample.IndexOf("Saudi Arabia"), bahrain = sample.IndexOf("Bahrain");
     const std::int32_t saudiFill = key.fills[static_cast<std::size_t>(saudi)];
     EXPECT_NE(saudiFill, key.fills[static_cast<std::size_t>(qatar)]);
@@ -340,6 +542,59 @@ TEST(AtlasMapFillsTest, NeighboursOnEveryMapOfTheSampleHaveDifferentFills)
                 EXPECT_NE(saudiFill, PixelAt(map, x, y)) << x << "," << y;
             }
     EXPECT_GT(others, 10);
+}
+
+// Countries that border by land have different fills on every map that shows both, where the
+// simplified outlines leave a gap between them (Nakhchivan and Turkey) as where their drawn land
+// touches; so do those whose outlines come near (across a strait).
+TEST(AtlasMapFillsTest, LandNeighboursOnEveryMapOfTheSampleHaveDifferentFills)
+{
+    const Sample& sample = SampleCountries();
+    std::set<std::pair<int, int>> pairs = ListedLandBorders(sample);
+    EXPECT_TRUE(pairs.count(std::minmax(sample.IndexOf("Azerbaijan"), sample.IndexOf("Turkey"))));
+    const std::vector<std::vector<int>> near = atlas::Neighbours(sample.countries);
+    for (std::size_t a = 0; a < near.size(); ++a)
+        for (int b : near[a])
+            pairs.insert(std::minmax(static_cast<int>(a), b));
+    for (const DrawnMap& map : SampleMaps(false)) {
+        std::string shared;
+        for (const auto& [a, b] : pairs) {
+            const std::int32_t fa = map.key.fills[static_cast<std::size_t>(a)], fb = map.key.fills[static_cast<std::size_t>(b)];
+            if (fa >= 0 && fa == fb)
+                shared += " " + sample.countries[static_cast<std::size_t>(a)].name + "/" + sample.countries[static_cast<std::size_t>(b)].name;
+        }
+        EXPECT_EQ("", shared) << "neighbours in one fill on " << map.title;
+    }
+}
+
+// Two countries that the list says border by land, drawn apart and wishing one colour, are
+// filled apart; ReadCountries takes the borders from the lists beside the outlines, on both
+// sides, passing over a line that names no country of them.
+TEST(AtlasMapFillsTest, ABorderTheOutlinesPartStillPartsTheFills)
+{
+    const std::string outlines = "country AA AS West\nlabel 2 0\nring 4\n0 -2\n4 -2\n4 2\n0 2\n"
+                                 "country BB AS East\nlabel 7 0\nring 4\n5 -2\n9 -2\n9 2\n5 2\n"
+                                 "country CC AS Dot\nlabel 12 0\n";
+    std::vector<atlas::Country> countries = atlas::ParseCountries(outlines, "two");
+    const atlas::MapFrame frame{-1, 13, -3, 3, 140, 60};  // 10 pixels a degree: 10 pixels of sea between them
+    atlas::PoliticalKey apart, bordering;
+    atlas::DrawPoliticalMap(countries, {0, 0, 0}, frame, {}, false, &apart);
+    EXPECT_EQ(apart.fills[0], apart.fills[1]) << "apart, each keeps its wish";
+    EXPECT_TRUE(atlas::Neighbours(countries)[0].empty());
+
+    const TempDir folder;
+    folder.Write("countries.txt", outlines);
+    folder.Write(atlas::kLandBordersFile, "# code|name|code|name\nAA|West|BB|East\nAA|West|ZZ|Nowhere\nAA\n\nBB|East|AA|West\n");
+    folder.Write(atlas::kDotBordersFile, "CC|Dot|BB|East\n");
+    countries = atlas::ReadCountries(folder.path() / "countries.txt");
+    ASSERT_EQ(3u, countries.size());
+    EXPECT_EQ((std::vector<std::string>{"BB"}), countries[0].landBorders);
+    EXPECT_EQ((std::vector<std::string>{"AA", "CC"}), countries[1].landBorders);
+    EXPECT_EQ((std::vector<std::string>{"BB"}), countries[2].landBorders);
+    EXPECT_EQ((std::vector<int>{1}), atlas::Neighbours(countries)[0]);
+    atlas::DrawPoliticalMap(countries, {0, 0, 0}, frame, {}, false, &bordering);
+    EXPECT_NE(bordering.fills[0], bordering.fills[1]);
+    EXPECT_NE(bordering.fills[2], bordering.fills[1]);
 }
 
 // A colouring keeps each country's wish where no neighbour takes it and parts every neighbour,

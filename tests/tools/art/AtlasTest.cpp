@@ -90,7 +90,7 @@ TEST(AtlasProjectionTest, PlateCarreeWithFramesAcrossTheDateLine)
     EXPECT_EQ(-1, atlas::NearestRegion(-78.4, 106.9));
     // A place goes on its country's map where that shows it: Hong Kong on Asia's, though Oceania's
     // reaches it; Kaliningrad, west of Asia's map, on Europe's.
-    atlas::Country hongKong{"HK", "AS", "Hong Kong", {}, {}}, russia{"RU", "AS", "Russia", {}, {}};
+    atlas::Country hongKong{"HK", "AS", "Hong Kong", {}, {}, {}}, russia{"RU", "AS", "Russia", {}, {}, {}};
     EXPECT_EQ("Asia", atlas::Regions()[static_cast<std::size_t>(atlas::PlaceRegion(hongKong, 22.28, 114.15))].name);
     EXPECT_EQ("Europe", atlas::Regions()[static_cast<std::size_t>(atlas::PlaceRegion(russia, 54.72, 20.5))].name);
 }
