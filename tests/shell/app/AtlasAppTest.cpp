@@ -22,7 +22,6 @@
 
 #include <Atlas.h>
 #include <DialogDriver.h>
-#include <host/Display.h>
 #include <host/Input.h>
 
 #include <vector>
@@ -527,13 +526,7 @@ TEST_F(AtlasAppTest, TheSearchPanesCloseBoxStaysWholeOverTheButtonRow)
     CRect box = pane->GetCloseBoxRect();
     box.OffsetRect(window.TopLeft());
     ASSERT_FALSE(box.IsRectEmpty());
-    auto shown = [&] {
-        std::vector<COLORREF> pixels;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                pixels.push_back(host::DesktopPixel(x, y));
-        return pixels;
-    };
+    auto shown = [&] { return ShownPixels(box); };
     const std::vector<COLORREF> withMap = shown();
     // The pointer over the part of Zoom Out that the pane leaves free.
     CRect button;

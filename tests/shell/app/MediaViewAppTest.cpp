@@ -25,8 +25,6 @@
 
 #include <DialogDriver.h>
 #include <host/Clock.h>
-#include <host/Desktop.h>
-#include <host/Display.h>
 #include <host/Input.h>
 #include <host/Sound.h>
 
@@ -387,19 +385,12 @@ TEST_F(MediaViewAppTest, TheFirstItemsCaptionShowsAtItsFirstOpenAtEveryScreenCla
                             << "covered at " << x << "," << y;
                     }
             }
-            auto pixels = [&] {
-                std::vector<COLORREF> shown;
-                for (int y = place.top; y < place.bottom; ++y)
-                    for (int x = place.left; x < place.right; ++x)
-                        shown.push_back(host::DesktopPixel(x, y));
-                return shown;
-            };
-            const std::vector<COLORREF> atOpen = pixels();
+            const std::vector<COLORREF> atOpen = ShownPixels(place);
             ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "media-view-first-caption-" + std::to_string(screen.width) + "-" +
                                                                std::to_string(clicks) + ".png");
             media->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             ui::PumpUntilIdle();
-            EXPECT_TRUE(atOpen == pixels()) << "the caption as a full repaint draws it";
+            EXPECT_TRUE(atOpen == ShownPixels(place)) << "the caption as a full repaint draws it";
         }
 }
 
