@@ -221,7 +221,10 @@ int CAtlasMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_strIntro.LoadString(IDS_ATLAS_INTRO))
         m_strIntro.Empty();
 
-    const DWORD dwButton = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+    // The buttons and the sticky icon never draw over what stands above them: the search and
+    // dictionary panes that the frame lays over the view's top left reach under the row on the
+    // smallest screens.
+    const DWORD dwButton = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
     for (int i = 0; i < kButtonCount; ++i) {
         const ButtonDef& def = kButtons[i];
         m_pButtons[i] = new CRollOverButton;
@@ -234,8 +237,8 @@ int CAtlasMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
 
     m_pStickyIcon = new CStatic;
-    if (m_pStickyIcon->Create("Atlas Sticky Icon", WS_CHILD | WS_VISIBLE | SS_ICON | SS_NOTIFY, CRect(0, 0, 26, 17),
-                              this, IDC_ATLAS_STICKY_ICON)) {
+    if (m_pStickyIcon->Create("Atlas Sticky Icon", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_ICON | SS_NOTIFY,
+                              CRect(0, 0, 26, 17), this, IDC_ATLAS_STICKY_ICON)) {
         HICON hIcon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(290));
         if (hIcon == NULL && AppServices().env.hResourceLibrary != NULL)
             hIcon = ::LoadIcon(AppServices().env.hResourceLibrary, MAKEINTRESOURCE(290));

@@ -380,6 +380,8 @@ BOOL CMediaResourceMainWin::DisplayReference(CReference* pReference)
         if (m_nDisplay == mediaMovie) {
             if (!CreateMovie(m_nScreenClass != 0)) {
                 m_nDisplay = mediaNone;
+                // No movie to stand under: the caption goes into its panel.
+                UpdateCaption();
                 MessageBox(kMovieErrorText, "VL2000 - Quicktime Error", MB_OK);
             }
         }

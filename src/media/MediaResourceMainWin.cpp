@@ -402,17 +402,24 @@ void CMediaResourceMainWin::OnFilePrint()
         AfxMessageBox("Print Button Pressed");
 }
 
+BOOL CMediaResourceMainWin::CaptionPanelHasSelection() const
+{
+    // Only the caption panel (not the line under the media) offers a selection.
+    return m_bCaptionShown && m_pCaptionPanel != NULL && !m_pCaptionPanel->IsOneLine() &&
+           m_pCaptionPanel->HasSelection();
+}
+
 void CMediaResourceMainWin::OnUpdateEditCopy(CCmdUI* pCmdUI)
 {
     if (m_pDocument != NULL && m_pDocument->IsLoaded() && m_pDocument->CanCopy())
         pCmdUI->Enable(TRUE);
     else
-        pCmdUI->Enable(m_bCaptionShown && m_pCaptionPanel != NULL && m_pCaptionPanel->HasSelection());
+        pCmdUI->Enable(CaptionPanelHasSelection());
 }
 
 void CMediaResourceMainWin::OnEditCopy()
 {
-    if (m_bCaptionShown && m_pCaptionPanel != NULL && m_pCaptionPanel->HasSelection())
+    if (CaptionPanelHasSelection())
         m_pCaptionPanel->CopySelection();
     else if (m_pDocument != NULL && m_pDocument->CanCopy() && m_pPictureWin != NULL)
         m_pPictureWin->CopyToClipboard();

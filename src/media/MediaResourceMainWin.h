@@ -142,6 +142,8 @@ protected:
     afx_msg void OnGotoArticle();
     // Go to Article is offered: the shown item's record names its article.
     BOOL CanGoToArticle() const;
+    // Whether Copy takes the reader's selection in the caption panel.
+    BOOL CaptionPanelHasSelection() const;
     afx_msg void OnCaption();
     afx_msg void OnOverlay();
     afx_msg void OnInstructions();

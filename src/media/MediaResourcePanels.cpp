@@ -37,7 +37,13 @@ void CMediaResourceMainWin::UpdateCaption()
         m_pCaptionPanel->Prepare(&line);
     }
     CRollOverButton* pButton = m_pButtons[btnCaption];
-    if (!bHasCaption) {
+    if (bHasCaption && line.IsRectEmpty() && m_nDisplay == mediaMovie && m_pMovieWin == NULL) {
+        // The movie is still to be made: whether the caption is a line under it or the panel is
+        // known once it has its place, and its layout shows the caption then.
+        pButton->EnableWindow(TRUE);
+        m_bCaptionShown = m_bCaptionWanted;
+        pButton->SetDib(m_bCaptionShown);
+    } else if (!bHasCaption) {
         m_pCaptionPanel->ShowWindow(SW_HIDE);
         pButton->EnableWindow(FALSE);
         pButton->SetDib(0);
@@ -211,7 +217,9 @@ LRESULT CMediaResourceMainWin::OnPanelChanged(WPARAM wParam, LPARAM lParam)
     switch (pPanel->GetDlgCtrlID()) {
     case MR_ID_CAPTION_PANEL:
         if (nState == -1) {
-            m_bCaptionShown = FALSE;
+            // The caption is the line under the media and its panel is down: it stays shown as
+            // the Caption button says. (The notice may come late, from a panel taken down when
+            // the media took its place and the caption became a line: the line stays.)
         } else if (nState == 0) {
             m_pButtons[btnCaption]->SetDib(0);
             m_bCaptionShown = FALSE;

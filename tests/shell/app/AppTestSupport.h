@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -205,6 +206,15 @@ protected:
             app->OnIdle(count);
         host::StepClock(dwStep);
         ui::PumpUntilIdle();
+    }
+    // What the screen shows in a rectangle (desktop coordinates), row by row.
+    static std::vector<COLORREF> ShownPixels(const CRect& rect)
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                pixels.push_back(host::DesktopPixel(x, y));
+        return pixels;
     }
     // Clicks the middle of a window as the reader does (a click apart from the one before).
     static void ClickWindow(CWnd* pWnd)

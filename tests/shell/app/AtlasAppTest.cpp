@@ -16,12 +16,15 @@
 #include "explore/AtlasShared.h"
 #include "media/GrfDocument.h"
 #include "media/GrfPictureWin.h"
+#include "search/SearchTabWin.h"
 #include "widgets/RollOverButton.h"
 #include "widgets/VLListWindow.h"
 
 #include <Atlas.h>
 #include <DialogDriver.h>
 #include <host/Input.h>
+
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -490,5 +493,63 @@ TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClass)
         ui::PumpUntilIdle();
     }
 }
+// The search pane over the atlas on a screen 640 pixels wide, where the button row reaches under
+// the pane's caption: its close box stays whole on the screen however the row draws itself: the
+// Zoom Out button coming with a map, the pointer over it (its roll-over picture), a repaint. The
+// close box is the pane's to the touch too.
+TEST_F(AtlasAppTest, TheSearchPanesCloseBoxStaysWholeOverTheButtonRow)
+{
+    MakeAppAtDesktopSize(640, 480);
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    ASSERT_EQ(0, GetAppScreenClass());
+    Frame()->SendMessage(VLM_MAIN_MENU_CHOICE, kChoiceAtlas, 0);
+    ui::PumpUntilIdle();
+    CAtlasMainWin* atlas = Atlas();
+    ASSERT_NE(nullptr, atlas);
+    // The search pane opened over the flat map, then a map with the whole row.
+    Frame()->SendMessage(WM_COMMAND, ID_SHOW_SEARCH);
+    ui::PumpUntilIdle();
+    CSearchTabWin* pane = Frame()->GetSearchTabWin();
+    ASSERT_NE(nullptr, pane);
+    ASSERT_TRUE(pane->IsWindowVisible());
+    ASSERT_EQ(static_cast<CWnd*>(atlas), pane->GetParent());
+    Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(new CReference(LONG(Europe().political), "")));
+    ui::PumpUntilIdle();
+    ASSERT_EQ(LONG(Europe().political), atlas->GetMapNumber());
+    CRollOverButton* zoom = atlas->GetButton(CAtlasMainWin::btnZoomOut);
+    ASSERT_TRUE(zoom->IsWindowVisible());
+    ASSERT_TRUE(pane->IsWindowVisible());
+
+    CRect window;
+    pane->GetWindowRect(&window);
+    CRect box = pane->GetCloseBoxRect();
+    box.OffsetRect(window.TopLeft());
+    ASSERT_FALSE(box.IsRectEmpty());
+    auto shown = [&] { return ShownPixels(box); };
+    const std::vector<COLORREF> withMap = shown();
+    // The pointer over the part of Zoom Out that the pane leaves free.
+    CRect button;
+    zoom->GetWindowRect(&button);
+    ui::AdvanceClock(1000);
+    host::MouseMove(std::max<int>(button.left, window.right) + 8, button.CenterPoint().y);
+    ui::PumpUntilIdle();
+    const std::vector<COLORREF> hovered = shown();
+    host::MouseMove(button.CenterPoint().x, button.bottom + 40);
+    ui::PumpUntilIdle();
+    zoom->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<COLORREF> repainted = shown();
+    // The close box as the pane itself draws it.
+    pane->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    ui::PumpUntilIdle();
+    const std::vector<COLORREF> own = shown();
+    EXPECT_EQ(own, withMap) << "after the map came";
+    EXPECT_EQ(own, hovered) << "with the pointer on Zoom Out";
+    EXPECT_EQ(own, repainted) << "after Zoom Out drew itself again";
+    for (const CPoint& p : {box.TopLeft(), CPoint(box.right - 1, box.bottom - 1), box.CenterPoint()})
+        EXPECT_EQ(pane->GetSafeHwnd(), ::WindowFromPoint(p)) << p.x << "," << p.y;
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-search-pane-640x480.png");
+}
+
 }  // namespace
 }  // namespace apptest

@@ -29,6 +29,8 @@
 #include <host/Sound.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -307,6 +309,89 @@ TEST_F(MediaViewAppTest, EveryKindOfTheDiscsMediaShowsInTheView)
         }
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(), c.screenshot);
     }
+}
+
+// The reader's first item: the main menu's Browse Media, then "Inside an Eruption" (a movie) opened
+// from the list with a click or a double click. At every screen class its caption is shown as its
+// latched button says, at once: its panel up and uncovered, or its line under the movie inside
+// the view; and the screen shows in the caption's place what a full repaint of the view draws
+// there.
+TEST_F(MediaViewAppTest, TheFirstItemsCaptionShowsAtItsFirstOpenAtEveryScreenClass)
+{
+    constexpr int kBrowseMediaRow = 1;
+    const struct {
+        int width, height;
+    } screens[] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (const auto& screen : screens)
+        for (int clicks : {1, 2}) {
+            SCOPED_TRACE(std::to_string(screen.width) + (clicks == 1 ? ", a click" : ", a double click"));
+            if (app != nullptr && !exited)
+                Exit();
+            MakeAppAtDesktopSize(screen.width, screen.height);
+            CopyMediaLibraries();
+            ASSERT_TRUE(Start(kBrowseMediaRow));
+            Settle();
+            CMediaResourceMainWin* media = Media();
+            ASSERT_NE(nullptr, media);
+            ASSERT_EQ(static_cast<CWnd*>(media), Frame()->GetCurrentMainWin());
+            ASSERT_TRUE(media->GetListTab()->IsWindowVisible());
+            CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
+            ASSERT_NE(nullptr, list);
+            const long first = list->GetData()->FindTitle("Inside an Eruption");
+            ASSERT_GE(first, 0);
+            list->ScrollToIndex(first);
+            ui::PumpUntilIdle();
+            const CVirtualVisibleRectArray& rows = list->GetVisibleRows();
+            int shownAt = -1;
+            for (int i = 0; i < rows.GetSize() && shownAt < 0; ++i)
+                if (rows.GetAt(i).nRow == first)
+                    shownAt = i;
+            ASSERT_GE(shownAt, 0) << "the row is in sight";
+            CRect row = rows.GetAt(shownAt).rect;
+            list->ClientToScreen(&row);
+            ui::AdvanceClock(1000);
+            for (int i = 0; i < clicks; ++i)
+                host::Click(row.left + 30, row.CenterPoint().y);
+            Settle(500);
+            ASSERT_NE(nullptr, media->GetDocument());
+            ASSERT_EQ(4010002, media->GetDocument()->GetReference()->GetNumber()) << "Inside an Eruption";
+
+            EXPECT_TRUE(media->GetButton(MR_ID_CAPTION)->IsAlternate()) << "the Caption button latched";
+            ASSERT_TRUE(media->IsCaptionShown());
+            CMediaCaptionWin* caption = media->GetCaptionPanel();
+            CRect client;
+            media->GetClientRect(&client);
+            CRect place;  // the caption's place on the screen
+            if (caption->IsOneLine()) {
+                place = caption->GetLineRect();
+                EXPECT_FALSE(caption->IsWindowVisible());
+                EXPECT_GE(place.top, media->GetMediaRect().bottom) << "under the movie";
+                EXPECT_LE(place.bottom, client.bottom) << "inside the view";
+                media->ClientToScreen(&place);
+            } else {
+                ASSERT_TRUE(caption->IsWindowVisible()) << "the caption panel is up";
+                EXPECT_EQ(std::string(caption->GetMarkup()), std::string(caption->GetTextWnd()->GetText()));
+                EXPECT_TRUE(caption->GetTextWnd()->IsWindowVisible());
+                caption->GetWindowRect(&place);
+                CRect inView = place;
+                media->ScreenToClient(&inView);
+                CRect both;
+                EXPECT_TRUE(both.IntersectRect(&inView, &client) && both == inView) << "inside the view";
+                // Nothing stands over the panel: every point of it is the panel's or its text's.
+                for (int y = place.top; y < place.bottom; y += 7)
+                    for (int x = place.left; x < place.right; x += 7) {
+                        HWND hit = ::WindowFromPoint(CPoint(x, y));
+                        EXPECT_TRUE(hit == caption->GetSafeHwnd() || ::IsChild(caption->GetSafeHwnd(), hit))
+                            << "covered at " << x << "," << y;
+                    }
+            }
+            const std::vector<COLORREF> atOpen = ShownPixels(place);
+            ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "media-view-first-caption-" + std::to_string(screen.width) + "-" +
+                                                               std::to_string(clicks) + ".png");
+            media->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            ui::PumpUntilIdle();
+            EXPECT_TRUE(atOpen == ShownPixels(place)) << "the caption as a full repaint draws it";
+        }
 }
 
 }  // namespace
