@@ -355,8 +355,8 @@ bool Take(Waiter& w)
         w.generation = s.pulseGeneration;
         return false;
     case Kind::Mutex: {
-        // A thread that held it under the caller's ids has ended too: the caller takes it
-        // over as abandoned, not as its own again.
+        // Held under the caller's ids by a thread that has ended, it is taken over as
+        // abandoned, not taken once more by its owner.
         bool abandoned = !OwnedByCaller(s) && OwnerGone(s);
         if (abandoned)
             s.count = 0;
