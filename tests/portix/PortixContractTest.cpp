@@ -6,6 +6,8 @@
 
 #include <TestCertificate.h>
 
+#include <host/ProcessLiveness.h>
+
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -590,16 +592,35 @@ TEST_F(PortixContract, PartialFilesOfEndedProcessesGoWithTheNextRequestIntoTheir
     const std::string ended = std::to_string(child);
     const std::string running = std::to_string(::getppid());
     const std::string self = std::to_string(::getpid());
+    // Names with the writer's start time: the one the process with that id has, or another (a
+    // process that had the id before it and has ended).
+    const std::uint64_t runningStarted = host::ProcessStartTime(::getppid());
+    const std::uint64_t selfStarted = host::ProcessStartTime(::getpid());
+    ASSERT_NE(runningStarted, 0u);
+    ASSERT_NE(selfStarted, 0u);
+    const std::string runningNow = running + "." + std::to_string(runningStarted);
+    const std::string runningBefore = running + "." + std::to_string(runningStarted - 1);
+    const std::string selfNow = self + "." + std::to_string(selfStarted);
+    const std::string selfBefore = self + "." + std::to_string(selfStarted - 1);
 
     const fs::path folder = m_out.path() / "dl";
     fs::create_directories(folder);
-    const std::vector<std::string> leftovers = {"up199907.001.part.ptx" + ended + "-3", "online.tmp.ptx" + ended + "-1"};
+    const std::vector<std::string> leftovers = {
+        "up199907.001.part.ptx" + ended + "-3", "online.tmp.ptx" + ended + "-1",
+        "up199907.001.part.ptx" + ended + ".12345-3",  // the writer has ended
+        "online.tmp.ptx" + runningBefore + "-2",        // its id has gone to another process since
+        "online.tmp.ptx" + selfBefore + "-3",           // ... to this process
+    };
     const std::vector<std::string> kept = {
-        "online.tmp.ptx" + running + "-1",  // its process still runs
-        "online.tmp.ptx" + self + "-9999",  // this process's own
-        "notes.ptx" + ended,                // not the engine's form
-        "notes.ptx" + ended + "-",          "notes.ptx" + ended + "-0", "notes.ptx0" + ended + "-1",
-        "notes.ptx" + ended + "-1.txt",     "out.bin",
+        "online.tmp.ptx" + running + "-1",     // its process still runs
+        "online.tmp.ptx" + runningNow + "-4",  // the same, its start time told
+        "online.tmp.ptx" + self + "-9999",     // this process's own
+        "online.tmp.ptx" + selfNow + "-9998",  // the same, its start time told
+        "notes.ptx" + ended,                   // not the engine's form
+        "notes.ptx" + ended + "-",             "notes.ptx" + ended + "-0", "notes.ptx0" + ended + "-1",
+        "notes.ptx" + ended + "-1.txt",        "notes.ptx" + ended + ".-1", "notes.ptx" + ended + ".0-1",
+        "notes.ptx" + ended + ".012-1",        "notes.ptx" + ended + ".12a-1", "notes.ptx" + ended + ".1.2-1",
+        "notes.ptx" + ended + ".123456789012345678901-1", "out.bin",
     };
     for (const std::string& name : leftovers)
         m_out.Write("dl/" + name, "partial");

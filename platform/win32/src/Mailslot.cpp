@@ -1,8 +1,10 @@
 // Mailslots in a segment of the shared namespace (SyncObject.h): a table of slots, each with its
-// reader's process and a queue of whole messages.
+// reader's process (its id and start time) and a queue of whole messages.
 #include "Mailslot.h"
 
 #include "SyncObject.h"
+
+#include <host/ProcessLiveness.h>
 
 #include <windows.h>
 
@@ -33,6 +35,7 @@ struct Slot {
     std::uint32_t active;
     std::uint32_t generation;
     std::int32_t ownerPid;
+    std::uint64_t ownerStarted;
     std::uint32_t maxMessage;
     std::uint32_t readTimeout;
     std::uint32_t head;
@@ -61,7 +64,7 @@ BOOL Failed(DWORD error)
 
 bool Live(const Slot& slot)
 {
-    return slot.active && sync::ProcessAlive(slot.ownerPid);
+    return slot.active && sync::ProcessAlive(slot.ownerPid, slot.ownerStarted);
 }
 
 // The live slot of that name (the segment's lock held), or -1.
@@ -219,6 +222,7 @@ HANDLE WINAPI CreateMailslotA(LPCSTR lpName, DWORD nMaxMessageSize, DWORD lReadT
         slot.active = 1;
         ++slot.generation;
         slot.ownerPid = static_cast<std::int32_t>(getpid());
+        slot.ownerStarted = host::CurrentProcessStartTime();
         slot.maxMessage = nMaxMessageSize;
         slot.readTimeout = lReadTimeout;
         slot.head = 0;

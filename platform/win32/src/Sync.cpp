@@ -6,7 +6,8 @@
 // wait for several objects, named (shared between processes) or not, sleeps on one word and
 // re-checks its objects whenever anything changes. Named objects occupy slots of the segment,
 // with the processes that have them open; slots of processes that ended are given back when
-// the table is searched.
+// the table is searched. A process is known there by its id and its start time, so that one that
+// is given the id of a process that has ended takes over nothing of it.
 #include "SyncObject.h"
 
 #include "FileSystem.h"
@@ -50,6 +51,7 @@ constexpr std::uint32_t kMagic = 0x564C5359; // "VLSY"
 struct Opener {
     std::int32_t pid;
     std::int32_t count;
+    std::uint64_t started;
 };
 
 struct Slot {
@@ -109,10 +111,35 @@ void WakeAll(Segment& segment)
     syscall(SYS_futex, &segment.sequence, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
-// A thread that has ended holds nothing, also while its process waits to be reaped.
-bool ThreadAlive(std::int32_t pid, std::int32_t tid)
+// A thread that has ended holds nothing, also while its process waits to be reaped, and
+// neither does one whose ids another thread has been given since.
+bool ThreadAlive(std::int32_t pid, std::int32_t tid, std::uint64_t started)
 {
-    return host::ThreadRunning(pid, tid);
+    return host::ThreadRunning(pid, tid, started);
+}
+
+// Whether the mutex is the calling thread's: one that a thread which has ended held under the
+// same ids is not.
+bool OwnedByCaller(const State& s)
+{
+    return s.ownerPid == static_cast<std::int32_t>(GetCurrentProcessId()) &&
+           s.ownerTid == static_cast<std::int32_t>(GetCurrentThreadId()) &&
+           host::SameStart(s.ownerStarted, host::CurrentThreadStartTime());
+}
+
+// Makes the calling thread the mutex's owner.
+void RecordCallerAsOwner(State& s)
+{
+    s.ownerPid = static_cast<std::int32_t>(GetCurrentProcessId());
+    s.ownerTid = static_cast<std::int32_t>(GetCurrentThreadId());
+    s.ownerStarted = host::CurrentThreadStartTime();
+}
+
+// Whether an opener's record names this process.
+bool IsCaller(const Opener& opener)
+{
+    return opener.pid == static_cast<std::int32_t>(GetCurrentProcessId()) &&
+           host::SameStart(opener.started, host::CurrentProcessStartTime());
 }
 
 // Drops the openers of a slot whose processes have ended; frees the slot when none is left.
@@ -122,7 +149,7 @@ void PruneSlot(Slot& slot)
         return;
     bool any = false;
     for (Opener& opener : slot.openers) {
-        if (opener.pid != 0 && !ProcessAlive(opener.pid))
+        if (opener.pid != 0 && !ProcessAlive(opener.pid, opener.started))
             opener = Opener{};
         any = any || opener.pid != 0;
     }
@@ -132,10 +159,9 @@ void PruneSlot(Slot& slot)
 
 bool AddOpener(Slot& slot)
 {
-    std::int32_t pid = static_cast<std::int32_t>(GetCurrentProcessId());
     Opener* free = nullptr;
     for (Opener& opener : slot.openers) {
-        if (opener.pid == pid) {
+        if (opener.pid != 0 && IsCaller(opener)) {
             ++opener.count;
             return true;
         }
@@ -144,16 +170,15 @@ bool AddOpener(Slot& slot)
     }
     if (!free)
         return false;
-    *free = Opener{pid, 1};
+    *free = Opener{static_cast<std::int32_t>(GetCurrentProcessId()), 1, host::CurrentProcessStartTime()};
     return true;
 }
 
 void RemoveOpener(Slot& slot)
 {
-    std::int32_t pid = static_cast<std::int32_t>(GetCurrentProcessId());
     bool any = false;
     for (Opener& opener : slot.openers) {
-        if (opener.pid == pid && --opener.count <= 0)
+        if (opener.pid != 0 && IsCaller(opener) && --opener.count <= 0)
             opener = Opener{};
         any = any || opener.pid != 0;
     }
@@ -296,7 +321,7 @@ struct Waiter {
 
 bool OwnerGone(const State& s)
 {
-    return s.count > 0 && s.ownerTid != 0 && !ThreadAlive(s.ownerPid, s.ownerTid);
+    return s.count > 0 && s.ownerTid != 0 && !ThreadAlive(s.ownerPid, s.ownerTid, s.ownerStarted);
 }
 
 bool Signalled(const Waiter& w)
@@ -306,7 +331,7 @@ bool Signalled(const Waiter& w)
     case Kind::Event:
         return s.count > 0 || (s.pulseGeneration != w.generation && (s.manualReset || s.pulseTokens > 0));
     case Kind::Mutex:
-        return s.count == 0 || (s.ownerPid == static_cast<std::int32_t>(GetCurrentProcessId()) && s.ownerTid == static_cast<std::int32_t>(GetCurrentThreadId())) || OwnerGone(s);
+        return s.count == 0 || OwnedByCaller(s) || OwnerGone(s);
     case Kind::Semaphore:
         return s.count > 0;
     case Kind::Free:
@@ -330,11 +355,12 @@ bool Take(Waiter& w)
         w.generation = s.pulseGeneration;
         return false;
     case Kind::Mutex: {
-        bool abandoned = OwnerGone(s);
+        // Held under the caller's ids by a thread that has ended, it is taken over as
+        // abandoned, not taken once more by its owner.
+        bool abandoned = !OwnedByCaller(s) && OwnerGone(s);
         if (abandoned)
             s.count = 0;
-        s.ownerPid = static_cast<std::int32_t>(GetCurrentProcessId());
-        s.ownerTid = static_cast<std::int32_t>(GetCurrentThreadId());
+        RecordCallerAsOwner(s);
         ++s.count;
         return abandoned;
     }
@@ -533,9 +559,11 @@ SharedLock::~SharedLock()
     pthread_mutex_unlock(&m_header.lock);
 }
 
-bool ProcessAlive(std::int32_t pid)
+bool ProcessAlive(std::int32_t pid, std::uint64_t started)
 {
-    return pid == static_cast<std::int32_t>(GetCurrentProcessId()) || host::ProcessRunning(pid);
+    if (pid == static_cast<std::int32_t>(GetCurrentProcessId()))
+        return host::SameStart(started, host::CurrentProcessStartTime());
+    return host::ProcessRunning(pid, started);
 }
 
 SyncObject::SyncObject(const State& initial) : m_own(std::make_unique<State>(initial)), m_state(m_own.get())
@@ -644,8 +672,7 @@ HANDLE WINAPI CreateMutex(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpNa
     initial.kind = Kind::Mutex;
     if (bInitialOwner) {
         initial.count = 1;
-        initial.ownerPid = static_cast<std::int32_t>(GetCurrentProcessId());
-        initial.ownerTid = static_cast<std::int32_t>(GetCurrentThreadId());
+        RecordCallerAsOwner(initial);
     }
     return CreateObject(initial, lpName);
 }
@@ -664,13 +691,14 @@ BOOL WINAPI ReleaseMutex(HANDLE hMutex)
     {
         Lock lock(segment.header);
         State& s = object->state();
-        if (s.count == 0 || s.ownerPid != static_cast<std::int32_t>(GetCurrentProcessId()) || s.ownerTid != static_cast<std::int32_t>(GetCurrentThreadId())) {
+        if (s.count == 0 || !OwnedByCaller(s)) {
             SetLastError(ERROR_NOT_OWNER);
             return FALSE;
         }
         if (--s.count == 0) {
             s.ownerPid = 0;
             s.ownerTid = 0;
+            s.ownerStarted = 0;
         }
         Changed(segment);
     }

@@ -30,6 +30,7 @@ struct State {
     std::int32_t maximum;  // semaphore
     std::int32_t ownerPid; // mutex owner thread
     std::int32_t ownerTid;
+    std::uint64_t ownerStarted; // the owner thread's start time (host/ProcessLiveness.h)
     std::uint32_t pulseGeneration; // PulseEvent: waiters that began before it are released
     std::uint32_t pulseTokens;     // an auto-reset pulse releases one of them
     std::uint32_t waiters;         // threads blocked in a wait for it
@@ -103,9 +104,10 @@ private:
     SharedHeader& m_header;
 };
 
-// Whether a host process of that id runs (this one always does): one that has ended, also one
-// not yet reaped, owns nothing any more.
-bool ProcessAlive(std::int32_t pid);
+// Whether the host process of that id and start time runs (this one always does): one that has
+// ended, also one not yet reaped, owns nothing any more, and neither does one whose id another
+// process, this one among them, has been given since.
+bool ProcessAlive(std::int32_t pid, std::uint64_t started);
 
 // Sets an event object (releasing its waiters), as SetEvent does.
 void SignalSyncObject(SyncObject& object);

@@ -1,12 +1,15 @@
 // The registry of top-level windows of all processes of the namespace, and of registered
 // window messages, in a shared-memory segment of the namespace.
 //
-// An entry belongs to a process (its id and a random session number, so that a process that
-// reuses the id of one that died does not take the dead one's entries for its own). Entries of
-// processes that have ended are freed whenever the registry is searched; a process frees its
-// own when its windows are destroyed and when it exits.
+// An entry belongs to a process: its id and start time (so that another process that has since
+// been given the id of one that died does not keep the dead one's windows alive), and a random
+// session number (so that a process given that id does not take them for its own either).
+// Entries of processes that have ended are freed whenever the registry is searched; a process
+// frees its own when its windows are destroyed and when it exits.
 #include "SyncObject.h"
 #include "UserRemote.h"
+
+#include <host/ProcessLiveness.h>
 
 #include <processthreadsapi.h>
 
@@ -39,6 +42,7 @@ struct Entry {
     std::int32_t pid;  // 0: free
     std::uint32_t generation;
     std::uint64_t session;
+    std::uint64_t started;  // its process's start time
     std::uint32_t tid;
     std::uint32_t listed;  // a top-level window at present (published)
     std::uint64_t stamp;   // its process's activation stamp
@@ -120,7 +124,8 @@ bool Live(Entry& e)
 {
     if (e.pid == 0)
         return false;
-    bool alive = e.pid == static_cast<pid_t>(GetCurrentProcessId()) ? e.session == TheSelf().session : host::sync::ProcessAlive(e.pid);
+    bool alive = e.pid == static_cast<pid_t>(GetCurrentProcessId()) ? e.session == TheSelf().session
+                                                                     : host::sync::ProcessAlive(e.pid, e.started);
     if (!alive)
         Free(e);
     return alive;
@@ -182,6 +187,7 @@ HWND AllocateHandle()
                 continue;
             e.pid = static_cast<pid_t>(GetCurrentProcessId());
             e.session = self.session;
+            e.started = host::CurrentProcessStartTime();
             e.tid = GetCurrentThreadId();
             e.listed = 0;
             e.stamp = self.stamp;

@@ -1,18 +1,44 @@
 // What a process holds in the shared state of the platform (a named mutex, a top-level window)
 // is its own only while it runs: a process that has ended owns none of it, also while it waits
-// for its parent to reap it.
+// for its parent to reap it, and also once the host has given its id to another process.
 #include <windows.h>
 
 #include <host/ProcessLiveness.h>
 
 #include "PeerSupport.h"
 
+#include <TempDir.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sched.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// While set, this program records itself and its threads in the shared state as having started
+// a tick before they did: what it makes meanwhile is what a process that has ended left, whose
+// id this program has been given since.
+std::atomic<bool> g_recordStartedEarlier{false};
+
+}  // namespace
+
+extern "C" std::uint64_t vl_recorded_start_time(std::uint64_t host)
+{
+    return g_recordStartedEarlier && host > 1 ? host - 1 : host;
+}
 
 namespace {
 
@@ -64,6 +90,195 @@ TEST(EndedOwnerTest, AKilledProcessNotYetReapedOwnsNoMutexAndNoWindow)
     EXPECT_EQ(static_cast<DWORD>(WAIT_ABANDONED), WaitForSingleObject(hClaim, 0)) << "the mutex passes on";
     EXPECT_TRUE(ReleaseMutex(hClaim));
     CloseHandle(hClaim);
+}
+
+// A process and a thread are known by their ids and their start times: an id that a process
+// (or thread) holds now names the one recorded only when it started at the moment recorded.
+TEST(EndedOwnerTest, AnIdNamesTheProcessThatStartedWhenRecorded)
+{
+    const std::int32_t self = static_cast<std::int32_t>(getpid());
+    const std::uint64_t started = host::ProcessStartTime(self);
+    ASSERT_NE(0u, started);
+    EXPECT_EQ(started, host::CurrentProcessStartTime());
+    EXPECT_TRUE(host::ProcessRunning(self, started));
+    EXPECT_FALSE(host::ProcessRunning(self, started - 1)) << "one that had this id before";
+    EXPECT_FALSE(host::ProcessRunning(self, started + 1));
+    EXPECT_TRUE(host::ProcessRunning(self, 0)) << "no start time recorded: the id alone tells";
+    EXPECT_TRUE(host::IsCurrentProcess(self, started));
+    EXPECT_FALSE(host::IsCurrentProcess(self, started - 1)) << "left by one that had this id before";
+    EXPECT_TRUE(host::IsCurrentProcess(self, 0));
+    const std::uint64_t first = host::ProcessStartTime(1);
+    EXPECT_TRUE(host::ProcessRunning(1, first)) << "the first process of the system (often another user's)";
+    EXPECT_FALSE(host::IsCurrentProcess(1, first));
+    if (first != 0) {
+        EXPECT_FALSE(host::ProcessRunning(1, first + 1));
+    }
+
+    // A thread with its own start time, named so that a reading of its stat file that took the
+    // first ")" for the end of the name would see it ended ("Z") at another start time.
+    std::int32_t tid = 0;
+    std::uint64_t threadStarted = 0, ownStarted = 0;
+    bool running = false, runningAtAnotherTime = true;
+    std::thread([&] {
+        prctl(PR_SET_NAME, ") Z 1 2 3 4 5");
+        tid = static_cast<std::int32_t>(gettid());
+        threadStarted = host::ThreadStartTime(self, tid);
+        ownStarted = host::CurrentThreadStartTime();
+        running = host::ThreadRunning(self, tid, threadStarted);
+        runningAtAnotherTime = host::ThreadRunning(self, tid, threadStarted + 1);
+    }).join();
+    EXPECT_NE(0u, threadStarted);
+    EXPECT_GE(threadStarted, started);
+    EXPECT_EQ(threadStarted, ownStarted);
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(runningAtAnotherTime) << "another thread that had this thread's id";
+    EXPECT_FALSE(host::ThreadRunning(self, tid, threadStarted)) << "it has ended";
+}
+
+// The peer holds a top-level window, a named mutex or a clipboard promise, and runs; recorded
+// with a start time other than its own, what it holds is what a process that has ended left,
+// whose id the peer has been given since: nobody takes it for the peer's.
+TEST(EndedOwnerTest, AnotherProcessGivenTheIdOfAnEndedOwnerHoldsNothingOfIt)
+{
+    const std::string title = "Id given again " + std::to_string(getpid());
+    const std::string claim = "Local\\Id given again " + std::to_string(getpid());
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::function<bool()> held;  // whether a running owner holds it
+    };
+    const std::vector<Case> cases = {
+        {"a top-level window", {"window", title, "0"}, [&] { return FindWindowA(nullptr, title.c_str()) != nullptr; }},
+        {"the mutex it claimed", {"window", title, "0"},
+         [&] {
+             HANDLE h = CreateMutex(nullptr, FALSE, claim.c_str());
+             const DWORD wait = WaitForSingleObject(h, 0);
+             if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
+                 ReleaseMutex(h);
+             CloseHandle(h);
+             return wait == WAIT_TIMEOUT;
+         }},
+        {"a format it promised on the clipboard", {"clip-promise", title},
+         [] { return IsClipboardFormatAvailable(CF_TEXT) != FALSE; }},
+    };
+    for (const Case& c : cases)
+        for (bool recordedEarlier : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (recordedEarlier ? ", recorded by an ended owner" : ", its own"));
+            TempDir dir;
+            const std::filesystem::path up = dir.path() / "up";
+            std::vector<std::string> arguments = {VL_PEER_PROGRAM};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            std::vector<std::string> settings = {"VL_PEER_CLAIM=" + claim, "VL_PEER_REPORT=" + up.string()};
+            if (recordedEarlier)
+                settings.push_back("VL_PEER_STARTED_EARLIER=1");
+            UnreapedProcess peer(arguments, settings);
+            ASSERT_GT(peer.pid(), 0);
+            ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(up); })) << "the peer is up";
+            EXPECT_TRUE(host::ProcessRunning(static_cast<std::int32_t>(peer.pid()))) << "the peer runs";
+            EXPECT_EQ(!recordedEarlier, c.held());
+        }
+}
+
+// What this process made while it recorded another start time is what a process that had this
+// process's id left before it ended: not this process's own.
+TEST(EndedOwnerTest, WhatAProcessWithThisIdLeftIsNotThisProcesss)
+{
+    const std::string name = "Id had before " + std::to_string(getpid());
+    const std::string slot = "\\\\.\\mailslot\\" + name;
+    struct Case {
+        const char* what;
+        std::function<HANDLE()> make;
+        // Checks what the handle made then stands for; true when it is this process's.
+        std::function<bool(HANDLE)> own;
+    };
+    const std::vector<Case> cases = {
+        {"a mutex that its first thread owns", [&] { return CreateMutex(nullptr, TRUE, ("Local\\" + name).c_str()); },
+         [](HANDLE h) {
+             const DWORD wait = WaitForSingleObject(h, 0);
+             EXPECT_TRUE(wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) << wait;
+             ReleaseMutex(h);
+             if (wait == WAIT_OBJECT_0)
+                 ReleaseMutex(h);  // taken once more by its owner
+             return wait == WAIT_OBJECT_0;
+         }},
+        {"a mail slot that it reads", [&] { return CreateMailslotA(slot.c_str(), 0, 0, nullptr); },
+         [&](HANDLE) {
+             HANDLE writer = CreateFile(slot.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+             const DWORD error = GetLastError();
+             if (writer == INVALID_HANDLE_VALUE) {
+                 EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), error);
+                 return false;
+             }
+             CloseHandle(writer);
+             return true;
+         }},
+    };
+    for (const Case& c : cases)
+        for (bool recordedEarlier : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (recordedEarlier ? ", left by a process that had this id" : ", made here"));
+            g_recordStartedEarlier = recordedEarlier;
+            HANDLE h = c.make();
+            g_recordStartedEarlier = false;
+            ASSERT_TRUE(h != nullptr && h != INVALID_HANDLE_VALUE);
+            EXPECT_EQ(!recordedEarlier, c.own(h));
+            CloseHandle(h);
+        }
+}
+
+// As root, in a pid namespace of its own (where nothing else starts processes meanwhile), the
+// host gives the id of a killed owner to a new process: the owner's window and mutex went with it
+// all the same.
+TEST(EndedOwnerTest, AProcessThatTheHostGivesAKilledOwnersIdHoldsNothingOfIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives an id again";
+    // A namespace of the shared state of its own: ids of the pid namespace mean nothing here.
+    const std::string space = "vl-test-" + std::to_string(getpid()) + "-ids";
+    const std::string title = "Killed owner " + std::to_string(getpid());
+    std::vector<std::string> environment;
+    for (char** setting = environ; *setting != nullptr; ++setting)
+        if (std::string(*setting).rfind("VL_SYNC_NAMESPACE=", 0) != 0 && std::string(*setting).rfind("VL_PEER_", 0) != 0)
+            environment.push_back(*setting);
+    environment.push_back("VL_SYNC_NAMESPACE=" + space);
+    std::vector<std::string> arguments = {"vlpeer", "reuse", title, "Local\\Killed owner claim"};
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (std::string& setting : environment)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+
+    constexpr int kCannot = 77;
+    const pid_t outer = fork();
+    ASSERT_GE(outer, 0);
+    if (outer == 0) {
+        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(kCannot);
+        const pid_t first = fork();
+        if (first < 0)
+            _exit(kCannot);
+        if (first == 0) {
+            // The namespace's own process table, where its ids are read.
+            if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+                _exit(kCannot);
+            execve(VL_PEER_PROGRAM, argv.data(), envp.data());
+            _exit(kCannot);
+        }
+        int status = 0;
+        while (waitpid(first, &status, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
+    }
+    int status = 0;
+    while (waitpid(outer, &status, 0) < 0 && errno == EINTR) {
+    }
+    for (const char* suffix : {"", ".windows", ".clipboard", ".mailslot"})
+        shm_unlink(("/" + space + suffix).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannot)
+        GTEST_SKIP() << "no pid namespace of its own here, or its ids cannot be given";
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "21: the killed owner's window is still found; 22: its mutex cannot be had";
 }
 
 }  // namespace

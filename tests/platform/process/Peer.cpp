@@ -39,7 +39,20 @@
 //                                  "window" as the window mode does (ends with 0 when closed),
 //                                  "box" a message box titled TITLE (ends with its answer)
 //
+//   vlpeer reuse TITLE CLAIM       run as the first process of a pid namespace of its own (as
+//                                  root): starts a peer that shows a window TITLE and holds the
+//                                  mutex CLAIM, kills it, reaps it, and has the host give its id
+//                                  to a new process (through ns_last_pid); then looks for the
+//                                  window and waits for the mutex. Ends with 0 when neither is
+//                                  the killed peer's any more, else 20 + 1 (its window is still
+//                                  found) + 2 (its mutex cannot be had); 77 when
+//                                  the id could not be given again, 30 when the peer did not come
+//                                  up
+//
 // With VL_PEER_CLAIM set, the peer first creates and holds the mutex of that name for its run.
+// With VL_PEER_STARTED_EARLIER set, the peer records itself (and its threads) in the shared state
+// as having started a tick before it did: what it holds there is what a process that has ended
+// left, whose id the peer has been given since.
 // With VL_PRESENTER=sdl the peer starts the presenter for its whole run, as the class library's
 // programs do (its window shows the desktop once the peer shows a window): titled TITLE in the
 // window and later modes, else "vlpeer MODE".
@@ -56,12 +69,24 @@
 
 #include <host/Presenter.h>
 #include <host/Process.h>
+#include <host/ProcessLiveness.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern "C" std::uint64_t vl_recorded_start_time(std::uint64_t host)
+{
+    static const bool earlier = std::getenv("VL_PEER_STARTED_EARLIER") != nullptr;
+    return earlier && host > 1 ? host - 1 : host;
+}
 
 namespace {
 
@@ -389,6 +414,90 @@ int Send(const char* title, const char* message)
     return 100 + static_cast<int>(answer < 0 || answer > 99 ? 99 : answer);
 }
 
+void Reap(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+int Reuse(const char* title, const char* claim)
+{
+    char program[MAX_PATH] = "";
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0)
+        return 30;
+    program[length] = '\0';
+    std::vector<std::string> environment;
+    for (char** setting = environ; *setting != nullptr; ++setting)
+        environment.push_back(*setting);
+    environment.push_back(std::string("VL_PEER_CLAIM=") + claim);
+    std::vector<char*> argv = {const_cast<char*>("vlpeer"), const_cast<char*>("window"), const_cast<char*>(title),
+                               const_cast<char*>("0"), nullptr};
+    std::vector<char*> envp;
+    for (std::string& setting : environment)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    pid_t owner = 0;
+    if (posix_spawn(&owner, program, nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return 30;
+    bool up = false;
+    for (int i = 0; i < 2000 && !up; ++i) {
+        up = FindWindowA(nullptr, title) != nullptr;
+        if (!up)
+            Sleep(10);
+    }
+    Reap(owner);
+    if (!up)
+        return 30;
+    std::fprintf(stderr, "vlpeer reuse: the owner was %d\n", static_cast<int>(owner));
+
+    // The next process the host starts in this namespace gets the id after the one written.
+    pid_t holder = 0;
+    for (int attempt = 0; attempt < 5 && holder != owner; ++attempt) {
+        if (holder > 0)
+            Reap(holder);
+        FILE* last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
+        if (last == nullptr)
+            return 77;
+        std::fprintf(last, "%d", static_cast<int>(owner) - 1);
+        if (std::fclose(last) != 0)
+            return 77;
+        holder = fork();
+        if (holder < 0)
+            return 77;
+        if (holder == 0) {
+            pause();
+            _exit(0);
+        }
+    }
+    if (holder != owner) {
+        Reap(holder);
+        return 77;
+    }
+    std::fprintf(stderr, "vlpeer reuse: %d runs again, started at %llu\n", static_cast<int>(holder),
+                 static_cast<unsigned long long>(host::ProcessStartTime(holder)));
+
+    int result = 0;
+    if (FindWindowA(nullptr, title) != nullptr) {
+        std::fprintf(stderr, "vlpeer reuse: the killed owner's window is still found\n");
+        result |= 1;
+    }
+    // Free (the killed owner's record gone with it) or abandoned: either way it is to be had.
+    HANDLE mutex = CreateMutex(nullptr, FALSE, claim);
+    const DWORD wait = mutex != nullptr ? WaitForSingleObject(mutex, 0) : WAIT_FAILED;
+    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+        std::fprintf(stderr, "vlpeer reuse: the killed owner's mutex gives %lu\n", static_cast<unsigned long>(wait));
+        result |= 2;
+    } else {
+        ReleaseMutex(mutex);
+    }
+    if (mutex != nullptr)
+        CloseHandle(mutex);
+    Reap(holder);
+    return result == 0 ? 0 : 20 + result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -436,6 +545,8 @@ int main(int argc, char** argv)
         return Foreground(argv[2]);
     if (mode == "send" && argc > 3)
         return Send(argv[2], argv[3]);
+    if (mode == "reuse" && argc > 3)
+        return Reuse(argv[2], argv[3]);
     if (std::getenv("VL_PEER_REPORT"))
         return Report();  // started with a command line it cannot read: tell what it got
     std::fprintf(stderr, "vlpeer: unknown mode\n");

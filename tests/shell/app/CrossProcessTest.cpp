@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 using apptest::AppTest;
 
@@ -195,6 +196,49 @@ TEST_F(CrossProcessTest, AStartRightAfterTheFirstWasKilledRuns)
     ui::PumpUntilIdle();
     EXPECT_EQ(::FindWindow(NULL, "Veltra 2000"), Frame()->GetSafeHwnd()) << "the only frame is the new one";
     EXPECT_TRUE(host::MessageBoxLog().empty());
+}
+
+// The first start was killed and reaped, and the host has given its id to another process that
+// runs: the claim, the frame or the menu that the first start left under that id are a process's
+// that has ended, and a start runs instead of handing over to them. The other process is the
+// peer recorded with a start time other than its own: the records of a process that has ended,
+// whose id it has been given since.
+TEST_F(CrossProcessTest, AStartAfterACrashRunsWhenAnotherProcessHasTheKilledStartsId)
+{
+    const std::filesystem::path up = Prog() / "up";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool claimed;
+    };
+    const std::vector<Case> cases = {
+        {"the claim and the frame", {"window", "Veltra 2000", "0"}, true},
+        {"the claim and the menu", {"window", "Main Menu Veltra 2000", "0"}, true},
+        {"the claim, no window yet", {"later", "Veltra 2000", up.string(), "window"}, true},
+        {"the frame, no claim", {"window", "Veltra 2000", "0"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases.front())
+            MakeApp();
+        std::filesystem::remove(up);
+        std::vector<std::string> arguments = {VL_PEER_PROGRAM};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> settings = {"VL_PEER_STARTED_EARLIER=1", "VL_PEER_REPORT=" + up.string()};
+        if (c.claimed)
+            settings.push_back("VL_PEER_CLAIM=Local\\Veltra Running Instance");
+        UnreapedProcess other(arguments, settings);
+        ASSERT_GT(other.pid(), 0);
+        ASSERT_TRUE(waits::WaitUntil([&] { return std::filesystem::exists(up); })) << "the other process is up";
+
+        ASSERT_TRUE(Start(apptest::kBrowseRow)) << "the new start runs";
+        ASSERT_NE(nullptr, Frame());
+        ui::PumpUntilIdle();
+        EXPECT_EQ(::FindWindow(NULL, "Veltra 2000"), Frame()->GetSafeHwnd()) << "the only frame is the new one";
+        EXPECT_TRUE(host::MessageBoxLog().empty());
+        EXPECT_EQ(0, ::kill(other.pid(), 0)) << "the other process runs all along";
+        Exit();
+    }
 }
 
 // The menu's choice from a registered message that another program sends to the menu window by
