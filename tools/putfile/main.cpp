@@ -9,8 +9,9 @@
 // OCTAL), another user's file being written in place where a new one could not be given them. A
 // read-only file is not replaced. A copy "TARGET.~old" that a killed write or a take-back left goes
 // before the new bytes take the file's place; where it differs from the file it is kept as
-// "TARGET.damaged" (or the first free "TARGET.damaged2" ...), said on the standard error. Another
-// write in place of TARGET is waited for, a while.
+// "TARGET.damaged" (or the first free "TARGET.damaged2" ...), said on the standard error; so is a
+// file that no writer of TARGET made, found there by a write in place, moved to such a name as it
+// was. Another write in place of TARGET is waited for, a while.
 //
 // --program: TARGET is a program or a library that may be running. It is never written in
 // place, whatever names it has: a new file takes the name (a running program keeps its own,
@@ -22,12 +23,14 @@
 // "TARGET.damaged2" ...), named in that message; nothing else is written. Where it cannot be kept
 // (a full disk, a folder this user may not write), nothing is written over it: TARGET and its copy
 // stay as they are, the message says where each lies and why, and the next --take-back tries
-// again. Exit code 0 in every case.
+// again. A write in place that holds the copy all the wait long (stopped half way) leaves TARGET to
+// be read as it is: said, as what is read may be incomplete. Exit code 0 in every case.
 //
 // Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
 // 3 access denied (the user may not write it or its folder, or a name beside it that the writer
 // makes holds what it may not replace: a folder at "TARGET.~old", or another user's file there in
-// a folder that keeps names their owners'; the message names it); 4 the disk is full; 1 anything
+// a folder that keeps names their owners', also another writer's kept copy that would stay behind
+// for the next reader to put back; the message names it and who may remove it); 4 the disk is full; 1 anything
 // else (another write of TARGET that went on all the wait long; the error's number). On every
 // failure the file is as it was.
 #include <windows.h>
@@ -83,7 +86,7 @@ DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mo
     const DWORD error = side.RenameOver();
     obstacle = side.Obstacle();
     if (!side.SetAside().empty())
-        std::fprintf(stderr, "vlputfile: %s\n", host::SetAsideNotice(target, side.SetAside()).c_str());
+        std::fprintf(stderr, "vlputfile: %s\n", host::SetAsideNotice(target, side.SetAside(), side.SetAsideNeighbours()).c_str());
     return error;
 }
 
@@ -159,10 +162,11 @@ int main(int argc, char** argv)
     if (error == ERROR_ACCESS_DENIED && !obstacle.empty()) {
         // What lies around the file refused it: the folder the new bytes are written in first,
         // or a name the writer makes beside the file that holds what it may not replace.
+        const std::string who = host::WhoMayRemove(obstacle);
         std::fprintf(stderr,
-                     "vlputfile: access denied: writing %s needs %s, which this user may not write or replace; it is "
-                     "left as it was.\n",
-                     target.c_str(), obstacle.c_str());
+                     "vlputfile: access denied: writing %s needs %s, which this user may not write or replace%s; it "
+                     "is left as it was.\n",
+                     target.c_str(), obstacle.c_str(), who.empty() ? "" : (" (only " + who + " may remove it)").c_str());
         return kAccessDenied;
     }
     if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {

@@ -8,10 +8,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -21,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace host::detail;
 
@@ -262,7 +266,10 @@ DWORD Overwrite(int from, int to, const std::string& toPath)
 }
 
 // How long a writer or a reader waits for another that holds a kept copy (below) to let it go.
-constexpr std::chrono::seconds kKeptCopyWait{10};
+// Ten seconds, unless a test set another (SetKeptCopyWait).
+std::atomic<std::int64_t> g_keptCopyWaitMs{10000};
+
+std::chrono::milliseconds KeptCopyWait() { return std::chrono::milliseconds(g_keptCopyWaitMs.load()); }
 
 // What HoldKeptCopy found at the kept copy's name.
 enum class KeptCopy {
@@ -275,14 +282,14 @@ enum class KeptCopy {
 
 // Opens the kept copy "<file>.~old" of a file written in place and holds it (an exclusive flock):
 // whoever holds it is writing the file in place or taking the copy back, so no two of them meet.
-// Waits while another holds it, up to `deadline` (kKeptCopyWait from now when not given). The
+// Waits while another holds it, up to `deadline` (KeptCopyWait from now when not given). The
 // descriptor (reading), or -1 with what stands at the name in `found`. Only a regular file is a
 // kept copy: anything else under the name is looked at with lstat alone.
 int HoldKeptCopy(const std::string& kept, KeptCopy& found,
                  std::optional<std::chrono::steady_clock::time_point> until = std::nullopt)
 {
     found = KeptCopy::none;
-    const auto deadline = until ? *until : std::chrono::steady_clock::now() + kKeptCopyWait;
+    const auto deadline = until ? *until : std::chrono::steady_clock::now() + KeptCopyWait();
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         struct stat st {};
@@ -323,11 +330,16 @@ int HoldKeptCopy(const std::string& kept, KeptCopy& found,
     }
 }
 
-// Removes the kept copy that the descriptor `held` holds.
-void RemoveHeldCopy(const std::string& kept, int held)
+// Removes the kept copy that the descriptor `held` holds: true when it is gone (also when its
+// name no longer stands for it).
+bool RemoveHeldCopy(const std::string& kept, int held)
 {
-    if (NamesDescriptor(kept, held) && unlink(kept.c_str()) == 0)
-        ForgetParentEntries(kept);
+    if (!NamesDescriptor(kept, held))
+        return true;
+    if (unlink(kept.c_str()) != 0)
+        return false;
+    ForgetParentEntries(kept);
+    return true;
 }
 
 // Whether two open files hold the same bytes.
@@ -444,18 +456,94 @@ DWORD MoveKeptCopyAside(const std::string& kept, int held, const std::string& pa
         keptAs);
 }
 
-// TRUE when a kept copy was made by someone who may write the file it keeps: this user, the
-// file's owner, the superuser, a member of the file's group where the group may write it (a copy
-// takes the file's group only where its maker belongs to it), or anyone where everyone may. A
-// copy planted by someone who may only make names in the folder is no kept copy: it is never
-// written into the file, and no writer takes it for its own.
+// Whether the user `uid` belongs to the group `gid` by the user and group database (the user's
+// own group, or one that lists the user): what a process of that user is given when it starts,
+// whatever group a file it made was given by its folder.
+bool UserInGroup(uid_t uid, gid_t gid)
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found == nullptr)
+        return false;  // a user the database does not know belongs to no group by it
+    if (found->pw_gid == gid)
+        return true;
+    std::vector<gid_t> groups(64);
+    for (;;) {
+        int count = static_cast<int>(groups.size());
+        if (getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) >= 0) {
+            groups.resize(static_cast<std::size_t>(count));
+            return std::find(groups.begin(), groups.end(), gid) != groups.end();
+        }
+        if (count <= static_cast<int>(groups.size()) || groups.size() >= 65536)
+            return false;
+        groups.resize(static_cast<std::size_t>(count));
+    }
+}
+
+// Whether this process may write the file `file` (its stat), by its own user and groups.
+bool ProcessMayWrite(const struct stat& file)
+{
+    const uid_t self = geteuid();
+    if (self == 0)
+        return true;
+    if (self == file.st_uid)
+        return (file.st_mode & S_IWUSR) != 0;
+    bool member = getegid() == file.st_gid;
+    if (!member) {
+        const int count = getgroups(0, nullptr);
+        std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
+        if (count > 0 && getgroups(count, groups.data()) == count)
+            member = std::find(groups.begin(), groups.end(), file.st_gid) != groups.end();
+    }
+    return (file.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+// TRUE when a kept copy was made by someone who may write the file it keeps. A copy's maker is
+// its owner (a file's group may be its folder's, whoever made it): the superuser; the file's
+// owner (who may give himself the write bit at any time); a member of the file's group, by the
+// user and group database, where the group may write it; anyone where everyone may; and this
+// process's own user where it may write the file. A copy planted by someone who may only make
+// names in the folder is no kept copy: it is never written into the file, and no writer takes it
+// for its own.
 bool MadeByAWriterOf(const struct stat& copy, const struct stat& file)
 {
-    if (copy.st_uid == geteuid() || copy.st_uid == file.st_uid || copy.st_uid == 0)
+    if (copy.st_uid == 0 || copy.st_uid == file.st_uid || (file.st_mode & S_IWOTH) != 0)
         return true;
-    if ((file.st_mode & S_IWGRP) && copy.st_gid == file.st_gid)
+    if (copy.st_uid == geteuid() && ProcessMayWrite(file))
         return true;
-    return (file.st_mode & S_IWOTH) != 0;
+    return (file.st_mode & S_IWGRP) != 0 && UserInGroup(copy.st_uid, file.st_gid);
+}
+
+// Who may remove the name `path` (st its lstat) where this user may not: in a folder that keeps
+// names their owners' (the sticky bit), the name's owner, the folder's owner and the superuser;
+// in one this user may not write, those who may. Empty when this user may remove it.
+std::string WhoMayRemoveName(const std::string& path, const struct stat& st)
+{
+    const std::string folder = SplitHostPath(path).first;
+    struct stat dir {};
+    if (stat(folder.c_str(), &dir) != 0)
+        return {};
+    const uid_t self = geteuid();
+    const auto userName = [](uid_t uid) {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        char buffer[4096];
+        if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+            return std::string(found->pw_name);
+        return "user " + std::to_string(uid);
+    };
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "whoever may write its folder";
+    if (!(dir.st_mode & S_ISVTX) || self == 0 || self == st.st_uid || self == dir.st_uid)
+        return {};
+    std::string who = userName(st.st_uid) + " (its owner)";
+    if (dir.st_uid != st.st_uid && dir.st_uid != 0)
+        who += ", " + userName(dir.st_uid) + " (the folder's owner)";
+    return who + " or the superuser";
 }
 
 // The folder a host path lies in.
@@ -615,15 +703,18 @@ DWORD host::SideFile::RenameOver()
     // back over the new contents. Anything but a writer's regular file under the name (a link, a
     // folder, a neighbour's file) is no kept copy: it is stepped past, and stays as it is.
     const std::string kept = m_target + kKeptMark;
+    // Judged by the file it would keep, or, with none there, by the new one.
+    struct stat judged = old;
+    const bool regular = replacing && S_ISREG(old.st_mode);
+    if (!regular && fstat(m_fd, &judged) == 0 && m_mode)
+        judged.st_mode = (judged.st_mode & ~07777) | *m_mode;
+    // A neighbour's file there is not waited for, whoever holds it.
+    struct stat there {};
+    const bool neighbours = lstat(kept.c_str(), &there) == 0 && S_ISREG(there.st_mode) && !MadeByAWriterOf(there, judged);
     KeptCopy found = KeptCopy::none;
-    if (const int stale = HoldKeptCopy(kept, found); stale >= 0) {
-        const int file = replacing && S_ISREG(old.st_mode)
-                             ? open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                             : -1;
-        // Judged by the file it would keep, or, with none there, by the new one.
-        struct stat copy {}, judged = old;
-        if (file < 0 && fstat(m_fd, &judged) == 0 && m_mode)
-            judged.st_mode = (judged.st_mode & ~07777) | *m_mode;
+    if (const int stale = neighbours ? -1 : HoldKeptCopy(kept, found); stale >= 0) {
+        const int file = regular ? open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+        struct stat copy {};
         DWORD error = NO_ERROR;
         if (fstat(stale, &copy) == 0 && MadeByAWriterOf(copy, judged))
             error = PutStaleCopyAway(kept, stale, file);
@@ -663,9 +754,15 @@ DWORD host::SideFile::WriteInPlace()
         return ERROR_ACCESS_DENIED;  // made something else in between
     }
     const std::string kept = m_target + kKeptMark;
+    // A file at the kept copy's name that no writer of the file made (a neighbour's) is no kept
+    // copy, whether this user may read it or not: it goes aside first, as it is.
+    if (const DWORD error = SetNeighboursFileAside(kept, st); error != NO_ERROR) {
+        close(file);
+        return error;
+    }
     // Another write in place holds its kept copy while it runs: it is waited for, up to
-    // kKeptCopyWait in all, also when its copy takes the name just before this write's would.
-    const auto deadline = std::chrono::steady_clock::now() + kKeptCopyWait;
+    // KeptCopyWait in all, also when its copy takes the name just before this write's would.
+    const auto deadline = std::chrono::steady_clock::now() + KeptCopyWait();
     DWORD error = NO_ERROR;
     for (;;) {
         KeptCopy found = KeptCopy::none;
@@ -674,10 +771,25 @@ DWORD host::SideFile::WriteInPlace()
         const bool writers = held >= 0 && fstat(held, &copy) == 0 && MadeByAWriterOf(copy, st);
         if (writers && SameContents(held, file)) {
             // A kept copy that an earlier write left, and the file whole beside it: it serves as
-            // this write's, held while the write runs, and goes once the file is whole again.
-            error = Overwrite(m_fd, file, m_target);
-            if (error == NO_ERROR)
-                RemoveHeldCopy(kept, held);
+            // this write's, held while the write runs, and goes once the file is whole again. One
+            // this user may not remove would stay, and the next reader would put it back over the
+            // new contents: the write is refused before anything is written, naming it.
+            if (!WhoMayRemoveName(kept, copy).empty()) {
+                m_obstacle = kept;
+                error = ERROR_ACCESS_DENIED;
+            } else {
+                error = Overwrite(m_fd, file, m_target);
+                if (error != NO_ERROR) {
+                    // Not written whole: the old contents go back at once.
+                    if (Overwrite(held, file, m_target) == NO_ERROR)
+                        RemoveHeldCopy(kept, held);
+                } else if (!RemoveHeldCopy(kept, held)) {
+                    // It could not go after all: the old contents go back, and the write is refused.
+                    Overwrite(held, file, m_target);
+                    m_obstacle = kept;
+                    error = ERROR_ACCESS_DENIED;
+                }
+            }
             close(held);
             break;
         }
@@ -742,6 +854,30 @@ DWORD host::SideFile::WriteKeepingACopy(int file, const struct stat& st, const s
     return error;
 }
 
+DWORD host::SideFile::SetNeighboursFileAside(const std::string& kept, const struct stat& file)
+{
+    // Looked at without being opened for reading: it may be a file this user may not read.
+    const int named = open(kept.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (named < 0)
+        return NO_ERROR;
+    struct stat there {};
+    DWORD error = NO_ERROR;
+    if (fstat(named, &there) == 0 && S_ISREG(there.st_mode) && !MadeByAWriterOf(there, file)) {
+        std::string movedTo;
+        error = MoveKeptCopyAside(kept, named, m_target, movedTo);
+        if (error == ERROR_FILE_NOT_FOUND) {
+            error = NO_ERROR;  // gone, or another file there now: looked at as a kept copy
+        } else if (error == NO_ERROR) {
+            m_setAside = std::move(movedTo);
+            m_setAsideNeighbours = true;
+        } else if (error == ERROR_ACCESS_DENIED) {
+            m_obstacle = kept;  // another user's, in a folder that keeps it theirs
+        }
+    }
+    close(named);
+    return error;
+}
+
 DWORD host::SideFile::TakeKeptCopysName(int replaceable)
 {
     if (m_mode && fchmod(m_fd, *m_mode) != 0)
@@ -796,10 +932,25 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
     // pipe) is no copy of the writer's: it is never followed nor read.
     if (lstat(kept.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
+    // A neighbour's file there (no writer of the file made it) is nothing of the file's: not
+    // waited for, not read.
+    struct stat fileSt {};
+    if (lstat(target.c_str(), &fileSt) != 0 || !S_ISREG(fileSt.st_mode) || !MadeByAWriterOf(st, fileSt))
+        return false;
     KeptCopy found = KeptCopy::none;
     const int held = HoldKeptCopy(kept, found);
+    if (held < 0 && found == KeptCopy::busy) {
+        // A writer that holds it all the wait long (stopped, or very slow): the file is read as
+        // it is, half written perhaps, and the reader is told.
+        over.keptCopy = kept;
+        over.why = ERROR_SHARING_VIOLATION;
+        over.busy = true;
+        if (writtenOver)
+            *writtenOver = std::move(over);
+        return true;
+    }
     if (held < 0)
-        return false;  // gone with the write that held it (the file is whole), or a writer stuck
+        return false;  // gone with the write that held it: the file is whole
     // Written back in place, so that every name of the file has it and its permissions and owner
     // stay; the copy goes only once the file is whole and on the disc: a kill in between leaves
     // it for the next reader.
@@ -829,6 +980,14 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
             // they cannot be, nothing is written over them: the file and the copy stay as they
             // are, and the next reader tries again.
             over.differed = !SameContents(held, file);
+            // The file whole beside a copy that this user may not remove (another writer's, in
+            // a folder that keeps names their owners'): nothing to put back, nothing to say; a
+            // save tells who may remove it.
+            if (!over.differed && !WhoMayRemoveName(kept, heldSt).empty()) {
+                close(file);
+                close(held);
+                return false;
+            }
             // Room for the copy aside and for the file's growth, looked for first: a drive the
             // drive map fills gets neither half.
             struct stat copy {};
@@ -850,8 +1009,11 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
         if (file >= 0)
             close(file);
     }
-    if (over.takenBack)
-        RemoveHeldCopy(kept, held);
+    if (over.takenBack && !RemoveHeldCopy(kept, held)) {
+        // Put back, but it stays: a save is refused until it goes, and the reader is told.
+        over.copyStays = kept;
+        over.whoMayRemove = WhoMayRemoveName(kept, heldSt);
+    }
     close(held);
     if (writtenOver)
         *writtenOver = std::move(over);
@@ -865,12 +1027,20 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
         const std::optional<std::string> name = FromHostPath(path);
         return name ? *name : path;
     };
+    if (writtenOver.busy)
+        return "Another save of " + named(hostPath) +
+               " is under way and has not finished: the file is read as it is, and what is read may be incomplete.";
     if (writtenOver.takenBack || writtenOver.keptCopy.empty()) {
         std::string notice = "A save of " + named(hostPath) +
                              " did not finish, and the file may have been cut short: what it held before that save "
                              "has been put back.";
         if (!writtenOver.keptAs.empty())
             notice += " What it held until then has been kept as " + named(writtenOver.keptAs) + ".";
+        if (!writtenOver.copyStays.empty())
+            notice += " Its copy " + named(writtenOver.copyStays) + " could not be removed" +
+                      (writtenOver.whoMayRemove.empty() ? std::string()
+                                                        : " (only " + writtenOver.whoMayRemove + " may remove it)") +
+                      ": until it is, saves of the file are refused.";
         return notice;
     }
     if (writtenOver.mayNotWrite)
@@ -900,15 +1070,30 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
     return notice;
 }
 
-std::string host::SetAsideNotice(const std::string& hostPath, const std::string& setAside)
+std::string host::SetAsideNotice(const std::string& hostPath, const std::string& setAside, bool neighbours)
 {
     const auto named = [](const std::string& path) {
         const std::optional<std::string> name = FromHostPath(path);
         return name ? *name : path;
     };
+    if (neighbours)
+        return "A file that no one who may write " + named(hostPath) + " made stood at " +
+               named(FollowLinks(hostPath) + kKeptMark) +
+               ", where a save keeps its copy of the file: it has been moved, as it was, to " + named(setAside) + ".";
     return "An earlier save of " + named(hostPath) +
            " did not finish, and the file may have been cut short: what it held before that save has been kept as " +
            named(setAside) + ".";
+}
+
+std::string host::WhoMayRemove(const std::string& hostPath)
+{
+    struct stat st {};
+    return lstat(hostPath.c_str(), &st) == 0 ? WhoMayRemoveName(hostPath, st) : std::string();
+}
+
+void host::SetKeptCopyWait(std::chrono::milliseconds wait)
+{
+    g_keptCopyWaitMs = wait.count();
 }
 
 bool host::TakeBackBeforeReading(const std::string& hostPath)
@@ -921,7 +1106,7 @@ bool host::TakeBackBeforeReading(const std::string& hostPath)
     static std::set<std::string> told;
     if (!writtenOver.takenBack) {
         std::lock_guard lock(toldLock);
-        if (!told.insert(writtenOver.keptCopy).second)
+        if (!told.insert((writtenOver.busy ? "busy:" : "left:") + writtenOver.keptCopy).second)
             return false;
     }
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, TakenBackNotice(hostPath, writtenOver).c_str());
@@ -964,7 +1149,7 @@ DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text
         *obstacle = side.Obstacle();
     if (!side.SetAside().empty())
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
-                     SetAsideNotice(hostPath, side.SetAside()).c_str());
+                     SetAsideNotice(hostPath, side.SetAside(), side.SetAsideNeighbours()).c_str());
     return error;
 }
 

@@ -5,16 +5,20 @@
 #include <host/SharedFiles.h>
 
 #include <csignal>
-#include <grp.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -880,6 +884,59 @@ std::string AsNobody(const std::function<std::string()>& run)
     return answer;
 }
 
+// The same as the user `uid`, with the groups the user and group database gives that user.
+std::string AsUser(uid_t uid, const std::function<std::string()>& run)
+{
+    int results[2];
+    if (::pipe(results) != 0)
+        return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(results[0]);
+        std::string answer = "<could not become user " + std::to_string(uid) + ">";
+        const struct passwd* user = ::getpwuid(uid);
+        if (user != nullptr && ::initgroups(user->pw_name, user->pw_gid) == 0 &&
+            ::setresgid(user->pw_gid, user->pw_gid, user->pw_gid) == 0 && ::setresuid(uid, uid, uid) == 0)
+            answer = run();
+        const ssize_t sent = ::write(results[1], answer.data(), answer.size());
+        ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(results[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(results[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(results[0]);
+    ::waitpid(child, nullptr, 0);
+    return answer;
+}
+
+// The users of the tables below, as the user and group database knows them: the file's owner
+// ("bin"), a member of the file's group ("daemon", whose own group it is) and a stranger to it
+// ("nobody"). Found: all three there, and only "daemon" in the group.
+struct DatabaseUsers {
+    uid_t owner = 0, member = 0, stranger = 0;
+    gid_t group = 0;
+    bool found = false;
+};
+
+DatabaseUsers FindDatabaseUsers()
+{
+    DatabaseUsers users;
+    // Each answer of the database is read before the next overwrites it.
+    const auto user = [](const char* name) -> std::optional<std::pair<uid_t, gid_t>> {
+        const struct passwd* entry = ::getpwnam(name);
+        return entry ? std::optional(std::pair(entry->pw_uid, entry->pw_gid)) : std::nullopt;
+    };
+    const auto owner = user("bin"), member = user("daemon"), stranger = user("nobody");
+    const struct group* group = ::getgrnam("daemon");
+    if (!owner || !member || !stranger || !group || member->second != group->gr_gid ||
+        owner->second == group->gr_gid || stranger->second == group->gr_gid || group->gr_mem[0] != nullptr)
+        return users;
+    users = {owner->first, member->first, stranger->first, group->gr_gid, true};
+    return users;
+}
+
 }  // namespace
 
 class PlantedNames : public WholeFile {
@@ -1007,8 +1064,8 @@ TEST_F(PlantedNames, AreNeverFollowedByTheTakeBack)
 }
 
 // A regular file planted at the kept copy's name by someone who may make names in the folder
-// but may not write the file is never taken back into it; a copy made by one who may write the
-// file (its owner, or a member of a group that may write it) is.
+// but may not write the file is never taken back into it, whatever its group; a copy made by one
+// who may write the file (its owner, the superuser, anyone where everyone may) is.
 TEST_F(PlantedNames, ACopyPlantedByANonWriterIsNeverTakenBack)
 {
     if (::geteuid() != 0)
@@ -1022,7 +1079,8 @@ TEST_F(PlantedNames, ACopyPlantedByANonWriterIsNeverTakenBack)
     } cases[] = {
         {0644, 65534, 65534, false, "a stranger's copy of a file only its owner may write"},
         {0664, 65534, 65534, false, "a stranger's copy of a file its group may write"},
-        {0664, 65534, 0, true, "a copy in the file's group, which may write it"},
+        {0664, 65534, 0, false, "a stranger's copy given the file's group, as a folder may give its own"},
+        {0664, 0, 65534, true, "the superuser's copy, whatever its group"},
         {0666, 65534, 65534, true, "a file everyone may write"},
         {0644, 0, 0, true, "the owner's own copy"},
     };
@@ -1098,9 +1156,9 @@ TEST_F(PlantedNames, AreNeverFollowedWhenAnotherUsersFileIsWrittenInPlace)
 
 // A regular file that a neighbour put at the kept copy's name, in a shared folder that keeps
 // names their owners' (mode 1777), is no kept copy when that neighbour may not write the file:
-// the rename leaves it as it is; the write in place puts its own copy there in its stead where it
-// may replace it (the superuser may), and where it may not ("nobody" may not) refuses the save and
-// names it. Nothing is ever written over the file with no whole copy of it beside it.
+// the rename leaves it as it is; the write in place moves it aside, as it is, to the first free
+// damaged name where it may (the superuser may), and where it may not ("nobody" may not) refuses
+// the save and names it. Nothing is ever written over the file with no whole copy of it beside it.
 TEST_F(PlantedNames, ANeighboursFileAtTheKeptCopysNameIsNoKeptCopy)
 {
     if (::geteuid() != 0)
@@ -1126,11 +1184,12 @@ TEST_F(PlantedNames, ANeighboursFileAtTheKeptCopysNameIsNoKeptCopy)
         bool secondName;
         DWORD result;
         bool plantedStays;
+        bool setAside;  // moved to "doc.txt.damaged"
     } cases[] = {
-        {"the superuser, in place", false, true, NO_ERROR, false},
-        {"nobody, in place", true, true, ERROR_ACCESS_DENIED, true},
-        {"the superuser, renamed", false, false, NO_ERROR, true},
-        {"nobody, renamed", true, false, NO_ERROR, true},
+        {"the superuser, in place", false, true, NO_ERROR, false, true},
+        {"nobody, in place", true, true, ERROR_ACCESS_DENIED, true, false},
+        {"the superuser, renamed", false, false, NO_ERROR, true, false},
+        {"nobody, renamed", true, false, NO_ERROR, true, false},
     };
     for (const auto& writer : kWriters) {
         for (const auto& c : cases) {
@@ -1149,7 +1208,13 @@ TEST_F(PlantedNames, ANeighboursFileAtTheKeptCopysNameIsNoKeptCopy)
             if (c.plantedStays) {
                 EXPECT_EQ("planted", Read("shared/doc.txt.~old"));
             }
+            if (c.setAside) {
+                EXPECT_EQ("planted", Read("shared/doc.txt.damaged"));
+                EXPECT_EQ(planted, Stat(Host("shared/doc.txt.damaged")).st_ino);
+            }
             std::vector<std::string> names{"doc.txt"};
+            if (c.setAside)
+                names.push_back("doc.txt.damaged");
             if (c.plantedStays)
                 names.push_back("doc.txt.~old");
             if (c.secondName)
@@ -1364,14 +1429,368 @@ TEST_F(WholeFile, ATakeBackThatCannotKeepWhatItWouldWriteOverWritesNothing)
     expectTakenBack();
 }
 
+
+// A kept copy's maker is its owner, whatever group its folder gave it. Over folders that keep
+// names their makers' or give their own group (2775, 3777) and files its group or everyone may
+// write: a copy counts as a writer's, taken back by the read and put away as a save's leftover
+// (by the rename and in place, saying an earlier save did not finish), only when its owner may
+// write the file; any other is a neighbour's file, never read into the file, left by the rename
+// and moved aside by the write in place, saying so truly.
+TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "copies of other users need a test that may switch users";
+    const DatabaseUsers users = FindDatabaseUsers();
+    if (!users.found)
+        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const struct {
+        const char* name;
+        uid_t uid;
+    } makers[] = {{"the file's owner", users.owner},
+                  {"a member of the file's group", users.member},
+                  {"a stranger to the file's group", users.stranger},
+                  {"the superuser", 0}};
+    enum class Road { read, renamed, inPlace };
+    const struct {
+        const char* name;
+        Road road;
+    } roads[] = {{"the read", Road::read}, {"a save by the rename", Road::renamed}, {"a save in place", Road::inPlace}};
+    const auto said = [](const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    };
+    for (const mode_t folderMode : {0755, 0777, 01777, 02775, 03777}) {
+        for (const mode_t fileMode : {0644, 0664, 0666}) {
+            for (const auto& maker : makers) {
+                for (const auto& road : roads) {
+                    std::ostringstream trace;
+                    trace << std::oct << "folder " << folderMode << ", file " << fileMode << ", " << maker.name << ", "
+                          << road.name;
+                    SCOPED_TRACE(trace.str());
+                    Clear();
+                    std::filesystem::create_directories(Host("f"));
+                    ASSERT_EQ(0, ::chown(Host("f").c_str(), 0, users.group));
+                    ASSERT_EQ(0, ::chmod(Host("f").c_str(), folderMode));
+                    Write("f/a.dat", "NEWER");
+                    ASSERT_EQ(0, ::chown(Host("f/a.dat").c_str(), users.owner, users.group));
+                    ASSERT_EQ(0, ::chmod(Host("f/a.dat").c_str(), fileMode));
+                    if (road.road == Road::inPlace)
+                        std::filesystem::create_hard_link(Host("f/a.dat"), Host("f/twin.dat"));
+                    // Made by the maker where the folder lets it (the folder then gives the group);
+                    // else given to the maker with the group the folder would give.
+                    const std::string copy = Host("f/a.dat.~old").string();
+                    const bool mayMake = maker.uid == 0 || (folderMode & 0002) != 0;
+                    if (mayMake && maker.uid != 0) {
+                        ASSERT_EQ("made", AsUser(maker.uid, [&] {
+                            const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                            const bool made = fd >= 0 && ::write(fd, "COPY", 4) == 4;
+                            if (fd >= 0)
+                                ::close(fd);
+                            return std::string(made ? "made" : "not made");
+                        }));
+                    } else {
+                        Write("f/a.dat.~old", "COPY");
+                        const gid_t given = (folderMode & S_ISGID) ? users.group : ::getpwuid(maker.uid)->pw_gid;
+                        ASSERT_EQ(0, ::chown(copy.c_str(), maker.uid, given));
+                        ASSERT_EQ(0, ::chmod(copy.c_str(), 0644));
+                    }
+                    if (folderMode & S_ISGID) {
+                        EXPECT_EQ(users.group, Stat(copy).st_gid);  // the folder's, whoever made it
+                    }
+                    const bool writers = maker.uid == 0 || maker.uid == users.owner ||
+                                         ((fileMode & 0020) && maker.uid == users.member) || (fileMode & 0002);
+                    std::vector<std::string> names{"a.dat"};
+                    if (road.road == Road::inPlace)
+                        names.push_back("twin.dat");
+                    if (road.road == Road::read) {
+                        CString strNotice;
+                        EXPECT_EQ(writers, CMirrorFile::TakeBackKeptCopy("T:\\f\\a.dat", strNotice)) << strNotice;
+                        EXPECT_EQ(writers ? "COPY" : "NEWER", Read("f/a.dat"));
+                        names.push_back(writers ? "a.dat.damaged" : "a.dat.~old");
+                        if (writers) {
+                            EXPECT_EQ("NEWER", Read("f/a.dat.damaged"));
+                        }
+                    } else {
+                        testing::internal::CaptureStderr();
+                        EXPECT_EQ(static_cast<DWORD>(NO_ERROR), host::ReplaceHostFile(Host("f/a.dat").string(), "SAVED"));
+                        const std::string told = testing::internal::GetCapturedStderr();
+                        EXPECT_EQ("SAVED", Read("f/a.dat"));
+                        if (road.road == Road::inPlace) {
+                            EXPECT_EQ("SAVED", Read("f/twin.dat"));
+                        }
+                        const bool leftAsItIs = !writers && road.road == Road::renamed;
+                        names.push_back(leftAsItIs ? "a.dat.~old" : "a.dat.damaged");
+                        EXPECT_EQ("COPY", Read(leftAsItIs ? "f/a.dat.~old" : "f/a.dat.damaged"));
+                        EXPECT_EQ(writers, said(told, "An earlier save of T:\\f\\a.dat did not finish")) << told;
+                        EXPECT_EQ(!writers && !leftAsItIs,
+                                  said(told, "A file that no one who may write T:\\f\\a.dat made stood at "
+                                             "T:\\f\\a.dat.~old, where a save keeps its copy of the file: it has been "
+                                             "moved, as it was, to T:\\f\\a.dat.damaged."))
+                            << told;
+                        CString strNotice;
+                        EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\f\\a.dat", strNotice)) << strNotice;
+                        EXPECT_EQ("SAVED", Read("f/a.dat"));
+                    }
+                    std::sort(names.begin(), names.end());
+                    EXPECT_EQ(names, Names(Host("f")));
+                }
+            }
+        }
+    }
+}
+
+// A shared folder that keeps names their owners' (1777), and a file with two names that another
+// user may write too (through its group, or everyone may): that writer's save in place, killed
+// half way, left its copy, which the file's owner may not remove. The owner's read puts it back
+// and says that it stays and who may remove it; from then on every save by the owner is refused
+// before anything is written, naming it, rather than said to succeed and be undone by the next
+// read; and the reads have nothing more to say.
+TEST_F(PlantedNames, AnotherWritersCopyThatStaysRefusesTheSavesAReadWouldUndo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's copy needs a test that may switch users";
+    const DatabaseUsers users = FindDatabaseUsers();
+    if (!users.found)
+        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const struct {
+        const char* name;
+        gid_t group;
+        mode_t mode;
+    } setups[] = {{"the other writer in the file's group", users.group, 0664},
+                  {"a file everyone may write", kNobody, 0666}};
+    const std::string notes = "T:\\shared\\notes.txt";
+    const std::string stays = " Its copy T:\\shared\\notes.txt.~old could not be removed (only daemon (its owner) or the "
+                              "superuser may remove it): until it is, saves of the file are refused.";
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        Clear();
+        std::filesystem::create_directories(Host("shared"));
+        ASSERT_EQ(0, ::chmod(Host("shared").c_str(), 01777));
+        Write("shared/notes.txt", "the new text, cut");
+        ASSERT_EQ(0, ::chown(Host("shared/notes.txt").c_str(), kNobody, setup.group));
+        ASSERT_EQ(0, ::chmod(Host("shared/notes.txt").c_str(), setup.mode));
+        std::filesystem::create_hard_link(Host("shared/notes.txt"), Host("shared/twin.txt"));
+        // The copy the other writer's killed save left: its own file.
+        const std::string copy = Host("shared/notes.txt.~old").string();
+        ASSERT_EQ("made", AsUser(users.member, [&] {
+            const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, setup.mode);
+            const bool made = fd >= 0 && ::write(fd, "the old text", 12) == 12;
+            if (fd >= 0)
+                ::close(fd);
+            return std::string(made ? "made" : "not made");
+        }));
+
+        // The owner's read puts it back, and says it stays.
+        EXPECT_EQ("A save of " + notes +
+                      " did not finish, and the file may have been cut short: what it held before that save has been "
+                      "put back. What it held until then has been kept as T:\\shared\\notes.txt.damaged." + stays,
+                  AsNobody([] {
+                      CString strNotice;
+                      return CMirrorFile::TakeBackKeptCopy("T:\\shared\\notes.txt", strNotice) ? std::string(strNotice)
+                                                                                               : "<nothing said>";
+                  }));
+        EXPECT_EQ("the old text", Read("shared/notes.txt"));
+        EXPECT_EQ("the new text, cut", Read("shared/notes.txt.damaged"));
+
+        // Every save by the owner is refused, naming the copy, and writes nothing.
+        for (const auto& writer : kWriters) {
+            SCOPED_TRACE(writer.name);
+            EXPECT_EQ("denied", AsNobody([&] {
+                const DWORD error = writer.write(notes, Host("shared/notes.txt").string(), "the owner's text");
+                return std::string(error == ERROR_ACCESS_DENIED ? "denied" : std::to_string(error));
+            }));
+            EXPECT_EQ("the old text", Read("shared/notes.txt"));
+            EXPECT_EQ("the old text", Read("shared/twin.txt"));
+            EXPECT_EQ("<nothing said>", AsNobody([] {
+                CString strNotice;
+                return CMirrorFile::TakeBackKeptCopy("T:\\shared\\notes.txt", strNotice) ? std::string(strNotice)
+                                                                                         : "<nothing said>";
+            }));
+        }
+        EXPECT_EQ("1:T:\\shared\\notes.txt.~old|" + copy, AsNobody([&] {
+            CMirrorFile file;
+            if (!file.Open(notes.c_str(), kCreate))
+                return std::string("<not opened>");
+            file.Write("new", 3);
+            const auto [cause, name] = FileFailure([&] { file.Close(); });
+            std::string obstacle;
+            const DWORD error = host::ReplaceHostFile(Host("shared/notes.txt").string(), "new", std::nullopt, &obstacle);
+            return std::to_string(cause == CFileException::accessDenied && error == ERROR_ACCESS_DENIED) + ":" + name +
+                   "|" + obstacle;
+        }));
+        EXPECT_EQ((std::vector<std::string>{"notes.txt", "notes.txt.damaged", "notes.txt.~old", "twin.txt"}),
+                  Names(Host("shared")));
+
+        // Once the copy is gone (its owner removed it), the owner's saves go on.
+        std::filesystem::remove(copy);
+        EXPECT_EQ("0", AsNobody([&] {
+            return std::to_string(host::ReplaceHostFile(Host("shared/notes.txt").string(), "the owner's text"));
+        }));
+        EXPECT_EQ("the owner's text", Read("shared/twin.txt"));
+    }
+}
+
+// A kept copy that an earlier write left beside the file whole serves as a write in place's own;
+// when that write fails half way (here: the file grows past what the process may write), the old
+// contents go back at once, and the copy with them, as when the write made its own copy.
+TEST_F(WholeFile, AWriteInPlaceThatFailsHalfWayPutsTheOldContentsBack)
+{
+    const std::string old(4096, 'o');
+    for (const bool ownCopy : {false, true}) {
+        SCOPED_TRACE(ownCopy ? "its own copy" : "the copy an earlier write left");
+        Clear();
+        Write("doc.txt", old);
+        std::filesystem::create_hard_link(Host("doc.txt"), Host("twin.txt"));
+        if (!ownCopy)
+            Write("doc.txt.~old", old);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int result = 2;
+            {
+                host::SideFile side(Host("doc.txt").string());
+                const std::string text(2 << 20, 'n');
+                if (side.Made() &&
+                    ::write(side.Descriptor(), text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit limit = {1 << 20, 1 << 20};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                    result = side.Replace() == NO_ERROR ? 0 : 1;
+                }
+            }
+            ::_exit(result);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(old, Read("doc.txt"));
+        EXPECT_EQ(old, Read("twin.txt"));
+        EXPECT_EQ((std::vector<std::string>{"doc.txt", "twin.txt"}), Names(Host("")));
+    }
+}
+
+// A neighbour's file at the kept copy's name, in a folder that does not keep names their owners'
+// (0777), readable or not: a save in place by a writer of the file moves it aside, as it is, to
+// the first free damaged name, says so truly, and saves. Nothing of it is lost, and it is never
+// read into the file.
+TEST_F(PlantedNames, ANeighboursFileInAFolderThatKeepsNoNamesIsMovedAside)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a neighbour's files need a test that may switch users";
+    const DatabaseUsers users = FindDatabaseUsers();
+    if (!users.found)
+        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const std::string moved = "A file that no one who may write T:\\shared\\doc.txt made stood at "
+                              "T:\\shared\\doc.txt.~old, where a save keeps its copy of the file: it has been moved, "
+                              "as it was, to T:\\shared\\doc.txt.damaged.";
+    for (const mode_t planted : {0600, 0644}) {
+        for (const auto& writer : kWriters) {
+            SCOPED_TRACE(std::string(writer.name) + (planted == 0600 ? ", unreadable" : ", readable"));
+            Clear();
+            std::filesystem::create_directories(Host("shared"));
+            ASSERT_EQ(0, ::chmod(Host("shared").c_str(), 0777));
+            Write("shared/doc.txt", "the old text");
+            ASSERT_EQ(0, ::chown(Host("shared/doc.txt").c_str(), kNobody, kNobody));
+            ASSERT_EQ(0, ::chmod(Host("shared/doc.txt").c_str(), 0644));
+            std::filesystem::create_hard_link(Host("shared/doc.txt"), Host("shared/twin.txt"));
+            const std::string at = Host("shared/doc.txt.~old").string();
+            ASSERT_EQ("made", AsUser(users.member, [&] {
+                const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, planted);
+                const bool made = fd >= 0 && ::write(fd, "planted", 7) == 7;
+                if (fd >= 0)
+                    ::close(fd);
+                return std::string(made ? "made" : "not made");
+            }));
+            const ino_t plantedFile = Stat(at).st_ino;
+            const std::string answer = AsNobody([&] {
+                const bool document = std::string(writer.name) == "document save";
+                if (document) {
+                    CMirrorFile file;
+                    if (!file.Open("T:\\shared\\doc.txt", kCreate))
+                        return std::string("<not opened>");
+                    file.Write("the new text", 12);
+                    const auto failure = FileFailure([&] { file.Close(); });
+                    return std::to_string(failure.first) + "|" + std::string(file.GetSetAsideNotice());
+                }
+                testing::internal::CaptureStderr();
+                const DWORD error = host::ReplaceHostFile(Host("shared/doc.txt").string(), "the new text");
+                const std::string said = testing::internal::GetCapturedStderr();
+                return std::to_string(error == NO_ERROR ? -1 : static_cast<int>(error)) + "|" + said;
+            });
+            EXPECT_EQ(0u, answer.rfind("-1|", 0)) << answer;
+            EXPECT_NE(std::string::npos, answer.find(moved)) << answer;
+            EXPECT_EQ("the new text", Read("shared/doc.txt"));
+            EXPECT_EQ("the new text", Read("shared/twin.txt"));
+            EXPECT_EQ("planted", Read("shared/doc.txt.damaged"));
+            const struct stat kept = Stat(Host("shared/doc.txt.damaged"));
+            EXPECT_EQ(plantedFile, kept.st_ino);
+            EXPECT_EQ(users.member, kept.st_uid);
+            EXPECT_EQ(planted, kept.st_mode & 07777);
+            EXPECT_EQ((std::vector<std::string>{"doc.txt", "doc.txt.damaged", "twin.txt"}), Names(Host("shared")));
+        }
+    }
+}
+
+// A reader beside a write in place stopped half way (it holds its kept copy all the wait long)
+// reads the file as it is and is told that another save is under way and what is read may be
+// incomplete; the platform's own readers say it once on the standard error. Once that write is
+// killed, the next reader makes the file whole.
+TEST_F(WholeFile, AReaderBesideAStoppedWriteIsToldWhatItReadsMayBeIncomplete)
+{
+    host::SetKeptCopyWait(std::chrono::milliseconds(200));
+    const std::string texts[] = {std::string(8 << 20, 'a'), std::string(8 << 20, 'b')};
+    Write("doc.txt", texts[0]);
+    std::filesystem::create_hard_link(Host("doc.txt"), Host("twin.txt"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (int i = 1;; ++i)
+            host::ReplaceHostFile(Host("doc.txt").string(), texts[i % 2]);
+    }
+    // Stopped while it holds its copy.
+    for (;;) {
+        if (std::filesystem::exists(Host("doc.txt.~old"))) {
+            ::kill(child, SIGSTOP);
+            int status = 0;
+            ::waitpid(child, &status, WUNTRACED);
+            if (std::filesystem::exists(Host("doc.txt.~old")))
+                break;
+            ::kill(child, SIGCONT);
+        }
+        ASSERT_EQ(0, ::waitpid(child, nullptr, WNOHANG)) << "the writer ended by itself";
+    }
+    const std::string told = "Another save of T:\\doc.txt is under way and has not finished: the file is read as it "
+                             "is, and what is read may be incomplete.";
+    CString strNotice;
+    EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice));
+    EXPECT_EQ(told, std::string(strNotice));
+    for (const char* read : {"first", "second"}) {
+        SCOPED_TRACE(read);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(host::TakeBackBeforeReading(Host("doc.txt").string()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(read) == "first", said.find(told) != std::string::npos) << said;
+    }
+    EXPECT_TRUE(std::filesystem::exists(Host("doc.txt.~old")));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    host::SetKeptCopyWait(std::chrono::seconds(10));
+    EXPECT_TRUE(CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice));
+    const std::string text = Read("doc.txt");
+    EXPECT_TRUE(text == texts[0] || text == texts[1]) << text.size() << " bytes";
+    EXPECT_EQ(text, Read("twin.txt"));
+}
+
 #ifdef VL_PUTFILE_PROGRAM
 namespace {
 
 // Runs the file writer's tool with the arguments (quoted by the caller), the bytes given on its
 // standard input: its exit code and what it said.
-std::pair<int, std::string> RunPutFile(const std::string& arguments, const std::string& input = "")
+// `as`: a command that runs it as another user ("setpriv ...").
+std::pair<int, std::string> RunPutFile(const std::string& arguments, const std::string& input = "",
+                                       const std::string& as = "")
 {
-    const std::string command = "printf '%s' '" + input + "' | " VL_PUTFILE_PROGRAM " " + arguments + " 2>&1";
+    const std::string command = "printf '%s' '" + input + "' | " + as + " " VL_PUTFILE_PROGRAM " " + arguments + " 2>&1";
     FILE* tool = ::popen(command.c_str(), "r");
     if (tool == nullptr)
         return {-1, "<not run>"};
@@ -1434,5 +1853,35 @@ TEST_F(PlantedNames, TheToolNamesWhatStandsInTheWay)
               said);
     EXPECT_EQ("the old text", Read("twin.txt"));
     ExpectUntouched(Planted::folder, "doc.txt.~old", true);
+}
+
+// The tool's save that another writer's copy it may not remove would have undone is refused, and
+// the message names the copy and who may remove it.
+TEST_F(PlantedNames, TheToolSaysWhoMayRemoveACopyThatStays)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's copy needs a test that may switch users";
+    const DatabaseUsers users = FindDatabaseUsers();
+    if (!users.found)
+        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::create_directories(Host("shared"));
+    ASSERT_EQ(0, ::chmod(Host("shared").c_str(), 01777));
+    Write("shared/notes.txt", "the old text");
+    ASSERT_EQ(0, ::chown(Host("shared/notes.txt").c_str(), kNobody, kNobody));
+    ASSERT_EQ(0, ::chmod(Host("shared/notes.txt").c_str(), 0666));
+    std::filesystem::create_hard_link(Host("shared/notes.txt"), Host("shared/twin.txt"));
+    Write("shared/notes.txt.~old", "the old text");
+    ASSERT_EQ(0, ::chown(Host("shared/notes.txt.~old").c_str(), users.member, users.member));
+    const std::string file = Host("shared/notes.txt").string();
+    const auto [status, said] =
+        RunPutFile("'" + file + "'", "the new text", "setpriv --reuid=65534 --regid=65534 --clear-groups");
+    EXPECT_EQ(3, status);
+    EXPECT_EQ("vlputfile: access denied: writing " + file + " needs " + file +
+                  ".~old, which this user may not write or replace (only daemon (its owner) or the superuser may "
+                  "remove it); it is left as it was.\n",
+              said);
+    EXPECT_EQ("the old text", Read("shared/twin.txt"));
+
 }
 #endif

@@ -14,8 +14,9 @@
 // (TakeBackKeptCopy). A save that finds such a copy still there puts it away before the file is
 // replaced, so that no reader puts it back over the new contents: where it differs from the file
 // it is kept as "<name>.damaged" (or the first free "<name>.damaged2" ...), which the save's
-// notice names (GetSetAsideNotice); a copy the save may not move refuses it. Another save in
-// place of the same file is waited for, a while. A failure that
+// notice names (GetSetAsideNotice); a copy the save may not move or remove refuses it. A file
+// there that no writer of the file made is moved aside the same way by a save in place, and the
+// notice says so. Another save in place of the same file is waited for, a while. A failure that
 // something other than the file caused (a folder the user may not make files in, a name beside
 // the file that the save may not replace) names that in the CFileException (m_strFileName).
 // Opened any other way it is a plain CFile.

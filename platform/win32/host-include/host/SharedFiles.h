@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -62,19 +63,27 @@ private:
 // version there is, so a write never removes one whose bytes differ from the file's: it moves it
 // to the first free name of "<name>.damaged", "<name>.damaged2" ... (the names a take-back keeps
 // bytes under; the copy's owner and bits stay), said by SetAside(). One the write may not move
-// (another user's, in a folder that keeps names their owners') refuses the write:
-// ERROR_ACCESS_DENIED, with the name said by Obstacle(). Another write in place that holds its
-// kept copy is waited for, a while (the write then goes on), as the readers wait.
+// or remove (another user's, in a folder that keeps names their owners') refuses the write
+// before anything is written: ERROR_ACCESS_DENIED, with the name said by Obstacle(); so does one
+// that holds the file's own bytes and would serve as a write in place's copy, since it would stay
+// behind for the next reader to put back. A write in place that fails half way puts the old
+// contents back at once. Another write in place that holds its kept copy is waited for, a while
+// (the write then goes on), as the readers wait.
 //
 // At the names it makes itself ("<name>.~N", "<name>.~old") the writer opens and writes only
 // regular files it made itself, and never follows a link. A side file's name taken by anything
 // is stepped past, and only a regular file that no writer holds is removed as a leftover. A kept
 // copy is only ever a regular file made by someone who may write the file (as the take-back
-// judges it): a link (to a file, to a folder, or dangling), a pipe or the like, or a file a
-// neighbour who may only make names in the folder put under "<name>.~old", holds nothing of the
-// file's, so a write in place replaces that name with its own copy (a link's target is not
-// touched) and a whole write by the rename leaves it as it is; a folder there, another user's
-// copy that this user may not read, or a link or a neighbour's file this user may not replace
+// judges it: its owner is the file's owner, the superuser, a member of the file's group by the
+// user and group database where the group may write it, anyone where everyone may, or this
+// process's user where it may write the file; a file's group says nothing of its maker, since a
+// folder may give its own). A link (to a file, to a folder, or dangling), a pipe or the like
+// holds nothing of the file's, so a write in place replaces that name with its own copy (a
+// link's target is not touched); a file a neighbour who may only make names in the folder put
+// under "<name>.~old", readable or not, is moved aside by a write in place, as it is, to the
+// first free damaged name (above; said by SetAside() and SetAsideNeighbours()); a whole write by
+// the rename leaves either as it is, and waits for neither. A folder there, another writer's copy
+// that this user may not read, or a link or a neighbour's file this user may not replace or move
 // (another's, in a folder that keeps names their owners') refuses the write in place:
 // ERROR_ACCESS_DENIED, with the name said by Obstacle().
 class SideFile {
@@ -103,6 +112,8 @@ public:
     // After Replace or RenameOver: the host path to which a kept copy that an earlier write left
     // was moved (above), the writer's to tell (SetAsideNotice); empty when none was.
     const std::string& SetAside() const { return m_setAside; }
+    // Whether what SetAside() names was a neighbour's file, no kept copy (above).
+    bool SetAsideNeighbours() const { return m_setAsideNeighbours; }
     // Open for reading and writing while the object lives.
     int Descriptor() const { return m_fd; }
     // A new file handle of the platform on the side file (reading and writing, shared with no
@@ -132,6 +143,10 @@ private:
     // file (`file`, open, else -1) holds the same bytes, else moved to a damaged name
     // (m_setAside). NO_ERROR, or why it could not (ERROR_ACCESS_DENIED: m_obstacle names it).
     DWORD PutStaleCopyAway(const std::string& kept, int held, int file);
+    // Moves a neighbour's file at the kept copy's name `kept` of the file (`file`, its stat) to a
+    // damaged name (m_setAside). NO_ERROR also when there is none; else why it could not be moved
+    // (ERROR_ACCESS_DENIED: m_obstacle names it).
+    DWORD SetNeighboursFileAside(const std::string& kept, const struct stat& file);
     // Renames the side file, a new kept copy, to its name "<name>.~old" (above), replacing what
     // stands there when that is no regular file, or the file `replaceable` (a descriptor) holds.
     DWORD TakeKeptCopysName(int replaceable = -1);
@@ -143,6 +158,7 @@ private:
     std::string m_path;
     std::string m_obstacle;
     std::string m_setAside;
+    bool m_setAsideNeighbours = false;
     int m_fd = -1;
     DWORD m_error = NO_ERROR;
     std::optional<mode_t> m_mode;  // the new file's permission bits, when not the process's usual
@@ -161,6 +177,9 @@ struct WrittenOver {
     std::string keptCopy;    // not taken back: the kept copy's host path, left where it was
     DWORD why = NO_ERROR;    // not taken back: why (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...)
     bool mayNotWrite = false;  // not taken back: this user may not write the file
+    bool busy = false;         // not taken back: another write held the copy all the wait long
+    std::string copyStays;     // taken back, but the copy could not be removed: its host path
+    std::string whoMayRemove;  // then: who may remove it (WhoMayRemove)
 };
 
 // What every reader of a file that may be written in place does before it reads: when a write
@@ -177,7 +196,13 @@ struct WrittenOver {
 // while; the file is then whole and the copy gone). Only a regular file is a kept copy: a link
 // or anything else under its name is neither followed nor read. A reader who may not write the
 // file writes nothing; where the copy's bytes differ from the file's, it is told that the file
-// may be cut short and where the whole copy lies (`writtenOver`: mayNotWrite). True when the
+// may be cut short and where the whole copy lies (`writtenOver`: mayNotWrite). A copy that a
+// writer holds all the wait long (stopped half way) leaves the file to be read as it is, perhaps
+// half written, and the reader is told (`writtenOver`: busy). A copy put back that this user may
+// not remove (another writer's, in a folder that keeps names their owners') stays, said in
+// `writtenOver` (copyStays), and the file's saves are refused until it goes; such a copy beside a
+// file that holds its bytes is left as it is, with nothing to tell. A file at the copy's name that
+// no writer of the file made is nothing of the file's: not waited for, not read. True when the
 // reader has to be told (TakenBackNotice): a copy was taken back, or one was found and left. A
 // kill while it takes back leaves the copy until the file is whole again. `hostPath` may be a
 // symbolic link.
@@ -187,19 +212,30 @@ bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nu
 // for the host path, else the host path) did not finish a save and holds what it held before it,
 // and, when it held other bytes until then, where they were kept; or, when the copy could not be
 // put back, where the copy lies, why, that the file is read as it is, and that the next read
-// tries again.
+// tries again; or that another save of the file is under way and what is read may be incomplete.
 std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver = {});
 
 // What the writer of the host file `hostPath` tells after its write put away a kept copy that an
 // earlier write left, moving it to `setAside` (SideFile::SetAside): that save did not finish, the
-// file may have been cut short, and what it held before it lies there.
-std::string SetAsideNotice(const std::string& hostPath, const std::string& setAside);
+// file may have been cut short, and what it held before it lies there; or, `neighbours`
+// (SideFile::SetAsideNeighbours), that a file no writer of the file made stood at the kept copy's
+// name and has been moved there as it was.
+std::string SetAsideNotice(const std::string& hostPath, const std::string& setAside, bool neighbours);
+
+// Who may remove the host file `hostPath` where this user may not (its owner, the folder's owner
+// and the superuser, in a folder that keeps names their owners'), for messages; empty when this
+// user may, or when it is not there.
+std::string WhoMayRemove(const std::string& hostPath);
 
 // TakeBackKeptCopy for the platform's own readers (profiles, registry files), which have nobody
 // else to tell: a copy taken back is said on the standard error, as the platform's notices are,
 // and so is one that could not be (once a process: it is met again at every read). True when a
 // copy was taken back (the file changed).
 bool TakeBackBeforeReading(const std::string& hostPath);
+
+// How long a writer or a reader waits for another write in place that holds the file's kept
+// copy (above): ten seconds, unless a test sets another.
+void SetKeptCopyWait(std::chrono::milliseconds wait);
 
 // Removes the side files beside the host file `hostPath` that no writer holds.
 void RemoveSideFileLeftovers(const std::string& hostPath);
