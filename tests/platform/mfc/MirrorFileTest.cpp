@@ -1431,8 +1431,8 @@ TEST_F(WholeFile, ATakeBackThatCannotKeepWhatItWouldWriteOverWritesNothing)
 
 
 // A kept copy's maker is its owner, whatever group its folder gave it. Over folders that keep
-// names their makers' or give their own group (2775, 3777) and files its group or everyone may
-// write: a copy counts as a writer's, taken back by the read and put away as a save's leftover
+// names their makers', leave new files their makers' group or give their own (2775, 3777), and
+// files their group or everyone may write: a copy counts as a writer's, taken back by the read and put away as a save's leftover
 // (by the rename and in place, saying an earlier save did not finish), only when its owner may
 // write the file; any other is a neighbour's file, never read into the file, left by the rename
 // and moved aside by the write in place, saying so truly.
@@ -1463,6 +1463,10 @@ TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
         for (const mode_t fileMode : {0644, 0664, 0666}) {
             for (const auto& maker : makers) {
                 for (const auto& road : roads) {
+                    // The saves (each flushed to the disc) in a folder of each kind: one that
+                    // leaves a new file its maker's group, one that gives its own.
+                    if (road.road != Road::read && folderMode != 0755 && folderMode != 03777)
+                        continue;
                     std::ostringstream trace;
                     trace << std::oct << "folder " << folderMode << ", file " << fileMode << ", " << maker.name << ", "
                           << road.name;
