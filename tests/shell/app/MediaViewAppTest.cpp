@@ -420,8 +420,9 @@ TEST_F(MediaViewAppTest, TheMediaListComesBackWhereItStoodAfterHideAndShow)
     const struct {
         int width, height;
     } screens[] = {{640, 480}, {800, 600}, {1024, 768}};
-    // A movie, a picture with a long caption, a picture with a short one, the movie again.
-    const char* const titles[] = {"Inside an Eruption", "Biplane in flight", "Leaves against the sun",
+    // A movie (its caption a line at 800 and 1024, a panel at 640), pictures whose captions need
+    // the panel, a simulation whose caption is a line, the movie again after a caption panel.
+    const char* const titles[] = {"Inside an Eruption", "Biplane in flight", "Leaves against the sun", "Grow a plant",
                                   "Inside an Eruption"};
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.width);
