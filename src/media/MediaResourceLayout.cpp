@@ -84,8 +84,11 @@ void CMediaResourceMainWin::Layout(int cx, int cy)
         m_sizeLast = CSize(cx, cy);
     }
     PlaceButtons();
-    if (bGrew || bShrank)
+    if (bGrew || bShrank) {
         PlacePanelsForHeight(cy, bGrew, bShrank);
+        // A side panel grown back to its height keeps above a caption panel all the same.
+        FitSidePanelsToCaption();
+    }
     PlaceMedia(cx, cy);
     FitTitle();
     SetNoteRect();

@@ -405,8 +405,7 @@ void CMediaResourceMainWin::OnFilePrint()
 BOOL CMediaResourceMainWin::CaptionPanelHasSelection() const
 {
     // Only the caption panel (not the line under the media) offers a selection.
-    return m_bCaptionShown && m_pCaptionPanel != NULL && !m_pCaptionPanel->IsOneLine() &&
-           m_pCaptionPanel->HasSelection();
+    return CaptionStandsAsPanel() && m_pCaptionPanel->HasSelection();
 }
 
 void CMediaResourceMainWin::OnUpdateEditCopy(CCmdUI* pCmdUI)

@@ -101,6 +101,9 @@ public:
     CRollOverButton* GetButton(UINT nID) const;
     // The caption shows: its line under the media, or its panel.
     BOOL IsCaptionShown() const { return m_bCaptionShown; }
+    // The caption stands as its panel in the view now (not as the line under the media, not
+    // down): the side panels keep above it.
+    BOOL CaptionStandsAsPanel() const;
     CReferenceList* GetOverlayList() const { return m_pOverlayList; }
     MediaDisplayKind GetDisplayKind() const { return m_nDisplay; }
     const CRect& GetMediaRect() const { return m_rcMedia; }
@@ -198,7 +201,18 @@ private:
     // ---- the caption, the sticky note and the panels; MediaResourcePanels.cpp ----
     void UpdateCaption();
     void ShowCaption();
-    void ShortenPanelsAboveCaption();
+    // The side panels in view keep above the caption while it stands as a panel (shortened to
+    // end 10 pixels above it), and get back what they gave up when it goes down.
+    void FitSidePanelsToCaption();
+    // The side panels, in the order media list, overlays, instructions; NULL before creation.
+    enum { kSidePanels = 3 };
+    CWnd* SidePanel(int nIndex) const;
+    // How far down the side panels reach: 10 pixels above the caption when that stands as a
+    // panel; INT_MAX when nothing holds them up.
+    int SidePanelLimit() const;
+    // Where a side panel stands when it is shown: the side panels' rectangle, ending above the
+    // caption when that stands as a panel.
+    CRect SidePanelRect() const;
     void RefreshSticky();
     void TogglePanel(CWnd* pPanel, CRollOverButton* pButton, BOOL& bShown);
     void HideAllPanels();
@@ -253,6 +267,8 @@ private:
     int m_nTitleMode = 0;
     CSize m_sizeLast{-1, -1};
     int m_nRemembered[4] = {0, 0, 0, 0};
+    // Pixels each side panel in view gave up to stand above the caption panel.
+    int m_nHeldAboveCaption[kSidePanels] = {0, 0, 0};
     // The bubble colours the view's palette was last built from (none yet: m_bBubbleColours FALSE).
     PALETTEENTRY m_bubbleColours[256] = {};
     BOOL m_bBubbleColours = FALSE;

@@ -17,6 +17,8 @@
 #include "widgets/RollOverButton.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 
 using namespace media_view;
 
@@ -63,6 +65,7 @@ void CMediaResourceMainWin::UpdateCaption()
         else
             m_pCaptionPanel->ShowWindow(SW_HIDE);
     }
+    FitSidePanelsToCaption();
 }
 
 void CMediaResourceMainWin::ShowCaption()
@@ -74,23 +77,67 @@ void CMediaResourceMainWin::ShowCaption()
     const CRect rect = CaptionRect();
     m_pCaptionPanel->SetWindowPos(&wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
     m_pCaptionPanel->Display(NULL);
-    ShortenPanelsAboveCaption();
+    FitSidePanelsToCaption();
 }
 
-void CMediaResourceMainWin::ShortenPanelsAboveCaption()
+BOOL CMediaResourceMainWin::CaptionStandsAsPanel() const
 {
-    if (!m_bCaptionShown)
-        return;
-    const CRect caption = CaptionRect();
-    for (CWnd* pPanel : {static_cast<CWnd*>(m_pListTab), static_cast<CWnd*>(m_pOverlayPanel),
-                         static_cast<CWnd*>(m_pInstructions)}) {
-        if (pPanel == NULL || pPanel->GetSafeHwnd() == NULL || !pPanel->IsWindowVisible())
+    // The panel's own style says whether it is up, also while the view itself is hidden; a
+    // caption drawn as the line under the media keeps its panel down.
+    return m_bCaptionShown && m_pCaptionPanel != NULL && m_pCaptionPanel->GetSafeHwnd() != NULL &&
+           !m_pCaptionPanel->IsOneLine() && (m_pCaptionPanel->GetStyle() & WS_VISIBLE) != 0;
+}
+
+int CMediaResourceMainWin::SidePanelLimit() const
+{
+    if (!CaptionStandsAsPanel())
+        return INT_MAX;
+    CRect caption;
+    m_pCaptionPanel->GetWindowRect(&caption);
+    ScreenToClient(&caption);
+    return caption.top - 10;
+}
+
+CRect CMediaResourceMainWin::SidePanelRect() const
+{
+    CRect rect = PanelRect();
+    const int nLimit = SidePanelLimit();
+    if (rect.bottom > nLimit)
+        rect.bottom = std::max(rect.top + 60, nLimit);
+    return rect;
+}
+
+CWnd* CMediaResourceMainWin::SidePanel(int nIndex) const
+{
+    CWnd* const panels[kSidePanels] = {m_pListTab, m_pOverlayPanel, m_pInstructions};
+    CWnd* pPanel = panels[nIndex];
+    return pPanel != NULL && pPanel->GetSafeHwnd() != NULL ? pPanel : NULL;
+}
+
+void CMediaResourceMainWin::FitSidePanelsToCaption()
+{
+    const int nLimit = SidePanelLimit();
+    CRect client;
+    GetClientRect(&client);
+    for (int i = 0; i < kSidePanels; ++i) {
+        CWnd* pPanel = SidePanel(i);
+        if (pPanel == NULL || !pPanel->IsWindowVisible())
             continue;
         CRect rect;
         pPanel->GetWindowRect(&rect);
         ScreenToClient(&rect);
-        if (rect.bottom > caption.top - 10) {
-            rect.bottom = std::max(rect.top + 60, caption.top - 10);
+        if (rect.bottom > nLimit) {
+            const int nBottom = std::max(static_cast<int>(rect.top) + 60, nLimit);
+            if (nBottom < rect.bottom) {
+                m_nHeldAboveCaption[i] += rect.bottom - nBottom;
+                rect.bottom = nBottom;
+                PlacePanel(pPanel, rect);
+            }
+        } else if (nLimit == INT_MAX && m_nHeldAboveCaption[i] > 0) {
+            // The caption panel went down (the caption is a line now, or hidden): what the panel
+            // gave up for it comes back.
+            rect.bottom = std::max(rect.bottom, std::min(rect.bottom + m_nHeldAboveCaption[i], client.bottom - 10));
+            m_nHeldAboveCaption[i] = 0;
             PlacePanel(pPanel, rect);
         }
     }
@@ -131,12 +178,10 @@ void CMediaResourceMainWin::TogglePanel(CWnd* pPanel, CRollOverButton* pButton, 
         return;
     }
     GetAppHost().CollapseToolkit();
-    CRect rect = PanelRect();
-    if (m_bCaptionShown) {
-        const CRect caption = CaptionRect();
-        if (caption.top <= rect.bottom)
-            rect.bottom = std::max(rect.top + 60, caption.top - 10);
-    }
+    const CRect rect = SidePanelRect();
+    for (int i = 0; i < kSidePanels; ++i)
+        if (SidePanel(i) == pPanel)
+            m_nHeldAboveCaption[i] = PanelRect().bottom - rect.bottom;
     bShown = TRUE;
     // Placed while still hidden, so that what the panel holds is laid out for its rectangle
     // before the panel first draws itself there; then shown on top, drawn whole.
@@ -184,6 +229,7 @@ void CMediaResourceMainWin::OnCaption()
         ShowCaption();
     } else {
         m_pCaptionPanel->ShowWindow(SW_HIDE);
+        FitSidePanelsToCaption();
     }
 }
 
@@ -201,6 +247,7 @@ void CMediaResourceMainWin::HideAllPanels()
         PlacePanel(m_pListTab, PanelRect());
     }
     m_bInstructionsShown = m_bOverlayShown = m_bListShown = FALSE;
+    std::fill(std::begin(m_nHeldAboveCaption), std::end(m_nHeldAboveCaption), 0);
     for (int i : {btnInstructions, btnOverlay, btnBrowse})
         if (m_pButtons[i] != NULL && m_pButtons[i]->GetSafeHwnd() != NULL)
             m_pButtons[i]->SetDib(0);
@@ -226,8 +273,8 @@ LRESULT CMediaResourceMainWin::OnPanelChanged(WPARAM wParam, LPARAM lParam)
         } else {
             m_pButtons[btnCaption]->SetDib(1);
             m_bCaptionShown = TRUE;
-            ShortenPanelsAboveCaption();
         }
+        FitSidePanelsToCaption();
         return 1;
     case MR_ID_LIST_PANEL:
         m_bListShown = pPanel->IsWindowVisible();

@@ -9,6 +9,7 @@
 #include "media/EmbeddedSimHolder.h"
 #include "media/GrfPictureWin.h"
 #include "media/InstructionWnd.h"
+#include "media/MediaCaptionWin.h"
 #include "media/MediaDisplayRef.h"
 #include "media/MediaListTabWin.h"
 #include "media/MediaOverlayWin.h"
@@ -559,13 +560,13 @@ TEST_F(MediaViewTest, ThePanelsRadioLabelsFitAtEveryScreenClass)
     }
 }
 
-// A side panel (Browse Media, Instructions) made shorter to end above the item's caption is drawn
-// whole at its new rectangle, on both roads that shorten it: hidden and shown again by its button
-// while the caption is shown (the panel was hidden at the full height), and open when the caption
-// panel comes. On the screen its frame's bottom rows are what a full repaint of the panel draws,
-// the outermost one edge to edge, with nothing of the view's ground in them. For a caption of one
-// line (drawn under the picture) and one of many lines (the caption panel), at the three screen
-// classes and on the 8-bit display.
+// A side panel (Browse Media, Instructions) made shorter to end above the item's caption panel is
+// drawn whole at its new rectangle, on both roads that shorten it: hidden and shown again by its
+// button while the caption is shown (the panel was hidden at the full height), and open when the
+// caption panel comes. On the screen its frame's bottom rows are what a full repaint of the panel
+// draws, the outermost one edge to edge, with nothing of the view's ground in them. A caption of
+// one line (drawn under the picture) leaves the side panel its full height, drawn whole as well.
+// At the three screen classes and on the 8-bit display.
 TEST_F(MediaViewTest, ASidePanelShortenedAboveTheCaptionIsDrawnWhole)
 {
     enum Road { hiddenAndShown, captionComes };
@@ -579,10 +580,11 @@ TEST_F(MediaViewTest, ASidePanelShortenedAboveTheCaptionIsDrawnWhole)
     const struct {
         Road road;
         int picture;
+        bool captionPanel;
         const char* name;
-    } cases[] = {{hiddenAndShown, 1, "shown again, caption of one line"},
-                 {hiddenAndShown, 0, "shown again, caption panel"},
-                 {captionComes, 0, "open when the caption panel comes"}};
+    } cases[] = {{hiddenAndShown, 1, false, "shown again, caption of one line"},
+                 {hiddenAndShown, 0, true, "shown again, caption panel"},
+                 {captionComes, 0, true, "open when the caption panel comes"}};
     const struct {
         UINT button;
         const char* name;
@@ -631,7 +633,14 @@ TEST_F(MediaViewTest, ASidePanelShortenedAboveTheCaptionIsDrawnWhole)
                 CRect viewClient;
                 view->GetClientRect(&viewClient);
                 view->ClientToScreen(&viewClient);
-                EXPECT_LT(window.bottom, viewClient.bottom - 10) << "the panel ends above the caption";
+                ASSERT_EQ(c.captionPanel, !view->GetCaptionPanel()->IsOneLine());
+                if (c.captionPanel) {
+                    CRect caption;
+                    view->GetCaptionPanel()->GetWindowRect(&caption);
+                    EXPECT_EQ(caption.top - 10, window.bottom) << "the panel ends above the caption panel";
+                } else {
+                    EXPECT_EQ(viewClient.bottom - 10, window.bottom) << "the panel keeps its full height";
+                }
                 CRect client;
                 panel->GetClientRect(&client);
                 panel->ClientToScreen(&client);

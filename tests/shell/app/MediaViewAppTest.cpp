@@ -45,6 +45,34 @@ protected:
         CClientDC dc(pWnd);
         return dc.GetPixel(x, y) & 0xFFFFFF;
     }
+    // A panel's rectangle in the view's client coordinates.
+    static CRect InView(CWnd* pView, CWnd* pPanel)
+    {
+        CRect rect;
+        pPanel->GetWindowRect(&rect);
+        pView->ScreenToClient(&rect);
+        return rect;
+    }
+    // Opens an item of the media list as the reader does: its row scrolled into sight, then a
+    // click or a double click on it.
+    static void ClickListRow(CVLVListWnd* list, const char* title, int clicks)
+    {
+        const long first = list->GetData()->FindTitle(title);
+        ASSERT_GE(first, 0) << title;
+        list->ScrollToIndex(first);
+        ui::PumpUntilIdle();
+        const CVirtualVisibleRectArray& rows = list->GetVisibleRows();
+        int shownAt = -1;
+        for (int i = 0; i < rows.GetSize() && shownAt < 0; ++i)
+            if (rows.GetAt(i).nRow == first)
+                shownAt = i;
+        ASSERT_GE(shownAt, 0) << "the row is in sight";
+        CRect row = rows.GetAt(shownAt).rect;
+        list->ClientToScreen(&row);
+        ui::AdvanceClock(1000);
+        for (int i = 0; i < clicks; ++i)
+            host::Click(row.left + 30, row.CenterPoint().y);
+    }
     // The application's colour at a display-palette index, as the ground of views and bars uses it.
     static COLORREF AppColour(int nIndex)
     {
@@ -337,21 +365,7 @@ TEST_F(MediaViewAppTest, TheFirstItemsCaptionShowsAtItsFirstOpenAtEveryScreenCla
             ASSERT_TRUE(media->GetListTab()->IsWindowVisible());
             CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
             ASSERT_NE(nullptr, list);
-            const long first = list->GetData()->FindTitle("Inside an Eruption");
-            ASSERT_GE(first, 0);
-            list->ScrollToIndex(first);
-            ui::PumpUntilIdle();
-            const CVirtualVisibleRectArray& rows = list->GetVisibleRows();
-            int shownAt = -1;
-            for (int i = 0; i < rows.GetSize() && shownAt < 0; ++i)
-                if (rows.GetAt(i).nRow == first)
-                    shownAt = i;
-            ASSERT_GE(shownAt, 0) << "the row is in sight";
-            CRect row = rows.GetAt(shownAt).rect;
-            list->ClientToScreen(&row);
-            ui::AdvanceClock(1000);
-            for (int i = 0; i < clicks; ++i)
-                host::Click(row.left + 30, row.CenterPoint().y);
+            ASSERT_NO_FATAL_FAILURE(ClickListRow(list, "Inside an Eruption", clicks));
             Settle(500);
             ASSERT_NE(nullptr, media->GetDocument());
             ASSERT_EQ(4010002, media->GetDocument()->GetReference()->GetNumber()) << "Inside an Eruption";
@@ -392,6 +406,103 @@ TEST_F(MediaViewAppTest, TheFirstItemsCaptionShowsAtItsFirstOpenAtEveryScreenCla
             ui::PumpUntilIdle();
             EXPECT_TRUE(atOpen == ShownPixels(place)) << "the caption as a full repaint draws it";
         }
+}
+
+// Browse Media clicked off and on again after items opened from its list, the first one "Inside
+// an Eruption" at the reader's first open: the list comes back where it stood. Under a caption
+// drawn as a line under the media it reaches down the view's full height; with the caption in
+// its panel it ends 10 pixels above the panel. The same after the Caption button took the
+// caption away (the list at its full height) and brought it back. Items whose caption is a line
+// and items whose caption is a panel, in turn, at the three screen classes.
+TEST_F(MediaViewAppTest, TheMediaListComesBackWhereItStoodAfterHideAndShow)
+{
+    constexpr int kBrowseMediaRow = 1;
+    const struct {
+        int width, height;
+    } screens[] = {{640, 480}, {800, 600}, {1024, 768}};
+    // A movie (its caption a line at 800 and 1024, a panel at 640), pictures whose captions need
+    // the panel, a simulation whose caption is a line, the movie again after a caption panel.
+    const char* const titles[] = {"Inside an Eruption", "Biplane in flight", "Leaves against the sun", "Grow a plant",
+                                  "Inside an Eruption"};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.width);
+        if (app != nullptr && !exited)
+            Exit();
+        MakeAppAtDesktopSize(screen.width, screen.height);
+        CopyMediaLibraries();
+        ASSERT_TRUE(Start(kBrowseMediaRow));
+        Settle();
+        CMediaResourceMainWin* media = Media();
+        ASSERT_NE(nullptr, media);
+        CMediaListTabWin* tab = media->GetListTab();
+        CMediaCaptionWin* caption = media->GetCaptionPanel();
+        CRollOverButton* browse = media->GetButton(MR_ID_BROWSE);
+        ASSERT_TRUE(tab->IsWindowVisible());
+        CRect client;
+        media->GetClientRect(&client);
+        const int fullBottom = client.bottom - 10;
+        EXPECT_EQ(fullBottom, InView(media, tab).bottom) << "the list at the welcome";
+        auto click = [&](UINT nID) {
+            ClickWindow(media->GetButton(nID));
+            Settle();
+        };
+        // Where the list is to stand now: down to the view's foot, or above the caption panel.
+        auto expectedBottom = [&]() -> int {
+            if (!caption->IsWindowVisible())
+                return fullBottom;
+            EXPECT_FALSE(caption->IsOneLine());
+            return InView(media, caption).top - 10;
+        };
+        std::set<bool> panelsSeen;
+        for (const char* title : titles) {
+            SCOPED_TRACE(title);
+            CVLVListWnd* list = tab->GetBrowseList()->GetCurrentList();
+            ASSERT_NE(nullptr, list);
+            ASSERT_NO_FATAL_FAILURE(ClickListRow(list, title, 2));
+            Settle(500);
+            ASSERT_NE(nullptr, media->GetDocument());
+            ASSERT_EQ(0, media->GetTitle().CompareNoCase(title)) << static_cast<LPCSTR>(media->GetTitle());
+            ASSERT_TRUE(media->IsCaptionShown());
+            const bool panel = caption->IsWindowVisible() != FALSE;
+            EXPECT_EQ(panel, !caption->IsOneLine()) << "the caption stands as a line or as its panel";
+            panelsSeen.insert(panel);
+            SCOPED_TRACE(panel ? "caption panel" : "caption line");
+            ASSERT_TRUE(tab->IsWindowVisible());
+            const CRect before = InView(media, tab);
+            EXPECT_EQ(expectedBottom(), before.bottom) << "the list at the open";
+            CRect onScreen = before;
+            media->ClientToScreen(&onScreen);
+            const std::vector<COLORREF> shown = ShownPixels(onScreen);
+
+            click(MR_ID_BROWSE);
+            EXPECT_FALSE(tab->IsWindowVisible());
+            EXPECT_FALSE(browse->IsAlternate());
+            click(MR_ID_BROWSE);
+            ASSERT_TRUE(tab->IsWindowVisible());
+            EXPECT_TRUE(browse->IsAlternate());
+            EXPECT_EQ(before, InView(media, tab)) << "the list shown again where it stood";
+            EXPECT_TRUE(shown == ShownPixels(onScreen)) << "the screen shows the list as it did";
+
+            // The caption off: the list hidden and shown stands at its full height; the caption
+            // back: the list where it stood at the open.
+            click(MR_ID_CAPTION);
+            ASSERT_FALSE(media->IsCaptionShown());
+            EXPECT_FALSE(caption->IsWindowVisible());
+            EXPECT_EQ(fullBottom, InView(media, tab).bottom) << "caption off";
+            click(MR_ID_BROWSE);
+            click(MR_ID_BROWSE);
+            ASSERT_TRUE(tab->IsWindowVisible());
+            EXPECT_EQ(fullBottom, InView(media, tab).bottom) << "caption off, the list hidden and shown";
+            click(MR_ID_CAPTION);
+            ASSERT_TRUE(media->IsCaptionShown());
+            EXPECT_EQ(panel, caption->IsWindowVisible() != FALSE);
+            EXPECT_EQ(before, InView(media, tab)) << "caption on again";
+            ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "media-view-list-after-hide-and-show-" +
+                                                               std::to_string(screen.width) + "-" +
+                                                               std::to_string(&title - titles) + ".png");
+        }
+        EXPECT_EQ(2u, panelsSeen.size()) << "a caption line and a caption panel at this screen class";
+    }
 }
 
 }  // namespace
