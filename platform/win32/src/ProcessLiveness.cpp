@@ -134,10 +134,12 @@ std::optional<std::int64_t> TimeNamespaceOffset()
 std::uint64_t InHostTerms(std::uint64_t read)
 {
     const std::optional<std::int64_t> offset = TimeNamespaceOffset();
-    if (!offset || read == 0)
+    if (!offset)
         return 0;
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    if (ticksPerSecond > 0 && read > static_cast<std::uint64_t>(INT64_MAX) / (1000000000 / ticksPerSecond))
+    if (*offset == 0)
+        return read;
+    // A clock tick is a whole number of nanoseconds here: OffsetTicks told an offset.
+    if (read > static_cast<std::uint64_t>(INT64_MAX) / static_cast<std::uint64_t>(1000000000 / sysconf(_SC_CLK_TCK)))
         return 0;
     const std::int64_t host = static_cast<std::int64_t>(read) - *offset;
     return host > 0 ? static_cast<std::uint64_t>(host) : 0;
