@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <sched.h>
 #include <string>
 #include <sys/mman.h>
@@ -279,6 +283,245 @@ TEST(EndedOwnerTest, AProcessThatTheHostGivesAKilledOwnersIdHoldsNothingOfIt)
     if (WEXITSTATUS(status) == kCannot)
         GTEST_SKIP() << "no pid namespace of its own here, or its ids cannot be given";
     EXPECT_EQ(0, WEXITSTATUS(status)) << "21: the killed owner's window is still found; 22: its mutex cannot be had";
+}
+
+constexpr int kCannot = 77;  // a child's exit code: the host would not set the case up
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Runs `body` in a forked child and gives its exit code.
+int InChild(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return kCannot;
+    if (child == 0)
+        _exit(body());
+    return WaitFor(child);
+}
+
+// In a child: notes a failed check on the standard error, for the test's output.
+struct Checks {
+    int failed = 0;
+    void operator()(bool ok, const char* what)
+    {
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s\n", what);
+            failed = 1;
+        }
+    }
+};
+
+bool BecomeUser(uid_t uid)
+{
+    const gid_t gid = static_cast<gid_t>(uid);
+    return setgroups(0, nullptr) == 0 && setresgid(gid, gid, gid) == 0 && setresuid(uid, uid, uid) == 0 &&
+           prctl(PR_SET_DUMPABLE, 1) == 0;  // the table shows a user his processes only while dumpable
+}
+
+// The first process of a pid namespace of its own, whose process table (mounted with "hidepid=2")
+// shows an ordinary user his own processes only. As `nobody`, it is given ids that a process of
+// another user holds and one of its own holds.
+int LookAtIdsUnderAHidingTable()
+{
+    if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+        return kCannot;
+    int up[2];
+    if (pipe(up) != 0)
+        return kCannot;
+    const pid_t other = fork();  // a process of uid 1 that has been given the id of an owner that ended
+    if (other < 0)
+        return kCannot;
+    if (other == 0) {
+        close(up[0]);
+        if (!BecomeUser(1) || write(up[1], "1", 1) != 1)
+            _exit(1);
+        close(up[1]);
+        pause();
+        _exit(0);
+    }
+    close(up[1]);
+    char byte;
+    if (read(up[0], &byte, 1) != 1)  // once it is uid 1's
+        return kCannot;
+    close(up[0]);
+    const std::uint64_t otherStarted = host::ProcessStartTime(other);
+    if (otherStarted == 0 || !BecomeUser(65534))
+        return kCannot;
+    const pid_t own = fork();
+    if (own < 0)
+        return kCannot;
+    if (own == 0) {
+        pause();
+        _exit(0);
+    }
+    if (kill(other, 0) == 0 || errno != EPERM || host::ProcessStartTime(other) != 0)
+        return kCannot;  // the table does not hide it, or it may be signalled
+    Checks check;
+    check(!host::ProcessRunning(other, otherStarted - 1), "another user's process holds the id of an owner that ended");
+    check(!host::ProcessRunning(other, otherStarted), "another user's process, its own start time");
+    check(!host::ProcessRunning(other, 0), "another user's process, no start time recorded");
+    check(!host::ThreadRunning(other, other, otherStarted - 1), "another user's thread holds the id of an owner's thread");
+    check(!host::ThreadRunning(other, other, 0), "another user's thread, no start time recorded");
+
+    const std::uint64_t ownStarted = host::ProcessStartTime(own);
+    check(ownStarted != 0, "the table shows a user's own process");
+    check(host::ProcessRunning(own, ownStarted), "a process of the user runs");
+    check(!host::ProcessRunning(own, ownStarted - 1), "a process of the user that took the id of one that ended");
+    check(host::ThreadRunning(own, own, host::ThreadStartTime(own, own)), "a thread of the user runs");
+    check(host::ProcessRunning(static_cast<std::int32_t>(getpid()), host::CurrentProcessStartTime()), "this process runs");
+    kill(own, SIGKILL);
+    WaitFor(own);
+    return check.failed;  // the other user's process ends with the namespace
+}
+
+// With /proc mounted "hidepid=2", an ordinary user sees his own processes only and may signal no
+// other user's: an id that a process of another user has been given since names none of the
+// user's, whatever start time was recorded with it (the user's shared state records the user's
+// processes only).
+TEST(EndedOwnerTest, AProcessThatTheTableHidesAndThatMayNotBeSignalledOwnsNothing)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root mounts a process table and takes other users' ids";
+    const int code = InChild([] {
+        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return kCannot;
+        const pid_t first = fork();
+        if (first < 0)
+            return kCannot;
+        if (first == 0)
+            _exit(LookAtIdsUnderAHidingTable());
+        return WaitFor(first);
+    });
+    if (code == kCannot)
+        GTEST_SKIP() << "no process table that hides other users' processes here";
+    EXPECT_EQ(0, code) << "see the failed checks above";
+}
+
+// The start time of process `pid` as this process's table tells it, in its own time namespace.
+std::uint64_t StartTimeAsTold(pid_t pid)
+{
+    char buffer[1024] = {};
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : read(fd, buffer, sizeof buffer - 1);
+    if (fd >= 0)
+        close(fd);
+    const char* field = got > 0 ? std::strrchr(buffer, ')') : nullptr;
+    for (int number = 2; number < 22 && field != nullptr; ++number)
+        field = std::strchr(field + 1, ' ');
+    return field != nullptr ? std::strtoull(field + 1, nullptr, 10) : 0;
+}
+
+// A process in a time namespace whose boot clock is set off from the host's reads every start
+// time moved by that offset; what it records of itself and what it reads of others are given in
+// the host's terms, so that a process of either namespace is known in the other by its id and
+// start time. An offset with a part smaller than a tick cannot be taken off to the tick: the id
+// alone tells there.
+TEST(EndedOwnerTest, AProcessInAnotherTimeNamespaceKnowsAndIsKnownByItsStartTime)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root makes a time namespace";
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    ASSERT_GT(ticksPerSecond, 0);
+    const long tick = 1000000000L / ticksPerSecond;
+    const std::int32_t self = static_cast<std::int32_t>(getpid());
+    const std::int32_t selfThread = static_cast<std::int32_t>(gettid());
+    const std::uint64_t selfStarted = host::CurrentProcessStartTime();
+    const std::uint64_t threadStarted = host::CurrentThreadStartTime();
+    ASSERT_NE(0u, selfStarted);
+    struct Case {
+        long long seconds;
+        long nanoseconds;
+        bool toTheTick;  // whether start times are told there
+    };
+    // seconds, nanoseconds, told to the tick
+    const std::vector<Case> cases = {
+        {100000, 0, true},
+        {-1, 0, true},
+        {3, 2 * tick, true},
+        {5, tick / 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("boot clock set off by " + std::to_string(c.seconds) + " s " + std::to_string(c.nanoseconds) + " ns");
+        int report[2], release[2];
+        ASSERT_EQ(0, pipe(report));
+        ASSERT_EQ(0, pipe(release));
+        const pid_t outer = fork();
+        ASSERT_GE(outer, 0);
+        if (outer == 0) {
+            close(report[0]);
+            close(release[1]);
+            char offsets[64];
+            const int length = std::snprintf(offsets, sizeof offsets, "boottime %lld %ld\n", c.seconds, c.nanoseconds);
+            const int fd = unshare(CLONE_NEWTIME) == 0 ? open("/proc/self/timens_offsets", O_WRONLY | O_CLOEXEC) : -1;
+            if (fd < 0 || write(fd, offsets, static_cast<std::size_t>(length)) != length)
+                _exit(kCannot);
+            close(fd);
+            const pid_t inner = fork();  // the first process of the new namespace
+            if (inner < 0)
+                _exit(kCannot);
+            if (inner == 0) {
+                const std::int64_t offsetTicks = c.seconds * ticksPerSecond + c.nanoseconds / tick;
+                // Moved by the offset's ticks, and by one more for some starts when the offset
+                // has a part smaller than a tick.
+                const std::int64_t moved =
+                    static_cast<std::int64_t>(StartTimeAsTold(self)) - static_cast<std::int64_t>(selfStarted);
+                if (moved != offsetTicks && !(c.nanoseconds % tick != 0 && moved == offsetTicks + 1))
+                    _exit(kCannot);  // the table tells start times in the host's terms here
+                Checks check;
+                const std::uint64_t told = host::ProcessStartTime(self);
+                check(told == (c.toTheTick ? selfStarted : 0), "the start time read of a process of the host's namespace");
+                check(host::ProcessRunning(self, selfStarted), "a process of the host's namespace runs");
+                check(host::ThreadRunning(self, selfThread, threadStarted), "a thread of the host's namespace runs");
+                check(host::ProcessRunning(self, selfStarted + 1) != c.toTheTick, "another start time under its id");
+                const std::uint64_t ownStarted = host::CurrentProcessStartTime();
+                check((ownStarted != 0) == c.toTheTick, "the start time this process records of itself");
+                check(host::IsCurrentProcess(static_cast<std::int32_t>(getpid()), ownStarted), "it knows itself");
+                const std::int32_t said[2] = {static_cast<std::int32_t>(getpid()), check.failed};
+                const std::uint64_t recorded = ownStarted;
+                if (write(report[1], said, sizeof said) != sizeof said ||
+                    write(report[1], &recorded, sizeof recorded) != sizeof recorded)
+                    _exit(1);
+                char byte;
+                while (read(release[0], &byte, 1) < 0 && errno == EINTR) {  // until the test has looked
+                }
+                _exit(check.failed);
+            }
+            close(report[1]);
+            close(release[0]);
+            _exit(WaitFor(inner));
+        }
+        close(report[1]);
+        close(release[0]);
+        std::int32_t said[2] = {0, 0};
+        std::uint64_t recorded = 0;
+        const bool heard = read(report[0], said, sizeof said) == sizeof said &&
+                           read(report[0], &recorded, sizeof recorded) == sizeof recorded;
+        if (heard) {
+            const std::int32_t inner = said[0];
+            if (c.toTheTick) {
+                EXPECT_EQ(host::ProcessStartTime(inner), recorded) << "it records itself in the host's terms";
+                EXPECT_TRUE(host::ProcessRunning(inner, recorded)) << "it runs, as it recorded itself";
+                EXPECT_FALSE(host::ProcessRunning(inner, recorded - 1)) << "another start time under its id";
+            } else {
+                EXPECT_EQ(0u, recorded) << "it records no start time it cannot tell";
+                EXPECT_TRUE(host::ProcessRunning(inner, recorded));
+            }
+        }
+        close(release[1]);
+        close(report[0]);
+        const int code = WaitFor(outer);
+        if (code == kCannot)
+            GTEST_SKIP() << "no time namespace with a boot clock of its own here";
+        ASSERT_TRUE(heard) << "exit code " << code;
+        EXPECT_EQ(0, code) << "see the failed checks above";
+    }
 }
 
 }  // namespace

@@ -25,8 +25,12 @@ extern "C" std::uint64_t vl_recorded_start_time(std::uint64_t host) __attribute_
 namespace host {
 
 // When the host process of that id, or thread `tid` of process `pid`, started: clock ticks
-// after the host's boot, as its process table tells ("starttime" of the task's stat file). 0
-// when it cannot be told (no such task, or the table is hidden from us).
+// after the host's boot, as its process table tells ("starttime" of the task's stat file). The
+// table tells it in the time namespace of the reader, whose boot clock may be set off from the
+// host's: the time is given in the terms of the host's own boot clock, whichever namespace
+// this process is in, so that records made in one namespace are read alike in another. 0 when
+// it cannot be told (no such task, the table is hidden from us, or this process's namespace
+// cannot be set against the host's to the tick).
 std::uint64_t ProcessStartTime(std::int32_t pid);
 std::uint64_t ThreadStartTime(std::int32_t pid, std::int32_t tid);
 
@@ -43,8 +47,11 @@ inline bool SameStart(std::uint64_t recorded, std::uint64_t current)
 }
 
 // True while the host process of that id, started at `started`, runs: it exists (also when it
-// is another user's) and has not ended, and the process holding the id started then. No
-// process has an id of 0 or below. `started` 0: whichever process holds the id.
+// is another user's, as long as the process table shows it) and has not ended, and the process
+// holding the id started then. No process has an id of 0 or below. `started` 0: whichever
+// process holds the id. A process that the table hides from this one (mounted with "hidepid")
+// and that this one may not signal is another user's, and no owner of anything in this user's
+// shared state: it does not count as running.
 bool ProcessRunning(std::int32_t pid, std::uint64_t started = 0);
 
 // True while thread `tid` of process `pid`, started at `started` (the thread's own start
