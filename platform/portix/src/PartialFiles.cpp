@@ -106,8 +106,10 @@ void RemoveLeftoverPartialFiles(const std::string& outputPath)
         if (writer.pid <= 0 || IsRunning(writer))
             continue;
         const std::string path = (slash == std::string::npos ? std::string() : folder) + name;
+        // Only this user's own: the process table may hide another user's writer from us (a /proc
+        // mounted with "hidepid"), and his own next download clears what his writers left.
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::unlink(path.c_str());
     }
     ::closedir(dir);

@@ -15,7 +15,7 @@ namespace portix {
 // The name of a new transfer's partial file beside `outputPath` (host path).
 std::string PartialFileName(const std::string& outputPath, unsigned serial);
 
-// Removes, in the folder of `outputPath`, the partial files whose process no longer runs.
+// Removes, in the folder of `outputPath`, this user's partial files whose process no longer runs.
 void RemoveLeftoverPartialFiles(const std::string& outputPath);
 
 }  // namespace portix
