@@ -138,8 +138,7 @@ bool Crowd(const Pin& a, const Pin& b)
 // island stays on its own side of the strait.
 class PlaceGround {
 public:
-    static constexpr int kBeside = 2;           // pixels from a mark's edge: "beside"
-    static constexpr int kNearPlace = 2 * atlas::kMarkRadius + 3;  // a mark over the sea from its place's pixel
+    static constexpr int kBeside = 2;  // pixels from a mark's edge: "beside"
 
     PlaceGround(const Pin& place, int farthest, const atlas::MapFrame& frame, const std::vector<int>& owner)
         : m_frame(frame), m_owner(owner), m_own(static_cast<int>(place.country)), m_x(place.x), m_y(place.y),
@@ -184,9 +183,9 @@ public:
 
     // How its mark drawn at a pixel stands.
     struct Footing {
-        bool middle = false;  // its middle pixel on its piece of land, or on the sea beside it or
-                              // near its place's pixel (a place on a coast, on an island too
-                              // small to draw)
+        bool middle = false;  // its middle pixel on its piece of land, or on the sea beside it:
+                              // within kBeside pixels of a mark's edge of that piece, and nearer
+                              // it than any other country's land, so that it reads as its own
         bool onLand = false;  // its middle pixel on its piece of land
         int foreign = 0;      // its pixels on another country's land or dot, or off the map
         bool most = false;    // no more of its pixels on one other country's land than on its own
@@ -206,18 +205,31 @@ public:
         footing.most = std::none_of(pixels.begin(), pixels.end(),
                                     [&](const auto& p) { return p.first >= 0 && p.second > pixels[m_own]; });
         footing.onLand = OnPiece(x, y);
-        footing.middle = footing.onLand;
-        if (At(x, y) == -1) {
-            footing.middle = std::abs(x - m_x) <= kNearPlace && std::abs(y - m_y) <= kNearPlace;
-            const int reach = atlas::kMarkRadius + kBeside;
-            for (int py = y - reach; py <= y + reach && !footing.middle; ++py)
-                for (int px = x - reach; px <= x + reach && !footing.middle; ++px)
-                    footing.middle = OnPiece(px, py);
-        }
+        footing.middle = footing.onLand || (At(x, y) == -1 && BesideOwn(x, y));
         return footing;
     }
 
 private:
+    // TRUE when a pixel of the sea lies within kBeside pixels of a mark's edge of the piece (its
+    // middle that far from a middle of the piece's pixels), and strictly nearer the piece than
+    // any pixel of another country's land or dot.
+    bool BesideOwn(int x, int y) const
+    {
+        const int reach = atlas::kMarkRadius + kBeside;
+        int own = -1;  // squared, to the piece's nearest pixel
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (dx * dx + dy * dy <= reach * reach && (own < 0 || dx * dx + dy * dy < own) && OnPiece(x + dx, y + dy))
+                    own = dx * dx + dy * dy;
+        if (own < 0)
+            return false;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (dx * dx + dy * dy <= own && At(x + dx, y + dy) >= 0 && At(x + dx, y + dy) != m_own)
+                    return false;
+        return true;
+    }
+
     bool InWindow(int x, int y) const { return std::abs(x - m_x) <= m_reach && std::abs(y - m_y) <= m_reach; }
     std::size_t Local(int x, int y) const
     {
@@ -233,21 +245,23 @@ private:
 
 // Makes room on a map for the city pins, in the order of the lists after the countries' rows, on
 // the land as the map draws it (`owner`: the country each pixel is drawn for). A city's mark
-// stands on its piece of its own country's land or dot, or over the sea beside it (PlaceGround):
-// never on another country's land, save what a country too small for a mark leaves no room for.
-//   - A mark that stands so at its own point (its middle there, no more of it on one
-//     neighbour's land than on its own, or a small country's) and crowds no pin put before it
-//     stays there.
+// stands at its own point, or where a reader takes it for a place of its own country: on its
+// piece of its own country's land or dot, or over the sea beside that piece and nearer it than
+// any other country's land (PlaceGround), never on a foreign coast.
+//   - A mark that stands at its own point (its middle on its own land or the sea, no more of it
+//     on one neighbour's land than on its own, or a country's too small for a mark) and crowds
+//     no pin put before it stays there.
 //   - Else it moves to the nearest pixel, at most kFarthest away, where it stands on its land or
 //     the sea beside it with none of its pixels on another country's land, covers no other
 //     article's place or dot, and crowds none: so that the frame round it and the frames round
 //     its neighbours each surround their own dot clear of the other's. A pixel whose middle lies
 //     on its land is taken before one on the sea up to kSeaDetour farther.
-//   - Where no such pixel is free, a mark that stands on its own land at its point stays there,
-//     crowding its neighbour, and their frames cross each other's marks (PinSpot); one that
-//     does not (its point on a neighbour's pixel, or a small country's mostly on its
-//     neighbours') takes the pixel where it stands with the fewest of its pixels on other
-//     countries' land, uncrowded where it can, then the nearest.
+//   - Where no such pixel is free, a mark that stands at its point stays there, crowding its
+//     neighbour, and their frames cross each other's marks (PinSpot); one that does not (its
+//     point on a neighbour's pixel) takes the nearest pixel where it stands so, crowded, and
+//     where there is none either (a country too small to hold a mark, whose land lies by a
+//     neighbour's and not by the sea: Andorra) it keeps its own point, and the frame round it
+//     gives way.
 void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::function<const std::vector<int>&()>& owner)
 {
     constexpr int kFarthest = 12;        // pixels: a city is not moved farther
@@ -289,14 +303,14 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
         const PlaceGround ground(from, kFarthest, frame, *drawn);
         const bool small = land[static_cast<int>(from.country)] < static_cast<int>(atlas::DotPixels(atlas::kMarkRadius).size());
         const PlaceGround::Footing here = ground.FootingAt(from.x, from.y);
-        const bool standsHere = here.middle && (here.most || small);
+        const int under = ground.At(from.x, from.y);
+        const bool standsHere = (under == static_cast<int>(from.country) || under == -1) && (here.most || small);
         if (standsHere && !crowded(from)) {
             placed.push_back(n);
             continue;
         }
         int cleanX = -1, cleanY = -1, fallbackX = -1, fallbackY = -1;
-        double cleanCost = 0;
-        std::tuple<int, bool, double> fallback{};
+        double cleanCost = 0, fallbackCost = 0;
         for (const auto& [dx, dy] : steps) {
             const double distance = std::hypot(dx, dy);
             if (cleanX >= 0 && distance > cleanCost)
@@ -313,10 +327,9 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
                 cleanX = there.x, cleanY = there.y;
                 cleanCost = cost;
             }
-            const std::tuple<int, bool, double> score{footing.foreign, crowds, cost};
-            if (fallbackX < 0 || score < fallback) {
+            if (footing.foreign == 0 && (fallbackX < 0 || cost < fallbackCost)) {
                 fallbackX = there.x, fallbackY = there.y;
-                fallback = score;
+                fallbackCost = cost;
             }
         }
         int x = from.x, y = from.y;

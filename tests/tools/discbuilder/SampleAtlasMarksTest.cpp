@@ -9,6 +9,7 @@
 #include <AtlasArt.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -56,12 +57,28 @@ std::set<std::pair<long, long>> PieceOf(int country, long x, long y, const At& a
     return piece;
 }
 
-// On every map a city's mark stands on its own country's land or dot, or (a place on a coast, on
-// an island too small to draw) over the sea beside them, as the map draws the land: never on
-// another country's. Its middle pixel is never another country's; no more of its pixels lie on
-// one other country's land than on its own, and a mark moved aside for a neighbour has none on
-// another country's land, but where its own country is drawn smaller than a mark (Andorra,
-// Liechtenstein). A mark moved stays by its own piece of land.
+// How far a pixel's middle lies from the nearest of some pixels (squared), -1 where none is
+// within `reach` each way.
+template <typename Holds>
+long NearestSquared(long x, long y, long reach, const Holds& holds)
+{
+    long nearest = -1;
+    for (long dy = -reach; dy <= reach; ++dy)
+        for (long dx = -reach; dx <= reach; ++dx)
+            if (holds(x + dx, y + dy) && (nearest < 0 || dx * dx + dy * dy < nearest))
+                nearest = dx * dx + dy * dy;
+    return nearest;
+}
+
+// On every map a city's mark stands at its own point, or where a reader takes it for a place of
+// its own country, as the map draws the land. At its own point its middle pixel is never another
+// country's and no more of its pixels lie on one other country's land than on its own, but where
+// its own country is drawn smaller than a mark (Andorra, Liechtenstein): there the mark keeps its
+// point. A mark moved aside (for a neighbour's, or off a neighbour's land) has none of its
+// pixels on another country's land, and its middle on its own piece of land (the one at its
+// place: an enclave's city on its side of the strait) or over the sea beside that piece, within
+// a few pixels of it and no nearer any other country's land: never on a foreign coast, however
+// small its own land.
 TEST(SampleAtlasMarksTest, NoMarkStandsOnAnotherCountrysLand)
 {
     const discbuilder::SampleAtlas& built = discbuilder::BuildSampleAtlas(VL_SAMPLE_DIR);
@@ -76,7 +93,9 @@ TEST(SampleAtlasMarksTest, NoMarkStandsOnAnotherCountrysLand)
             cities[static_cast<long>(place.map)].push_back(&place);
     EXPECT_EQ(atlas::Regions().size() + 1, cities.size()) << "every political map has cities";
     constexpr int kSea = -1, kOff = -2;
+    constexpr long kBeside = atlas::kMarkRadius + 2;  // pixels from its land: a mark's edge two pixels off it
     std::vector<std::string> wrong;
+    std::set<std::string> kept;  // the marks at their own point
     std::string moved;
     int checked = 0;
     for (const auto& [map, onMap] : cities) {
@@ -99,45 +118,64 @@ TEST(SampleAtlasMarksTest, NoMarkStandsOnAnotherCountrysLand)
             ASSERT_NE(indexOf.end(), country) << place->name;
             const int own = country->second;
             const atlas::PixelPoint point = atlas::Project(frame, std::atof(place->latitude.c_str()), std::atof(place->longitude.c_str()));
-            const bool aside = place->x != std::lround(point.x) || place->y != std::lround(point.y);
+            const long px = std::lround(point.x), py = std::lround(point.y);
+            const bool aside = place->x != px || place->y != py;
             std::map<int, int> pixels;  // of its mark, by the country drawn there
             for (const auto& [dx, dy] : atlas::DotPixels(atlas::kMarkRadius))
                 ++pixels[at(place->x + dx, place->y + dy)];
             const std::string where = place->name + " on " + std::to_string(map) + " at " + std::to_string(place->x) + "," +
                                       std::to_string(place->y) + (aside ? " (moved)" : "") + ": ";
             const int middle = at(place->x, place->y);
-            if (middle >= 0 && middle != own)
-                wrong.push_back(where + "its middle pixel on " + nameOf(middle));
             const bool small = land[own] < static_cast<int>(atlas::DotPixels(atlas::kMarkRadius).size());
-            for (const auto& [c, n] : pixels)
-                if (c >= 0 && c != own && !small && (n > pixels[own] || aside))
-                    wrong.push_back(where + std::to_string(n) + " of its pixels on " + nameOf(c) + ", " +
-                                    std::to_string(pixels[own]) + " on its own land");
-            // A mark moved stays on its own piece of land, the one at its place (or nearest
-            // it, for a place on a coast): an enclave's city on its side of the strait.
-            // Over the sea it keeps beside that land, or near its place's pixel (an island too
-            // small to draw, an enclave under a neighbour's dot).
-            const long px = std::lround(point.x), py = std::lround(point.y);
-            if (aside) {
-                const std::set<std::pair<long, long>> piece = PieceOf(own, px, py, at);
-                if (middle == own && !piece.count({place->x, place->y}))
-                    wrong.push_back(where + "on a piece of its land away from its place");
-                bool beside = middle != kSea || (std::labs(place->x - px) <= 7 && std::labs(place->y - py) <= 7);
-                for (long y = place->y - atlas::kMarkRadius - 2; y <= place->y + atlas::kMarkRadius + 2; ++y)
-                    for (long x = place->x - atlas::kMarkRadius - 2; x <= place->x + atlas::kMarkRadius + 2; ++x)
-                        beside = beside || piece.count({x, y}) != 0;
-                if (!beside)
-                    wrong.push_back(where + "over the sea away from its land and its place");
+            if (!aside) {
+                kept.insert(place->name);
+                if (small)
+                    continue;
+                if (middle >= 0 && middle != own)
+                    wrong.push_back(where + "its middle pixel on " + nameOf(middle));
+                for (const auto& [c, n] : pixels)
+                    if (c >= 0 && c != own && n > pixels[own])
+                        wrong.push_back(where + std::to_string(n) + " of its pixels on " + nameOf(c) + ", " +
+                                        std::to_string(pixels[own]) + " on its own land");
+                continue;
             }
-            if (aside)
-                moved += " " + place->name + ";";
+            moved += " " + place->name + ";";
+            for (const auto& [c, n] : pixels)
+                if (c >= 0 && c != own)
+                    wrong.push_back(where + std::to_string(n) + " of its pixels on " + nameOf(c));
+            const std::set<std::pair<long, long>> piece = PieceOf(own, px, py, at);
+            if (middle >= 0 && !piece.count({place->x, place->y}))
+                wrong.push_back(where + "its middle pixel on " + nameOf(middle) +
+                                (middle == own ? ", a piece of its land away from its place" : ""));
+            if (middle != kSea)
+                continue;
+            const long toOwn = NearestSquared(place->x, place->y, kBeside, [&](long x, long y) { return piece.count({x, y}) != 0; });
+            if (toOwn < 0 || toOwn > kBeside * kBeside) {
+                wrong.push_back(where + "over the sea away from its land");
+                continue;
+            }
+            const long toOther = NearestSquared(place->x, place->y, kBeside, [&](long x, long y) { return at(x, y) >= 0 && at(x, y) != own; });
+            if (toOther >= 0 && toOther < toOwn) {
+                std::string nearer;
+                for (long y = place->y - kBeside; y <= place->y + kBeside; ++y)
+                    for (long x = place->x - kBeside; x <= place->x + kBeside; ++x)
+                        if (at(x, y) >= 0 && at(x, y) != own && (x - place->x) * (x - place->x) + (y - place->y) * (y - place->y) == toOther)
+                            nearer = nameOf(at(x, y));
+                char distances[64];
+                std::snprintf(distances, sizeof distances, "%.1f px from %s, %.1f from its own", std::sqrt(static_cast<double>(toOther)),
+                              nearer.c_str(), std::sqrt(static_cast<double>(toOwn)));
+                wrong.push_back(where + "over the sea " + distances);
+            }
         }
     }
     EXPECT_GT(checked, 390);
     std::string list;
     for (const std::string& w : wrong)
         list += "\n  " + w;
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " marks stand on another country's land:" << list;
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " marks stand where they read as another country's:" << list;
+    // Andorra's land, two pixels on the map of Europe, holds no mark, and the sea nearest its
+    // place lies beside Spain: its capital keeps its own point.
+    EXPECT_TRUE(kept.count("Andorra la Vella, Andorra")) << "moved:" << moved;
     RecordProperty("moved", moved);
 }
 
