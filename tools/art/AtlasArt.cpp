@@ -190,9 +190,10 @@ bool Overlaps(const MapName& name, const std::vector<MapName>& drawn)
     });
 }
 
-// The faces the names are drawn in: the map's own, and the smaller one a name takes where the
-// map has no room for it in the first (pixels of character height).
-constexpr int kNameFace = 10, kSmallNameFace = 8;
+// The faces the names are drawn in (pixels of character height): the map's own; the smaller one
+// a name takes where the map has no room for it in the first; and the smallest, whose letters
+// crowd, only for the name of a country of some size (kNameWorthyPixels) that neither holds.
+constexpr int kNameFace = 10, kSmallNameFace = 9, kSmallestNameFace = 8;
 
 HFONT NameFont(int face)
 {
@@ -1008,7 +1009,8 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         DrawMarks(dc, frame, marks);
         if (!names)
             return;
-        HFONT fonts[2] = {NameFont(kNameFace), NameFont(kSmallNameFace)};
+        const int faces[] = {kNameFace, kSmallNameFace, kSmallestNameFace};
+        HFONT fonts[3] = {NameFont(kNameFace), NameFont(kSmallNameFace), NameFont(kSmallestNameFace)};
         HGDIOBJ oldFont = SelectObject(dc, fonts[0]);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
@@ -1025,7 +1027,7 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         // A name in one line, and in two where it has a space (in the smaller face in three
         // too where it has two), in a face, with its letters' pixels.
         auto textsOf = [&](const Country& c, int face) {
-            SelectObject(dc, fonts[face == kNameFace ? 0 : 1]);
+            SelectObject(dc, fonts[std::find(std::begin(faces), std::end(faces), face) - std::begin(faces)]);
             std::vector<NameText> texts{MeasureName(dc, {c.name}, face)};
             for (std::size_t lines = 2; lines <= (face == kNameFace ? 2u : 3u); ++lines)
                 if (std::optional<NameText> split = InLines(dc, c.name, lines, face))
@@ -1115,17 +1117,20 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
             const bool large = landPixels[i] >= kNameWorthyPixels;
             if (besideItsLand(i, ownLand, texts, false) || (large && besideItsLand(i, ownLand, texts, true)))
                 continue;
-            const std::vector<NameText> small = textsOf(countries[i], kSmallNameFace);
-            if (onItsLand(i, small, false) || besideItsLand(i, ownLand, small, false))
-                continue;
-            if (large && !onItsLand(i, small, true))
-                besideItsLand(i, ownLand, small, true);
+            for (const int face : {kSmallNameFace, kSmallestNameFace}) {
+                if (face == kSmallestNameFace && !large)
+                    break;
+                const std::vector<NameText> small = textsOf(countries[i], face);
+                if (onItsLand(i, small, false) || besideItsLand(i, ownLand, small, false) ||
+                    (large && (onItsLand(i, small, true) || besideItsLand(i, ownLand, small, true))))
+                    break;
+            }
         }
         if (key != nullptr)
             key->names = drawn;
         SelectObject(dc, oldFont);
-        DeleteObject(fonts[0]);
-        DeleteObject(fonts[1]);
+        for (HFONT font : fonts)
+            DeleteObject(font);
     });
 }
 

@@ -90,8 +90,8 @@ struct PoliticalKey {
 // dot). Where its country's land cannot hold it, it stands across or beside that land (within 3
 // pixels of it), a pixel inside the map, the largest countries' first, in one line or two,
 // whichever stands nearer its aim, preferring the sea to a neighbour's land; where no such place
-// is free, it is tried in a smaller face (in up to three lines), on the land and beside it; else
-// it is left off. The countries without outline carry no name. `key`, when given, receives the
+// is free, it is tried in a smaller face (in up to three lines), on the land and beside it (a
+// country's of kNameWorthyPixels or more, in a smaller one still); else it is left off. The countries without outline carry no name. `key`, when given, receives the
 // fills and the names drawn.
 constexpr int kMarkClearance = 2;
 // A country whose drawn land on a map covers this many pixels or more (a name of ten letters
