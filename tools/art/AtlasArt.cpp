@@ -176,24 +176,96 @@ bool WholeOnMap(const MapFrame& frame, const MapName& name, int margin = 0)
            name.bottom <= frame.height - margin;
 }
 
-// Whether a name's box shares a pixel with one of the names drawn before it.
+// The pixels kept free between two names side by side, and one above the other, so that two
+// names never read as one.
+constexpr int kNameGapX = 3, kNameGapY = 1;
+
+// Whether a name's box shares a pixel with one of the names drawn before it, or comes nearer it
+// than the gap between names.
 bool Overlaps(const MapName& name, const std::vector<MapName>& drawn)
 {
     return std::any_of(drawn.begin(), drawn.end(), [&](const MapName& other) {
-        return other.left < name.right && name.left < other.right && other.top < name.bottom && name.top < other.bottom;
+        return other.left < name.right + kNameGapX && name.left < other.right + kNameGapX && other.top < name.bottom + kNameGapY &&
+               name.top < other.bottom + kNameGapY;
     });
 }
 
-// A name's text as a map draws it: one line, or two split at a space, each centred in its box.
+// The faces the names are drawn in (pixels of character height): the map's own; the smaller one
+// a name takes where the map has no room for it in the first; and the smallest, whose letters
+// crowd, only for the name of a country of some size (kNameWorthyPixels) that neither holds.
+constexpr int kNameFace = 10, kSmallNameFace = 9, kSmallestNameFace = 8;
+
+HFONT NameFont(int face)
+{
+    return CreateFontA(-face, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, FF_SWISS, "Arial");
+}
+
+// A name's text as a map draws it: one line, or two split at a space, each centred in its box,
+// in one of the faces; `ink` the pixels its letters cover, as offsets from the box's top left.
 struct NameText {
     std::vector<std::string> lines;
     std::vector<SIZE> sizes;
     int width = 0, height = 0;
+    int face = kNameFace;
+    std::vector<std::pair<int, int>> ink;
 };
 
-NameText MeasureName(HDC dc, std::vector<std::string> lines)
+// The text drawn in its box, in the colour and face selected in the DC.
+void DrawLines(HDC dc, const NameText& text, const MapName& box)
+{
+    int top = box.top;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        TextOutA(dc, box.left + (text.width - text.sizes[i].cx) / 2, top, text.lines[i].c_str(),
+                 static_cast<int>(text.lines[i].size()));
+        top += text.sizes[i].cy;
+    }
+}
+
+// The pixels the text's letters cover: the text painted alone in its face, every pixel it
+// touches; painted once for each text and face.
+std::vector<std::pair<int, int>> InkOf(const NameText& text)
+{
+    static std::mutex lock;
+    static std::map<std::pair<int, std::vector<std::string>>, std::vector<std::pair<int, int>>> painted;
+    const std::pair<int, std::vector<std::string>> key{text.face, text.lines};
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        const auto found = painted.find(key);
+        if (found != painted.end())
+            return found->second;
+    }
+    std::vector<std::pair<int, int>> ink;
+    if (text.width <= 0 || text.height <= 0)
+        return ink;
+    const art::Picture alone = art::PaintWith(text.width, text.height, [&](HDC dc) {
+        RECT all{0, 0, text.width, text.height};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        HFONT font = NameFont(text.face);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        DrawLines(dc, text, MapName{-1, 0, 0, text.width, text.height});
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    if (alone.bgr.empty())
+        throw std::runtime_error("atlas: cannot paint a country's name");
+    for (int y = 0; y < text.height; ++y)
+        for (int x = 0; x < text.width; ++x) {
+            const std::uint8_t* p = &alone.bgr[static_cast<std::size_t>(text.height - 1 - y) * alone.Stride() + static_cast<std::size_t>(x) * 3];
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0)
+                ink.push_back({x, y});
+        }
+    const std::lock_guard<std::mutex> guard(lock);
+    return painted.emplace(key, std::move(ink)).first->second;
+}
+
+// The lines measured in the face selected in the DC (which is `face`); their ink is left to InkOf.
+NameText MeasureName(HDC dc, std::vector<std::string> lines, int face)
 {
     NameText text;
+    text.face = face;
     for (const std::string& line : lines) {
         SIZE size{};
         GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &size);
@@ -205,27 +277,50 @@ NameText MeasureName(HDC dc, std::vector<std::string> lines)
     return text;
 }
 
-// The name in two lines, split at the space that leaves the wider line narrowest; none for a name
-// of one word.
-std::optional<NameText> TwoLines(HDC dc, const std::string& name)
+// The name in `count` lines (two or more), split at the spaces that leave the widest line
+// narrowest; none for a name of fewer words.
+std::optional<NameText> InLines(HDC dc, const std::string& name, std::size_t count, int face)
 {
+    std::vector<std::size_t> spaces;
+    for (std::size_t space = name.find(' '); space != std::string::npos; space = name.find(' ', space + 1))
+        spaces.push_back(space);
     std::optional<NameText> best;
-    for (std::size_t space = name.find(' '); space != std::string::npos; space = name.find(' ', space + 1)) {
-        NameText text = MeasureName(dc, {name.substr(0, space), name.substr(space + 1)});
-        if (!text.lines[0].empty() && !text.lines[1].empty() && (!best || text.width < best->width))
-            best = std::move(text);
-    }
+    // Every choice of count - 1 of the spaces, in order.
+    std::vector<std::size_t> pick;
+    std::function<void(std::size_t)> choose = [&](std::size_t from) {
+        if (pick.size() == count - 1) {
+            std::vector<std::string> lines;
+            std::size_t start = 0;
+            for (std::size_t k : pick) {
+                lines.push_back(name.substr(start, spaces[k] - start));
+                start = spaces[k] + 1;
+            }
+            lines.push_back(name.substr(start));
+            if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); }))
+                return;
+            NameText text = MeasureName(dc, std::move(lines), face);
+            if (!best || text.width < best->width)
+                best = std::move(text);
+            return;
+        }
+        for (std::size_t k = from; k < spaces.size(); ++k) {
+            pick.push_back(k);
+            choose(k + 1);
+            pick.pop_back();
+        }
+    };
+    if (count >= 2)
+        choose(0);
     return best;
 }
 
 void DrawName(HDC dc, const NameText& text, const MapName& box)
 {
-    int top = box.top;
-    for (std::size_t i = 0; i < text.lines.size(); ++i) {
-        TextOutA(dc, box.left + (text.width - text.sizes[i].cx) / 2, top, text.lines[i].c_str(),
-                 static_cast<int>(text.lines[i].size()));
-        top += text.sizes[i].cy;
-    }
+    HFONT font = NameFont(text.face);
+    HGDIOBJ old = SelectObject(dc, font);
+    DrawLines(dc, text, box);
+    SelectObject(dc, old);
+    DeleteObject(font);
 }
 
 // The pixels of a map for which `counts(x, y)` holds, as running totals from the top left:
@@ -255,6 +350,8 @@ struct NameGround {
     const std::vector<MapName>& drawn;
     std::vector<int> land;  // (width + 1) x (height + 1) running totals of the pixels of any country
     std::vector<char> islandDot;  // per pixel: 1 where an island too small for its outline is a dot
+    std::vector<char> bySea;  // per country: 1 where its drawn land meets the sea (or a lake) on the map
+    std::vector<MapName> extents;  // per country: the box its drawn land lies in (empty for none)
 
     int Owner(int x, int y) const
     {
@@ -303,10 +400,82 @@ struct NameGround {
         return false;
     }
 
+    // The pixels of the text's letters in the box that lie off the country's own land and off
+    // the sea beside it: on other countries' land, and for a country whose land meets no sea on
+    // the map, on the sea too.
+    int ForeignInk(int country, const NameText& text, const MapName& box) const
+    {
+        const bool seaBeside = bySea[static_cast<std::size_t>(country)] != 0;
+        int foreign = 0;
+        for (const auto& [dx, dy] : text.ink) {
+            const int x = box.left + dx, y = box.top + dy;
+            if (x >= 0 && y >= 0 && x < frame.width && y < frame.height) {
+                const int under = Owner(x, y);
+                foreign += under != country && (under >= 0 || !seaBeside);
+            }
+        }
+        return foreign;
+    }
+    // TRUE when at most a third of the letters of the text in the box lie off the country's land
+    // and the sea beside it (ForeignInk): a name that covers more of a neighbour than that reads
+    // as the neighbour's.
+    static bool ReadsAsItsOwn(int foreignInk, const NameText& text) { return 3 * static_cast<std::size_t>(foreignInk) <= text.ink.size(); }
+    bool ReadsAsItsOwn(int country, const NameText& text, const MapName& box) const
+    {
+        return ReadsAsItsOwn(ForeignInk(country, text, box), text);
+    }
+
+    // The pixel of a country's drawn land farthest inside it (from the other countries' land,
+    // the sea and the map's edges), nearest the middle of its land where several are; none where
+    // the map shows none of it.
+    std::optional<std::pair<int, int>> InteriorSpot(int country) const
+    {
+        // Chamfer distances (3 a step, 4 a diagonal), two sweeps.
+        const int w = frame.width, h = frame.height;
+        std::vector<int> far(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        auto at = [&](int x, int y) -> int& { return far[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; };
+        auto get = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : at(x, y); };
+        long sumX = 0, sumY = 0, count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (Owner(x, y) != country)
+                    continue;
+                at(x, y) = std::min({get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        if (count == 0)
+            return std::nullopt;
+        std::optional<std::pair<int, int>> best;
+        int bestFar = 0;
+        long bestOff = 0;
+        const double midX = static_cast<double>(sumX) / static_cast<double>(count), midY = static_cast<double>(sumY) / static_cast<double>(count);
+        for (int y = h - 1; y >= 0; --y)
+            for (int x = w - 1; x >= 0; --x) {
+                if (Owner(x, y) != country)
+                    continue;
+                at(x, y) = std::min({at(x, y), get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (Owner(x, y) != country)
+                    continue;
+                const long off = std::lround((x - midX) * (x - midX) + (y - midY) * (y - midY));
+                if (!best || at(x, y) > bestFar || (at(x, y) == bestFar && off < bestOff)) {
+                    best = std::pair{x, y};
+                    bestFar = at(x, y);
+                    bestOff = off;
+                }
+            }
+        return best;
+    }
+
     // TRUE when the box holds the name of the country: whole on the map `margin` pixels inside its
     // edges, clear of the names drawn before and of the marks (with `overOwnMarks`, of the marks
-    // other than its own country's places), and each line standing on its country's own land
-    // (the row through its middle, all of it with `wholly`, else two thirds).
+    // other than its own country's places), each line standing on its country's own land (the
+    // row through its middle, all of it with `wholly`, else two thirds), and at most a third of
+    // its letters on other countries' land.
     bool Holds(int country, const NameText& text, const MapName& box, int margin, bool wholly, bool overOwnMarks) const
     {
         if (!WholeOnMap(frame, box, margin) || Overlaps(box, drawn))
@@ -323,7 +492,7 @@ struct NameGround {
                 return false;
             top += line.cy;
         }
-        return true;
+        return ReadsAsItsOwn(country, text, box);
     }
 
     // Where the name of a country stands: the box it takes under its label point (`label`) where
@@ -337,8 +506,9 @@ struct NameGround {
         const int aimX = (label.left + label.right) / 2, aimY = (label.top + label.bottom) / 2;
         std::optional<MapName> best;
         long bestDistance = 0;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
+        const MapName& extent = extents[static_cast<std::size_t>(country)];
+        for (int y = extent.top; y < extent.bottom; ++y)
+            for (int x = extent.left; x < extent.right; ++x) {
                 if (Owner(x, y) != country)
                     continue;
                 const long distance = static_cast<long>(x - aimX) * (x - aimX) + static_cast<long>(y - aimY) * (y - aimY);
@@ -355,59 +525,71 @@ struct NameGround {
         return best;
     }
 
-    // A country's drawn pixels counted from the top left ((width + 1) x (height + 1) running
-    // totals), and the box they lie in (east < 0 for none).
+    // A country's drawn pixels in the box they lie in (`extent`, empty for none), counted from
+    // its top left (running totals, one more each way than the box).
     struct OwnLand {
+        MapName extent;
         std::vector<int> totals;
-        int west = 0, east = -1, north = 0, south = -1;
+        // The country's pixels in a box.
+        int Count(int left, int top, int right, int bottom) const
+        {
+            if (totals.empty())
+                return 0;
+            const int width = extent.right - extent.left, height = extent.bottom - extent.top;
+            const std::size_t stride = static_cast<std::size_t>(width) + 1;
+            auto total = [&](int x, int y) {
+                x = std::clamp(x - extent.left, 0, width);
+                y = std::clamp(y - extent.top, 0, height);
+                return totals[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+            };
+            return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
+        }
     };
     OwnLand LandOf(int country) const
     {
         OwnLand own;
-        own.west = frame.width;
-        own.north = frame.height;
-        own.totals = RunningTotals(frame.width, frame.height, [&](int x, int y) {
-            if (Owner(x, y) != country)
-                return false;
-            own.west = std::min(own.west, x);
-            own.east = std::max(own.east, x);
-            own.north = std::min(own.north, y);
-            own.south = std::max(own.south, y);
-            return true;
-        });
+        own.extent = extents[static_cast<std::size_t>(country)];
+        if (own.extent.right > own.extent.left)
+            own.totals = RunningTotals(own.extent.right - own.extent.left, own.extent.bottom - own.extent.top,
+                                       [&](int x, int y) { return Owner(own.extent.left + x, own.extent.top + y) == country; });
         return own;
     }
 
     // Where the name of a country whose land cannot hold it stands beside or across it, over the
     // sea or a neighbour's land: the box a pixel inside the map's edges, clear of the names drawn
     // before and of the marks (with `overOwnMarks`, of the marks other than its own country's
-    // places), that comes within kBeside pixels of the country's drawn land, its middle nearest
-    // the label box's middle, each pixel of it over another country's land counting as
-    // kForeignCost pixels farther (so that an island's name stands over the sea rather than a
-    // coast across the water, where both are near); none where no such box is free. The cost of
-    // the box is left in `cost`. `ownLand` is the country's (LandOf).
+    // places), that comes within kBeside pixels of the country's drawn land with at most a third
+    // of its letters on other countries' land, its middle nearest the label box's middle, each
+    // letter's pixel over another country's land counting as kForeignCost pixels farther (so that
+    // a name stands over the sea rather than a coast across the water, where both are near); none
+    // where no such box is free. The cost of the box is left in `cost`. `ownLand` is the
+    // country's (LandOf).
     static constexpr int kBeside = 3;
-    static constexpr double kForeignCost = 0.5;
+    static constexpr double kForeignCost = 2.0;
     std::optional<MapName> Beside(int country, const OwnLand& ownLand, const NameText& text, const MapName& label, bool overOwnMarks,
                                   double& cost) const
     {
-        if (ownLand.east < 0)
+        if (ownLand.totals.empty())
             return std::nullopt;
-        const std::vector<int>& own = ownLand.totals;
-        const int west = ownLand.west, east = ownLand.east, north = ownLand.north, south = ownLand.south;
+        const int west = ownLand.extent.left, east = ownLand.extent.right - 1, north = ownLand.extent.top, south = ownLand.extent.bottom - 1;
         const double aimX = (label.left + label.right) / 2.0, aimY = (label.top + label.bottom) / 2.0;
         std::optional<MapName> best;
         for (int top = north - text.height - kBeside; top <= south + kBeside; ++top)
             for (int left = west - text.width - kBeside; left <= east + kBeside; ++left) {
                 MapName name{country, left, top, left + text.width, top + text.height};
-                const int mine = Count(own, name.left, name.top, name.right, name.bottom);
-                const int foreign = Count(land, name.left, name.top, name.right, name.bottom) - mine;
-                const double here = std::hypot((name.left + name.right) / 2.0 - aimX, (name.top + name.bottom) / 2.0 - aimY) +
-                                    kForeignCost * foreign;
-                if (best && here >= cost)
+                const double distance = std::hypot((name.left + name.right) / 2.0 - aimX, (name.top + name.bottom) / 2.0 - aimY);
+                if (best && distance >= cost)
                     continue;
                 if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn) ||
-                    Count(own, name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
+                    ownLand.Count(name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
+                    continue;
+                const int mine = ownLand.Count(name.left, name.top, name.right, name.bottom);
+                const bool offItsLand = bySea[static_cast<std::size_t>(country)] == 0
+                                            ? mine < text.width * text.height
+                                            : Count(land, name.left, name.top, name.right, name.bottom) > mine;
+                const int foreign = offItsLand ? ForeignInk(country, text, name) : 0;
+                const double here = distance + kForeignCost * foreign;
+                if ((best && here >= cost) || !ReadsAsItsOwn(foreign, text))
                     continue;
                 if (overOwnMarks ? ForeignMarkNear(country, name) : MarkedNear(name) != 0)
                     continue;
@@ -419,6 +601,58 @@ struct NameGround {
         return best;
     }
 };
+
+// The sea (and lakes) of a map: its pixels of no country, joined side by side, in bodies of
+// this many pixels or more; the smaller ones are gaps the outlines leave between neighbours.
+constexpr int kSeaBody = 40;
+
+// For every country, 1 where its drawn land on the map meets the sea (kSeaBody) on a side or a
+// corner.
+std::vector<char> SeaBeside(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries)
+{
+    const int w = frame.width, h = frame.height;
+    auto cell = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    std::vector<char> sea(owner.size(), 0);
+    std::vector<std::size_t> body, stack;
+    std::vector<char> seen(owner.size(), 0);
+    for (std::size_t start = 0; start < owner.size(); ++start) {
+        if (owner[start] >= 0 || seen[start])
+            continue;
+        body.clear();
+        stack.assign(1, start);
+        seen[start] = 1;
+        while (!stack.empty()) {
+            const std::size_t at = stack.back();
+            stack.pop_back();
+            body.push_back(at);
+            const int x = static_cast<int>(at % static_cast<std::size_t>(w)), y = static_cast<int>(at / static_cast<std::size_t>(w));
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h)
+                    continue;
+                const std::size_t next = cell(x + dx, y + dy);
+                if (owner[next] < 0 && !seen[next]) {
+                    seen[next] = 1;
+                    stack.push_back(next);
+                }
+            }
+        }
+        if (body.size() >= static_cast<std::size_t>(kSeaBody))
+            for (std::size_t at : body)
+                sea[at] = 1;
+    }
+    std::vector<char> beside(countries, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int c = owner[cell(x, y)];
+            if (c < 0 || beside[static_cast<std::size_t>(c)])
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && sea[cell(x + dx, y + dy)])
+                        beside[static_cast<std::size_t>(c)] = 1;
+        }
+    return beside;
+}
 
 }  // namespace
 
@@ -775,91 +1009,128 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         DrawMarks(dc, frame, marks);
         if (!names)
             return;
-        HFONT font = CreateFontA(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial");
-        HGDIOBJ oldFont = SelectObject(dc, font);
+        const int faces[] = {kNameFace, kSmallNameFace, kSmallestNameFace};
+        HFONT fonts[3] = {NameFont(kNameFace), NameFont(kSmallNameFace), NameFont(kSmallestNameFace)};
+        HGDIOBJ oldFont = SelectObject(dc, fonts[0]);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
         std::vector<MapName> drawn;
-        std::vector<std::size_t> unnamed;
-        NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, {}, std::move(islandDot)};
+        NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, {}, std::move(islandDot), SeaBeside(owner, frame, countries.size()),
+                          std::vector<MapName>(countries.size(), MapName{-1, frame.width, frame.height, 0, 0})};
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (const int c = ground.Owner(x, y); c >= 0) {
+                    MapName& extent = ground.extents[static_cast<std::size_t>(c)];
+                    extent = {c, std::min(extent.left, x), std::min(extent.top, y), std::max(extent.right, x + 1), std::max(extent.bottom, y + 1)};
+                }
         ground.land = RunningTotals(frame.width, frame.height, [&](int x, int y) { return ground.Owner(x, y) >= 0; });
-        // A name in one line, and in two where it has a space; the box it takes under its label point.
-        auto textsOf = [&](const Country& c) {
-            std::vector<NameText> texts{MeasureName(dc, {c.name})};
-            if (std::optional<NameText> two = TwoLines(dc, c.name))
-                texts.push_back(std::move(*two));
+        // A name in one line, and in two where it has a space (in the smaller face in three
+        // too where it has two), in a face, with its letters' pixels.
+        auto textsOf = [&](const Country& c, int face) {
+            SelectObject(dc, fonts[std::find(std::begin(faces), std::end(faces), face) - std::begin(faces)]);
+            std::vector<NameText> texts{MeasureName(dc, {c.name}, face)};
+            for (std::size_t lines = 2; lines <= (face == kNameFace ? 2u : 3u); ++lines)
+                if (std::optional<NameText> split = InLines(dc, c.name, lines, face))
+                    texts.push_back(std::move(*split));
+            for (NameText& text : texts)
+                text.ink = InkOf(text);
             return texts;
         };
-        auto labelBox = [&](std::size_t i, const NameText& text) {
-            const PixelPoint at = Project(frame, countries[i].label.lat, countries[i].label.lon);
-            MapName label{static_cast<int>(i), static_cast<int>(at.x) - text.width / 2, static_cast<int>(at.y) + 3, 0, 0};
-            label.right = label.left + text.width;
-            label.bottom = label.top + text.height;
-            return label;
-        };
-        // A name stands clear of the marks, wholly on its country's land where that has room for
-        // it, in one line where that fits, else in two. Where its own places' marks leave it no
-        // room it stands wholly on its land over them, never over another country's place or dot;
-        // where its country has no room for it at all, it is left off, as where the names drawn
-        // before leave none.
-        for (std::size_t i = 0; i < countries.size(); ++i) {
-            const Country& c = countries[i];
-            if (c.rings.empty() || !Shows(frame, c.label.lat, c.label.lon))
-                continue;
-            const std::vector<NameText> texts = textsOf(c);
-            std::optional<MapName> name;
-            const NameText* shown = nullptr;
-            const std::pair<bool, bool> tries[] = {{true, false}, {false, false}, {true, true}, {false, true}};  // wholly, over own marks
-            for (const auto& [wholly, overOwnMarks] : tries)
-                for (const NameText& text : texts) {
-                    if (name)
-                        break;
-                    name = ground.Place(static_cast<int>(i), text, labelBox(i, text), wholly, overOwnMarks);
-                    shown = &text;
-                }
-            if (!name) {
-                unnamed.push_back(i);  // its country shows too little of itself here to hold it
-                continue;
+        // The box a name aims at: under its country's label point where the map shows that, else
+        // round the spot farthest inside the country's land on the map.
+        std::map<std::size_t, std::pair<int, int>> interior;
+        auto aimBox = [&](std::size_t i, const NameText& text) {
+            MapName box{static_cast<int>(i), 0, 0, 0, 0};
+            if (Shows(frame, countries[i].label.lat, countries[i].label.lon)) {
+                const PixelPoint at = Project(frame, countries[i].label.lat, countries[i].label.lon);
+                box.left = static_cast<int>(at.x) - text.width / 2;
+                box.top = static_cast<int>(at.y) + 3;
+            } else {
+                auto spot = interior.find(i);
+                if (spot == interior.end())
+                    spot = interior.emplace(i, ground.InteriorSpot(static_cast<int>(i)).value_or(std::pair{0, 0})).first;
+                box.left = spot->second.first - text.width / 2;
+                box.top = spot->second.second - text.height / 2;
             }
-            DrawName(dc, *shown, *name);
-            drawn.push_back(*name);
-        }
-        // The names that their land cannot hold stand beside or across it, the largest
-        // country's first: clear of every mark where they can be, else clear of the other
-        // countries' marks; in one line or two, whichever stands nearer its label point.
-        std::stable_sort(unnamed.begin(), unnamed.end(), [&](std::size_t a, std::size_t b) { return landPixels[a] > landPixels[b]; });
-        for (std::size_t i : unnamed) {
-            const Country& c = countries[i];
-            const NameGround::OwnLand ownLand = ground.LandOf(static_cast<int>(i));
-            const std::vector<NameText> texts = textsOf(c);
+            box.right = box.left + text.width;
+            box.bottom = box.top + text.height;
+            return box;
+        };
+        auto draw = [&](const NameText& text, const MapName& name) {
+            DrawName(dc, text, name);
+            drawn.push_back(name);
+        };
+        // A name on its country's own land, clear of the marks, in one line where that fits, else
+        // in two; where its own places' marks leave it no room (`overOwnMarks`), over them, never
+        // over another country's place or dot. FALSE where its land has no room for it.
+        auto onItsLand = [&](std::size_t i, const std::vector<NameText>& texts, bool overOwnMarks) {
+            for (const bool wholly : {true, false})
+                for (const NameText& text : texts)
+                    if (const std::optional<MapName> name = ground.Place(static_cast<int>(i), text, aimBox(i, text), wholly, overOwnMarks)) {
+                        draw(text, *name);
+                        return true;
+                    }
+            return false;
+        };
+        // A name across or beside its country's land, clear of the marks (with `overOwnMarks`, of
+        // the other countries' marks), in one line or two, whichever stands nearer its aim.
+        // FALSE where no room is left beside it.
+        auto besideItsLand = [&](std::size_t i, const NameGround::OwnLand& ownLand, const std::vector<NameText>& texts, bool overOwnMarks) {
             std::optional<MapName> name;
             const NameText* shown = nullptr;
             double nameCost = 0;
-            for (const bool overOwnMarks : {false, true}) {
-                if (overOwnMarks && landPixels[i] < kNameWorthyPixels)
-                    break;  // a small country's name covers none of its places
-                for (const NameText& text : texts) {
-                    double cost = 0;
-                    const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, labelBox(i, text), overOwnMarks, cost);
-                    if (beside && (!name || cost < nameCost)) {
-                        name = beside;
-                        shown = &text;
-                        nameCost = cost;
-                    }
+            for (const NameText& text : texts) {
+                double cost = 0;
+                const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, aimBox(i, text), overOwnMarks, cost);
+                if (beside && (!name || cost < nameCost)) {
+                    name = beside;
+                    shown = &text;
+                    nameCost = cost;
                 }
-                if (name)
+            }
+            if (name)
+                draw(*shown, *name);
+            return name.has_value();
+        };
+        // First the countries whose label points the map shows, in the list's order; then those
+        // of some size whose label points lie off it, on the part of their land it shows (where
+        // that cannot hold it, only a large one's name stands beside it).
+        std::vector<std::size_t> unnamed;
+        for (const bool labelShown : {true, false})
+            for (std::size_t i = 0; i < countries.size(); ++i) {
+                const Country& c = countries[i];
+                if (c.rings.empty() || Shows(frame, c.label.lat, c.label.lon) != labelShown ||
+                    (!labelShown && landPixels[i] < kNameWorthyPixels))
+                    continue;
+                const std::vector<NameText> texts = textsOf(c, kNameFace);
+                if (!onItsLand(i, texts, false) && !onItsLand(i, texts, true) && (labelShown || landPixels[i] >= kNamedEverywherePixels))
+                    unnamed.push_back(i);  // its country shows too little of itself here to hold it
+            }
+        // The names that their land cannot hold stand beside or across it, the largest
+        // country's first, clear of the marks; else in the smaller face on their land or beside
+        // it. Only a country of some size has its name cover its own places' marks, where nothing
+        // else is left; else its name is left off.
+        std::stable_sort(unnamed.begin(), unnamed.end(), [&](std::size_t a, std::size_t b) { return landPixels[a] > landPixels[b]; });
+        for (std::size_t i : unnamed) {
+            const NameGround::OwnLand ownLand = ground.LandOf(static_cast<int>(i));
+            const std::vector<NameText> texts = textsOf(countries[i], kNameFace);
+            const bool large = landPixels[i] >= kNameWorthyPixels;
+            if (besideItsLand(i, ownLand, texts, false) || (large && besideItsLand(i, ownLand, texts, true)))
+                continue;
+            for (const int face : {kSmallNameFace, kSmallestNameFace}) {
+                if (face == kSmallestNameFace && !large)
+                    break;
+                const std::vector<NameText> small = textsOf(countries[i], face);
+                if (onItsLand(i, small, false) || besideItsLand(i, ownLand, small, false) ||
+                    (large && (onItsLand(i, small, true) || besideItsLand(i, ownLand, small, true))))
                     break;
             }
-            if (!name)
-                continue;  // no room beside it either
-            DrawName(dc, *shown, *name);
-            drawn.push_back(*name);
         }
         if (key != nullptr)
             key->names = drawn;
         SelectObject(dc, oldFont);
-        DeleteObject(font);
+        for (HFONT font : fonts)
+            DeleteObject(font);
     });
 }
 

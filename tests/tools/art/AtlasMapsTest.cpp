@@ -1,8 +1,9 @@
 // The political maps' names and fills: every name lies whole on its map, on, across or beside
-// its own country's land, clear of the places marked on it and of the other names; moved along its
-// country where its label point leaves it cut or over a mark, in two lines where one finds no
-// room, beside or across its country where its land cannot hold it, left off only where no room
-// is left; every country of some size on a map is named there. Countries whose land touches on a
+// its own country's land, clear of the places marked on it and of the other names, with no more
+// than a third of its letters on other countries' land; moved along its country where its label
+// point leaves it cut or over a mark, in two lines where one finds no room, beside or across its
+// country where its land cannot hold it, left off only where no room is left; every country of
+// some size on a map is named there, wherever its label point lies. Countries whose land touches on a
 // map, or that border by land, are filled in different colours, and every land pixel shows its
 // own country's fill.
 #include <Atlas.h>
@@ -94,6 +95,71 @@ bool NearItsLand(const std::vector<int>& owner, const atlas::MapFrame& frame, co
             if (OwnerAt(owner, frame, x, y) == name.country)
                 return true;
     return false;
+}
+
+// Where the letters of a name lie: its pixels of text (those the map drawn with names shows
+// otherwise than the map drawn without, within the name's box, which no other name shares),
+// counted on its own country's drawn land, on the sea, and on other countries' land.
+struct Letters {
+    int ink = 0, own = 0, sea = 0, foreign = 0;
+    int mostForeign = -1;  // the country under most of the foreign ones
+};
+Letters LettersOf(const DrawnMap& map, const atlas::MapName& name)
+{
+    Letters letters;
+    std::map<int, int> under;
+    for (int y = std::max(0, name.top); y < std::min(map.frame.height, name.bottom); ++y)
+        for (int x = std::max(0, name.left); x < std::min(map.frame.width, name.right); ++x) {
+            if (PixelAt(map.named, x, y) == PixelAt(map.bare, x, y))
+                continue;
+            ++letters.ink;
+            const int owner = OwnerAt(map.owner, map.frame, x, y);
+            if (owner == name.country)
+                ++letters.own;
+            else if (owner < 0)
+                ++letters.sea;
+            else if (++letters.foreign, ++under[owner] > under[letters.mostForeign])
+                letters.mostForeign = owner;
+        }
+    return letters;
+}
+
+// TRUE when a country's drawn land on a map meets a pixel of no country, side by side or corner
+// to corner.
+bool MeetsTheSea(const DrawnMap& map, int country)
+{
+    const atlas::MapFrame& frame = map.frame;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (OwnerAt(map.owner, frame, x, y) == country)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < frame.width && y + dy < frame.height &&
+                            OwnerAt(map.owner, frame, x + dx, y + dy) < 0)
+                            return true;
+    return false;
+}
+
+// What is wrong with where the letters of a map's names lie: a name of which more than a third
+// of the letters lie on other countries' land (it reads as theirs), or, for a country whose land
+// meets no sea on the map, off its own land; a name with no letters drawn. Empty when all is
+// well.
+std::string LetterFaults(const std::vector<atlas::Country>& countries, const DrawnMap& map)
+{
+    std::string faults;
+    for (const atlas::MapName& name : map.key.names) {
+        const Letters letters = LettersOf(map, name);
+        const std::string& who = countries[static_cast<std::size_t>(name.country)].name;
+        if (letters.ink == 0)
+            faults += " " + who + " has no letters;";
+        if (3 * letters.foreign > letters.ink)
+            faults += " " + who + " " + std::to_string(letters.foreign) + " of " + std::to_string(letters.ink) + " px on " +
+                      countries[static_cast<std::size_t>(letters.mostForeign)].name + " and others;";
+        else if (3 * (letters.ink - letters.own) > letters.ink && !MeetsTheSea(map, name.country))
+            faults += " " + who + " (no sea beside it) " + std::to_string(letters.ink - letters.own) + " of " +
+                      std::to_string(letters.ink) + " px off its land;";
+    }
+    return faults;
 }
 
 // What is wrong with the names of a map drawn with names: a box off the map, two names whose
@@ -411,6 +477,54 @@ TEST(AtlasMapNamesTest, ANameItsLandCannotHoldStandsAcrossOrBesideIt)
     EXPECT_TRUE(drawn(everywhere, {"Wide Land"}).empty());
 }
 
+// A name reads as its own country's: at most a third of its letters on other countries' land,
+// and off its own land only over the sea beside it; where its land cannot hold it so, it is left
+// off, however near its neighbours' land lies. A large country whose label point lies off the
+// map is named on the part of its land the map shows.
+TEST(AtlasMapNamesTest, ANameStandsOnItsLandOrTheSeaBesideIt)
+{
+    const atlas::MapFrame frame{0, 40, -10, 10, 400, 200};  // 10 pixels a degree
+    // A country of 20 x 20 pixels between West, East and South, with North or the sea above.
+    const std::string sides = "country WW EU West\nlabel 9 -5\nring 4\n0 -10\n18 -10\n18 1\n0 1\n"
+                              "country EE EU East\nlabel 30 -5\nring 4\n20 -10\n40 -10\n40 1\n20 1\n"
+                              "country SS EU South\nlabel 19 -6\nring 4\n18 -10\n20 -10\n20 -1\n18 -1\n"
+                              "country MM EU Middleland\nlabel 19 0\nring 4\n18 -1\n20 -1\n20 1\n18 1\n";
+    const std::string north = "country NN EU North\nlabel 30 6\nring 4\n0 1\n40 1\n40 10\n0 10\n";
+    const struct {
+        std::string outlines;
+        const char* country;
+        bool named;
+        const char* what;
+    } cases[] = {
+        {sides + north, "Middleland", false, "land all round it"},
+        {sides, "Middleland", true, "the sea north of it"},
+        {"country OO EU Offland\nlabel -10 0\nring 4\n-20 -10\n20 -10\n20 10\n-20 10\n", "Offland", true,
+         "its label point off the map"},
+        {"country OO EU Offland\nlabel -10 0\nring 4\n-20 -10\n20 -10\n20 10\n-20 10\n"
+         "country XX EU Coast\nlabel 30 -5\nring 4\n20 -10\n40 -10\n40 -9\n20 -9\n"
+         "country II EU Islet\nlabel 10 9.5\nring 4\n9.8 9.4\n10.4 9.4\n10.4 9.8\n9.8 9.8\n",
+         "Offland", true, "its label point off the map, beside others"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<atlas::Country> countries = atlas::ParseCountries(c.outlines, "fixture");
+        DrawnMap map{"", frame, {}, {}, {}, {}, {}};
+        map.named = atlas::DrawPoliticalMap(countries, atlas::PoliticalColours(atlas::Neighbours(countries)), frame, {}, true, &map.key);
+        map.bare = atlas::DrawPoliticalMap(countries, atlas::PoliticalColours(atlas::Neighbours(countries)), frame, {}, false);
+        map.owner = atlas::DrawnCountries(countries, frame);
+        EXPECT_EQ("", NameFaults(countries, map));
+        EXPECT_EQ("", LetterFaults(countries, map));
+        const auto name = std::find_if(map.key.names.begin(), map.key.names.end(), [&](const atlas::MapName& n) {
+            return countries[static_cast<std::size_t>(n.country)].name == c.country;
+        });
+        ASSERT_EQ(c.named, name != map.key.names.end());
+        if (c.named && std::string(c.country) == "Offland") {
+            const Letters letters = LettersOf(map, *name);
+            EXPECT_EQ(letters.ink, letters.own) << "wholly on its land";
+        }
+    }
+}
+
 // On every political map of the sample disc each name lies whole on the map, clear of the
 // places marked on it (over its own places' marks only where they leave it no room: the
 // countries below, whose capitals and cities crowd them on some map), and the key says where its
@@ -453,10 +567,14 @@ TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
 // Every country of some size on a political map of the sample is named there: those whose label
 // point the map shows and whose drawn land on it covers 400 pixels or more (a name of ten letters
 // covers about 500), where their land cannot hold the name too (Madagascar, Myanmar, Greece, New
-// Zealand), beside or across it.
+// Zealand), beside or across it; but for those under 700 pixels whose land and the sea beside it
+// leave no room for their name clear of the marks and the other names (the Czech Republic on
+// Europe, round Prague's mark between Germany's, Poland's and Austria's names), which are left
+// off rather than named over a neighbour.
 TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
 {
     constexpr int kNameWorthy = 400;
+    const std::set<std::pair<std::string, std::string>> noRoom{{"Europe", "Czech Republic"}};
     const Sample& sample = SampleCountries();
     for (const DrawnMap& map : SampleMaps()) {
         if (map.title == "Flat World Map")
@@ -464,6 +582,9 @@ TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
         std::set<int> named;
         for (const atlas::MapName& name : map.key.names)
             named.insert(name.country);
+        for (const auto& [title, country] : noRoom)
+            if (title == map.title)
+                named.insert(sample.IndexOf(country));
         std::string missing;
         for (std::size_t i = 0; i < sample.countries.size(); ++i) {
             const atlas::Country& c = sample.countries[i];
@@ -475,6 +596,58 @@ TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
         }
         EXPECT_EQ("", missing) << "unnamed on " << map.title;
     }
+}
+
+// On every political map of the sample disc each name reads as its own country's: at most a
+// third of its letters on other countries' land, off its own land only over the sea beside it.
+TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsReadsAsItsOwnCountrys)
+{
+    const Sample& sample = SampleCountries();
+    for (const DrawnMap& map : SampleMaps())
+        EXPECT_EQ("", LetterFaults(sample.countries, map)) << map.title;
+}
+
+// Every country whose drawn land on a political map of the sample covers 700 pixels or more is
+// named there, wherever its label point lies; one whose label point the map does not show, on
+// its own land (a third of its letters or more, where the part of it the map shows is too narrow
+// for its name, as Libya's on the Middle East, the rest over the sea beside it).
+TEST(AtlasMapNamesTest, EveryLargeLandIsNamedOnEveryMapOfTheSample)
+{
+    constexpr int kLarge = 700;
+    const Sample& sample = SampleCountries();
+    int offLabel = 0;
+    for (const DrawnMap& map : SampleMaps()) {
+        if (map.title == "Flat World Map")
+            continue;
+        std::map<int, const atlas::MapName*> named;
+        for (const atlas::MapName& name : map.key.names)
+            named[name.country] = &name;
+        std::vector<int> lands(sample.countries.size(), 0);
+        for (int owner : map.owner)
+            if (owner >= 0)
+                ++lands[static_cast<std::size_t>(owner)];
+        std::string missing, offItsLand;
+        for (std::size_t i = 0; i < sample.countries.size(); ++i) {
+            const atlas::Country& c = sample.countries[i];
+            const int land = lands[i];
+            if (land < kLarge)
+                continue;
+            const auto name = named.find(static_cast<int>(i));
+            if (name == named.end()) {
+                missing += " " + c.name + " (" + std::to_string(land) + " px)";
+                continue;
+            }
+            if (atlas::Shows(map.frame, c.label.lat, c.label.lon))
+                continue;
+            ++offLabel;
+            const Letters letters = LettersOf(map, *name->second);
+            if (3 * letters.own < letters.ink)
+                offItsLand += " " + c.name + " (" + std::to_string(letters.own) + " of " + std::to_string(letters.ink) + " px)";
+        }
+        EXPECT_EQ("", missing) << "unnamed on " << map.title;
+        EXPECT_EQ("", offItsLand) << "off their land on " << map.title;
+    }
+    EXPECT_GE(offLabel, 15) << "Russia and Greenland on Europe, the United States on Central America...";
 }
 
 // Countries whose drawn land touches on a map (side by side or corner to corner) have different
