@@ -860,7 +860,10 @@ const struct {
 // answers: the superuser's tests of other users' files.
 constexpr uid_t kNobody = 65534;
 
-std::string AsNobody(const std::function<std::string()>& run)
+// What `run` answers in a child process that has first become another user (`become`); `failed`
+// where it could not.
+std::string AnswerAs(const std::function<bool()>& become, const std::string& failed,
+                     const std::function<std::string()>& run)
 {
     int results[2];
     if (::pipe(results) != 0)
@@ -868,9 +871,7 @@ std::string AsNobody(const std::function<std::string()>& run)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(results[0]);
-        std::string answer = "<could not become nobody>";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
-            answer = run();
+        const std::string answer = become() ? run() : failed;
         const ssize_t sent = ::write(results[1], answer.data(), answer.size());
         ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
     }
@@ -884,31 +885,22 @@ std::string AsNobody(const std::function<std::string()>& run)
     return answer;
 }
 
+std::string AsNobody(const std::function<std::string()>& run)
+{
+    return AnswerAs([] { return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; },
+                    "<could not become nobody>", run);
+}
+
 // The same as the user `uid`, with the groups the user and group database gives that user.
 std::string AsUser(uid_t uid, const std::function<std::string()>& run)
 {
-    int results[2];
-    if (::pipe(results) != 0)
-        return "<no pipe>";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(results[0]);
-        std::string answer = "<could not become user " + std::to_string(uid) + ">";
-        const struct passwd* user = ::getpwuid(uid);
-        if (user != nullptr && ::initgroups(user->pw_name, user->pw_gid) == 0 &&
-            ::setresgid(user->pw_gid, user->pw_gid, user->pw_gid) == 0 && ::setresuid(uid, uid, uid) == 0)
-            answer = run();
-        const ssize_t sent = ::write(results[1], answer.data(), answer.size());
-        ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    ::close(results[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(results[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(got));
-    ::close(results[0]);
-    ::waitpid(child, nullptr, 0);
-    return answer;
+    return AnswerAs(
+        [uid] {
+            const struct passwd* user = ::getpwuid(uid);
+            return user != nullptr && ::initgroups(user->pw_name, user->pw_gid) == 0 &&
+                   ::setresgid(user->pw_gid, user->pw_gid, user->pw_gid) == 0 && ::setresuid(uid, uid, uid) == 0;
+        },
+        "<could not become user " + std::to_string(uid) + ">", run);
 }
 
 // The users of the tables below, as the user and group database knows them: the file's owner

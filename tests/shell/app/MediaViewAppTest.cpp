@@ -39,6 +39,22 @@ class MediaViewAppTest : public AppTest {
 protected:
     CMediaResourceMainWin* Media() { return DYNAMIC_DOWNCAST(CMediaResourceMainWin, Frame()->GetDlgItem(IDW_MEDIA)); }
 
+    // A new program on a desktop of that size, started with the main menu's Browse Media, in
+    // `media` its media view (NULL when it does not show).
+    void StartWithBrowseMedia(int width, int height, CMediaResourceMainWin*& media)
+    {
+        constexpr int kBrowseMediaRow = 1;
+        media = NULL;
+        if (app != nullptr && !exited)
+            Exit();
+        MakeAppAtDesktopSize(width, height);
+        CopyMediaLibraries();
+        ASSERT_TRUE(Start(kBrowseMediaRow));
+        Settle();
+        media = Media();
+        ASSERT_NE(nullptr, media);
+    }
+
     // The colour the screen shows at a point of a window (the tests run on a 256-colour display).
     static COLORREF ScreenColour(CWnd* pWnd, int x, int y)
     {
@@ -346,21 +362,14 @@ TEST_F(MediaViewAppTest, EveryKindOfTheDiscsMediaShowsInTheView)
 // there.
 TEST_F(MediaViewAppTest, TheFirstItemsCaptionShowsAtItsFirstOpenAtEveryScreenClass)
 {
-    constexpr int kBrowseMediaRow = 1;
     const struct {
         int width, height;
     } screens[] = {{640, 480}, {800, 600}, {1024, 768}};
     for (const auto& screen : screens)
         for (int clicks : {1, 2}) {
             SCOPED_TRACE(std::to_string(screen.width) + (clicks == 1 ? ", a click" : ", a double click"));
-            if (app != nullptr && !exited)
-                Exit();
-            MakeAppAtDesktopSize(screen.width, screen.height);
-            CopyMediaLibraries();
-            ASSERT_TRUE(Start(kBrowseMediaRow));
-            Settle();
-            CMediaResourceMainWin* media = Media();
-            ASSERT_NE(nullptr, media);
+            CMediaResourceMainWin* media = NULL;
+            ASSERT_NO_FATAL_FAILURE(StartWithBrowseMedia(screen.width, screen.height, media));
             ASSERT_EQ(static_cast<CWnd*>(media), Frame()->GetCurrentMainWin());
             ASSERT_TRUE(media->GetListTab()->IsWindowVisible());
             CVLVListWnd* list = media->GetListTab()->GetBrowseList()->GetCurrentList();
@@ -416,7 +425,6 @@ TEST_F(MediaViewAppTest, TheFirstItemsCaptionShowsAtItsFirstOpenAtEveryScreenCla
 // and items whose caption is a panel, in turn, at the three screen classes.
 TEST_F(MediaViewAppTest, TheMediaListComesBackWhereItStoodAfterHideAndShow)
 {
-    constexpr int kBrowseMediaRow = 1;
     const struct {
         int width, height;
     } screens[] = {{640, 480}, {800, 600}, {1024, 768}};
@@ -426,14 +434,8 @@ TEST_F(MediaViewAppTest, TheMediaListComesBackWhereItStoodAfterHideAndShow)
                                   "Inside an Eruption"};
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.width);
-        if (app != nullptr && !exited)
-            Exit();
-        MakeAppAtDesktopSize(screen.width, screen.height);
-        CopyMediaLibraries();
-        ASSERT_TRUE(Start(kBrowseMediaRow));
-        Settle();
-        CMediaResourceMainWin* media = Media();
-        ASSERT_NE(nullptr, media);
+        CMediaResourceMainWin* media = NULL;
+        ASSERT_NO_FATAL_FAILURE(StartWithBrowseMedia(screen.width, screen.height, media));
         CMediaListTabWin* tab = media->GetListTab();
         CMediaCaptionWin* caption = media->GetCaptionPanel();
         CRollOverButton* browse = media->GetButton(MR_ID_BROWSE);
