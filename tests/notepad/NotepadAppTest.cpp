@@ -364,6 +364,39 @@ TEST_F(NotepadAppTest, ASaveTheFolderCannotHoldNamesTheFolderAndKeepsTheText)
     host::UnmapDrive('E');
 }
 
+// Another writer's kept copy that this user may not remove (daemon's, in a folder that keeps names
+// their owners'), beside the file whose text it holds: a save would leave it behind, and the next
+// read would put it back over the new text. The save is refused, naming the copy and who may
+// remove it, and the text stays in the editor.
+TEST_F(NotepadAppTest, ASaveTheNextReadWouldUndoIsRefusedNamingWhoMayRemoveTheCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need a test that may switch users";
+    constexpr uid_t kNobody = 65534, kDaemon = 1;
+    const std::filesystem::path notes = dir.Write("sticky/notes.txt", "the old text\r\n");
+    ASSERT_EQ(::chmod(notes.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir.path() / "sticky").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    host::MapDrive('E', (dir.path() / "sticky").string());
+    ASSERT_TRUE(Start("E:\\notes.txt"));
+    // Left by daemon's save, killed once the file was whole again.
+    const std::filesystem::path copy = dir.Write("sticky/notes.txt.~old", "the old text\r\n");
+    ASSERT_EQ(::chown(copy.c_str(), kDaemon, kDaemon), 0);
+    Type("nobody's line");
+    {
+        EffectiveUser nobody(kNobody);
+        ASSERT_TRUE(nobody.Switched());
+        host::AnswerMessageBox("Unable to write to E:\\notes.txt", IDOK);
+        Command(ID_FILE_SAVE);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Unable to write to E:\\notes.txt, E:\\notes.txt.~old stands in the way of the save: it is "
+                             "not a file this program may replace. Only daemon (its owner) or the superuser may remove it.");
+    EXPECT_EQ(dir.Read("sticky/notes.txt"), "the old text\r\n");
+    EXPECT_TRUE(Doc()->IsModified());
+    host::UnmapDrive('E');
+}
+
 // A save that did not finish, met on a full disk: what the file holds now cannot be kept aside,
 // so nothing is put back over it. The box says where each text lies, the editor shows the file
 // as it is, and the next open, with room, puts the older text back.

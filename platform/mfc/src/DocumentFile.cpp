@@ -3,6 +3,9 @@
 #include <afxpriv.h>
 #include <afxwin.h>
 
+#include <host/Paths.h>
+#include <host/SharedFiles.h>
+
 namespace {
 
 // The prompt for a file error met while loading or saving lpszPathName; 0 when the default
@@ -142,6 +145,14 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
                                                              (prompt = SurroundingsPrompt(fileError, lpszPathName)) != 0) {
         CString text;
         AfxFormatString2(text, prompt, lpszPathName, fileError->m_strFileName);
+        // A name in the way that only others may remove (another user's, in a folder that keeps
+        // names their owners'): who may.
+        if (prompt == AFX_IDP_FAILED_NAME_IN_THE_WAY)
+            if (const std::optional<std::string> name = host::ToHostPath(static_cast<LPCSTR>(fileError->m_strFileName))) {
+                const std::string who = host::WhoMayRemove(*name);
+                if (!who.empty())
+                    text += (" Only " + who + " may remove it.").c_str();
+            }
         AfxMessageBox(text, MB_ICONEXCLAMATION, prompt);
         return;
     }
