@@ -1424,10 +1424,10 @@ TEST_F(WholeFile, ATakeBackThatCannotKeepWhatItWouldWriteOverWritesNothing)
 
 // A kept copy's maker is its owner, whatever group its folder gave it. Over folders that keep
 // names their makers', leave new files their makers' group or give their own (2775, 3777), and
-// files their group or everyone may write: a copy counts as a writer's, taken back by the read and put away as a save's leftover
-// (by the rename and in place, saying an earlier save did not finish), only when its owner may
-// write the file; any other is a neighbour's file, never read into the file, left by the rename
-// and moved aside by the write in place, saying so truly.
+// files their group or everyone may write: a copy counts as a writer's, taken back by the read
+// and put away as a save's leftover (by the rename and in place, saying an earlier save did not
+// finish), only when its owner may write the file; any other is a neighbour's file, never read
+// into the file, left by the rename and moved aside by the write in place, saying so truly.
 TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
 {
     if (::geteuid() != 0)
