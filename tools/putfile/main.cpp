@@ -86,7 +86,7 @@ DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mo
     const DWORD error = side.RenameOver();
     obstacle = side.Obstacle();
     if (!side.SetAside().empty())
-        std::fprintf(stderr, "vlputfile: %s\n", host::SetAsideNotice(target, side.SetAside(), side.SetAsideNeighbours()).c_str());
+        std::fprintf(stderr, "vlputfile: %s\n", host::SetAsideNotice(target, side).c_str());
     return error;
 }
 

@@ -34,6 +34,27 @@ private:
     DWORD m_error = NO_ERROR;
 };
 
+// What a regular file at the kept copy's name of a file ("<name>.~old", below) is, as far as can
+// be known. A writer's kept copy is its own side file renamed: it has one name, its owner may write
+// the file, and no one it lets write is someone the file does not let write. Only such a copy is
+// ever written into the file.
+struct CopyVerdict {
+    enum class Is {
+        writers,     // a writer's copy, as above
+        notWriters,  // shown to be none (`why` says how)
+        unknown,     // made by one not known to be allowed to write the file, nor known not to be
+    };
+    enum class Why {
+        none,
+        makerMayNotWrite,  // its owner (its maker) may not write the file
+        secondName,        // it has other names
+        othersMayWrite,    // it lets write some whom the file does not
+    };
+    Is is = Is::writers;
+    Why why = Why::none;
+    uid_t maker = 0;  // its owner
+};
+
 // The new file that a file replaced whole is written into first: "<name>.~<N>" beside it (N a
 // number, the first free one from 1). Its writer holds it (a lock on it that ends with the
 // writer's process) from the moment it is made until it has taken the file's place or been
@@ -109,11 +130,12 @@ public:
     const std::string& Path() const { return m_path; }
     // The host path of the file it replaces (a symbolic link's target).
     const std::string& Target() const { return m_target; }
-    // After Replace or RenameOver: the host path to which a kept copy that an earlier write left
-    // was moved (above), the writer's to tell (SetAsideNotice); empty when none was.
+    // After Replace or RenameOver: the host path to which a kept copy that an earlier write left,
+    // or a file at its name that was none, was moved (above), the writer's to tell
+    // (SetAsideNotice); empty when none was.
     const std::string& SetAside() const { return m_setAside; }
-    // Whether what SetAside() names was a neighbour's file, no kept copy (above).
-    bool SetAsideNeighbours() const { return m_setAsideNeighbours; }
+    // What SetAside() names was: a writer's copy, or why it was none.
+    const CopyVerdict& SetAsideWas() const { return m_setAsideWas; }
     // Open for reading and writing while the object lives.
     int Descriptor() const { return m_fd; }
     // A new file handle of the platform on the side file (reading and writing, shared with no
@@ -143,10 +165,20 @@ private:
     // file (`file`, open, else -1) holds the same bytes, else moved to a damaged name
     // (m_setAside). NO_ERROR, or why it could not (ERROR_ACCESS_DENIED: m_obstacle names it).
     DWORD PutStaleCopyAway(const std::string& kept, int held, int file);
-    // Moves a neighbour's file at the kept copy's name `kept` of the file (`file`, its stat) to a
-    // damaged name (m_setAside). NO_ERROR also when there is none; else why it could not be moved
-    // (ERROR_ACCESS_DENIED: m_obstacle names it).
-    DWORD SetNeighboursFileAside(const std::string& kept, const struct stat& file);
+    // Moves a file at the kept copy's name `kept` of the file (`file`, its stat; its host path
+    // `judgedBy`) that is no writer's copy to a damaged name (m_setAside, m_setAsideWas):
+    // `allButCopies`, any such file; else one whose maker is not known to be a writer. NO_ERROR
+    // also when there is none; else why it could not be moved (ERROR_ACCESS_DENIED: m_obstacle
+    // names it).
+    DWORD SetAsideWhatIsNoCopy(const std::string& kept, const struct stat& file, const std::string& judgedBy,
+                               bool allButCopies);
+    // Makes this side file, a new kept copy of the open file `file` (st its stat), one that no one
+    // but its owner may write, readable as the file is (its permission bits and access list, given
+    // when it takes its name), with a group through which its maker may write the file where it
+    // cannot have the file's.
+    void LetsOnlyItsOwnerWrite(int file, const struct stat& st);
+    // Gives the side file m_accessList, where one was chosen.
+    DWORD GiveAccessList() const;
     // Renames the side file, a new kept copy, to its name "<name>.~old" (above), replacing what
     // stands there when that is no regular file, or the file `replaceable` (a descriptor) holds.
     DWORD TakeKeptCopysName(int replaceable = -1);
@@ -158,10 +190,12 @@ private:
     std::string m_path;
     std::string m_obstacle;
     std::string m_setAside;
-    bool m_setAsideNeighbours = false;
+    CopyVerdict m_setAsideWas;
     int m_fd = -1;
     DWORD m_error = NO_ERROR;
     std::optional<mode_t> m_mode;  // the new file's permission bits, when not the process's usual
+    bool m_modeOfOld = false;      // m_mode is the old file's
+    std::optional<std::string> m_accessList;  // the access list it is given (empty: none)
 };
 
 // The copy of its old contents that a write into a file with several names left beside it
@@ -180,6 +214,7 @@ struct WrittenOver {
     bool busy = false;         // not taken back: another write held the copy all the wait long
     std::string copyStays;     // taken back, but the copy could not be removed: its host path
     std::string whoMayRemove;  // then: who may remove it (WhoMayRemove)
+    std::string makerNotKnown;  // not taken back: the name of its maker, not known to be a writer
 };
 
 // What every reader of a file that may be written in place does before it reads: when a write
@@ -220,7 +255,7 @@ std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writ
 // file may have been cut short, and what it held before it lies there; or, `neighbours`
 // (SideFile::SetAsideNeighbours), that a file no writer of the file made stood at the kept copy's
 // name and has been moved there as it was.
-std::string SetAsideNotice(const std::string& hostPath, const std::string& setAside, bool neighbours);
+std::string SetAsideNotice(const std::string& hostPath, const SideFile& side);
 
 // Who may remove the host file `hostPath` where this user may not (its owner, the folder's owner
 // and the superuser, in a folder that keeps names their owners'), for messages; empty when this
