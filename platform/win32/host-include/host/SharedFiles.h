@@ -94,19 +94,25 @@ struct CopyVerdict {
 // At the names it makes itself ("<name>.~N", "<name>.~old") the writer opens and writes only
 // regular files it made itself, and never follows a link. A side file's name taken by anything
 // is stepped past, and only a regular file that no writer holds is removed as a leftover. A kept
-// copy is only ever a regular file made by someone who may write the file (as the take-back
-// judges it: its owner is the file's owner, the superuser, a member of the file's group by the
-// user and group database where the group may write it, anyone where everyone may, or this
-// process's user where it may write the file; a file's group says nothing of its maker, since a
-// folder may give its own). A link (to a file, to a folder, or dangling), a pipe or the like
-// holds nothing of the file's, so a write in place replaces that name with its own copy (a
-// link's target is not touched); a file a neighbour who may only make names in the folder put
-// under "<name>.~old", readable or not, is moved aside by a write in place, as it is, to the
-// first free damaged name (above; said by SetAside() and SetAsideNeighbours()); a whole write by
-// the rename leaves either as it is, and waits for neither. A folder there, another writer's copy
-// that this user may not read, or a link or a neighbour's file this user may not replace or move
-// (another's, in a folder that keeps names their owners') refuses the write in place:
-// ERROR_ACCESS_DENIED, with the name said by Obstacle().
+// copy is only ever a writer's copy (CopyVerdict, as the take-back judges it: one name; its owner
+// the file's owner, the superuser, this process's user where the host lets it write the file, or
+// one whom the file's permissions or access list let write it through the groups the user and
+// group database gives him; no one it lets write whom the file does not). The writer's own copy
+// lets no one but its owner write it, is readable as the file is, and has the file's group, or
+// else one through which its maker may write the file, where the process may give it: a group
+// tells what its maker belonged to, where the database may not (a launcher may have given it).
+// A link (to a file, to a folder, or dangling), a pipe or the like holds nothing of the file's,
+// so a write in place replaces that name with its own copy (a link's target is not touched); a
+// regular file there that is no writer's copy (a neighbour's, one with other names, one others
+// may write), readable or not, is moved aside by a write in place, as it is, to the first free
+// damaged name (above; said by SetAside() and SetAsideWas()), and left by a whole write by the
+// rename, which waits for none of them. One whose maker is not known to be a writer (his group
+// may write the file, and the database does not list him in it) may be what his killed write
+// left, or a stranger's: never put back, it is moved aside by both roads where this user may
+// move it, saying only that. A folder there, another writer's copy that this user may not read,
+// or a link or such a file this user may not replace or move (another's, in a folder that keeps
+// names their owners') refuses the write in place: ERROR_ACCESS_DENIED, with the name said by
+// Obstacle(). A file replaced by the rename keeps its access list with its permission bits.
 class SideFile {
 public:
     // Makes and holds a new, empty side file for the host file `hostPath` (which need not
@@ -237,7 +243,10 @@ struct WrittenOver {
 // not remove (another writer's, in a folder that keeps names their owners') stays, said in
 // `writtenOver` (copyStays), and the file's saves are refused until it goes; such a copy beside a
 // file that holds its bytes is left as it is, with nothing to tell. A file at the copy's name that
-// no writer of the file made is nothing of the file's: not waited for, not read. True when the
+// is shown to be no writer's copy (SideFile above) is nothing of the file's: not waited for, not
+// read, nothing said. One whose maker is not known to be a writer is never put back, nor waited
+// for: the reader is told that it stands there, made by whom, and that the file may be
+// incomplete if a save of his was cut short (`writtenOver`: makerNotKnown). True when the
 // reader has to be told (TakenBackNotice): a copy was taken back, or one was found and left. A
 // kill while it takes back leaves the copy until the file is whole again. `hostPath` may be a
 // symbolic link.
@@ -250,11 +259,12 @@ bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nu
 // tries again; or that another save of the file is under way and what is read may be incomplete.
 std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver = {});
 
-// What the writer of the host file `hostPath` tells after its write put away a kept copy that an
-// earlier write left, moving it to `setAside` (SideFile::SetAside): that save did not finish, the
-// file may have been cut short, and what it held before it lies there; or, `neighbours`
-// (SideFile::SetAsideNeighbours), that a file no writer of the file made stood at the kept copy's
-// name and has been moved there as it was.
+// What the writer of the host file `hostPath` tells after its write (`side`) moved what stood at
+// the kept copy's name aside (SideFile::SetAside): for a writer's copy, that an earlier save did
+// not finish, the file may have been cut short, and what it held before it lies there; for
+// anything else, what it was as far as is known (SideFile::SetAsideWas: made by no one who may
+// write the file; a file with other names; one that others may write; one made by a user not
+// known to be allowed to write the file, not put back) and that it has been moved there as it was.
 std::string SetAsideNotice(const std::string& hostPath, const SideFile& side);
 
 // Who may remove the host file `hostPath` where this user may not (its owner, the folder's owner
