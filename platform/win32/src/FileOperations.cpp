@@ -1134,8 +1134,8 @@ std::string host::SetAsideNotice(const std::string& hostPath, const SideFile& si
     case CopyVerdict::Why::makerMayNotWrite: return "A file that no one who may write " + file + " made stood at " + kept + moved;
     case CopyVerdict::Why::secondName:
         return "A file with more than one name stood at " + kept +
-               ", where a save keeps its copy of the file (a save's copy has one): that name has been moved to " +
-               setAside + ", and the file is as it was.";
+               ", where a save keeps its copy of the file (a save's copy has only one): that name of it has been "
+               "moved to " + setAside + ", and its contents are as they were.";
     case CopyVerdict::Why::othersMayWrite:
         return "A file that users who may not write " + file + " may write stood at " + kept + moved;
     case CopyVerdict::Why::none: break;

@@ -2014,8 +2014,8 @@ TEST_F(PlantedNames, OnlyAWritersOwnCopyIsPutBack)
                         said = "A file that no one who may write " + file + " made stood at " + kept + moved;
                     else if (row.why == Why::secondName)
                         said = "A file with more than one name stood at " + kept + ", where a save keeps its copy of "
-                               "the file (a save's copy has one): that name has been moved to " + damaged +
-                               ", and the file is as it was.";
+                               "the file (a save's copy has only one): that name of it has been moved to " + damaged +
+                               ", and its contents are as they were.";
                     else
                         said = "A file that users who may not write " + file + " may write stood at " + kept + moved;
                 }
