@@ -904,6 +904,19 @@ std::string AsUser(uid_t uid, const std::function<std::string()>& run)
         "<could not become user " + std::to_string(uid) + ">", run);
 }
 
+// Makes the new file `path` holding `text`, with the permission bits `mode`, as the user `uid`
+// (his own file, with the group the folder gives): "made", or why not.
+std::string MakeAs(uid_t uid, const std::string& path, const std::string& text, mode_t mode)
+{
+    return AsUser(uid, [&] {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const bool made = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0)
+            ::close(fd);
+        return std::string(made ? "made" : "not made");
+    });
+}
+
 // The users of the tables below, as the user and group database knows them: the file's owner
 // ("bin"), a member of the file's group ("daemon", whose own group it is) and a stranger to it
 // ("nobody"). Found: all three there, and only "daemon" in the group.
@@ -1489,13 +1502,7 @@ TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
                     const std::string copy = Host("f/a.dat.~old").string();
                     const bool mayMake = maker.uid == 0 || (folderMode & 0002) != 0;
                     if (mayMake && maker.uid != 0) {
-                        ASSERT_EQ("made", AsUser(maker.uid, [&] {
-                            const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                            const bool made = fd >= 0 && ::write(fd, "COPY", 4) == 4;
-                            if (fd >= 0)
-                                ::close(fd);
-                            return std::string(made ? "made" : "not made");
-                        }));
+                        ASSERT_EQ("made", MakeAs(maker.uid, copy, "COPY", 0644));
                     } else {
                         Write("f/a.dat.~old", "COPY");
                         const gid_t given = (folderMode & S_ISGID) ? users.group : ::getpwuid(maker.uid)->pw_gid;
@@ -1595,13 +1602,7 @@ TEST_F(PlantedNames, AnotherWritersCopyThatStaysRefusesTheSavesAReadWouldUndo)
         std::filesystem::create_hard_link(Host("shared/notes.txt"), Host("shared/twin.txt"));
         // The copy the other writer's killed save left: its own file.
         const std::string copy = Host("shared/notes.txt.~old").string();
-        ASSERT_EQ("made", AsUser(users.member, [&] {
-            const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, setup.mode);
-            const bool made = fd >= 0 && ::write(fd, "the old text", 12) == 12;
-            if (fd >= 0)
-                ::close(fd);
-            return std::string(made ? "made" : "not made");
-        }));
+        ASSERT_EQ("made", MakeAs(users.member, copy, "the old text", setup.mode));
 
         // The owner's read puts it back, and says it stays.
         EXPECT_EQ("A save of " + notes +
@@ -1717,13 +1718,7 @@ TEST_F(PlantedNames, ANeighboursFileInAFolderThatKeepsNoNamesIsMovedAside)
             ASSERT_EQ(0, ::chmod(Host("shared/doc.txt").c_str(), 0644));
             std::filesystem::create_hard_link(Host("shared/doc.txt"), Host("shared/twin.txt"));
             const std::string at = Host("shared/doc.txt.~old").string();
-            ASSERT_EQ("made", AsUser(users.member, [&] {
-                const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, planted);
-                const bool made = fd >= 0 && ::write(fd, "planted", 7) == 7;
-                if (fd >= 0)
-                    ::close(fd);
-                return std::string(made ? "made" : "not made");
-            }));
+            ASSERT_EQ("made", MakeAs(users.member, at, "planted", planted));
             const ino_t plantedFile = Stat(at).st_ino;
             const std::string answer = AsNobody([&] {
                 const bool document = std::string(writer.name) == "document save";
@@ -1932,13 +1927,7 @@ TEST_F(PlantedNames, OnlyAWritersOwnCopyIsPutBack)
                     }
                     break;
                 case Why::maker:
-                    ASSERT_EQ("made", AsUser(users.member, [&] {
-                        const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                        const bool made = fd >= 0 && ::write(fd, oldText.data(), oldText.size()) == static_cast<ssize_t>(oldText.size());
-                        if (fd >= 0)
-                            ::close(fd);
-                        return std::string(made ? "made" : "not made");
-                    }));
+                    ASSERT_EQ("made", MakeAs(users.member, at, oldText, 0644));
                     break;
                 case Why::none: break;
                 }
