@@ -225,6 +225,15 @@ std::optional<AccessList> DecodeAccessList(const std::string& value, uid_t owner
     }
     if (!userObj || !groupObj || !other || ((!list.users.empty() || !list.groups.empty()) && !mask))
         return std::nullopt;
+    // A user or a group named twice.
+    const auto twice = [](auto entries) {
+        std::sort(entries.begin(), entries.end());
+        return std::adjacent_find(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+                   return a.first == b.first;
+               }) != entries.end();
+    };
+    if (twice(list.users) || twice(list.groups))
+        return std::nullopt;
     return list;
 }
 

@@ -49,7 +49,7 @@ int GiveAccessListValue(int fd, const std::string& value);
 std::string EncodeAccessList(const AccessList& list);
 
 // The access list "system.posix_acl_access" value `value` of a file owned by `owner` and `group`:
-// nothing when it is damaged (short, another version, unknown or missing entries).
+// nothing when it is damaged (short, another version, unknown, repeated or missing entries).
 std::optional<AccessList> DecodeAccessList(const std::string& value, uid_t owner, gid_t group);
 
 // Whether the user `uid` may write the file `file`, as far as the user and group database tells:

@@ -65,6 +65,7 @@ TEST(FileAccessTest, ADamagedAccessListIsNotRead)
         {"a piece of an entry", kValid + "\x01\x00\x06"},
         {"an unknown entry", kValid + Entry(0x40, 6, 0)},
         {"a second owner's entry", kValid + Entry(0x01, 7, ~0u)},
+        {"a user named twice", kValid + Entry(0x02, 4, kNamed)},
         {"a permission beyond read, write and run", kHeader + Entry(0x01, 8, ~0u) + Entry(0x04, 4, ~0u) +
                                                       Entry(0x20, 4, ~0u)},
         {"named entries without a mask", kHeader + Entry(0x01, 6, ~0u) + Entry(0x02, 6, kNamed) +
