@@ -2,7 +2,13 @@
 // all, and judged as the kernel judges it where the user database can tell.
 #include <FileAccess.h>
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -85,6 +91,44 @@ TEST(FileAccessTest, ADamagedAccessListIsNotRead)
                 EXPECT_LE(list->user | list->groupObj | list->mask | list->other, 7u) << at;
             }
         }
+}
+
+// A file's access list is read through its name, through a descriptor open for reading and
+// through one that only names the file (O_PATH), alike; a file without one is read by its bits.
+TEST(FileAccessTest, AnAccessListIsReadThroughAnyDescriptor)
+{
+    TempDir dir;
+    dir.Write("plain", "");
+    dir.Write("listed", "");
+    const std::string listed = (dir.path() / "listed").string(), plain = (dir.path() / "plain").string();
+    ::chmod(plain.c_str(), 0640);
+    const std::string value = kHeader + Entry(0x01, 6, ~0u) + Entry(0x02, 6, kNamed) + Entry(0x04, 4, ~0u) +
+                              Entry(0x10, 6, ~0u) + Entry(0x20, 4, ~0u);
+    if (::setxattr(listed.c_str(), "system.posix_acl_access", value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    for (const int flags : {O_RDONLY, O_PATH}) {
+        for (const bool byName : {false, true}) {
+            SCOPED_TRACE(std::string(flags == O_PATH ? "O_PATH" : "O_RDONLY") + (byName ? ", by name" : ""));
+            const int fd = ::open(listed.c_str(), flags | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            struct stat st {};
+            ASSERT_EQ(0, ::fstat(fd, &st));
+            const std::optional<AccessList> list = host::detail::ReadAccessList(byName ? -1 : fd, listed, st);
+            ::close(fd);
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(list->extended);
+            EXPECT_EQ((std::vector<std::pair<uid_t, unsigned>>{{kNamed, 6}}), list->users);
+            EXPECT_EQ(Known::yes, UserMayWrite(kNamed, *list));
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(plain.c_str(), &st));
+    const std::optional<AccessList> list = host::detail::ReadAccessList(-1, plain, st);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->extended);
+    EXPECT_EQ(6u, list->user);
+    EXPECT_EQ(4u, list->groupObj);
+    EXPECT_EQ(0u, list->other);
 }
 
 // Who may write: the superuser and the owner always; a named user by his entry under the mask,
