@@ -1818,6 +1818,10 @@ TEST_F(PlantedNames, OnlyAWritersOwnCopyIsPutBack)
     // Who saves and is killed half way: a user with the database's groups, or nobody with the
     // group daemon given as a launcher would (not listed for him).
     enum class Maker { owner, nobody, daemon, nobodyInDaemon, none };
+    // What else stands there: a second name of the superuser's file that the group may write
+    // (as it is, or with its other name gone), the owner's file that everyone may write, or a
+    // file of daemon's.
+    enum class Plant { none, link, linkAlone, everyones, daemons };
     enum class Is { writers, notWriters, notKnown };
     enum class Why { none, maker, secondName, othersWrite };
     struct Row {
@@ -1825,25 +1829,26 @@ TEST_F(PlantedNames, OnlyAWritersOwnCopyIsPutBack)
         gid_t group;     // the file's
         mode_t mode;     // the file's
         std::string acl;  // the file's access list, or none
-        Maker maker;      // whose killed save left the copy; none: planted (below)
+        Maker maker;      // whose killed save left the copy; none: planted
+        Plant plant;
         Is is;
         Why why;
         bool nobodyWrites;  // the file lets nobody write it
     };
     const Row rows[] = {
-        {"the owner's own copy", users.group, 0644, "", Maker::owner, Is::writers, Why::none, false},
+        {"the owner's own copy", users.group, 0644, "", Maker::owner, Plant::none, Is::writers, Why::none, false},
         {"the copy of a writer by a named user entry", users.group, 0664,
-         AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4), Maker::nobody, Is::writers, Why::none, true},
+         AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4), Maker::nobody, Plant::none, Is::writers, Why::none, true},
         {"the copy of a writer by a named group entry", users.owner, 0664,
-         AccessListValue(6, {}, 4, {{users.group, 6}}, 6, 4), Maker::daemon, Is::writers, Why::none, false},
+         AccessListValue(6, {}, 4, {{users.group, 6}}, 6, 4), Maker::daemon, Plant::none, Is::writers, Why::none, false},
         {"the copy of a writer by a group the database does not list", users.group, 0664, "", Maker::nobodyInDaemon,
-         Is::notKnown, Why::none, false},
-        {"a copy with a second name", users.group, 0644, "", Maker::none, Is::notWriters, Why::secondName, false},
+         Plant::none, Is::notKnown, Why::none, false},
+        {"a copy with a second name", users.group, 0644, "", Maker::none, Plant::link, Is::notWriters, Why::secondName, false},
         {"a copy its group may write (a link whose other name went)", users.group, 0644, "", Maker::none,
-         Is::notWriters, Why::othersWrite, false},
-        {"a copy everyone may write", users.group, 0644, "", Maker::none, Is::notWriters, Why::othersWrite, false},
+         Plant::linkAlone, Is::notWriters, Why::othersWrite, false},
+        {"a copy everyone may write", users.group, 0644, "", Maker::none, Plant::everyones, Is::notWriters, Why::othersWrite, false},
         {"a stranger's copy beside a file whose access list denies him", users.group, 0664,
-         AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4), Maker::none, Is::notWriters, Why::maker, true},
+         AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4), Maker::none, Plant::daemons, Is::notWriters, Why::maker, true},
     };
     enum class Who { owner, root, nobody };
     const struct {
@@ -1909,27 +1914,23 @@ TEST_F(PlantedNames, OnlyAWritersOwnCopyIsPutBack)
                         std::filesystem::remove(entry.path());  // the killed save's side file
             } else {
                 std::ofstream(Host("s/a.dat"), std::ios::binary | std::ios::trunc) << cut;
-                switch (row.why) {
-                case Why::secondName:
-                case Why::othersWrite:
-                    if (row.why == Why::secondName || std::string(row.name).find("link") != std::string::npos) {
-                        // Another file of the superuser's that the group may write, linked there.
-                        Write("s/team.txt", oldText);
-                        ASSERT_EQ(0, ::chown(Host("s/team.txt").c_str(), 0, users.group));
-                        ASSERT_EQ(0, ::chmod(Host("s/team.txt").c_str(), 0664));
-                        std::filesystem::create_hard_link(Host("s/team.txt"), at);
-                        if (row.why == Why::othersWrite)
-                            std::filesystem::remove(Host("s/team.txt"));
-                    } else {
-                        Write("s/a.dat.~old", oldText);
-                        ASSERT_EQ(0, ::chown(at.c_str(), users.owner, users.owner));
-                        ASSERT_EQ(0, ::chmod(at.c_str(), 0666));
-                    }
+                switch (row.plant) {
+                case Plant::link:
+                case Plant::linkAlone:
+                    Write("s/team.txt", oldText);
+                    ASSERT_EQ(0, ::chown(Host("s/team.txt").c_str(), 0, users.group));
+                    ASSERT_EQ(0, ::chmod(Host("s/team.txt").c_str(), 0664));
+                    std::filesystem::create_hard_link(Host("s/team.txt"), at);
+                    if (row.plant == Plant::linkAlone)
+                        std::filesystem::remove(Host("s/team.txt"));
                     break;
-                case Why::maker:
-                    ASSERT_EQ("made", MakeAs(users.member, at, oldText, 0644));
+                case Plant::everyones:
+                    Write("s/a.dat.~old", oldText);
+                    ASSERT_EQ(0, ::chown(at.c_str(), users.owner, users.owner));
+                    ASSERT_EQ(0, ::chmod(at.c_str(), 0666));
                     break;
-                case Why::none: break;
+                case Plant::daemons: ASSERT_EQ("made", MakeAs(users.member, at, oldText, 0644)); break;
+                case Plant::none: break;
                 }
             }
             if (!secondName)
