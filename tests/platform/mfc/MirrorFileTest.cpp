@@ -947,6 +947,20 @@ DatabaseUsers FindDatabaseUsers()
 
 class PlantedNames : public WholeFile {
 protected:
+    static constexpr const char* kNeedsUsers =
+        "needs the superuser, the users bin, daemon and nobody, and the group daemon with no listed members";
+    // The users of the tables (FindDatabaseUsers), where this test may become them: not found
+    // otherwise. The test's folder is opened to them.
+    DatabaseUsers SwitchableUsers() const
+    {
+        if (::geteuid() != 0)
+            return {};
+        const DatabaseUsers users = FindDatabaseUsers();
+        if (users.found)
+            std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        return users;
+    }
+
     // Puts a thing of the kind at `relative`: a link reaches "other/precious.txt" (the file
     // "PRECIOUS"), the folder "other" or the name "other/missing.txt".
     void Plant(Planted kind, const std::string& relative) const
@@ -1455,12 +1469,9 @@ TEST_F(WholeFile, ATakeBackThatCannotKeepWhatItWouldWriteOverWritesNothing)
 // only that.
 TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "copies of other users need a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     const struct {
         const char* name;
         uid_t uid;
@@ -1576,12 +1587,9 @@ TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
 // read; and the reads have nothing more to say.
 TEST_F(PlantedNames, AnotherWritersCopyThatStaysRefusesTheSavesAReadWouldUndo)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "another user's copy needs a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     const struct {
         const char* name;
         gid_t group;
@@ -1698,12 +1706,9 @@ TEST_F(WholeFile, AWriteInPlaceThatFailsHalfWayPutsTheOldContentsBack)
 // read into the file.
 TEST_F(PlantedNames, ANeighboursFileInAFolderThatKeepsNoNamesIsMovedAside)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a neighbour's files need a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     const std::string moved = "A file that no one who may write T:\\shared\\doc.txt made stood at "
                               "T:\\shared\\doc.txt.~old, where a save keeps its copy of the file: it has been moved, "
                               "as it was, to T:\\shared\\doc.txt.damaged.";
@@ -1800,12 +1805,9 @@ bool GiveAccessList(const std::filesystem::path& path, const std::string& value)
 // way (the file grown past what the process may write).
 TEST_F(PlantedNames, OnlyAWritersOwnCopyIsPutBack)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "copies of other users need a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     {
         Write("probe", "");
         if (!GiveAccessList(Host("probe"), AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4)))
@@ -2169,12 +2171,9 @@ TEST_F(PlantedNames, TheToolNamesWhatStandsInTheWay)
 // the message names the copy and who may remove it.
 TEST_F(PlantedNames, TheToolSaysWhoMayRemoveACopyThatStays)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "another user's copy needs a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     std::filesystem::create_directories(Host("shared"));
     ASSERT_EQ(0, ::chmod(Host("shared").c_str(), 01777));
     Write("shared/notes.txt", "the old text");
