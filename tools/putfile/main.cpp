@@ -10,8 +10,10 @@
 // read-only file is not replaced. A copy "TARGET.~old" that a killed write or a take-back left goes
 // before the new bytes take the file's place; where it differs from the file it is kept as
 // "TARGET.damaged" (or the first free "TARGET.damaged2" ...), said on the standard error; so is a
-// file that no writer of TARGET made, found there by a write in place, moved to such a name as it
-// was. Another write in place of TARGET is waited for, a while.
+// file there that is no writer's copy (made by no one who may write TARGET, with other names, one
+// others may write), found by a write in place, moved to such a name as it was; and one whose maker
+// is not known to be allowed to write TARGET, moved by either write. Another write in place of
+// TARGET is waited for, a while.
 //
 // --program: TARGET is a program or a library that may be running. It is never written in
 // place, whatever names it has: a new file takes the name (a running program keeps its own,
@@ -20,10 +22,11 @@
 // --take-back: before TARGET is read, a whole copy that a write in place killed half way left
 // beside it ("TARGET.~old") is written back into it, as the programs' own readers do, and said on
 // the standard error; what TARGET held is kept first as "TARGET.damaged" (or the first free
-// "TARGET.damaged2" ...), named in that message; nothing else is written. Where it cannot be kept
-// (a full disk, a folder this user may not write), nothing is written over it: TARGET and its copy
-// stay as they are, the message says where each lies and why, and the next --take-back tries
-// again. A write in place that holds the copy all the wait long (stopped half way) leaves TARGET to
+// "TARGET.damaged2" ...), named in that message; nothing else is written. Only a writer's copy is
+// put back: one whose maker is not known to be allowed to write TARGET is left, and said so.
+// Where what TARGET held cannot be kept (a full disk, a folder this user may not write), nothing
+// is written over it: TARGET and its copy stay as they are, the message says where each lies and
+// why, and the next --take-back tries again. A write in place that holds the copy all the wait long (stopped half way) leaves TARGET to
 // be read as it is: said, as what is read may be incomplete. Exit code 0 in every case.
 //
 // Exit codes, each with a message on the standard error: 0 written; 2 the file is read-only;
@@ -86,7 +89,7 @@ DWORD ReplaceProgramFile(const std::string& target, const std::string& bytes, mo
     const DWORD error = side.RenameOver();
     obstacle = side.Obstacle();
     if (!side.SetAside().empty())
-        std::fprintf(stderr, "vlputfile: %s\n", host::SetAsideNotice(target, side.SetAside(), side.SetAsideNeighbours()).c_str());
+        std::fprintf(stderr, "vlputfile: %s\n", host::SetAsideNotice(target, side).c_str());
     return error;
 }
 

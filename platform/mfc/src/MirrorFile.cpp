@@ -90,9 +90,7 @@ void CMirrorFile::Close()
     const DWORD dwError = pSide->Replace();
     if (!pSide->SetAside().empty()) {
         const std::optional<std::string> hostPath = host::ToHostPath(static_cast<LPCSTR>(strTarget));
-        m_strSetAsideNotice = host::SetAsideNotice(hostPath ? *hostPath : pSide->Target(), pSide->SetAside(),
-                                                   pSide->SetAsideNeighbours())
-                                  .c_str();
+        m_strSetAsideNotice = host::SetAsideNotice(hostPath ? *hostPath : pSide->Target(), *pSide).c_str();
     }
     if (dwError != NO_ERROR)
         CFileException::ThrowOsError(static_cast<LONG>(dwError), FailureName(*pSide, strTarget));

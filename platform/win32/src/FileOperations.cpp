@@ -1,4 +1,5 @@
 // Names in folders: deleting, moving, copying, folders, attributes.
+#include "FileAccess.h"
 #include "FileObject.h"
 
 #include <host/Drives.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace host::detail;
+using host::CopyVerdict;
 
 namespace {
 
@@ -456,67 +458,16 @@ DWORD MoveKeptCopyAside(const std::string& kept, int held, const std::string& pa
         keptAs);
 }
 
-// Whether the user `uid` belongs to the group `gid` by the user and group database (the user's
-// own group, or one that lists the user): what a process of that user is given when it starts,
-// whatever group a file it made was given by its folder.
-bool UserInGroup(uid_t uid, gid_t gid)
+// What stands at the kept copy's name (`copy` its stat; `copyFd` a descriptor on it, or -1: read
+// by `kept`) beside the file `file` (its stat, read by `path`): only a writer's copy is ever
+// written into the file, and no writer takes anything else for its own.
+CopyVerdict Judge(int copyFd, const std::string& kept, const struct stat& copy, const std::string& path,
+                  const struct stat& file)
 {
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    if (found == nullptr)
-        return false;  // a user the database does not know belongs to no group by it
-    if (found->pw_gid == gid)
-        return true;
-    std::vector<gid_t> groups(64);
-    for (;;) {
-        int count = static_cast<int>(groups.size());
-        if (getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) >= 0) {
-            groups.resize(static_cast<std::size_t>(count));
-            return std::find(groups.begin(), groups.end(), gid) != groups.end();
-        }
-        if (count <= static_cast<int>(groups.size()) || groups.size() >= 65536)
-            return false;
-        groups.resize(static_cast<std::size_t>(count));
-    }
+    return JudgeKeptCopy(copyFd, kept, copy, -1, path, file);
 }
 
-// Whether this process may write the file `file` (its stat), by its own user and groups.
-bool ProcessMayWrite(const struct stat& file)
-{
-    const uid_t self = geteuid();
-    if (self == 0)
-        return true;
-    if (self == file.st_uid)
-        return (file.st_mode & S_IWUSR) != 0;
-    bool member = getegid() == file.st_gid;
-    if (!member) {
-        const int count = getgroups(0, nullptr);
-        std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
-        if (count > 0 && getgroups(count, groups.data()) == count)
-            member = std::find(groups.begin(), groups.end(), file.st_gid) != groups.end();
-    }
-    return (file.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
-}
-
-// TRUE when a kept copy was made by someone who may write the file it keeps. A copy's maker is
-// its owner (a file's group may be its folder's, whoever made it): the superuser; the file's
-// owner (who may give himself the write bit at any time); a member of the file's group, by the
-// user and group database, where the group may write it; anyone where everyone may; and this
-// process's own user where it may write the file. A copy planted by someone who may only make
-// names in the folder is no kept copy: it is never written into the file, and no writer takes it
-// for its own.
-bool MadeByAWriterOf(const struct stat& copy, const struct stat& file)
-{
-    if (copy.st_uid == 0 || copy.st_uid == file.st_uid || (file.st_mode & S_IWOTH) != 0)
-        return true;
-    if (copy.st_uid == geteuid() && ProcessMayWrite(file))
-        return true;
-    return (file.st_mode & S_IWGRP) != 0 && UserInGroup(copy.st_uid, file.st_gid);
-}
+bool IsWriters(const CopyVerdict& verdict) { return verdict.is == CopyVerdict::Is::writers; }
 
 // Who may remove the name `path` (st its lstat) where this user may not: in a folder that keeps
 // names their owners' (the sticky bit), the name's owner, the folder's owner and the superuser;
@@ -528,21 +479,13 @@ std::string WhoMayRemoveName(const std::string& path, const struct stat& st)
     if (stat(folder.c_str(), &dir) != 0)
         return {};
     const uid_t self = geteuid();
-    const auto userName = [](uid_t uid) {
-        struct passwd entry {};
-        struct passwd* found = nullptr;
-        char buffer[4096];
-        if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
-            return std::string(found->pw_name);
-        return "user " + std::to_string(uid);
-    };
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return "whoever may write its folder";
     if (!(dir.st_mode & S_ISVTX) || self == 0 || self == st.st_uid || self == dir.st_uid)
         return {};
-    std::string who = userName(st.st_uid) + " (its owner)";
+    std::string who = UserName(st.st_uid) + " (its owner)";
     if (dir.st_uid != st.st_uid && dir.st_uid != 0)
-        who += ", " + userName(dir.st_uid) + " (the folder's owner)";
+        who += ", " + UserName(dir.st_uid) + " (the folder's owner)";
     return who + " or the superuser";
 }
 
@@ -560,8 +503,10 @@ host::SideFile::SideFile(const std::string& hostPath, std::optional<mode_t> mode
     struct stat old {};
     const bool replacing = followLinks ? stat(m_target.c_str(), &old) == 0
                                        : lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && !m_mode)
+    if (replacing && !m_mode) {
         m_mode = old.st_mode & 07777;
+        m_modeOfOld = true;
+    }
     RemoveSideFileLeftovers(m_target);
     // Private until it takes the old file's place and permissions: the new contents are no more
     // readable than the old ones were.
@@ -686,6 +631,8 @@ DWORD host::SideFile::PutStaleCopyAway(const std::string& kept, int held, int fi
         ForgetParentEntries(kept);
     } else if ((error = MoveKeptCopyAside(kept, held, m_target, m_setAside)) == ERROR_FILE_NOT_FOUND) {
         error = NO_ERROR;
+    } else if (error == NO_ERROR) {
+        m_setAsideWas = CopyVerdict{};  // a writer's
     }
     if (error == ERROR_ACCESS_DENIED)
         m_obstacle = kept;  // another user's, in a folder that keeps it theirs
@@ -701,22 +648,28 @@ DWORD host::SideFile::RenameOver()
     // A kept copy that an earlier write left beside the name goes before the new file takes the
     // name, its bytes kept where they differ from the file's (PutStaleCopyAway): no reader puts it
     // back over the new contents. Anything but a writer's regular file under the name (a link, a
-    // folder, a neighbour's file) is no kept copy: it is stepped past, and stays as it is.
+    // folder, a neighbour's file) is no kept copy: it is stepped past, and stays as it is; a file
+    // whose maker is not known to be a writer goes aside as it is, where it may (never put back,
+    // it would be spoken of at every read).
     const std::string kept = m_target + kKeptMark;
     // Judged by the file it would keep, or, with none there, by the new one.
     struct stat judged = old;
     const bool regular = replacing && S_ISREG(old.st_mode);
     if (!regular && fstat(m_fd, &judged) == 0 && m_mode)
         judged.st_mode = (judged.st_mode & ~07777) | *m_mode;
+    const std::string& judgedBy = regular ? m_target : m_path;
+    if (SetAsideWhatIsNoCopy(kept, judged, judgedBy, false) != NO_ERROR)
+        m_obstacle.clear();  // it stays: nothing of this write needs its name
     // A neighbour's file there is not waited for, whoever holds it.
     struct stat there {};
-    const bool neighbours = lstat(kept.c_str(), &there) == 0 && S_ISREG(there.st_mode) && !MadeByAWriterOf(there, judged);
+    const bool neighbours = lstat(kept.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+                            !IsWriters(Judge(-1, kept, there, judgedBy, judged));
     KeptCopy found = KeptCopy::none;
     if (const int stale = neighbours ? -1 : HoldKeptCopy(kept, found); stale >= 0) {
         const int file = regular ? open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
         struct stat copy {};
         DWORD error = NO_ERROR;
-        if (fstat(stale, &copy) == 0 && MadeByAWriterOf(copy, judged))
+        if (fstat(stale, &copy) == 0 && IsWriters(Judge(stale, kept, copy, judgedBy, judged)))
             error = PutStaleCopyAway(kept, stale, file);
         if (file >= 0)
             close(file);
@@ -726,9 +679,14 @@ DWORD host::SideFile::RenameOver()
     } else if (found == KeptCopy::busy) {
         return ERROR_SHARING_VIOLATION;  // another writer's, which does not finish
     }
-    DWORD error = NO_ERROR;
+    // The old file's access list goes with its permission bits: those it lets write keep that.
+    if (m_modeOfOld && regular)
+        m_accessList = ReadAccessListValue(-1, m_target);
+    DWORD error = GiveAccessList();
     // Given last: a change of owner may take the set-id bits.
-    if (m_mode && fchmod(m_fd, *m_mode) != 0) {
+    if (error != NO_ERROR) {
+        // Not given: the file stays as it was.
+    } else if (m_mode && fchmod(m_fd, *m_mode) != 0) {
         error = ErrorFromErrno(errno, m_path);
     } else {
         ForgetParentEntries(m_target);
@@ -754,9 +712,10 @@ DWORD host::SideFile::WriteInPlace()
         return ERROR_ACCESS_DENIED;  // made something else in between
     }
     const std::string kept = m_target + kKeptMark;
-    // A file at the kept copy's name that no writer of the file made (a neighbour's) is no kept
-    // copy, whether this user may read it or not: it goes aside first, as it is.
-    if (const DWORD error = SetNeighboursFileAside(kept, st); error != NO_ERROR) {
+    // A file at the kept copy's name that is no writer's copy (a neighbour's, one with other
+    // names, one others may write, one whose maker is not known to be a writer) is no kept copy,
+    // whether this user may read it or not: it goes aside first, as it is.
+    if (const DWORD error = SetAsideWhatIsNoCopy(kept, st, m_target, true); error != NO_ERROR) {
         close(file);
         return error;
     }
@@ -768,7 +727,7 @@ DWORD host::SideFile::WriteInPlace()
         KeptCopy found = KeptCopy::none;
         const int held = HoldKeptCopy(kept, found, deadline);
         struct stat copy {};
-        const bool writers = held >= 0 && fstat(held, &copy) == 0 && MadeByAWriterOf(copy, st);
+        const bool writers = held >= 0 && fstat(held, &copy) == 0 && IsWriters(Judge(held, kept, copy, m_target, st));
         if (writers && SameContents(held, file)) {
             // A kept copy that an earlier write left, and the file whole beside it: it serves as
             // this write's, held while the write runs, and goes once the file is whole again. One
@@ -834,8 +793,10 @@ DWORD host::SideFile::WriteKeepingACopy(int file, const struct stat& st, const s
         return copy.Error();
     }
     // The file's owner and group where the process may give them (the group alone where only
-    // that is allowed): whoever may read the file may read its copy and take it back.
+    // that is allowed): whoever may read the file may read its copy and take it back. No one but
+    // its owner may write it: its bytes are this writer's alone.
     copy.KeepsOwner(st);
+    copy.LetsOnlyItsOwnerWrite(file, st);
     error = Overwrite(file, copy.Descriptor(), copy.Path());
     if (error == NO_ERROR && stale >= 0)
         error = PutStaleCopyAway(kept, stale, file);
@@ -854,7 +815,59 @@ DWORD host::SideFile::WriteKeepingACopy(int file, const struct stat& st, const s
     return error;
 }
 
-DWORD host::SideFile::SetNeighboursFileAside(const std::string& kept, const struct stat& file)
+void host::SideFile::LetsOnlyItsOwnerWrite(int file, const struct stat& st)
+{
+    const std::optional<AccessList> access = ReadAccessList(file, m_target, st);
+    struct stat made {};
+    if (fstat(m_fd, &made) != 0)
+        return;
+    constexpr unsigned kNoWrite = 5;
+    if (!access) {
+        // Who may write the file is not known: no one but the owner may write the copy.
+        m_mode = st.st_mode & 0755;
+        m_accessList = std::string();
+        return;
+    }
+    // Not the file's group (this user is no member): where the file lets a named group of this
+    // process write it, that group, which tells its readers what its maker belonged to.
+    if (made.st_gid != st.st_gid)
+        for (const auto& [gid, perm] : access->groups)
+            if ((perm & access->mask & 2) && fchown(m_fd, static_cast<uid_t>(-1), gid) == 0) {
+                fstat(m_fd, &made);
+                break;
+            }
+    // Its group reads it as the file lets that group read the file.
+    unsigned groupPerm = access->groupObj & access->other;
+    if (made.st_gid == st.st_gid)
+        groupPerm = access->groupObj;
+    else
+        for (const auto& [gid, perm] : access->groups)
+            if (gid == made.st_gid)
+                groupPerm = perm;
+    AccessList copy = *access;
+    copy.owner = made.st_uid;
+    copy.group = made.st_gid;
+    copy.groupObj = groupPerm & kNoWrite;
+    copy.other &= kNoWrite;
+    copy.mask &= kNoWrite;
+    for (auto& entry : copy.users)
+        entry.second &= kNoWrite;
+    for (auto& entry : copy.groups)
+        entry.second &= kNoWrite;
+    m_mode = copy.user << 6 | (copy.extended ? copy.mask : copy.groupObj) << 3 | copy.other;
+    m_accessList = copy.extended ? EncodeAccessList(copy) : std::string();
+}
+
+DWORD host::SideFile::GiveAccessList() const
+{
+    if (!m_accessList)
+        return NO_ERROR;
+    const int error = GiveAccessListValue(m_fd, *m_accessList);
+    return error == 0 ? NO_ERROR : ErrorFromErrno(error, m_path);
+}
+
+DWORD host::SideFile::SetAsideWhatIsNoCopy(const std::string& kept, const struct stat& file,
+                                          const std::string& judgedBy, bool allButCopies)
 {
     // Looked at without being opened for reading: it may be a file this user may not read.
     const int named = open(kept.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -862,14 +875,17 @@ DWORD host::SideFile::SetNeighboursFileAside(const std::string& kept, const stru
         return NO_ERROR;
     struct stat there {};
     DWORD error = NO_ERROR;
-    if (fstat(named, &there) == 0 && S_ISREG(there.st_mode) && !MadeByAWriterOf(there, file)) {
+    CopyVerdict verdict;
+    if (fstat(named, &there) == 0 && S_ISREG(there.st_mode))
+        verdict = Judge(named, kept, there, judgedBy, file);
+    if (verdict.is == CopyVerdict::Is::unknown || (allButCopies && !IsWriters(verdict))) {
         std::string movedTo;
         error = MoveKeptCopyAside(kept, named, m_target, movedTo);
         if (error == ERROR_FILE_NOT_FOUND) {
             error = NO_ERROR;  // gone, or another file there now: looked at as a kept copy
         } else if (error == NO_ERROR) {
             m_setAside = std::move(movedTo);
-            m_setAsideNeighbours = true;
+            m_setAsideWas = verdict;
         } else if (error == ERROR_ACCESS_DENIED) {
             m_obstacle = kept;  // another user's, in a folder that keeps it theirs
         }
@@ -880,6 +896,8 @@ DWORD host::SideFile::SetNeighboursFileAside(const std::string& kept, const stru
 
 DWORD host::SideFile::TakeKeptCopysName(int replaceable)
 {
+    if (DWORD error = GiveAccessList(); error != NO_ERROR)
+        return error;
     if (m_mode && fchmod(m_fd, *m_mode) != 0)
         return ErrorFromErrno(errno, m_path);
     struct stat there {};
@@ -932,11 +950,24 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
     // pipe) is no copy of the writer's: it is never followed nor read.
     if (lstat(kept.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    // A neighbour's file there (no writer of the file made it) is nothing of the file's: not
-    // waited for, not read.
+    // Anything but a writer's copy there is never put back, never waited for. One shown to be
+    // none (a neighbour's file, one with other names, one others may write) is nothing of the
+    // file's: not read, nothing said. One whose maker is not known to be a writer may be what a
+    // save of his that was cut short left: the reader is told that it stands there and was not
+    // put back.
     struct stat fileSt {};
-    if (lstat(target.c_str(), &fileSt) != 0 || !S_ISREG(fileSt.st_mode) || !MadeByAWriterOf(st, fileSt))
+    if (lstat(target.c_str(), &fileSt) != 0 || !S_ISREG(fileSt.st_mode))
         return false;
+    const auto notKnown = [&](const CopyVerdict& verdict) {
+        over.keptCopy = kept;
+        over.why = ERROR_ACCESS_DENIED;
+        over.makerNotKnown = UserName(verdict.maker);
+        if (writtenOver)
+            *writtenOver = std::move(over);
+        return true;
+    };
+    if (const CopyVerdict verdict = Judge(-1, kept, st, target, fileSt); !IsWriters(verdict))
+        return verdict.is == CopyVerdict::Is::unknown && notKnown(verdict);
     KeptCopy found = KeptCopy::none;
     const int held = HoldKeptCopy(kept, found);
     if (held < 0 && found == KeptCopy::busy) {
@@ -956,8 +987,15 @@ bool host::TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOve
     // it for the next reader.
     bool told = false;
     struct stat heldSt {};
-    const bool writersCopy =
-        fstat(held, &heldSt) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && MadeByAWriterOf(heldSt, st);
+    CopyVerdict verdict;
+    verdict.is = CopyVerdict::Is::notWriters;
+    if (fstat(held, &heldSt) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        verdict = Judge(held, kept, heldSt, target, st);
+    if (verdict.is == CopyVerdict::Is::unknown) {
+        close(held);
+        return notKnown(verdict);
+    }
+    const bool writersCopy = IsWriters(verdict);
     if (writersCopy && MayNotWrite(target, st)) {
         // Nothing is written: the reader reads the file as it is, and is told where the whole
         // copy lies when the file's bytes are not the copy's own.
@@ -1030,6 +1068,11 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
     if (writtenOver.busy)
         return "Another save of " + named(hostPath) +
                " is under way and has not finished: the file is read as it is, and what is read may be incomplete.";
+    if (!writtenOver.makerNotKnown.empty())
+        return named(writtenOver.keptCopy) + " stands beside " + named(hostPath) + ", made by " +
+               writtenOver.makerNotKnown + ", who is not known to be allowed to write it: it was not put back, and if "
+               "a save of " + named(hostPath) + " by " + writtenOver.makerNotKnown +
+               " was cut short, the file may be incomplete.";
     if (writtenOver.takenBack || writtenOver.keptCopy.empty()) {
         std::string notice = "A save of " + named(hostPath) +
                              " did not finish, and the file may have been cut short: what it held before that save "
@@ -1070,19 +1113,36 @@ std::string host::TakenBackNotice(const std::string& hostPath, const WrittenOver
     return notice;
 }
 
-std::string host::SetAsideNotice(const std::string& hostPath, const std::string& setAside, bool neighbours)
+std::string host::SetAsideNotice(const std::string& hostPath, const SideFile& side)
 {
     const auto named = [](const std::string& path) {
         const std::optional<std::string> name = FromHostPath(path);
         return name ? *name : path;
     };
-    if (neighbours)
-        return "A file that no one who may write " + named(hostPath) + " made stood at " +
-               named(FollowLinks(hostPath) + kKeptMark) +
-               ", where a save keeps its copy of the file: it has been moved, as it was, to " + named(setAside) + ".";
-    return "An earlier save of " + named(hostPath) +
+    const std::string file = named(hostPath);
+    const std::string kept = named(FollowLinks(hostPath) + kKeptMark);
+    const std::string setAside = named(side.SetAside());
+    const CopyVerdict& was = side.SetAsideWas();
+    const std::string moved = ", where a save keeps its copy of the file: it has been moved, as it was, to " + setAside + ".";
+    if (was.is == CopyVerdict::Is::unknown) {
+        const std::string maker = UserName(was.maker);
+        return "A file made by " + maker + ", who is not known to be allowed to write " + file + ", stood at " + kept +
+               moved + " It was not put back: if a save of " + file + " by " + maker +
+               " was cut short, it holds what the file held before that save.";
+    }
+    switch (was.why) {
+    case CopyVerdict::Why::makerMayNotWrite: return "A file that no one who may write " + file + " made stood at " + kept + moved;
+    case CopyVerdict::Why::secondName:
+        return "A file with more than one name stood at " + kept +
+               ", where a save keeps its copy of the file (a save's copy has only one): that name of it has been "
+               "moved to " + setAside + ", and its contents are as they were.";
+    case CopyVerdict::Why::othersMayWrite:
+        return "A file that users who may not write " + file + " may write stood at " + kept + moved;
+    case CopyVerdict::Why::none: break;
+    }
+    return "An earlier save of " + file +
            " did not finish, and the file may have been cut short: what it held before that save has been kept as " +
-           named(setAside) + ".";
+           setAside + ".";
 }
 
 std::string host::WhoMayRemove(const std::string& hostPath)
@@ -1149,7 +1209,7 @@ DWORD host::ReplaceHostFile(const std::string& hostPath, const std::string& text
         *obstacle = side.Obstacle();
     if (!side.SetAside().empty())
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
-                     SetAsideNotice(hostPath, side.SetAside(), side.SetAsideNeighbours()).c_str());
+                     SetAsideNotice(hostPath, side).c_str());
     return error;
 }
 

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -903,6 +904,19 @@ std::string AsUser(uid_t uid, const std::function<std::string()>& run)
         "<could not become user " + std::to_string(uid) + ">", run);
 }
 
+// Makes the new file `path` holding `text`, with the permission bits `mode`, as the user `uid`
+// (his own file, with the group the folder gives): "made", or why not.
+std::string MakeAs(uid_t uid, const std::string& path, const std::string& text, mode_t mode)
+{
+    return AsUser(uid, [&] {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const bool made = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0)
+            ::close(fd);
+        return std::string(made ? "made" : "not made");
+    });
+}
+
 // The users of the tables below, as the user and group database knows them: the file's owner
 // ("bin"), a member of the file's group ("daemon", whose own group it is) and a stranger to it
 // ("nobody"). Found: all three there, and only "daemon" in the group.
@@ -933,6 +947,20 @@ DatabaseUsers FindDatabaseUsers()
 
 class PlantedNames : public WholeFile {
 protected:
+    static constexpr const char* kNeedsUsers =
+        "needs the superuser, the users bin, daemon and nobody, and the group daemon with no listed members";
+    // The users of the tables (FindDatabaseUsers), where this test may become them: not found
+    // otherwise. The test's folder is opened to them.
+    DatabaseUsers SwitchableUsers() const
+    {
+        if (::geteuid() != 0)
+            return {};
+        const DatabaseUsers users = FindDatabaseUsers();
+        if (users.found)
+            std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        return users;
+    }
+
     // Puts a thing of the kind at `relative`: a link reaches "other/precious.txt" (the file
     // "PRECIOUS"), the folder "other" or the name "other/missing.txt".
     void Plant(Planted kind, const std::string& relative) const
@@ -1056,8 +1084,10 @@ TEST_F(PlantedNames, AreNeverFollowedByTheTakeBack)
 }
 
 // A regular file planted at the kept copy's name by someone who may make names in the folder
-// but may not write the file is never taken back into it, whatever its group; a copy made by one
-// who may write the file (its owner, the superuser, anyone where everyone may) is.
+// but may not write the file is never taken back into it, whatever its group; where its group is
+// one through which its maker might write the file (a group the database does not list for him
+// may have been given him), the reader is told it stands there. A copy made by one who may write
+// the file (its owner, the superuser, anyone where everyone may) is taken back.
 TEST_F(PlantedNames, ACopyPlantedByANonWriterIsNeverTakenBack)
 {
     if (::geteuid() != 0)
@@ -1072,6 +1102,7 @@ TEST_F(PlantedNames, ACopyPlantedByANonWriterIsNeverTakenBack)
         {0644, 65534, 65534, false, "a stranger's copy of a file only its owner may write"},
         {0664, 65534, 65534, false, "a stranger's copy of a file its group may write"},
         {0664, 65534, 0, false, "a stranger's copy given the file's group, as a folder may give its own"},
+        {0644, 65534, 0, false, "the same, where the group may not write"},
         {0664, 0, 65534, true, "the superuser's copy, whatever its group"},
         {0666, 65534, 65534, true, "a file everyone may write"},
         {0644, 0, 0, true, "the owner's own copy"},
@@ -1085,7 +1116,11 @@ TEST_F(PlantedNames, ACopyPlantedByANonWriterIsNeverTakenBack)
         ASSERT_EQ(0, ::chmod(Host("doc.txt").c_str(), c.fileMode));
         ASSERT_EQ(0, ::chown(Host("doc.txt.~old").c_str(), c.copyOwner, c.copyGroup));
         CString strNotice;
-        EXPECT_EQ(c.takenBack, CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice)) << strNotice;
+        const bool notKnown = !c.takenBack && c.copyGroup == 0 && (c.fileMode & 0020);
+        EXPECT_EQ(c.takenBack || notKnown, CMirrorFile::TakeBackKeptCopy("T:\\doc.txt", strNotice)) << strNotice;
+        EXPECT_EQ(notKnown, std::string(strNotice).find("made by nobody, who is not known to be allowed to write it: "
+                                                        "it was not put back") != std::string::npos)
+            << strNotice;
         EXPECT_EQ(c.takenBack ? "planted text" : "the newer text", Read("doc.txt"));
         EXPECT_EQ(!c.takenBack, std::filesystem::exists(Host("doc.txt.~old")));
     }
@@ -1426,16 +1461,17 @@ TEST_F(WholeFile, ATakeBackThatCannotKeepWhatItWouldWriteOverWritesNothing)
 // names their makers', leave new files their makers' group or give their own (2775, 3777), and
 // files their group or everyone may write: a copy counts as a writer's, taken back by the read
 // and put away as a save's leftover (by the rename and in place, saying an earlier save did not
-// finish), only when its owner may write the file; any other is a neighbour's file, never read
-// into the file, left by the rename and moved aside by the write in place, saying so truly.
+// finish), only when its owner may write the file; one whose owner may not is a neighbour's file,
+// never read into the file, left by the rename and moved aside by the write in place, saying so
+// truly. A stranger's copy with the file's group, which its group may write, may be the copy of
+// a member that the database does not list (the group given by whatever started him): never
+// read into the file, the reader is told it stands there, and both saves move it aside saying
+// only that.
 TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "copies of other users need a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     const struct {
         const char* name;
         uid_t uid;
@@ -1477,13 +1513,7 @@ TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
                     const std::string copy = Host("f/a.dat.~old").string();
                     const bool mayMake = maker.uid == 0 || (folderMode & 0002) != 0;
                     if (mayMake && maker.uid != 0) {
-                        ASSERT_EQ("made", AsUser(maker.uid, [&] {
-                            const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                            const bool made = fd >= 0 && ::write(fd, "COPY", 4) == 4;
-                            if (fd >= 0)
-                                ::close(fd);
-                            return std::string(made ? "made" : "not made");
-                        }));
+                        ASSERT_EQ("made", MakeAs(maker.uid, copy, "COPY", 0644));
                     } else {
                         Write("f/a.dat.~old", "COPY");
                         const gid_t given = (folderMode & S_ISGID) ? users.group : ::getpwuid(maker.uid)->pw_gid;
@@ -1495,12 +1525,19 @@ TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
                     }
                     const bool writers = maker.uid == 0 || maker.uid == users.owner ||
                                          ((fileMode & 0020) && maker.uid == users.member) || (fileMode & 0002);
+                    const bool notKnown = !writers && (fileMode & 0020) && (folderMode & S_ISGID);
+                    const std::string unknownMaker =
+                        "T:\\f\\a.dat.~old stands beside T:\\f\\a.dat, made by nobody, who is not known to be "
+                        "allowed to write it: it was not put back, and if a save of T:\\f\\a.dat by nobody was cut "
+                        "short, the file may be incomplete.";
                     std::vector<std::string> names{"a.dat"};
                     if (road.road == Road::inPlace)
                         names.push_back("twin.dat");
                     if (road.road == Road::read) {
                         CString strNotice;
-                        EXPECT_EQ(writers, CMirrorFile::TakeBackKeptCopy("T:\\f\\a.dat", strNotice)) << strNotice;
+                        EXPECT_EQ(writers || notKnown, CMirrorFile::TakeBackKeptCopy("T:\\f\\a.dat", strNotice))
+                            << strNotice;
+                        EXPECT_EQ(notKnown, std::string(strNotice) == unknownMaker) << strNotice;
                         EXPECT_EQ(writers ? "COPY" : "NEWER", Read("f/a.dat"));
                         names.push_back(writers ? "a.dat.damaged" : "a.dat.~old");
                         if (writers) {
@@ -1514,14 +1551,21 @@ TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
                         if (road.road == Road::inPlace) {
                             EXPECT_EQ("SAVED", Read("f/twin.dat"));
                         }
-                        const bool leftAsItIs = !writers && road.road == Road::renamed;
+                        const bool leftAsItIs = !writers && !notKnown && road.road == Road::renamed;
                         names.push_back(leftAsItIs ? "a.dat.~old" : "a.dat.damaged");
                         EXPECT_EQ("COPY", Read(leftAsItIs ? "f/a.dat.~old" : "f/a.dat.damaged"));
                         EXPECT_EQ(writers, said(told, "An earlier save of T:\\f\\a.dat did not finish")) << told;
-                        EXPECT_EQ(!writers && !leftAsItIs,
+                        EXPECT_EQ(!writers && !notKnown && !leftAsItIs,
                                   said(told, "A file that no one who may write T:\\f\\a.dat made stood at "
                                              "T:\\f\\a.dat.~old, where a save keeps its copy of the file: it has been "
                                              "moved, as it was, to T:\\f\\a.dat.damaged."))
+                            << told;
+                        EXPECT_EQ(notKnown,
+                                  said(told, "A file made by nobody, who is not known to be allowed to write "
+                                             "T:\\f\\a.dat, stood at T:\\f\\a.dat.~old, where a save keeps its copy "
+                                             "of the file: it has been moved, as it was, to T:\\f\\a.dat.damaged. It "
+                                             "was not put back: if a save of T:\\f\\a.dat by nobody was cut short, it "
+                                             "holds what the file held before that save."))
                             << told;
                         CString strNotice;
                         EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy("T:\\f\\a.dat", strNotice)) << strNotice;
@@ -1543,12 +1587,9 @@ TEST_F(PlantedNames, ACopysMakerIsItsOwnerNotItsGroup)
 // read; and the reads have nothing more to say.
 TEST_F(PlantedNames, AnotherWritersCopyThatStaysRefusesTheSavesAReadWouldUndo)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "another user's copy needs a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     const struct {
         const char* name;
         gid_t group;
@@ -1569,13 +1610,7 @@ TEST_F(PlantedNames, AnotherWritersCopyThatStaysRefusesTheSavesAReadWouldUndo)
         std::filesystem::create_hard_link(Host("shared/notes.txt"), Host("shared/twin.txt"));
         // The copy the other writer's killed save left: its own file.
         const std::string copy = Host("shared/notes.txt.~old").string();
-        ASSERT_EQ("made", AsUser(users.member, [&] {
-            const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, setup.mode);
-            const bool made = fd >= 0 && ::write(fd, "the old text", 12) == 12;
-            if (fd >= 0)
-                ::close(fd);
-            return std::string(made ? "made" : "not made");
-        }));
+        ASSERT_EQ("made", MakeAs(users.member, copy, "the old text", setup.mode));
 
         // The owner's read puts it back, and says it stays.
         EXPECT_EQ("A save of " + notes +
@@ -1671,12 +1706,9 @@ TEST_F(WholeFile, AWriteInPlaceThatFailsHalfWayPutsTheOldContentsBack)
 // read into the file.
 TEST_F(PlantedNames, ANeighboursFileInAFolderThatKeepsNoNamesIsMovedAside)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a neighbour's files need a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     const std::string moved = "A file that no one who may write T:\\shared\\doc.txt made stood at "
                               "T:\\shared\\doc.txt.~old, where a save keeps its copy of the file: it has been moved, "
                               "as it was, to T:\\shared\\doc.txt.damaged.";
@@ -1691,13 +1723,7 @@ TEST_F(PlantedNames, ANeighboursFileInAFolderThatKeepsNoNamesIsMovedAside)
             ASSERT_EQ(0, ::chmod(Host("shared/doc.txt").c_str(), 0644));
             std::filesystem::create_hard_link(Host("shared/doc.txt"), Host("shared/twin.txt"));
             const std::string at = Host("shared/doc.txt.~old").string();
-            ASSERT_EQ("made", AsUser(users.member, [&] {
-                const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, planted);
-                const bool made = fd >= 0 && ::write(fd, "planted", 7) == 7;
-                if (fd >= 0)
-                    ::close(fd);
-                return std::string(made ? "made" : "not made");
-            }));
+            ASSERT_EQ("made", MakeAs(users.member, at, "planted", planted));
             const ino_t plantedFile = Stat(at).st_ino;
             const std::string answer = AsNobody([&] {
                 const bool document = std::string(writer.name) == "document save";
@@ -1724,6 +1750,296 @@ TEST_F(PlantedNames, ANeighboursFileInAFolderThatKeepsNoNamesIsMovedAside)
             EXPECT_EQ(users.member, kept.st_uid);
             EXPECT_EQ(planted, kept.st_mode & 07777);
             EXPECT_EQ((std::vector<std::string>{"doc.txt", "doc.txt.damaged", "twin.txt"}), Names(Host("shared")));
+        }
+    }
+}
+
+namespace {
+
+// A file's access list as the file systems keep it ("system.posix_acl_access"): the owner's,
+// named users', the owning group's and named groups' permissions (read 4, write 2), the mask and
+// everyone else's.
+std::string AccessListValue(unsigned user, const std::vector<std::pair<std::uint32_t, unsigned>>& users,
+                            unsigned group, const std::vector<std::pair<std::uint32_t, unsigned>>& groups,
+                            unsigned mask, unsigned other)
+{
+    std::string value;
+    const auto put = [&](std::uint32_t number, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value.push_back(static_cast<char>((number >> (8 * i)) & 0xff));
+    };
+    const auto entry = [&](std::uint16_t tag, unsigned perm, std::uint32_t id) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    };
+    put(2, 4);
+    entry(0x01, user, ~0u);
+    for (const auto& [uid, perm] : users)
+        entry(0x02, perm, uid);
+    entry(0x04, group, ~0u);
+    for (const auto& [gid, perm] : groups)
+        entry(0x08, perm, gid);
+    entry(0x10, mask, ~0u);
+    entry(0x20, other, ~0u);
+    return value;
+}
+
+bool GiveAccessList(const std::filesystem::path& path, const std::string& value)
+{
+    return ::setxattr(path.c_str(), "system.posix_acl_access", value.data(), value.size(), 0) == 0;
+}
+
+}  // namespace
+
+// What stands at the kept copy's name, against who reads or saves the file, on the read and both
+// save roads (one name: renamed, unless the saver cannot give the new file the old one's owner
+// and group; two names: in place). Only a writer's own copy is put back: one with one name, made
+// by one who may write the file as the host judges it (access lists too: a named user, a named
+// group), that no one else may write. A copy with another name, one its group or everyone may
+// write, one made by a stranger whom the file's access list denies, is nothing of the file's:
+// never read into it, nothing said, left by the rename and moved aside in place, each move said
+// truly. A copy whose maker may write the file only through a group the database does not list
+// for him is not known to be a writer's: never put back, the reader is told so, and both saves
+// move it aside saying only that. The writers' copies come from real saves in place, killed half
+// way (the file grown past what the process may write).
+TEST_F(PlantedNames, OnlyAWritersOwnCopyIsPutBack)
+{
+    const DatabaseUsers users = SwitchableUsers();
+    if (!users.found)
+        GTEST_SKIP() << kNeedsUsers;
+    {
+        Write("probe", "");
+        if (!GiveAccessList(Host("probe"), AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4)))
+            GTEST_SKIP() << "the test folder's file system keeps no access lists";
+        Clear();
+    }
+    const std::string oldText = "the old text, whole";
+    const std::string cut(128 << 10, 'n');  // what a killed save left in the file
+    const std::string file = "T:\\s\\a.dat", kept = "T:\\s\\a.dat.~old", damaged = "T:\\s\\a.dat.damaged";
+    // Who saves and is killed half way: a user with the database's groups, or nobody with the
+    // group daemon given as a launcher would (not listed for him).
+    enum class Maker { owner, nobody, daemon, nobodyInDaemon, none };
+    // What else stands there: a second name of the superuser's file that the group may write
+    // (as it is, or with its other name gone), the owner's file that everyone may write, or a
+    // file of daemon's.
+    enum class Plant { none, link, linkAlone, everyones, daemons };
+    enum class Is { writers, notWriters, notKnown };
+    enum class Why { none, maker, secondName, othersWrite };
+    struct Row {
+        const char* name;
+        gid_t group;     // the file's
+        mode_t mode;     // the file's
+        std::string acl;  // the file's access list, or none
+        Maker maker;      // whose killed save left the copy; none: planted
+        Plant plant;
+        Is is;
+        Why why;
+        bool nobodyWrites;  // the file lets nobody write it
+    };
+    const Row rows[] = {
+        {"the owner's own copy", users.group, 0644, "", Maker::owner, Plant::none, Is::writers, Why::none, false},
+        {"the copy of a writer by a named user entry", users.group, 0664,
+         AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4), Maker::nobody, Plant::none, Is::writers, Why::none, true},
+        {"the copy of a writer by a named group entry", users.owner, 0664,
+         AccessListValue(6, {}, 4, {{users.group, 6}}, 6, 4), Maker::daemon, Plant::none, Is::writers, Why::none, false},
+        {"the copy of a writer by a group the database does not list", users.group, 0664, "", Maker::nobodyInDaemon,
+         Plant::none, Is::notKnown, Why::none, false},
+        {"a copy with a second name", users.group, 0644, "", Maker::none, Plant::link, Is::notWriters, Why::secondName, false},
+        {"a copy its group may write (a link whose other name went)", users.group, 0644, "", Maker::none,
+         Plant::linkAlone, Is::notWriters, Why::othersWrite, false},
+        {"a copy everyone may write", users.group, 0644, "", Maker::none, Plant::everyones, Is::notWriters, Why::othersWrite, false},
+        {"a stranger's copy beside a file whose access list denies him", users.group, 0664,
+         AccessListValue(6, {{kNobody, 6}}, 4, {}, 6, 4), Maker::none, Plant::daemons, Is::notWriters, Why::maker, true},
+    };
+    enum class Who { owner, root, nobody };
+    const struct {
+        const char* name;
+        Who who;
+    } whos[] = {{"the file's owner", Who::owner}, {"the superuser", Who::root}, {"nobody", Who::nobody}};
+    enum class Road { read, oneName, twoNames };
+    const struct {
+        const char* name;
+        Road road;
+    } roads[] = {{"the read", Road::read}, {"a save, one name", Road::oneName}, {"a save, two names", Road::twoNames}};
+    const auto as = [&](Who who, const std::function<std::string()>& run) {
+        return who == Who::root ? run() : who == Who::owner ? AsUser(users.owner, run) : AsNobody(run);
+    };
+    for (const Row& row : rows) {
+        // The file and what stands at its kept copy's name.
+        const auto prepare = [&](bool secondName) {
+            Clear();
+            std::filesystem::create_directories(Host("s"));
+            ASSERT_EQ(0, ::chmod(Host("s").c_str(), 0777));
+            Write("s/a.dat", oldText);
+            ASSERT_EQ(0, ::chown(Host("s/a.dat").c_str(), users.owner, row.group));
+            ASSERT_EQ(0, ::chmod(Host("s/a.dat").c_str(), row.mode));
+            if (!row.acl.empty()) {
+                ASSERT_TRUE(GiveAccessList(Host("s/a.dat"), row.acl));
+            }
+            std::filesystem::create_hard_link(Host("s/a.dat"), Host("s/twin.dat"));
+            const std::string at = Host("s/a.dat.~old").string();
+            if (row.maker != Maker::none) {
+                // A save in place killed once its copy is made and the file half written.
+                const std::function<bool()> become = [&] {
+                    const gid_t daemonGroup = users.group;
+                    switch (row.maker) {
+                    case Maker::owner: return ::initgroups("bin", ::getpwuid(users.owner)->pw_gid) == 0 &&
+                                              ::setresgid(users.owner, users.owner, users.owner) == 0 &&
+                                              ::setresuid(users.owner, users.owner, users.owner) == 0;
+                    case Maker::daemon: return ::setgroups(1, &daemonGroup) == 0 &&
+                                               ::setresgid(users.member, users.member, users.member) == 0 &&
+                                               ::setresuid(users.member, users.member, users.member) == 0;
+                    case Maker::nobody: return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                               ::setresuid(kNobody, kNobody, kNobody) == 0;
+                    case Maker::nobodyInDaemon: return ::setgroups(1, &daemonGroup) == 0 &&
+                                                       ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                                       ::setresuid(kNobody, kNobody, kNobody) == 0;
+                    case Maker::none: break;
+                    }
+                    return false;
+                };
+                const std::string killed = AnswerAs(become, "<could not become the writer>", [&] {
+                    host::SideFile side(Host("s/a.dat").string());
+                    const std::string text(2 * cut.size(), 'n');
+                    if (!side.Made() || ::write(side.Descriptor(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+                        return std::string("<no side file>");
+                    const struct rlimit limit = {cut.size(), cut.size()};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                    return "<not killed: " + std::to_string(side.Replace()) + ">";
+                });
+                ASSERT_EQ("", killed);
+                ASSERT_TRUE(cut == Read("s/a.dat")) << "the killed save did not leave the file half written";
+                ASSERT_EQ(oldText, Read("s/a.dat.~old"));
+                for (const auto& entry : std::filesystem::directory_iterator(Host("s")))
+                    if (entry.path().filename().string().rfind("a.dat.~", 0) == 0 && entry.path().filename() != "a.dat.~old")
+                        std::filesystem::remove(entry.path());  // the killed save's side file
+            } else {
+                std::ofstream(Host("s/a.dat"), std::ios::binary | std::ios::trunc) << cut;
+                switch (row.plant) {
+                case Plant::link:
+                case Plant::linkAlone:
+                    Write("s/team.txt", oldText);
+                    ASSERT_EQ(0, ::chown(Host("s/team.txt").c_str(), 0, users.group));
+                    ASSERT_EQ(0, ::chmod(Host("s/team.txt").c_str(), 0664));
+                    std::filesystem::create_hard_link(Host("s/team.txt"), at);
+                    if (row.plant == Plant::linkAlone)
+                        std::filesystem::remove(Host("s/team.txt"));
+                    break;
+                case Plant::everyones:
+                    Write("s/a.dat.~old", oldText);
+                    ASSERT_EQ(0, ::chown(at.c_str(), users.owner, users.owner));
+                    ASSERT_EQ(0, ::chmod(at.c_str(), 0666));
+                    break;
+                case Plant::daemons: ASSERT_EQ("made", MakeAs(users.member, at, oldText, 0644)); break;
+                case Plant::none: break;
+                }
+            }
+            if (!secondName)
+                std::filesystem::remove(Host("s/twin.dat"));
+        };
+        const std::string maker = row.maker == Maker::owner ? "bin" : row.maker == Maker::daemon ? "daemon" : "nobody";
+        for (const auto& who : whos) {
+            const bool mayWrite = who.who != Who::nobody || row.nobodyWrites;
+            for (const auto& road : roads) {
+                if (road.road != Road::read && !mayWrite)
+                    continue;  // refused, as every save of a file the user may not write
+                SCOPED_TRACE(std::string(row.name) + ", " + who.name + ", " + road.name);
+                prepare(road.road == Road::twoNames);
+                if (HasFatalFailure())
+                    return;
+                std::string told;
+                if (road.road == Road::read) {
+                    told = as(who.who, [] {
+                        CString strNotice;
+                        return CMirrorFile::TakeBackKeptCopy("T:\\s\\a.dat", strNotice) ? std::string(strNotice)
+                                                                                         : "<nothing said>";
+                    });
+                } else {
+                    told = as(who.who, [&] {
+                        CMirrorFile mirror;
+                        if (!mirror.Open(file.c_str(), kCreate))
+                            return std::string("<not opened>");
+                        mirror.Write("SAVED", 5);
+                        const auto failure = FileFailure([&] { mirror.Close(); });
+                        return failure.first != -1 ? "<refused: " + failure.second + ">"
+                                                   : std::string(mirror.GetSetAsideNotice());
+                    });
+                }
+                // What the file holds after, what stays at the kept copy's name, what was said.
+                std::string holds = cut, said = "<nothing said>";
+                bool copyStays = true;
+                if (road.road == Road::read) {
+                    if (row.is == Is::writers && mayWrite) {
+                        holds = oldText;
+                        copyStays = false;
+                        said = "A save of " + file + " did not finish, and the file may have been cut short: what it "
+                               "held before that save has been put back. What it held until then has been kept as " +
+                               damaged + ".";
+                    } else if (row.is == Is::writers) {
+                        said = "A save of " + file + " did not finish, and the file may have been cut short: what it "
+                               "held before that save lies whole in " + kept +
+                               ". This user may not write the file, so it is read as it is.";
+                    } else if (row.is == Is::notKnown) {
+                        said = kept + " stands beside " + file + ", made by " + maker +
+                               ", who is not known to be allowed to write it: it was not put back, and if a save of " +
+                               file + " by " + maker + " was cut short, the file may be incomplete.";
+                    }
+                } else {
+                    holds = "SAVED";
+                    // The rename needs the old file's owner and group for the new one.
+                    const bool inPlace = road.road == Road::twoNames || who.who == Who::nobody ||
+                                         (who.who == Who::owner && row.group != users.owner);
+                    copyStays = row.is == Is::notWriters && !inPlace;
+                    const std::string moved = ", where a save keeps its copy of the file: it has been moved, as it "
+                                              "was, to " + damaged + ".";
+                    if (copyStays)
+                        said = "";
+                    else if (row.is == Is::writers)
+                        said = "An earlier save of " + file + " did not finish, and the file may have been cut short: "
+                               "what it held before that save has been kept as " + damaged + ".";
+                    else if (row.is == Is::notKnown)
+                        said = "A file made by " + maker + ", who is not known to be allowed to write " + file +
+                               ", stood at " + kept + moved + " It was not put back: if a save of " + file + " by " +
+                               maker + " was cut short, it holds what the file held before that save.";
+                    else if (row.why == Why::maker)
+                        said = "A file that no one who may write " + file + " made stood at " + kept + moved;
+                    else if (row.why == Why::secondName)
+                        said = "A file with more than one name stood at " + kept + ", where a save keeps its copy of "
+                               "the file (a save's copy has only one): that name of it has been moved to " + damaged +
+                               ", and its contents are as they were.";
+                    else
+                        said = "A file that users who may not write " + file + " may write stood at " + kept + moved;
+                }
+                const auto text = [&](const std::string& bytes) { return bytes == cut ? "<the cut text>" : bytes; };
+                EXPECT_EQ(said, told);
+                EXPECT_EQ(text(holds), text(Read("s/a.dat")));
+                if (road.road == Road::twoNames) {
+                    EXPECT_EQ(text(holds), text(Read("s/twin.dat")));
+                }
+                EXPECT_EQ(copyStays, std::filesystem::exists(Host("s/a.dat.~old")));
+                const bool setAside = road.road != Road::read ? !copyStays : !copyStays && holds != cut;
+                if (setAside) {
+                    EXPECT_EQ(text(road.road == Road::read ? cut : oldText), text(Read("s/a.dat.damaged")));
+                }
+                if (row.why == Why::secondName) {
+                    EXPECT_EQ(oldText, Read("s/team.txt"));
+                }
+                // Nothing of the copy is ever read into the file later.
+                if (road.road != Road::read) {
+                    CString strNotice;
+                    if (!copyStays) {
+                        EXPECT_FALSE(CMirrorFile::TakeBackKeptCopy(file.c_str(), strNotice)) << strNotice;
+                    }
+                    EXPECT_EQ("SAVED", Read("s/a.dat"));
+                }
+                // The access list of the file stays as it was, on every road.
+                if (!row.acl.empty()) {
+                    char value[256];
+                    const ssize_t size = ::getxattr(Host("s/a.dat").c_str(), "system.posix_acl_access", value, sizeof value);
+                    EXPECT_EQ(row.acl, std::string(value, size > 0 ? static_cast<std::size_t>(size) : 0));
+                }
+            }
         }
     }
 }
@@ -1855,12 +2171,9 @@ TEST_F(PlantedNames, TheToolNamesWhatStandsInTheWay)
 // the message names the copy and who may remove it.
 TEST_F(PlantedNames, TheToolSaysWhoMayRemoveACopyThatStays)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "another user's copy needs a test that may switch users";
-    const DatabaseUsers users = FindDatabaseUsers();
+    const DatabaseUsers users = SwitchableUsers();
     if (!users.found)
-        GTEST_SKIP() << "needs the users bin, daemon and nobody, and the group daemon with no listed members";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        GTEST_SKIP() << kNeedsUsers;
     std::filesystem::create_directories(Host("shared"));
     ASSERT_EQ(0, ::chmod(Host("shared").c_str(), 01777));
     Write("shared/notes.txt", "the old text");

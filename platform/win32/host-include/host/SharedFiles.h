@@ -34,6 +34,27 @@ private:
     DWORD m_error = NO_ERROR;
 };
 
+// What a regular file at the kept copy's name of a file ("<name>.~old", below) is, as far as can
+// be known. A writer's kept copy is its own side file renamed: it has one name, its owner may write
+// the file, and no one it lets write is someone the file does not let write. Only such a copy is
+// ever written into the file.
+struct CopyVerdict {
+    enum class Is {
+        writers,     // a writer's copy, as above
+        notWriters,  // shown to be none (`why` says how)
+        unknown,     // made by one not known to be allowed to write the file, nor known not to be
+    };
+    enum class Why {
+        none,
+        makerMayNotWrite,  // its owner (its maker) may not write the file
+        secondName,        // it has other names
+        othersMayWrite,    // it lets write some whom the file does not
+    };
+    Is is = Is::writers;
+    Why why = Why::none;
+    uid_t maker = 0;  // its owner
+};
+
 // The new file that a file replaced whole is written into first: "<name>.~<N>" beside it (N a
 // number, the first free one from 1). Its writer holds it (a lock on it that ends with the
 // writer's process) from the moment it is made until it has taken the file's place or been
@@ -73,19 +94,25 @@ private:
 // At the names it makes itself ("<name>.~N", "<name>.~old") the writer opens and writes only
 // regular files it made itself, and never follows a link. A side file's name taken by anything
 // is stepped past, and only a regular file that no writer holds is removed as a leftover. A kept
-// copy is only ever a regular file made by someone who may write the file (as the take-back
-// judges it: its owner is the file's owner, the superuser, a member of the file's group by the
-// user and group database where the group may write it, anyone where everyone may, or this
-// process's user where it may write the file; a file's group says nothing of its maker, since a
-// folder may give its own). A link (to a file, to a folder, or dangling), a pipe or the like
-// holds nothing of the file's, so a write in place replaces that name with its own copy (a
-// link's target is not touched); a file a neighbour who may only make names in the folder put
-// under "<name>.~old", readable or not, is moved aside by a write in place, as it is, to the
-// first free damaged name (above; said by SetAside() and SetAsideNeighbours()); a whole write by
-// the rename leaves either as it is, and waits for neither. A folder there, another writer's copy
-// that this user may not read, or a link or a neighbour's file this user may not replace or move
-// (another's, in a folder that keeps names their owners') refuses the write in place:
-// ERROR_ACCESS_DENIED, with the name said by Obstacle().
+// copy is only ever a writer's copy (CopyVerdict, as the take-back judges it: one name; its owner
+// the file's owner, the superuser, this process's user where the host lets it write the file, or
+// one whom the file's permissions or access list let write it through the groups the user and
+// group database gives him; no one it lets write whom the file does not). The writer's own copy
+// lets no one but its owner write it, is readable as the file is, and has the file's group, or
+// else one through which its maker may write the file, where the process may give it: a group
+// tells what its maker belonged to, where the database may not (a launcher may have given it).
+// A link (to a file, to a folder, or dangling), a pipe or the like holds nothing of the file's,
+// so a write in place replaces that name with its own copy (a link's target is not touched); a
+// regular file there that is no writer's copy (a neighbour's, one with other names, one others
+// may write), readable or not, is moved aside by a write in place, as it is, to the first free
+// damaged name (above; said by SetAside() and SetAsideWas()), and left by a whole write by the
+// rename, which waits for none of them. One whose maker is not known to be a writer (his group
+// may write the file, and the database does not list him in it) may be what his killed write
+// left, or a stranger's: never put back, it is moved aside by both roads where this user may
+// move it, saying only that. A folder there, another writer's copy that this user may not read,
+// or a link or such a file this user may not replace or move (another's, in a folder that keeps
+// names their owners') refuses the write in place: ERROR_ACCESS_DENIED, with the name said by
+// Obstacle(). A file replaced by the rename keeps its access list with its permission bits.
 class SideFile {
 public:
     // Makes and holds a new, empty side file for the host file `hostPath` (which need not
@@ -109,11 +136,12 @@ public:
     const std::string& Path() const { return m_path; }
     // The host path of the file it replaces (a symbolic link's target).
     const std::string& Target() const { return m_target; }
-    // After Replace or RenameOver: the host path to which a kept copy that an earlier write left
-    // was moved (above), the writer's to tell (SetAsideNotice); empty when none was.
+    // After Replace or RenameOver: the host path to which a kept copy that an earlier write left,
+    // or a file at its name that was none, was moved (above), the writer's to tell
+    // (SetAsideNotice); empty when none was.
     const std::string& SetAside() const { return m_setAside; }
-    // Whether what SetAside() names was a neighbour's file, no kept copy (above).
-    bool SetAsideNeighbours() const { return m_setAsideNeighbours; }
+    // What SetAside() names was: a writer's copy, or why it was none.
+    const CopyVerdict& SetAsideWas() const { return m_setAsideWas; }
     // Open for reading and writing while the object lives.
     int Descriptor() const { return m_fd; }
     // A new file handle of the platform on the side file (reading and writing, shared with no
@@ -143,10 +171,20 @@ private:
     // file (`file`, open, else -1) holds the same bytes, else moved to a damaged name
     // (m_setAside). NO_ERROR, or why it could not (ERROR_ACCESS_DENIED: m_obstacle names it).
     DWORD PutStaleCopyAway(const std::string& kept, int held, int file);
-    // Moves a neighbour's file at the kept copy's name `kept` of the file (`file`, its stat) to a
-    // damaged name (m_setAside). NO_ERROR also when there is none; else why it could not be moved
-    // (ERROR_ACCESS_DENIED: m_obstacle names it).
-    DWORD SetNeighboursFileAside(const std::string& kept, const struct stat& file);
+    // Moves a file at the kept copy's name `kept` of the file (`file`, its stat; its host path
+    // `judgedBy`) that is no writer's copy to a damaged name (m_setAside, m_setAsideWas):
+    // `allButCopies`, any such file; else one whose maker is not known to be a writer. NO_ERROR
+    // also when there is none; else why it could not be moved (ERROR_ACCESS_DENIED: m_obstacle
+    // names it).
+    DWORD SetAsideWhatIsNoCopy(const std::string& kept, const struct stat& file, const std::string& judgedBy,
+                               bool allButCopies);
+    // Makes this side file, a new kept copy of the open file `file` (st its stat), one that no one
+    // but its owner may write, readable as the file is (its permission bits and access list, given
+    // when it takes its name), with a group through which its maker may write the file where it
+    // cannot have the file's.
+    void LetsOnlyItsOwnerWrite(int file, const struct stat& st);
+    // Gives the side file m_accessList, where one was chosen.
+    DWORD GiveAccessList() const;
     // Renames the side file, a new kept copy, to its name "<name>.~old" (above), replacing what
     // stands there when that is no regular file, or the file `replaceable` (a descriptor) holds.
     DWORD TakeKeptCopysName(int replaceable = -1);
@@ -158,10 +196,12 @@ private:
     std::string m_path;
     std::string m_obstacle;
     std::string m_setAside;
-    bool m_setAsideNeighbours = false;
+    CopyVerdict m_setAsideWas;
     int m_fd = -1;
     DWORD m_error = NO_ERROR;
     std::optional<mode_t> m_mode;  // the new file's permission bits, when not the process's usual
+    bool m_modeOfOld = false;      // m_mode is the old file's
+    std::optional<std::string> m_accessList;  // the access list it is given (empty: none)
 };
 
 // The copy of its old contents that a write into a file with several names left beside it
@@ -180,6 +220,7 @@ struct WrittenOver {
     bool busy = false;         // not taken back: another write held the copy all the wait long
     std::string copyStays;     // taken back, but the copy could not be removed: its host path
     std::string whoMayRemove;  // then: who may remove it (WhoMayRemove)
+    std::string makerNotKnown;  // not taken back: the name of its maker, not known to be a writer
 };
 
 // What every reader of a file that may be written in place does before it reads: when a write
@@ -202,7 +243,10 @@ struct WrittenOver {
 // not remove (another writer's, in a folder that keeps names their owners') stays, said in
 // `writtenOver` (copyStays), and the file's saves are refused until it goes; such a copy beside a
 // file that holds its bytes is left as it is, with nothing to tell. A file at the copy's name that
-// no writer of the file made is nothing of the file's: not waited for, not read. True when the
+// is shown to be no writer's copy (SideFile above) is nothing of the file's: not waited for, not
+// read, nothing said. One whose maker is not known to be a writer is never put back, nor waited
+// for: the reader is told that it stands there, made by whom, and that the file may be
+// incomplete if a save of his was cut short (`writtenOver`: makerNotKnown). True when the
 // reader has to be told (TakenBackNotice): a copy was taken back, or one was found and left. A
 // kill while it takes back leaves the copy until the file is whole again. `hostPath` may be a
 // symbolic link.
@@ -215,12 +259,13 @@ bool TakeBackKeptCopy(const std::string& hostPath, WrittenOver* writtenOver = nu
 // tries again; or that another save of the file is under way and what is read may be incomplete.
 std::string TakenBackNotice(const std::string& hostPath, const WrittenOver& writtenOver = {});
 
-// What the writer of the host file `hostPath` tells after its write put away a kept copy that an
-// earlier write left, moving it to `setAside` (SideFile::SetAside): that save did not finish, the
-// file may have been cut short, and what it held before it lies there; or, `neighbours`
-// (SideFile::SetAsideNeighbours), that a file no writer of the file made stood at the kept copy's
-// name and has been moved there as it was.
-std::string SetAsideNotice(const std::string& hostPath, const std::string& setAside, bool neighbours);
+// What the writer of the host file `hostPath` tells after its write (`side`) moved what stood at
+// the kept copy's name aside (SideFile::SetAside): for a writer's copy, that an earlier save did
+// not finish, the file may have been cut short, and what it held before it lies there; for
+// anything else, what it was as far as is known (SideFile::SetAsideWas: made by no one who may
+// write the file; a file with other names; one that others may write; one made by a user not
+// known to be allowed to write the file, not put back) and that it has been moved there as it was.
+std::string SetAsideNotice(const std::string& hostPath, const SideFile& side);
 
 // Who may remove the host file `hostPath` where this user may not (its owner, the folder's owner
 // and the superuser, in a folder that keeps names their owners'), for messages; empty when this
