@@ -133,24 +133,6 @@ bool Crowd(const Pin& a, const Pin& b)
     return a.article != b.article && std::abs(a.x - b.x) <= apart && std::abs(a.y - b.y) <= apart;
 }
 
-// The pixels of a map that are a piece of a country's land (`ring`, the one a place lies on:
-// RingHolding): those that the ring, drawn alone with the map's strokes, draws and that the map
-// draws for the country (`own` in `owner`); for a country without outline (ring -1), its dot.
-// None where the map draws no pixel of it as the country's (a dot that another country's
-// covers). Row by row from the top.
-std::vector<char> PieceDrawn(const atlas::Country& country, int ring, const atlas::MapFrame& frame, int own,
-                             const std::vector<int>& owner)
-{
-    atlas::Country alone = country;
-    if (ring >= 0)
-        alone.rings = {country.rings[static_cast<std::size_t>(ring)]};
-    const std::vector<int> drawn = atlas::DrawnCountries({alone}, frame);
-    std::vector<char> piece(drawn.size(), 0);
-    for (std::size_t at = 0; at < drawn.size(); ++at)
-        piece[at] = drawn[at] == 0 && owner[at] == own;
-    return piece;
-}
-
 // The ground a city's mark may stand on, round its place's pixel on a map (`owner`: the country
 // each pixel is drawn for, -1 for the sea): the piece of its own country's land that holds its
 // point (PieceDrawn, given by `piece` when first asked for), or the sea beside that piece, nearer
@@ -1199,6 +1181,19 @@ SampleAtlas BuildOrReadCache(const std::filesystem::path& sampleFolder)
 }
 
 }  // namespace
+
+std::vector<char> PieceDrawn(const atlas::Country& country, int ring, const atlas::MapFrame& frame, int own,
+                             const std::vector<int>& owner)
+{
+    atlas::Country alone = country;
+    if (ring >= 0)
+        alone.rings = {country.rings[static_cast<std::size_t>(ring)]};
+    const std::vector<int> drawn = atlas::DrawnCountries({alone}, frame);
+    std::vector<char> piece(drawn.size(), 0);
+    for (std::size_t at = 0; at < drawn.size(); ++at)
+        piece[at] = drawn[at] == 0 && owner[at] == own;
+    return piece;
+}
 
 bool HasAtlasSources(const std::filesystem::path& sampleFolder)
 {

@@ -85,6 +85,16 @@ constexpr const char* kLandBordersSource = "atlas/land-borders.txt";
 // outlines. Optional.
 constexpr const char* kBordersSource = "atlas/borders.txt";
 
+// The pixels of a map that are a piece of a country's land (`ring`, an index into its rings:
+// the one a place lies on, atlas::RingHolding): those that the ring, drawn alone with the map's
+// strokes, draws and that the map draws for the country (`own` in `owner`, the country each
+// pixel is drawn for: atlas::DrawnCountries); for a country without outline (ring -1), its
+// dot. None where the map draws no pixel of it as the country's (a dot that another country's
+// covers). 1 for a pixel of it, row by row from the top. A city's mark moved aside stands on
+// the piece that holds its place, or over the sea beside it.
+std::vector<char> PieceDrawn(const atlas::Country& country, int ring, const atlas::MapFrame& frame, int own,
+                             const std::vector<int>& owner);
+
 // TRUE when the sample folder holds the atlas's sources.
 bool HasAtlasSources(const std::filesystem::path& sampleFolder);
 

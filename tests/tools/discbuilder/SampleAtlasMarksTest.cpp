@@ -28,23 +28,6 @@ atlas::MapFrame FrameOf(long map)
     return atlas::WorldFrame();
 }
 
-// The pixels that are the piece of a country's land holding a place's point, as a map draws it
-// (`owner`): those that the ring holding the point (or, for a point off the land, the ring
-// nearest it), drawn alone, draws and the map draws for the country. Row by row from the top.
-std::vector<char> PieceOf(const atlas::Country& country, int own, double lat, double lon,
-                                        const atlas::MapFrame& frame, const std::vector<int>& owner)
-{
-    atlas::Country alone = country;
-    const int ring = atlas::RingHolding(country, lat, lon);
-    if (ring >= 0)
-        alone.rings = {country.rings[static_cast<std::size_t>(ring)]};
-    const std::vector<int> drawn = atlas::DrawnCountries({alone}, frame);
-    std::vector<char> piece(drawn.size(), 0);
-    for (std::size_t at = 0; at < drawn.size(); ++at)
-        piece[at] = drawn[at] == 0 && owner[at] == own;
-    return piece;
-}
-
 // How far a pixel's middle lies from the nearest of some pixels (squared), -1 where none is
 // within `reach` each way.
 template <typename Holds>
@@ -118,9 +101,10 @@ TEST(SampleAtlasMarksTest, NoMarkStandsOnAnotherCountrysLand)
             // The piece of its country's land that holds its point, as the map draws it.
             const atlas::Country& ownCountry = countries[static_cast<std::size_t>(own)];
             auto piece = [&]() -> const std::vector<char>& {
-                const auto [found, fresh] = pieces.try_emplace({own, atlas::RingHolding(ownCountry, lat, lon)});
+                const int ring = atlas::RingHolding(ownCountry, lat, lon);
+                const auto [found, fresh] = pieces.try_emplace({own, ring});
                 if (fresh)
-                    found->second = PieceOf(ownCountry, own, lat, lon, frame, owner);
+                    found->second = discbuilder::PieceDrawn(ownCountry, ring, frame, own, owner);
                 return found->second;
             };
             auto onPiece = [&](long x, long y) {
