@@ -310,8 +310,10 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
     EXPECT_TRUE(cut.empty()) << cut.size() << names;
     // The frame round a place beside another country's holds its own mark alone (it held both
     // marks of these before). St Maarten's dot lies under St Martin's, Anguilla's and St
-    // Barthelemy's: the frame round it whole holds their places.
-    for (const char* name : {"Rome, Italy", "Ceuta, Spain", "Kinshasa, Congo (Dem. Rep.)", "Macau City, Macau",
+    // Barthelemy's: the frame round it whole holds their places. Ceuta's piece of Spain lies
+    // under Gibraltar's dot on the map of Europe: its mark keeps its point there, and the frame
+    // round it whole holds Gibraltar's places.
+    for (const char* name : {"Rome, Italy", "Kinshasa, Congo (Dem. Rep.)", "Macau City, Macau",
                              "Jerusalem, Israel", "Vienna, Austria", "Zurich, Switzerland", "Apia, Samoa (western)",
                              "Jersey"}) {
         std::string held;
@@ -321,8 +323,8 @@ TEST_F(AtlasSampleDiscTest, AClickOnAPlaceFindsItsOwnSpotFirst)
     }
     // The places that a larger neighbour's spot used to hide, and the cities round enclaves and
     // beside small islands that their neighbours' spots used to take, open their own article.
-    for (const char* name : {"Vatican City", "Rome, Italy", "Gibraltar", "Gibraltar Town, Gibraltar", "Liechtenstein",
-                             "Jersey", "Hebron, Palestine", "Jerusalem, Israel", "Macau", "Macau City, Macau",
+    for (const char* name : {"Vatican City", "Rome, Italy", "Gibraltar", "Gibraltar Town, Gibraltar", "Ceuta, Spain",
+                             "Liechtenstein", "Jersey", "Hebron, Palestine", "Jerusalem, Israel", "Macau", "Macau City, Macau",
                              "Montserrat", "Brades, Montserrat", "St Barthelemy", "St Maarten (Dutch)",
                              "St Martin (French)", "St Kitts & Nevis", "Kinshasa, Congo (Dem. Rep.)",
                              "Brazzaville, Congo (Rep.)"}) {

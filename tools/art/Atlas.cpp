@@ -256,6 +256,50 @@ bool Holds(const Country& country, double lat, double lon)
     return in;
 }
 
+int RingHolding(const Country& country, double lat, double lon)
+{
+    const auto& rings = country.rings;
+    // The rings round a point, nested: the innermost is the smallest.
+    auto innermostRound = [&](double pointLat, double pointLon, std::size_t skip) {
+        int inner = -1;
+        double area = 0;
+        for (std::size_t i = 0; i < rings.size(); ++i)
+            if (i != skip && InRing(rings[i], pointLon, pointLat) && (inner < 0 || RingArea(rings[i]) < area)) {
+                inner = static_cast<int>(i);
+                area = RingArea(rings[i]);
+            }
+        return inner;
+    };
+    if (Holds(country, lat, lon))
+        return innermostRound(lat, lon, rings.size());
+    // Off the land: the ring whose outline passes nearest, a degree of longitude shortened by
+    // the latitude's cosine.
+    const double across = std::cos(lat * kPi / 180);
+    int nearest = -1;
+    double best = 0;
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        for (std::size_t k = 0, j = rings[i].size() - 1; k < rings[i].size(); j = k++) {
+            const double ax = (rings[i][j].lon - lon) * across, ay = rings[i][j].lat - lat;
+            const double bx = (rings[i][k].lon - lon) * across, by = rings[i][k].lat - lat;
+            const double dx = bx - ax, dy = by - ay, length = dx * dx + dy * dy;
+            const double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
+            const double d = std::hypot(ax + t * dx, ay + t * dy);
+            if (nearest < 0 || d < best) {
+                nearest = static_cast<int>(i);
+                best = d;
+            }
+        }
+    if (nearest < 0)
+        return -1;
+    // A hole's outline (a lake, an enclosed country) is the shore of the ring round it.
+    const GeoPoint& on = rings[static_cast<std::size_t>(nearest)].front();
+    bool hole = false;
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        if (static_cast<int>(i) != nearest && InRing(rings[i], on.lon, on.lat))
+            hole = !hole;
+    return hole ? innermostRound(on.lat, on.lon, static_cast<std::size_t>(nearest)) : nearest;
+}
+
 MapFrame WorldFrame() { return MapFrame{-180, 180, -90, 90, 720, 360}; }
 
 const std::vector<Region>& Regions()

@@ -81,6 +81,12 @@ PixelPoint RingDot(const MapFrame& frame, const std::vector<GeoPoint>& ring);
 // hole, such as a country enclosed by this one).
 bool Holds(const Country& country, double lat, double lon);
 
+// The ring of a country's outline that is the piece of its land a point lies on: the
+// innermost ring round the point where it lies on the land (Holds); off the land (a coastal
+// place that the simplified outline leaves in the sea or a lake) the ring whose outline passes
+// nearest, or where that is a hole's, the ring round the hole. -1 for a country without rings.
+int RingHolding(const Country& country, double lat, double lon);
+
 struct Region {
     std::string name;            // "Europe"
     std::string continent;       // the continent its map shows: "Asia" for the Middle East

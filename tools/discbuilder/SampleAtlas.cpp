@@ -110,6 +110,8 @@ struct Pin {
     int radius = -1;        // of the dot drawn at its pixel (atlas::DotPixels), -1 for none
     bool movable = true;    // only cities: a country's row stays where its outline or dot is drawn
     bool moved = false;
+    bool yields = false;    // kept at its point on another country's land or dot, with nowhere
+                            // of its own to go: its neighbours' marks make no room for it
 };
 
 // The frame that Map Search draws round a place found is its spot's rectangle as the picture
@@ -131,45 +133,19 @@ bool Crowd(const Pin& a, const Pin& b)
     return a.article != b.article && std::abs(a.x - b.x) <= apart && std::abs(a.y - b.y) <= apart;
 }
 
-// The land a city's mark may stand on, round its place's pixel on a map (`owner`: the country
-// each pixel is drawn for, -1 for the sea): its piece of its own country's land (or dot), the
-// pixels of that country joined to its place's pixel, or to the one of them nearest it within
-// kBeside pixels of a mark's edge (a place on a coast), so that a city of an enclave or an
-// island stays on its own side of the strait.
+// The ground a city's mark may stand on, round its place's pixel on a map (`owner`: the country
+// each pixel is drawn for, -1 for the sea): the piece of its own country's land that holds its
+// point (PieceDrawn, given by `piece` when first asked for), or the sea beside that piece, nearer
+// it than any other land, so that the city of an enclave or an island stays on its own side of
+// the strait, and a coastal city beside its own coast.
 class PlaceGround {
 public:
     static constexpr int kBeside = 2;  // pixels from a mark's edge: "beside"
 
-    PlaceGround(const Pin& place, int farthest, const atlas::MapFrame& frame, const std::vector<int>& owner)
-        : m_frame(frame), m_owner(owner), m_own(static_cast<int>(place.country)), m_x(place.x), m_y(place.y),
-          m_reach(farthest + atlas::kMarkRadius + kBeside), m_side(2 * m_reach + 1),
-          m_piece(static_cast<std::size_t>(m_side) * static_cast<std::size_t>(m_side), 0)
+    PlaceGround(const Pin& place, const atlas::MapFrame& frame, const std::vector<int>& owner,
+                std::function<const std::vector<char>&()> piece)
+        : m_frame(frame), m_owner(owner), m_pieceOf(std::move(piece)), m_own(static_cast<int>(place.country))
     {
-        // The own pixel nearest the place's, then its piece within reach (8 neighbours).
-        int seedX = -1, seedY = -1, nearest = 0;
-        const int look = atlas::kMarkRadius + kBeside;
-        for (int dy = -look; dy <= look; ++dy)
-            for (int dx = -look; dx <= look; ++dx)
-                if (At(m_x + dx, m_y + dy) == m_own && (seedX < 0 || dx * dx + dy * dy < nearest)) {
-                    seedX = m_x + dx, seedY = m_y + dy;
-                    nearest = dx * dx + dy * dy;
-                }
-        if (seedX < 0)
-            return;
-        std::vector<std::pair<int, int>> open{{seedX, seedY}};
-        m_piece[Local(seedX, seedY)] = 1;
-        while (!open.empty()) {
-            const auto [x, y] = open.back();
-            open.pop_back();
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (InWindow(nx, ny) && !m_piece[Local(nx, ny)] && At(nx, ny) == m_own) {
-                        m_piece[Local(nx, ny)] = 1;
-                        open.push_back({nx, ny});
-                    }
-                }
-        }
     }
 
     // The country drawn at a pixel, -1 for the sea, -2 off the map.
@@ -177,16 +153,19 @@ public:
     {
         if (x < 0 || y < 0 || x >= m_frame.width || y >= m_frame.height)
             return -2;
-        return m_owner[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_frame.width) + static_cast<std::size_t>(x)];
+        return m_owner[Cell(x, y)];
     }
-    bool OnPiece(int x, int y) const { return InWindow(x, y) && m_piece[Local(x, y)] != 0; }
+    bool OnPiece(int x, int y) const
+    {
+        if (At(x, y) < 0)
+            return false;
+        if (m_piece == nullptr)
+            m_piece = &m_pieceOf();
+        return (*m_piece)[Cell(x, y)] != 0;
+    }
 
-    // How its mark drawn at a pixel stands.
+    // What its mark drawn at a pixel covers.
     struct Footing {
-        bool middle = false;  // its middle pixel on its piece of land, or on the sea beside it:
-                              // within kBeside pixels of a mark's edge of that piece, and nearer
-                              // it than any other country's land, so that it reads as its own
-        bool onLand = false;  // its middle pixel on its piece of land
         int foreign = 0;      // its pixels on another country's land or dot, or off the map
         bool most = false;    // no more of its pixels on one other country's land than on its own
     };
@@ -204,15 +183,23 @@ public:
         }
         footing.most = std::none_of(pixels.begin(), pixels.end(),
                                     [&](const auto& p) { return p.first >= 0 && p.second > pixels[m_own]; });
-        footing.onLand = OnPiece(x, y);
-        footing.middle = footing.onLand || (At(x, y) == -1 && BesideOwn(x, y));
         return footing;
+    }
+    // Where its mark's middle pixel stands: on its piece of land, on the sea beside it (within
+    // kBeside pixels of a mark's edge of that piece, and nearer it than any other land, so that it
+    // reads as a place of that piece), or elsewhere.
+    enum class Middle { Elsewhere, Beside, OnPiece };
+    Middle MiddleAt(int x, int y) const
+    {
+        if (OnPiece(x, y))
+            return Middle::OnPiece;
+        return At(x, y) == -1 && BesideOwn(x, y) ? Middle::Beside : Middle::Elsewhere;
     }
 
 private:
     // TRUE when a pixel of the sea lies within kBeside pixels of a mark's edge of the piece (its
     // middle that far from a middle of the piece's pixels), and strictly nearer the piece than
-    // any pixel of another country's land or dot.
+    // any pixel of other land: another country's land or dot, or another piece of its own.
     bool BesideOwn(int x, int y) const
     {
         const int reach = atlas::kMarkRadius + kBeside;
@@ -225,44 +212,46 @@ private:
             return false;
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx)
-                if (dx * dx + dy * dy <= own && At(x + dx, y + dy) >= 0 && At(x + dx, y + dy) != m_own)
+                if (dx * dx + dy * dy <= own && At(x + dx, y + dy) >= 0 && !OnPiece(x + dx, y + dy))
                     return false;
         return true;
     }
 
-    bool InWindow(int x, int y) const { return std::abs(x - m_x) <= m_reach && std::abs(y - m_y) <= m_reach; }
-    std::size_t Local(int x, int y) const
+    std::size_t Cell(int x, int y) const
     {
-        return static_cast<std::size_t>(y - m_y + m_reach) * static_cast<std::size_t>(m_side) +
-               static_cast<std::size_t>(x - m_x + m_reach);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_frame.width) + static_cast<std::size_t>(x);
     }
 
     const atlas::MapFrame& m_frame;
     const std::vector<int>& m_owner;
-    int m_own, m_x, m_y, m_reach, m_side;
-    std::vector<char> m_piece;  // over the window of m_reach round the place's pixel
+    std::function<const std::vector<char>&()> m_pieceOf;
+    mutable const std::vector<char>* m_piece = nullptr;
+    int m_own;
 };
 
 // Makes room on a map for the city pins, in the order of the lists after the countries' rows, on
-// the land as the map draws it (`owner`: the country each pixel is drawn for). A city's mark
-// stands at its own point, or where a reader takes it for a place of its own country: on its
-// piece of its own country's land or dot, or over the sea beside that piece and nearer it than
-// any other country's land (PlaceGround), never on a foreign coast.
+// the land as the map draws it (`owner`: the country each pixel is drawn for; `piece`: the piece
+// of its country's land that holds a pin's place, PieceDrawn). A city's mark stands at its own
+// point, or where a reader takes it for a place of that piece: on it, or over the sea beside it
+// and nearer it than any other land (PlaceGround), never on a foreign coast nor on another piece
+// of its own country across a strait.
 //   - A mark that stands at its own point (its middle on its own land or the sea, no more of it
 //     on one neighbour's land than on its own, or a country's too small for a mark) and crowds
 //     no pin put before it stays there.
-//   - Else it moves to the nearest pixel, at most kFarthest away, where it stands on its land or
-//     the sea beside it with none of its pixels on another country's land, covers no other
+//   - Else it moves to the nearest pixel, at most kFarthest away, where it stands on its piece
+//     or the sea beside it with none of its pixels on another country's land, covers no other
 //     article's place or dot, and crowds none: so that the frame round it and the frames round
 //     its neighbours each surround their own dot clear of the other's. A pixel whose middle lies
-//     on its land is taken before one on the sea up to kSeaDetour farther.
+//     on its piece is taken before one on the sea up to kSeaDetour farther.
 //   - Where no such pixel is free, a mark that stands at its point stays there, crowding its
 //     neighbour, and their frames cross each other's marks (PinSpot); one that does not (its
 //     point on a neighbour's pixel) takes the nearest pixel where it stands so, crowded, and
 //     where there is none either (a country too small to hold a mark, whose land lies by a
-//     neighbour's and not by the sea: Andorra) it keeps its own point, and the frame round it
-//     gives way.
-void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::function<const std::vector<int>&()>& owner)
+//     neighbour's and not by the sea: Andorra; a piece that the map does not draw as its
+//     country's, under another country's dot: Ceuta) it keeps its own point, and the frame
+//     round it gives way: no mark moves aside for it.
+void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::function<const std::vector<int>&()>& owner,
+              const std::function<const std::vector<char>&(const Pin&)>& piece)
 {
     constexpr int kFarthest = 12;        // pixels: a city is not moved farther
     constexpr double kSeaDetour = 2.0;   // pixels farther it goes to stand on its land, not beside it
@@ -289,7 +278,7 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
                 ++land[c];
         }
         auto crowded = [&](const Pin& pin) {
-            return std::any_of(placed.begin(), placed.end(), [&](std::size_t k) { return Crowd(pin, pins[k]); });
+            return std::any_of(placed.begin(), placed.end(), [&](std::size_t k) { return !pins[k].yields && Crowd(pin, pins[k]); });
         };
         // TRUE when its mark would cover another article's place or the dot drawn for it.
         auto covers = [&](const Pin& pin) {
@@ -300,7 +289,7 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
             });
         };
         const Pin from = pins[n];
-        const PlaceGround ground(from, kFarthest, frame, *drawn);
+        const PlaceGround ground(from, frame, *drawn, [&]() -> const std::vector<char>& { return piece(from); });
         const bool small = land[static_cast<int>(from.country)] < static_cast<int>(atlas::DotPixels(atlas::kMarkRadius).size());
         const PlaceGround::Footing here = ground.FootingAt(from.x, from.y);
         const int under = ground.At(from.x, from.y);
@@ -318,10 +307,11 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
             Pin there = from;
             there.x += dx;
             there.y += dy;
-            const PlaceGround::Footing footing = ground.FootingAt(there.x, there.y);
-            if (!footing.middle || covers(there))
+            const PlaceGround::Middle middle = ground.MiddleAt(there.x, there.y);
+            if (middle == PlaceGround::Middle::Elsewhere || covers(there))
                 continue;
-            const double cost = distance + (footing.onLand ? 0.0 : kSeaDetour);
+            const PlaceGround::Footing footing = ground.FootingAt(there.x, there.y);
+            const double cost = distance + (middle == PlaceGround::Middle::OnPiece ? 0.0 : kSeaDetour);
             const bool crowds = crowded(there);
             if (footing.foreign == 0 && !crowds && (cleanX < 0 || cost < cleanCost)) {
                 cleanX = there.x, cleanY = there.y;
@@ -341,6 +331,8 @@ void MakeRoom(std::vector<Pin>& pins, const atlas::MapFrame& frame, const std::f
             pins[n].x = x;
             pins[n].y = y;
             pins[n].moved = true;
+        } else if (!standsHere) {
+            pins[n].yields = true;
         }
         placed.push_back(n);
     }
@@ -717,12 +709,13 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     // round its pixel. Places of one article on one pixel share a spot (a city's apart from its
     // country's row). Where places of two articles stand too close for the frame round either
     // to leave the other out (Crowd), or a city's mark would stand on another country's land,
-    // the city's mark and spot move aside onto its own land or the sea beside it where there is
-    // room (MakeRoom); its rows keep its own point. A spot frames the dot drawn for its place
-    // whole, and stops short of every other article's place's pixel that comes later in the
-    // table where it can; the spots go smallest country first (an enclave, a small island beside
-    // a larger one); spots put before them all (DotSpots) give every pin's pixel, and the pixels
-    // of its dot that no other article's dot covers, to its own article.
+    // the city's mark and spot move aside onto the piece of its country's land that holds its
+    // point or the sea beside that piece where there is room (MakeRoom); its rows keep its own
+    // point. A spot frames the dot drawn for its place whole, and stops short of every other
+    // article's place's pixel that comes later in the table where it can; the spots go smallest
+    // country first (an enclave, a small island beside a larger one); spots put before them all
+    // (DotSpots) give every pin's pixel, and the pixels of its dot that no other article's dot
+    // covers, to its own article.
     const std::size_t worldIndex = regions.size();
     std::vector<std::vector<Pin>> pins(regions.size() + 1);
     std::vector<std::size_t> mapOf(places.size()), pinOf(places.size());
@@ -775,10 +768,20 @@ SampleAtlas Build(const std::filesystem::path& sampleFolder, std::vector<std::pa
     for (std::size_t map = 0; map < pins.size(); ++map) {
         const atlas::MapFrame frame = frameOf(map);
         std::vector<int> owner;
-        MakeRoom(pins[map], frame, [&]() -> const std::vector<int>& {
+        auto drawn = [&]() -> const std::vector<int>& {
             if (owner.empty())
                 owner = atlas::DrawnCountries(countries, frame);
             return owner;
+        };
+        std::map<std::pair<std::size_t, int>, std::vector<char>> pieces;  // by country and ring
+        MakeRoom(pins[map], frame, drawn, [&](const Pin& pin) -> const std::vector<char>& {
+            const Place& p = places[pin.place];
+            const atlas::Country& c = countries[p.country];
+            const int ring = atlas::RingHolding(c, p.lat, p.lon);
+            const auto [piece, fresh] = pieces.try_emplace({p.country, ring});
+            if (fresh)
+                piece->second = PieceDrawn(c, ring, frame, static_cast<int>(p.country), drawn());
+            return piece->second;
         });
     }
     for (std::size_t k = 0; k < places.size(); ++k) {
@@ -1178,6 +1181,19 @@ SampleAtlas BuildOrReadCache(const std::filesystem::path& sampleFolder)
 }
 
 }  // namespace
+
+std::vector<char> PieceDrawn(const atlas::Country& country, int ring, const atlas::MapFrame& frame, int own,
+                             const std::vector<int>& owner)
+{
+    atlas::Country alone = country;
+    if (ring >= 0)
+        alone.rings = {country.rings[static_cast<std::size_t>(ring)]};
+    const std::vector<int> drawn = atlas::DrawnCountries({alone}, frame);
+    std::vector<char> piece(drawn.size(), 0);
+    for (std::size_t at = 0; at < drawn.size(); ++at)
+        piece[at] = drawn[at] == 0 && owner[at] == own;
+    return piece;
+}
 
 bool HasAtlasSources(const std::filesystem::path& sampleFolder)
 {

@@ -11,9 +11,11 @@
 //     article around its point on its country's region map, or where that does not show it on
 //     the nearest map that does (PlaceRegion); the terrain twin carries the same hot spots. A
 //     country's row stands where its country is drawn: its label point, or the dot drawn for a
-//     country without outline or too small for one. A city's mark stands on its own country's
-//     land or dot, or, for a place on a coast or an island too small to draw, over the sea beside
-//     it; never on another country's land. No two articles' places stand so near that the frame
+//     country without outline or too small for one. A city's mark stands at its own point, or
+//     moved aside on the piece of its country's land (or dot) that holds its point, or over the
+//     sea beside that piece; never on another country's land, nor on another piece of its own
+//     across a strait: a city whose piece the map does not draw (under another country's dot)
+//     keeps its point. No two articles' places stand so near that the frame
 //     round one's dot (the spot's rectangle, which the picture window frames when Map Search
 //     finds the place) would hold or run over the other where the map has room: a city that
 //     would moves the fewest pixels aside to such a pixel; where none is free it stays at its
@@ -82,6 +84,16 @@ constexpr const char* kLandBordersSource = "atlas/land-borders.txt";
 // sample folder, in the form of kLandBordersSource; a line may not join two countries with
 // outlines. Optional.
 constexpr const char* kBordersSource = "atlas/borders.txt";
+
+// The pixels of a map that are a piece of a country's land (`ring`, an index into its rings:
+// the one a place lies on, atlas::RingHolding): those that the ring, drawn alone with the map's
+// strokes, draws and that the map draws for the country (`own` in `owner`, the country each
+// pixel is drawn for: atlas::DrawnCountries); for a country without outline (ring -1), its
+// dot. None where the map draws no pixel of it as the country's (a dot that another country's
+// covers). 1 for a pixel of it, row by row from the top. A city's mark moved aside stands on
+// the piece that holds its place, or over the sea beside it.
+std::vector<char> PieceDrawn(const atlas::Country& country, int ring, const atlas::MapFrame& frame, int own,
+                             const std::vector<int>& owner);
 
 // TRUE when the sample folder holds the atlas's sources.
 bool HasAtlasSources(const std::filesystem::path& sampleFolder);

@@ -54,6 +54,39 @@ TEST(AtlasSourcesTest, OutlinesAreReadAndBadLinesNamed)
     }
 }
 
+// The piece of a country's land that a point lies on: the innermost ring round it on the land
+// (an island in a lake of the mainland is a piece of its own); off the land, the ring whose
+// outline passes nearest (a lake's shore is the ring round the lake).
+TEST(AtlasSourcesTest, ThePieceOfLandAPointLiesOnIsTheRingThatHoldsIt)
+{
+    const auto countries = atlas::ParseCountries("country ES EU Spain\n"
+                                                 "label -4 40\n"
+                                                 "ring 4\n-9 36\n3 36\n3 43\n-9 43\n"         // 0 the mainland
+                                                 "ring 4\n-5.4 35.8\n-5.2 35.8\n-5.2 35.95\n-5.4 35.95\n"  // 1 an enclave across the strait
+                                                 "ring 4\n-2 39\n0 39\n0 41\n-2 41\n"        // 2 a lake in the mainland
+                                                 "ring 4\n-1.5 39.5\n-0.5 39.5\n-0.5 40.5\n-1.5 40.5\n"  // 3 an island in it
+                                                 "country GI EU Gibraltar\nlabel -5.35 36.14\n",
+                                                 "c.txt");
+    const struct {
+        double lat, lon;
+        int ring;
+        const char* what;
+    } cases[] = {
+        {41.0, -4.0, 0, "on the mainland"},
+        {35.88, -5.32, 1, "in the enclave"},
+        {35.7, -5.3, 1, "in the sea just south of the enclave"},
+        {35.97, -5.3, 1, "in the strait, nearer the enclave's coast"},
+        {35.99, -5.3, 0, "in the strait, nearer the mainland's coast"},
+        {40.0, -1.0, 3, "on the island in the lake"},
+        {39.2, -1.0, 0, "in the lake, nearer its shore"},
+        {39.45, -1.0, 3, "in the lake, nearer the island"},
+        {44.0, -4.0, 0, "north of the mainland"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.ring, atlas::RingHolding(countries[0], c.lat, c.lon)) << c.what;
+    EXPECT_EQ(-1, atlas::RingHolding(countries[1], 36.14, -5.35)) << "a country drawn as a dot has no ring";
+}
+
 TEST(AtlasProjectionTest, PlateCarreeWithFramesAcrossTheDateLine)
 {
     const atlas::MapFrame world = atlas::WorldFrame();
