@@ -824,15 +824,14 @@ struct NameGround {
                 if (best && distance >= cost)
                     continue;
                 if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn) ||
-                    ownLand.Count(name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
+                    ownLand.Count(name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0 ||
+                    (!overOwnMarks && MarkedNear(name) != 0))
                     continue;
                 const int foreign = ownLand.Elsewhere(name) == 0 ? 0
                                     : ownLand.Covers(name) ? ownLand.ForeignInk(text, name)
                                                            : ForeignInk(country, text, name);
                 const double here = distance + kForeignCost * foreign;
-                if ((best && here >= cost) || !ReadsAsItsOwn(foreign, text))
-                    continue;
-                if (overOwnMarks ? ForeignMarkNear(country, name) : MarkedNear(name) != 0)
+                if ((best && here >= cost) || !ReadsAsItsOwn(foreign, text) || (overOwnMarks && ForeignMarkNear(country, name)))
                     continue;
                 if (ForeignIslandNear(country, name) || (anchored && 3 * OwnInk(country, text, name) < text.ink.size()))
                     continue;
