@@ -199,9 +199,10 @@ Letters LettersOf(const DrawnMap& map, const atlas::MapName& name, const MapWate
             const int owner = OwnerAt(map.owner, map.frame, x, y);
             if (owner == name.country)
                 ++letters.own;
-            else if (owner < 0)
-                ++letters.sea, letters.seaBeside += water != nullptr && BesideItsLand(map, *water, name.country, x, y);
-            else if (++letters.foreign, ++under[owner] > under[letters.mostForeign])
+            else if (owner < 0) {
+                ++letters.sea;
+                letters.seaBeside += water != nullptr && BesideItsLand(map, *water, name.country, x, y);
+            } else if (++letters.foreign, ++under[owner] > under[letters.mostForeign])
                 letters.mostForeign = owner;
         }
     return letters;
@@ -677,10 +678,10 @@ TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
 }
 
 // On every political map of the sample disc each name reads as its own country's: at most a
-// third of its letters on other countries' land, or off its own land and the water beside it
-// (Azerbaijan's over the Black Sea and Georgia on Europe, Finland's over the Barents Sea and
-// Eritrea's over the Gulf of Aden on Asia, the Netherlands' over the North Sea by Britain's
-// coast).
+// third of its letters on other countries' land, and at most a third off its own land and the
+// water beside it (Azerbaijan's over the Black Sea and across Georgia on Europe, Finland's over
+// the Barents Sea and Eritrea's over the Gulf of Aden on Asia, the Netherlands' over the North
+// Sea by Britain's coast read as other countries' names).
 TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsReadsAsItsOwnCountrys)
 {
     const Sample& sample = SampleCountries();
