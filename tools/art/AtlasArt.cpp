@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -339,6 +340,146 @@ std::vector<int> RunningTotals(int width, int height, Counts counts)
     return totals;
 }
 
+// For every pixel of a width x height raster, the squared distance from its middle to the
+// middle of the nearest pixel for which `site(x, y)` holds, and that pixel (counted row by row
+// from the top left; -1, and an infinite distance, where none holds): per column the nearest row
+// with a site, then per row the lowest of the parabolas those rows make (the distance transform
+// of Felzenszwalb and Huttenlocher).
+struct NearestSites {
+    std::vector<double> squared;
+    std::vector<int> site;
+};
+template <typename Site>
+NearestSites NearestOf(int width, int height, Site site)
+{
+    const std::size_t stride = static_cast<std::size_t>(width);
+    auto cell = [&](int x, int y) { return static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x); };
+    std::vector<int> row(stride * static_cast<std::size_t>(height), -1);  // the nearest row of the column with a site
+    for (int x = 0; x < width; ++x) {
+        int last = -1;
+        for (int y = 0; y < height; ++y) {
+            if (site(x, y))
+                last = y;
+            row[cell(x, y)] = last;
+        }
+        int next = -1;
+        for (int y = height - 1; y >= 0; --y) {
+            if (site(x, y))
+                next = y;
+            int& here = row[cell(x, y)];
+            if (next >= 0 && (here < 0 || next - y < y - here))
+                here = next;
+        }
+    }
+    NearestSites out{std::vector<double>(row.size(), std::numeric_limits<double>::infinity()), std::vector<int>(row.size(), -1)};
+    std::vector<int> columns(stride);
+    std::vector<double> from(stride);  // where the parabola of each column of the envelope starts
+    for (int y = 0; y < height; ++y) {
+        auto lift = [&](int x) {
+            const double dy = row[cell(x, y)] - y;
+            return dy * dy + static_cast<double>(x) * x;
+        };
+        int count = 0;
+        for (int x = 0; x < width; ++x) {
+            if (row[cell(x, y)] < 0)
+                continue;
+            double meet = 0;
+            while (count > 0) {
+                meet = (lift(x) - lift(columns[static_cast<std::size_t>(count - 1)])) / (2.0 * (x - columns[static_cast<std::size_t>(count - 1)]));
+                if (count == 1 || meet > from[static_cast<std::size_t>(count - 1)])
+                    break;
+                --count;
+            }
+            columns[static_cast<std::size_t>(count)] = x;
+            from[static_cast<std::size_t>(count)] = count == 0 ? -std::numeric_limits<double>::infinity() : meet;
+            ++count;
+        }
+        for (int x = 0, k = 0; x < width && count > 0; ++x) {
+            while (k + 1 < count && from[static_cast<std::size_t>(k + 1)] <= x)
+                ++k;
+            const int column = columns[static_cast<std::size_t>(k)], nearestRow = row[cell(column, y)];
+            out.squared[cell(x, y)] = static_cast<double>(x - column) * (x - column) + static_cast<double>(nearestRow - y) * (nearestRow - y);
+            out.site[cell(x, y)] = static_cast<int>(cell(column, nearestRow));
+        }
+    }
+    return out;
+}
+
+// Water at most this many times as far from a country's land as from any other country's lies
+// beside that land: a name over it reads as that country's; farther out, by another country's
+// coast, as the other's.
+constexpr double kWaterBeside = 2.0;
+
+// The water of a map (its pixels of no country: the sea, lakes, the gaps the outlines leave
+// between neighbours) as a name sees it: in bodies of pixels joined side by side, each pixel with
+// the country whose drawn land lies nearest it and how far.
+struct WaterOfTheMap {
+    std::vector<int> body;     // per pixel: its body of water, -1 on land
+    std::vector<int> nearest;  // per pixel: the country of the land nearest it (-1 where the map has none)
+    std::vector<double> nearestSquared;  // per pixel: the squared distance to that land
+    std::vector<std::vector<int>> shores;  // per country: the bodies its drawn land meets (side by side or corner to corner), sorted
+
+    WaterOfTheMap(const std::vector<int>& owner, int width, int height, std::size_t countries)
+        : body(owner.size(), -1), nearest(owner.size(), -1), shores(countries)
+    {
+        auto cell = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
+        NearestSites land = NearestOf(width, height, [&](int x, int y) { return owner[cell(x, y)] >= 0; });
+        for (std::size_t i = 0; i < owner.size(); ++i)
+            if (land.site[i] >= 0)
+                nearest[i] = owner[static_cast<std::size_t>(land.site[i])];
+        nearestSquared = std::move(land.squared);
+        int bodies = 0;
+        std::vector<std::size_t> stack;
+        for (std::size_t start = 0; start < owner.size(); ++start) {
+            if (owner[start] >= 0 || body[start] >= 0)
+                continue;
+            body[start] = bodies;
+            stack.assign(1, start);
+            while (!stack.empty()) {
+                const std::size_t at = stack.back();
+                stack.pop_back();
+                const int x = static_cast<int>(at % static_cast<std::size_t>(width)), y = static_cast<int>(at / static_cast<std::size_t>(width));
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    if (x + dx < 0 || y + dy < 0 || x + dx >= width || y + dy >= height)
+                        continue;
+                    const std::size_t next = cell(x + dx, y + dy);
+                    if (owner[next] < 0 && body[next] < 0) {
+                        body[next] = bodies;
+                        stack.push_back(next);
+                    }
+                }
+            }
+            ++bodies;
+        }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int c = owner[cell(x, y)];
+                if (c < 0)
+                    continue;
+                std::vector<int>& met = shores[static_cast<std::size_t>(c)];
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height) {
+                            const int b = body[cell(x + dx, y + dy)];
+                            if (b >= 0 && (met.empty() || met.back() != b))
+                                met.push_back(b);
+                        }
+            }
+        for (std::vector<int>& met : shores) {
+            std::sort(met.begin(), met.end());
+            met.erase(std::unique(met.begin(), met.end()), met.end());
+        }
+    }
+
+    // TRUE where the pixel (counted row by row from the top left) is water of a body that the
+    // country's drawn land meets.
+    bool Meets(int country, std::size_t at) const
+    {
+        const std::vector<int>& met = shores[static_cast<std::size_t>(country)];
+        return body[at] >= 0 && std::binary_search(met.begin(), met.end(), body[at]);
+    }
+};
+
 // What a name on a map keeps to: its country's drawn land (`owner`), the places marked on the map
 // (`marked`: the pixels of their dots, counted from the top left, so that a box's count is four
 // look-ups) and the names drawn before it.
@@ -348,10 +489,58 @@ struct NameGround {
     std::vector<int> marked;  // (width + 1) x (height + 1) running totals
     std::vector<char> markKind;  // per pixel: 0 none, 1 a place's mark, 2 a country's dot
     const std::vector<MapName>& drawn;
-    std::vector<int> land;  // (width + 1) x (height + 1) running totals of the pixels of any country
     std::vector<char> islandDot;  // per pixel: 1 where an island too small for its outline is a dot
-    std::vector<char> bySea;  // per country: 1 where its drawn land meets the sea (or a lake) on the map
     std::vector<MapName> extents;  // per country: the box its drawn land lies in (empty for none)
+    WaterOfTheMap water;
+    // Per country, once asked: the squared distance of each pixel round its land (`around`) from
+    // its land.
+    struct Distances {
+        int reach = 0;
+        MapName around;
+        std::vector<double> squared;
+    };
+    mutable std::vector<Distances> fromLand;
+
+    // TRUE where a pixel is water beside the country's land: of a body of water that its drawn
+    // land meets, and at most kWaterBeside times as far from its land as from any other
+    // country's. A name over it reads as the country's; over a sea its land does not meet, or
+    // by another country's coast, it reads as a neighbour's. `own`, when given, is the
+    // country's FromLand, reaching the pixel.
+    bool WaterBeside(int country, int x, int y, const Distances* own = nullptr) const
+    {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+        if (!water.Meets(country, at))
+            return false;
+        if (water.nearest[at] == country)
+            return true;
+        if (own == nullptr) {
+            const MapName& land = extents[static_cast<std::size_t>(country)];
+            own = &FromLand(country, std::max({land.left - x, x + 1 - land.right, land.top - y, y + 1 - land.bottom}));
+        }
+        if (x < own->around.left || y < own->around.top || x >= own->around.right || y >= own->around.bottom)
+            return false;
+        const std::size_t here = static_cast<std::size_t>(y - own->around.top) * static_cast<std::size_t>(own->around.right - own->around.left) +
+                                 static_cast<std::size_t>(x - own->around.left);
+        return own->squared[here] <= kWaterBeside * kWaterBeside * water.nearestSquared[at];
+    }
+    // The distances from a country's land over its land's box and `reach` pixels or more round
+    // it, where the map does: 40 pixels or more, and twice as many as the last time it grew.
+    const Distances& FromLand(int country, int reach) const
+    {
+        if (fromLand.empty())
+            fromLand.resize(extents.size());
+        Distances& own = fromLand[static_cast<std::size_t>(country)];
+        if (!own.squared.empty() && reach <= own.reach)
+            return own;
+        own.reach = std::max({40, 2 * own.reach, reach});
+        const MapName& land = extents[static_cast<std::size_t>(country)];
+        own.around = {country, std::max(0, land.left - own.reach), std::max(0, land.top - own.reach), std::min(frame.width, land.right + own.reach),
+                      std::min(frame.height, land.bottom + own.reach)};
+        own.squared = NearestOf(own.around.right - own.around.left, own.around.bottom - own.around.top, [&](int ax, int ay) {
+                          return Owner(own.around.left + ax, own.around.top + ay) == country;
+                      }).squared;
+        return own;
+    }
 
     int Owner(int x, int y) const
     {
@@ -401,24 +590,33 @@ struct NameGround {
     }
 
     // The pixels of the text's letters in the box that lie off the country's own land and off
-    // the sea beside it: on other countries' land, and for a country whose land meets no sea on
-    // the map, on the sea too.
+    // the water beside it (WaterBeside): on other countries' land, and on water its land does
+    // not meet or that lies nearer another country's land.
     int ForeignInk(int country, const NameText& text, const MapName& box) const
     {
-        const bool seaBeside = bySea[static_cast<std::size_t>(country)] != 0;
         int foreign = 0;
         for (const auto& [dx, dy] : text.ink) {
             const int x = box.left + dx, y = box.top + dy;
             if (x >= 0 && y >= 0 && x < frame.width && y < frame.height) {
                 const int under = Owner(x, y);
-                foreign += under != country && (under >= 0 || !seaBeside);
+                foreign += under != country && (under >= 0 || !WaterBeside(country, x, y));
             }
         }
         return foreign;
     }
+    // The pixels of the text's letters in the box that lie on the country's own land.
+    std::size_t OwnInk(int country, const NameText& text, const MapName& box) const
+    {
+        std::size_t own = 0;
+        for (const auto& [dx, dy] : text.ink) {
+            const int x = box.left + dx, y = box.top + dy;
+            own += x >= 0 && y >= 0 && x < frame.width && y < frame.height && Owner(x, y) == country;
+        }
+        return own;
+    }
     // TRUE when at most a third of the letters of the text in the box lie off the country's land
-    // and the sea beside it (ForeignInk): a name that covers more of a neighbour than that reads
-    // as the neighbour's.
+    // and the water beside it (ForeignInk): a name that covers more of a neighbour, or of the
+    // water by a neighbour's coast, than that reads as the neighbour's.
     static bool ReadsAsItsOwn(int foreignInk, const NameText& text) { return 3 * static_cast<std::size_t>(foreignInk) <= text.ink.size(); }
     bool ReadsAsItsOwn(int country, const NameText& text, const MapName& box) const
     {
@@ -526,48 +724,93 @@ struct NameGround {
     }
 
     // A country's drawn pixels in the box they lie in (`extent`, empty for none), counted from
-    // its top left (running totals, one more each way than the box).
+    // its top left (running totals, one more each way than the box); and round it, `reach`
+    // pixels each way within the map (`around`), the pixels that are neither its land nor the
+    // water beside it (`off`, row by row, and as running totals `elsewhere`).
     struct OwnLand {
-        MapName extent;
-        std::vector<int> totals;
-        // The country's pixels in a box.
-        int Count(int left, int top, int right, int bottom) const
+        MapName extent, around;
+        std::vector<int> totals, elsewhere;
+        std::vector<char> off;
+        // TRUE when the box lies whole in `around`.
+        bool Covers(const MapName& box) const
         {
-            if (totals.empty())
+            return box.left >= around.left && box.top >= around.top && box.right <= around.right && box.bottom <= around.bottom;
+        }
+        // The pixels counted in a box of running totals over `within` that lie in a box.
+        static int CountIn(const std::vector<int>& counted, const MapName& within, int left, int top, int right, int bottom)
+        {
+            if (counted.empty())
                 return 0;
-            const int width = extent.right - extent.left, height = extent.bottom - extent.top;
+            const int width = within.right - within.left, height = within.bottom - within.top;
             const std::size_t stride = static_cast<std::size_t>(width) + 1;
             auto total = [&](int x, int y) {
-                x = std::clamp(x - extent.left, 0, width);
-                y = std::clamp(y - extent.top, 0, height);
-                return totals[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+                x = std::clamp(x - within.left, 0, width);
+                y = std::clamp(y - within.top, 0, height);
+                return counted[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
             };
             return total(right, bottom) - total(left, bottom) - total(right, top) + total(left, top);
         }
+        // The country's pixels in a box.
+        int Count(int left, int top, int right, int bottom) const { return CountIn(totals, extent, left, top, right, bottom); }
+        // The pixels in a box that are neither the country's land nor the water beside it (all
+        // of the box where it leaves `around`).
+        int Elsewhere(const MapName& box) const
+        {
+            if (!Covers(box))
+                return (box.right - box.left) * (box.bottom - box.top);
+            return CountIn(elsewhere, around, box.left, box.top, box.right, box.bottom);
+        }
+        // The pixels of the text's letters in a box it covers that are neither the country's
+        // land nor the water beside it (ForeignInk).
+        int ForeignInk(const NameText& text, const MapName& box) const
+        {
+            const std::size_t stride = static_cast<std::size_t>(around.right - around.left);
+            int foreign = 0;
+            for (const auto& [dx, dy] : text.ink)
+                foreign += off[static_cast<std::size_t>(box.top + dy - around.top) * stride + static_cast<std::size_t>(box.left + dx - around.left)];
+            return foreign;
+        }
     };
-    OwnLand LandOf(int country) const
+    OwnLand LandOf(int country, int reach) const
     {
         OwnLand own;
         own.extent = extents[static_cast<std::size_t>(country)];
-        if (own.extent.right > own.extent.left)
-            own.totals = RunningTotals(own.extent.right - own.extent.left, own.extent.bottom - own.extent.top,
-                                       [&](int x, int y) { return Owner(own.extent.left + x, own.extent.top + y) == country; });
+        if (own.extent.right <= own.extent.left)
+            return own;
+        own.totals = RunningTotals(own.extent.right - own.extent.left, own.extent.bottom - own.extent.top,
+                                   [&](int x, int y) { return Owner(own.extent.left + x, own.extent.top + y) == country; });
+        own.around = {country, std::max(0, own.extent.left - reach), std::max(0, own.extent.top - reach),
+                      std::min(frame.width, own.extent.right + reach), std::min(frame.height, own.extent.bottom + reach)};
+        const int width = own.around.right - own.around.left, height = own.around.bottom - own.around.top;
+        own.off.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        const Distances& distances = FromLand(country, reach);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int under = Owner(own.around.left + x, own.around.top + y);
+                own.off[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                    under != country && (under >= 0 || !WaterBeside(country, own.around.left + x, own.around.top + y, &distances));
+            }
+        own.elsewhere = RunningTotals(width, height, [&](int x, int y) {
+            return own.off[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+        });
         return own;
     }
 
     // Where the name of a country whose land cannot hold it stands beside or across it, over the
-    // sea or a neighbour's land: the box a pixel inside the map's edges, clear of the names drawn
-    // before and of the marks (with `overOwnMarks`, of the marks other than its own country's
-    // places), that comes within kBeside pixels of the country's drawn land with at most a third
-    // of its letters on other countries' land, its middle nearest the label box's middle, each
-    // letter's pixel over another country's land counting as kForeignCost pixels farther (so that
-    // a name stands over the sea rather than a coast across the water, where both are near); none
-    // where no such box is free. The cost of the box is left in `cost`. `ownLand` is the
-    // country's (LandOf).
+    // water beside it or a neighbour's land: the box a pixel inside the map's edges, clear of the
+    // names drawn before and of the marks (with `overOwnMarks`, of the marks other than its own
+    // country's places), that comes within kBeside pixels of the country's drawn land with at
+    // most a third of its letters off its land and the water beside it (ForeignInk), its middle
+    // nearest the label box's middle, each of those letters' pixels counting as kForeignCost
+    // pixels farther (so that a name stands over its own water rather than a neighbour's coast,
+    // where both are near); with `anchored`, a third of its letters or more on the country's own
+    // land (for a country whose label point lies off the map: its name marks the part of its
+    // land the map shows). None where no such box is free. The cost of the box is left in
+    // `cost`. `ownLand` is the country's (LandOf, reaching as far round its land as the text).
     static constexpr int kBeside = 3;
     static constexpr double kForeignCost = 2.0;
     std::optional<MapName> Beside(int country, const OwnLand& ownLand, const NameText& text, const MapName& label, bool overOwnMarks,
-                                  double& cost) const
+                                  bool anchored, double& cost) const
     {
         if (ownLand.totals.empty())
             return std::nullopt;
@@ -581,19 +824,16 @@ struct NameGround {
                 if (best && distance >= cost)
                     continue;
                 if (!WholeOnMap(frame, name, 1) || Overlaps(name, drawn) ||
-                    ownLand.Count(name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0)
+                    ownLand.Count(name.left - kBeside, name.top - kBeside, name.right + kBeside, name.bottom + kBeside) == 0 ||
+                    (!overOwnMarks && MarkedNear(name) != 0))
                     continue;
-                const int mine = ownLand.Count(name.left, name.top, name.right, name.bottom);
-                const bool offItsLand = bySea[static_cast<std::size_t>(country)] == 0
-                                            ? mine < text.width * text.height
-                                            : Count(land, name.left, name.top, name.right, name.bottom) > mine;
-                const int foreign = offItsLand ? ForeignInk(country, text, name) : 0;
+                const int foreign = ownLand.Elsewhere(name) == 0 ? 0
+                                    : ownLand.Covers(name) ? ownLand.ForeignInk(text, name)
+                                                           : ForeignInk(country, text, name);
                 const double here = distance + kForeignCost * foreign;
-                if ((best && here >= cost) || !ReadsAsItsOwn(foreign, text))
+                if ((best && here >= cost) || !ReadsAsItsOwn(foreign, text) || (overOwnMarks && ForeignMarkNear(country, name)))
                     continue;
-                if (overOwnMarks ? ForeignMarkNear(country, name) : MarkedNear(name) != 0)
-                    continue;
-                if (ForeignIslandNear(country, name))
+                if (ForeignIslandNear(country, name) || (anchored && 3 * OwnInk(country, text, name) < text.ink.size()))
                     continue;
                 best = name;
                 cost = here;
@@ -601,58 +841,6 @@ struct NameGround {
         return best;
     }
 };
-
-// The sea (and lakes) of a map: its pixels of no country, joined side by side, in bodies of
-// this many pixels or more; the smaller ones are gaps the outlines leave between neighbours.
-constexpr int kSeaBody = 40;
-
-// For every country, 1 where its drawn land on the map meets the sea (kSeaBody) on a side or a
-// corner.
-std::vector<char> SeaBeside(const std::vector<int>& owner, const MapFrame& frame, std::size_t countries)
-{
-    const int w = frame.width, h = frame.height;
-    auto cell = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
-    std::vector<char> sea(owner.size(), 0);
-    std::vector<std::size_t> body, stack;
-    std::vector<char> seen(owner.size(), 0);
-    for (std::size_t start = 0; start < owner.size(); ++start) {
-        if (owner[start] >= 0 || seen[start])
-            continue;
-        body.clear();
-        stack.assign(1, start);
-        seen[start] = 1;
-        while (!stack.empty()) {
-            const std::size_t at = stack.back();
-            stack.pop_back();
-            body.push_back(at);
-            const int x = static_cast<int>(at % static_cast<std::size_t>(w)), y = static_cast<int>(at / static_cast<std::size_t>(w));
-            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-                if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h)
-                    continue;
-                const std::size_t next = cell(x + dx, y + dy);
-                if (owner[next] < 0 && !seen[next]) {
-                    seen[next] = 1;
-                    stack.push_back(next);
-                }
-            }
-        }
-        if (body.size() >= static_cast<std::size_t>(kSeaBody))
-            for (std::size_t at : body)
-                sea[at] = 1;
-    }
-    std::vector<char> beside(countries, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int c = owner[cell(x, y)];
-            if (c < 0 || beside[static_cast<std::size_t>(c)])
-                continue;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && sea[cell(x + dx, y + dy)])
-                        beside[static_cast<std::size_t>(c)] = 1;
-        }
-    return beside;
-}
 
 }  // namespace
 
@@ -1015,15 +1203,15 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 40, 60));
         std::vector<MapName> drawn;
-        NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, {}, std::move(islandDot), SeaBeside(owner, frame, countries.size()),
-                          std::vector<MapName>(countries.size(), MapName{-1, frame.width, frame.height, 0, 0})};
+        NameGround ground{frame, owner, std::move(marked), std::move(dot), drawn, std::move(islandDot),
+                          std::vector<MapName>(countries.size(), MapName{-1, frame.width, frame.height, 0, 0}),
+                          WaterOfTheMap(owner, frame.width, frame.height, countries.size()), {}};
         for (int y = 0; y < frame.height; ++y)
             for (int x = 0; x < frame.width; ++x)
                 if (const int c = ground.Owner(x, y); c >= 0) {
                     MapName& extent = ground.extents[static_cast<std::size_t>(c)];
                     extent = {c, std::min(extent.left, x), std::min(extent.top, y), std::max(extent.right, x + 1), std::max(extent.bottom, y + 1)};
                 }
-        ground.land = RunningTotals(frame.width, frame.height, [&](int x, int y) { return ground.Owner(x, y) >= 0; });
         // A name in one line, and in two where it has a space (in the smaller face in three
         // too where it has two), in a face, with its letters' pixels.
         auto textsOf = [&](const Country& c, int face) {
@@ -1073,15 +1261,17 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
             return false;
         };
         // A name across or beside its country's land, clear of the marks (with `overOwnMarks`, of
-        // the other countries' marks), in one line or two, whichever stands nearer its aim.
-        // FALSE where no room is left beside it.
+        // the other countries' marks), in one line or two, whichever stands nearer its aim (one
+        // whose label point the map does not show, a third of it or more on its land). FALSE
+        // where no room is left beside it.
         auto besideItsLand = [&](std::size_t i, const NameGround::OwnLand& ownLand, const std::vector<NameText>& texts, bool overOwnMarks) {
             std::optional<MapName> name;
             const NameText* shown = nullptr;
             double nameCost = 0;
             for (const NameText& text : texts) {
                 double cost = 0;
-                const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, aimBox(i, text), overOwnMarks, cost);
+                const std::optional<MapName> beside = ground.Beside(static_cast<int>(i), ownLand, text, aimBox(i, text), overOwnMarks,
+                                                                    !Shows(frame, countries[i].label.lat, countries[i].label.lon), cost);
                 if (beside && (!name || cost < nameCost)) {
                     name = beside;
                     shown = &text;
@@ -1112,8 +1302,11 @@ art::Picture DrawPoliticalMap(const std::vector<Country>& countries, const std::
         // else is left; else its name is left off.
         std::stable_sort(unnamed.begin(), unnamed.end(), [&](std::size_t a, std::size_t b) { return landPixels[a] > landPixels[b]; });
         for (std::size_t i : unnamed) {
-            const NameGround::OwnLand ownLand = ground.LandOf(static_cast<int>(i));
             const std::vector<NameText> texts = textsOf(countries[i], kNameFace);
+            // Round its land as far as a name beside it reaches: its widest text (in one line of
+            // the map's face) or its tallest (in three of the smaller one).
+            const int reach = std::max(texts.front().width, 3 * (kNameFace + 4)) + NameGround::kBeside + 1;
+            const NameGround::OwnLand ownLand = ground.LandOf(static_cast<int>(i), reach);
             const bool large = landPixels[i] >= kNameWorthyPixels;
             if (besideItsLand(i, ownLand, texts, false) || (large && besideItsLand(i, ownLand, texts, true)))
                 continue;

@@ -76,29 +76,31 @@ struct PoliticalKey {
 // colour, coloured for this map so that countries whose land touches on it, or that border by
 // land (Country::landBorders) where both show, differ (`colours` are the colours they keep
 // where they can), outlines in a darker line, the countries without outline as dots, the marks,
-// and (with `names`) the names of the countries. A name reads as its own country's: it stands
-// on its country's own drawn land, or over the sea beside that land (the sea, or a lake, that the
-// land meets on the map), with at most a third of its letters' pixels on other countries' land
-// (and, for a country whose land meets no sea on the map, off its own land); whole on the map,
-// a few pixels clear of the names drawn before and kMarkClearance pixels clear of the marks and
-// of the dots of the countries without outline. It stands where each of its lines has its
-// country's land under two thirds of it: under its country's label point where that holds it,
-// else at the spot of its country's land nearest that (for a country whose label point the map
-// does not show, nearest the spot farthest inside the part of its land the map shows); in one
-// line where one finds room, else in two split at a space. Where its own country's places leave
-// it no room clear of their marks it stands over them (never over another country's place or
-// dot). Where its country's land cannot hold it, it stands across or beside that land (within 3
-// pixels of it), a pixel inside the map, the largest countries' first, in one line or two,
-// whichever stands nearer its aim, preferring the sea to a neighbour's land; where no such place
-// is free, it is tried in a smaller face (in up to three lines), on the land and beside it (a
-// country's of kNameWorthyPixels or more, in a smaller one still); else it is left off. The countries without outline carry no name. `key`, when given, receives the
+// and (with `names`) the names of the countries. A name reads as its own country's: it stands on
+// its country's own drawn land, or over the water beside that land (of a sea, or a lake, that the
+// land meets on the map, and no nearer another country's land than its own), with at most a third
+// of its letters' pixels elsewhere (on other countries' land, over another sea, or over water
+// nearer another country's coast); whole on the map, a few pixels clear of the names drawn before
+// and kMarkClearance pixels clear of the marks and of the dots of the countries without outline. It
+// stands where each of its lines has its country's land under two thirds of it: under its country's
+// label point where that holds it, else at the spot of its country's land nearest that (for a
+// country whose label point the map does not show, nearest the spot farthest inside the part of its
+// land the map shows); in one line where one finds room, else in two split at a space. Where its
+// own country's places leave it no room clear of their marks it stands over them (never over
+// another country's place or dot). Where its country's land cannot hold it, it stands across or
+// beside that land (within 3 pixels of it), a pixel inside the map, the largest countries' first,
+// in one line or two, whichever stands nearer its aim, preferring the water beside its land to a
+// neighbour's; where no such place is free, it is tried in a smaller face (in up to three lines),
+// on the land and beside it (a country's of kNameWorthyPixels or more, in a smaller one still);
+// else it is left off. The countries without outline carry no name. `key`, when given, receives the
 // fills and the names drawn.
 constexpr int kMarkClearance = 2;
 // A country whose drawn land on a map covers this many pixels or more (a name of ten letters
 // covers about 500) is named there wherever the map leaves room on its land or beside it, over
 // its own places' marks where nothing else is left; a smaller one's name stands only clear of
 // every mark, and only where the map shows its label point. One whose label point the map does
-// not show is named only on its own land, unless its land covers kNamedEverywherePixels or more.
+// not show is named only on its own land, unless its land covers kNamedEverywherePixels or more
+// (then with a third of its letters or more on that land).
 constexpr int kNameWorthyPixels = 400;
 // A country whose drawn land on a map covers this many pixels or more is named there wherever
 // its label point lies.

@@ -1,11 +1,12 @@
-// The political maps' names and fills: every name lies whole on its map, on, across or beside
-// its own country's land, clear of the places marked on it and of the other names, with no more
-// than a third of its letters on other countries' land; moved along its country where its label
+// The political maps' names and fills: every name lies whole on its map, on, across or beside its
+// own country's land, clear of the places marked on it and of the other names, with no more than a
+// third of its letters on other countries' land, or off its land and the water beside it (of a sea
+// or lake its land meets, not by another country's coast); moved along its country where its label
 // point leaves it cut or over a mark, in two lines where one finds no room, beside or across its
-// country where its land cannot hold it, left off only where no room is left; every country of
-// some size on a map is named there, wherever its label point lies. Countries whose land touches on a
-// map, or that border by land, are filled in different colours, and every land pixel shows its
-// own country's fill.
+// country where its land cannot hold it, left off only where no room is left; every country of some
+// size on a map is named there, wherever its label point lies. Countries whose land touches on a
+// map, or that border by land, are filled in different colours, and every land pixel shows its own
+// country's fill.
 #include <Atlas.h>
 #include <AtlasArt.h>
 #include <SampleAtlas.h>
@@ -97,14 +98,96 @@ bool NearItsLand(const std::vector<int>& owner, const atlas::MapFrame& frame, co
     return false;
 }
 
+// The water of a map as the art library's raster draws it (DrawnCountries): its pixels of no
+// country, in bodies joined side by side, and for each country the bodies its drawn land meets
+// (side by side or corner to corner).
+struct MapWater {
+    std::vector<int> body;                // per pixel: its body, -1 on land
+    std::map<int, std::set<int>> shores;  // country: the bodies its land meets
+};
+MapWater WaterOf(const DrawnMap& map)
+{
+    const atlas::MapFrame& frame = map.frame;
+    MapWater water;
+    water.body.assign(map.owner.size(), -1);
+    auto cell = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x); };
+    int bodies = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (map.owner[cell(x, y)] >= 0 || water.body[cell(x, y)] >= 0)
+                continue;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            water.body[cell(x, y)] = bodies;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                for (const auto& [nx, ny] : {std::pair{px + 1, py}, std::pair{px - 1, py}, std::pair{px, py + 1}, std::pair{px, py - 1}})
+                    if (nx >= 0 && ny >= 0 && nx < frame.width && ny < frame.height && map.owner[cell(nx, ny)] < 0 &&
+                        water.body[cell(nx, ny)] < 0) {
+                        water.body[cell(nx, ny)] = bodies;
+                        todo.push_back({nx, ny});
+                    }
+            }
+            ++bodies;
+        }
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (const int country = map.owner[cell(x, y)]; country >= 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < frame.width && y + dy < frame.height &&
+                            water.body[cell(x + dx, y + dy)] >= 0)
+                            water.shores[country].insert(water.body[cell(x + dx, y + dy)]);
+    return water;
+}
+
+// TRUE when a pixel of water lies beside a country's land: in a body of water its drawn land
+// meets, at most twice as far from its land as from any other country's (between the pixels'
+// middles; searched ring by ring out from the pixel).
+bool BesideItsLand(const DrawnMap& map, const MapWater& water, int country, int x, int y)
+{
+    const atlas::MapFrame& frame = map.frame;
+    const auto met = water.shores.find(country);
+    if (met == water.shores.end() || !met->second.count(water.body[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)]))
+        return false;
+    long own = -1, other = -1;  // the nearest (squared) distances found so far
+    for (int r = 1; r <= frame.width + frame.height; ++r) {
+        // Every pixel of the ring r out lies r or more away: a distance found below r * r is
+        // the nearest.
+        const long ring = static_cast<long>(r) * r;
+        const bool ownKnown = own >= 0 && own < ring, otherKnown = other >= 0 && other < ring;
+        if (ownKnown && otherKnown)
+            return own <= 4 * other;
+        if (ownKnown)
+            return true;  // the other land lies r or more away, farther than its own
+        if (otherKnown && ring > 4 * other)
+            return false;  // its own lies r or more away, more than twice as far
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; dx += (dy == -r || dy == r) ? 1 : 2 * r) {
+                if (x + dx < 0 || y + dy < 0 || x + dx >= frame.width || y + dy >= frame.height)
+                    continue;
+                const int under = OwnerAt(map.owner, frame, x + dx, y + dy);
+                if (under < 0)
+                    continue;
+                long& found = under == country ? own : other;
+                const long distance = static_cast<long>(dx) * dx + static_cast<long>(dy) * dy;
+                if (found < 0 || distance < found)
+                    found = distance;
+            }
+    }
+    return own >= 0 && (other < 0 || own <= 4 * other);
+}
+
 // Where the letters of a name lie: its pixels of text (those the map drawn with names shows
 // otherwise than the map drawn without, within the name's box, which no other name shares),
-// counted on its own country's drawn land, on the sea, and on other countries' land.
+// counted on its own country's drawn land, on the water (with `water`, on the water beside its
+// land, BesideItsLand, too), and on other countries' land.
 struct Letters {
     int ink = 0, own = 0, sea = 0, foreign = 0;
+    int seaBeside = 0;
     int mostForeign = -1;  // the country under most of the foreign ones
 };
-Letters LettersOf(const DrawnMap& map, const atlas::MapName& name)
+Letters LettersOf(const DrawnMap& map, const atlas::MapName& name, const MapWater* water = nullptr)
 {
     Letters letters;
     std::map<int, int> under;
@@ -116,48 +199,35 @@ Letters LettersOf(const DrawnMap& map, const atlas::MapName& name)
             const int owner = OwnerAt(map.owner, map.frame, x, y);
             if (owner == name.country)
                 ++letters.own;
-            else if (owner < 0)
+            else if (owner < 0) {
                 ++letters.sea;
-            else if (++letters.foreign, ++under[owner] > under[letters.mostForeign])
+                letters.seaBeside += water != nullptr && BesideItsLand(map, *water, name.country, x, y);
+            } else if (++letters.foreign, ++under[owner] > under[letters.mostForeign])
                 letters.mostForeign = owner;
         }
     return letters;
 }
 
-// TRUE when a country's drawn land on a map meets a pixel of no country, side by side or corner
-// to corner.
-bool MeetsTheSea(const DrawnMap& map, int country)
-{
-    const atlas::MapFrame& frame = map.frame;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
-            if (OwnerAt(map.owner, frame, x, y) == country)
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (x + dx >= 0 && y + dy >= 0 && x + dx < frame.width && y + dy < frame.height &&
-                            OwnerAt(map.owner, frame, x + dx, y + dy) < 0)
-                            return true;
-    return false;
-}
-
 // What is wrong with where the letters of a map's names lie: a name of which more than a third
-// of the letters lie on other countries' land (it reads as theirs), or, for a country whose land
-// meets no sea on the map, off its own land; a name with no letters drawn. Empty when all is
-// well.
+// of the letters lie on other countries' land (it reads as theirs), or off its own land and the
+// water beside it (over a sea its land does not meet, or by another country's coast, it reads as
+// the country's whose coast is nearer); a name with no letters drawn. Empty when all is well.
 std::string LetterFaults(const std::vector<atlas::Country>& countries, const DrawnMap& map)
 {
+    const MapWater water = WaterOf(map);
     std::string faults;
     for (const atlas::MapName& name : map.key.names) {
-        const Letters letters = LettersOf(map, name);
+        const Letters letters = LettersOf(map, name, &water);
         const std::string& who = countries[static_cast<std::size_t>(name.country)].name;
         if (letters.ink == 0)
             faults += " " + who + " has no letters;";
         if (3 * letters.foreign > letters.ink)
             faults += " " + who + " " + std::to_string(letters.foreign) + " of " + std::to_string(letters.ink) + " px on " +
                       countries[static_cast<std::size_t>(letters.mostForeign)].name + " and others;";
-        else if (3 * (letters.ink - letters.own) > letters.ink && !MeetsTheSea(map, name.country))
-            faults += " " + who + " (no sea beside it) " + std::to_string(letters.ink - letters.own) + " of " +
-                      std::to_string(letters.ink) + " px off its land;";
+        else if (const int elsewhere = letters.ink - letters.own - letters.seaBeside; 3 * elsewhere > letters.ink)
+            faults += " " + who + " " + std::to_string(elsewhere) + " of " + std::to_string(letters.ink) +
+                      " px off its land and the water beside it (" + std::to_string(letters.sea - letters.seaBeside) +
+                      " over other water, " + std::to_string(letters.foreign) + " on other land);";
     }
     return faults;
 }
@@ -478,9 +548,10 @@ TEST(AtlasMapNamesTest, ANameItsLandCannotHoldStandsAcrossOrBesideIt)
 }
 
 // A name reads as its own country's: at most a third of its letters on other countries' land,
-// and off its own land only over the sea beside it; where its land cannot hold it so, it is left
-// off, however near its neighbours' land lies. A large country whose label point lies off the
-// map is named on the part of its land the map shows.
+// and off its own land only over the water beside it (of a sea or lake its land meets, not by a
+// neighbour's coast); where its land cannot hold it so, it is left off, however near its
+// neighbours' land or another sea lies. A large country whose label point lies off the map is
+// named on the part of its land the map shows.
 TEST(AtlasMapNamesTest, ANameStandsOnItsLandOrTheSeaBesideIt)
 {
     const atlas::MapFrame frame{0, 40, -10, 10, 400, 200};  // 10 pixels a degree
@@ -497,13 +568,20 @@ TEST(AtlasMapNamesTest, ANameStandsOnItsLandOrTheSeaBesideIt)
         const char* what;
     } cases[] = {
         {sides + north, "Middleland", false, "land all round it"},
-        {sides, "Middleland", true, "the sea north of it"},
+        {sides, "Middleland", true, "the sea north of it, not by its neighbours' coasts"},
         {"country OO EU Offland\nlabel -10 0\nring 4\n-20 -10\n20 -10\n20 10\n-20 10\n", "Offland", true,
          "its label point off the map"},
         {"country OO EU Offland\nlabel -10 0\nring 4\n-20 -10\n20 -10\n20 10\n-20 10\n"
          "country XX EU Coast\nlabel 30 -5\nring 4\n20 -10\n40 -10\n40 -9\n20 -9\n"
          "country II EU Islet\nlabel 10 9.5\nring 4\n9.8 9.4\n10.4 9.4\n10.4 9.8\n9.8 9.8\n",
          "Offland", true, "its label point off the map, beside others"},
+        // A country whose land meets only a lake, a sliver of its neighbour's land between it
+        // and the sea (Azerbaijan on the map of Europe): its name never stands over that sea.
+        {"country HH EU Hill\nlabel 30 7\nring 8\n15.7 -10\n40 -10\n40 -4\n16 -4\n16 4\n40 4\n40 10\n15.7 10\n"
+         "country RR EU Rest\nlabel 30 0\nring 12\n16 -4\n40 -4\n40 4\n16 4\n16 1.5\n18 1.5\n18 1\n19.5 1\n19.5 -1\n18 -1\n"
+         "18 -1.5\n16 -1.5\n"
+         "country EA EU Eastlandia\nlabel 17 0\nring 4\n16 -1.5\n18 -1.5\n18 1.5\n16 1.5\n",
+         "Eastlandia", true, "a lake its only water, the sea beyond a neighbour's sliver"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -567,14 +645,15 @@ TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsLiesWholeOnItsMap)
 // Every country of some size on a political map of the sample is named there: those whose label
 // point the map shows and whose drawn land on it covers 400 pixels or more (a name of ten letters
 // covers about 500), where their land cannot hold the name too (Madagascar, Myanmar, Greece, New
-// Zealand), beside or across it; but for those under 700 pixels whose land and the sea beside it
-// leave no room for their name clear of the marks and the other names (the Czech Republic on
-// Europe, round Prague's mark between Germany's, Poland's and Austria's names), which are left
-// off rather than named over a neighbour.
+// Zealand), beside or across it; but for those under 700 pixels whose land and the water beside
+// it leave no room for their name clear of the marks and the other names (the Czech Republic on
+// Europe, round Prague's mark between Germany's, Poland's and Austria's names; Azerbaijan on
+// Europe, a strip at the map's edge whose only water is the Caspian's edge), which are left off
+// rather than named over a neighbour or a sea their land does not meet.
 TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
 {
     constexpr int kNameWorthy = 400;
-    const std::set<std::pair<std::string, std::string>> noRoom{{"Europe", "Czech Republic"}};
+    const std::set<std::pair<std::string, std::string>> noRoom{{"Europe", "Czech Republic"}, {"Europe", "Azerbaijan"}};
     const Sample& sample = SampleCountries();
     for (const DrawnMap& map : SampleMaps()) {
         if (map.title == "Flat World Map")
@@ -599,7 +678,10 @@ TEST(AtlasMapNamesTest, EveryCountryOfSomeSizeIsNamedOnTheSampleMaps)
 }
 
 // On every political map of the sample disc each name reads as its own country's: at most a
-// third of its letters on other countries' land, off its own land only over the sea beside it.
+// third of its letters on other countries' land, and at most a third off its own land and the
+// water beside it (Azerbaijan's over the Black Sea and across Georgia on Europe, Finland's over
+// the Barents Sea and Eritrea's over the Gulf of Aden on Asia, the Netherlands' over the North
+// Sea by Britain's coast read as other countries' names).
 TEST(AtlasMapNamesTest, EveryNameOfTheSampleMapsReadsAsItsOwnCountrys)
 {
     const Sample& sample = SampleCountries();
