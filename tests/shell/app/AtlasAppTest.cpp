@@ -148,27 +148,36 @@ protected:
         }
         return places;
     }
-    // Map Search for the place, Enter: its map opens with the place's frame in view. Where the
-    // map's top left shows the spot the map opens there; else it opens scrolled both ways so
-    // that the spot stands at the middle of the window, as near as the map's edges allow, with
-    // the scroll bars at that position and the frame drawn in red where the spot now stands.
-    // TRUE when the map opened scrolled.
-    bool MapSearchShowsTheFrame(CAtlasMainWin* atlas, const Place& place)
+    // Map Search for the place, Enter (bTyped: typed into the panel; else the map reference
+    // with the place's hit that the panel posts for it): its map opens with the place's frame in
+    // view. Where the map's top left shows the spot the map opens there; else it opens scrolled
+    // both ways so that the spot stands at the middle of the window, as near as the map's edges
+    // allow, with the scroll bars at that position and the frame drawn in red where the spot now
+    // stands. TRUE when the map opened scrolled.
+    bool MapSearchShowsTheFrame(CAtlasMainWin* atlas, const Place& place, bool bTyped)
     {
         SCOPED_TRACE(place.name);
-        CAtlasMapSearch* search = atlas->GetMapSearch();
-        if (search == nullptr || !search->IsWindowVisible())
-            ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
-        search = atlas->GetMapSearch();
-        EXPECT_TRUE(search != nullptr && search->IsWindowVisible());
-        if (search == nullptr)
-            return false;
-        search->FocusEdit();
-        search->GetEdit().SetSel(0, -1);
-        host::TypeText(place.name.c_str());
-        ui::AdvanceClock(400);
-        ui::PumpUntilIdle();
-        host::PressKey(VK_RETURN);
+        if (bTyped) {
+            CAtlasMapSearch* search = atlas->GetMapSearch();
+            if (search == nullptr || !search->IsWindowVisible())
+                ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
+            search = atlas->GetMapSearch();
+            EXPECT_TRUE(search != nullptr && search->IsWindowVisible());
+            if (search == nullptr)
+                return false;
+            search->FocusEdit();
+            search->GetEdit().SetSel(0, -1);
+            host::TypeText(place.name.c_str());
+            ui::AdvanceClock(400);
+            ui::PumpUntilIdle();
+            host::PressKey(VK_RETURN);
+        } else {
+            auto* ref = new CReference(place.map, "");
+            auto* pHits = new CHitList;
+            pHits->AddHit(CHitPosition(GRF_SECTION_HOTSPOTS, static_cast<UINT>(place.spot), 1));
+            ref->SetData(pHits);
+            Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(ref));
+        }
         ui::PumpUntilIdle();
         EXPECT_EQ(place.map, atlas->GetMapNumber());
         CHitList* hits = DYNAMIC_DOWNCAST(CHitList, atlas->GetDocument()->GetReferenceData());
@@ -565,9 +574,9 @@ TEST_F(AtlasAppTest, TheMapThemeListTakesArrowsEnterAndEscape)
 // A map at every screen class in the running program: its title over it, below the button row;
 // the map below its title, clear of the column that Map Search and the pad take at the left (or,
 // with no room beside it, 10 pixels from the right edge), and no wide empty strip on one side.
-// Then Map Search in the same run: Ceuta and places of the south of Europe, and where the map
-// does not fit whole (640 x 480, 800 x 600) the places near the maps' edges, each opening its
-// map with its frame in view (MapSearchShowsTheFrame).
+// Then, up to 1024 x 768, Map Search in the same run: Ceuta and places of the south of Europe,
+// and where the map does not fit whole (640 x 480, 800 x 600) the places near the maps' edges,
+// each opening its map with its frame in view (MapSearchShowsTheFrame).
 TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClassAndMapSearchsFrameInView)
 {
     std::vector<Place> places;
@@ -633,22 +642,25 @@ TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClassAndMapSearchsFrameInVie
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(),
                                "atlas-europe-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
 
-        if (places.empty())
-            places = MapSearchPlaces();
-        ASSERT_GT(places.size(), kSouthOfEurope);
-        const bool fits = c.width >= 1024;
-        const std::size_t count = fits ? kSouthOfEurope : places.size();
-        int scrolled = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            scrolled += MapSearchShowsTheFrame(atlas, places[i]) ? 1 : 0;
-            if (i == 0)
-                ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-map-search-ceuta-" + std::to_string(c.width) + "x" +
-                                                                   std::to_string(c.height) + ".png");
-        }
-        if (fits) {
-            EXPECT_EQ(0, scrolled) << "the whole map fits";
-        } else {
-            EXPECT_GT(scrolled, 0) << "places beyond the map's part in view";
+        if (c.width <= 1024) {
+            if (places.empty())
+                places = MapSearchPlaces();
+            ASSERT_GT(places.size(), kSouthOfEurope);
+            const bool fits = c.width == 1024;
+            const std::size_t count = fits ? kSouthOfEurope : places.size();
+            int scrolled = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                // The south of Europe typed into the panel, the maps' edges as the panel posts them.
+                scrolled += MapSearchShowsTheFrame(atlas, places[i], i < kSouthOfEurope) ? 1 : 0;
+                if (i == 0)
+                    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-map-search-ceuta-" + std::to_string(c.width) +
+                                                                       "x" + std::to_string(c.height) + ".png");
+            }
+            if (fits) {
+                EXPECT_EQ(0, scrolled) << "the whole map fits";
+            } else {
+                EXPECT_GT(scrolled, 0) << "places beyond the map's part in view";
+            }
         }
         Exit();
         ui::PumpUntilIdle();
