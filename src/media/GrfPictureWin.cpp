@@ -129,6 +129,7 @@ void CGrfPictureWin::SetDocument(CGrfDocument* pDocument, BOOL bKeepSize)
     DeleteLabel();
     FreePicture();
     m_bSoundPicture = FALSE;
+    m_bKeepHitInView = FALSE;
     if (pDocument == NULL)
         return;
 
@@ -157,6 +158,9 @@ void CGrfPictureWin::SetDocument(CGrfDocument* pDocument, BOOL bKeepSize)
 
     if (m_hWnd == NULL)
         return;
+    // The bars start where the picture does (a record shown before may have left them scrolled).
+    SetScrollPos(SB_HORZ, 0, FALSE);
+    SetScrollPos(SB_VERT, 0, FALSE);
     if (m_bSoundPicture) {
         // The sound picture is shown as it is, without scroll bars, sizing or hot spots; it is
         // drawn at once over whatever the window showed before.
@@ -164,6 +168,9 @@ void CGrfPictureWin::SetDocument(CGrfDocument* pDocument, BOOL bKeepSize)
         Invalidate();
         return;
     }
+    // A search's framed hit may lie outside the part the window shows: the picture then opens
+    // scrolled to it, and so it stays through the sizes its parent gives the window next.
+    m_bKeepHitInView = m_pPicture != NULL && !GetFirstFramedHotSpot().IsRectEmpty();
     if (!bKeepSize && m_pPicture != NULL)
         SetWindowPos(NULL, 0, 0, m_pPicture->GetWidth(), m_pPicture->GetHeight(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -208,6 +215,36 @@ HPALETTE CGrfPictureWin::CreatePicturePalette() const
     return m_pPicture != NULL ? m_pPicture->CreatePalette() : NULL;
 }
 
+std::vector<CRect> CGrfPictureWin::FramedHotSpots() const
+{
+    std::vector<CRect> spots;
+    CHitList* pHits = m_pDocument != NULL ? DYNAMIC_DOWNCAST(CHitList, m_pDocument->GetReferenceData()) : NULL;
+    if (pHits == NULL)
+        return spots;
+    for (int i = 0; i < pHits->GetCount(); ++i) {
+        const CHitPosition* pHit = pHits->GetAt(static_cast<UINT>(i));
+        if (pHit->GetSection() != GRF_SECTION_HOTSPOTS)
+            continue;
+        const int nFirst = static_cast<int>(pHit->GetOffset());
+        for (int k = nFirst; k < nFirst + static_cast<int>(pHit->GetLength()); ++k) {
+            const GRF_HOTSPOT* pSpot = m_pDocument->GetHotSpot(k);
+            if (pSpot == NULL)
+                break;
+            spots.emplace_back(pSpot->left, pSpot->top, pSpot->right, pSpot->bottom);
+        }
+    }
+    return spots;
+}
+
+CRect CGrfPictureWin::GetFirstFramedHotSpot() const
+{
+    // A spot without area frames nothing that a reader could be shown.
+    for (CRect rc : FramedHotSpots())
+        if (rc.right > rc.left && rc.bottom > rc.top)
+            return rc;
+    return CRect(0, 0, 0, 0);
+}
+
 // ---- painting ----------------------------------------------------------------------------------
 
 void CGrfPictureWin::OnPaint()
@@ -237,22 +274,11 @@ void CGrfPictureWin::OnPaint()
         dc.FillRgn(&outside, &ground);
         m_pPicture->Draw(&dc, m_nOriginX, m_nOriginY, 0);
     }
-    CHitList* pHits = m_pDocument != NULL ? DYNAMIC_DOWNCAST(CHitList, m_pDocument->GetReferenceData()) : NULL;
-    if (pHits != NULL && !m_bSoundPicture) {
+    if (!m_bSoundPicture) {
         CBrush frame(kHitFrameColor);
-        for (int i = 0; i < pHits->GetCount(); ++i) {
-            const CHitPosition* pHit = pHits->GetAt(static_cast<UINT>(i));
-            if (pHit->GetSection() != GRF_SECTION_HOTSPOTS)
-                continue;
-            const int nFirst = static_cast<int>(pHit->GetOffset());
-            for (int k = nFirst; k < nFirst + static_cast<int>(pHit->GetLength()); ++k) {
-                const GRF_HOTSPOT* pSpot = m_pDocument->GetHotSpot(k);
-                if (pSpot == NULL)
-                    break;
-                CRect rc(pSpot->left, pSpot->top, pSpot->right, pSpot->bottom);
-                rc.OffsetRect(m_nOriginX, m_nOriginY);
-                dc.FrameRect(&rc, &frame);
-            }
+        for (CRect rc : FramedHotSpots()) {
+            rc.OffsetRect(m_nOriginX, m_nOriginY);
+            dc.FrameRect(&rc, &frame);
         }
     }
     if (hOld != NULL)
@@ -298,6 +324,14 @@ void CGrfPictureWin::UpdateScrollBars()
     GetClientRect(&rcClient);
     m_nMaxVertical = nPicH - rcClient.Height();
     m_nMaxHorizontal = nPicW - rcClient.Width();
+    if (m_bKeepHitInView) {
+        // Worked out afresh for every size, from the opening position: a hit that this size
+        // shows there leaves the picture at its top left.
+        const CPoint position = HitScrollPosition(rcClient.Size());
+        SetVerticalScroll(position.y);
+        SetHorizontalScroll(position.x);
+        return;
+    }
     // A window grown while scrolled, or a picture smaller than the window: the positions follow
     // the largest ones.
     if (m_nMaxVertical < -m_nOriginY || (m_nOriginY == 0 && m_nMaxVertical < 0))
@@ -308,6 +342,23 @@ void CGrfPictureWin::UpdateScrollBars()
         SetHorizontalScroll(m_nMaxHorizontal);
     else
         SetScrollRange(SB_HORZ, 0, std::max(m_nMaxHorizontal, 0), FALSE);
+}
+
+CPoint CGrfPictureWin::HitScrollPosition(CSize sizeClient) const
+{
+    const CRect rcHit = GetFirstFramedHotSpot();
+    if (m_pPicture == NULL || rcHit.IsRectEmpty())
+        return CPoint(0, 0);
+    // Where the opening position puts the picture: at the top left, or on an axis where the
+    // picture is smaller than the window, shifted by the shortfall (as the setters place it).
+    const int nShiftX = std::max(sizeClient.cx - m_pPicture->GetWidth(), 0);
+    const int nShiftY = std::max(sizeClient.cy - m_pPicture->GetHeight(), 0);
+    CRect rcShown = rcHit;
+    rcShown.OffsetRect(nShiftX, nShiftY);
+    if (rcShown.left >= 0 && rcShown.top >= 0 && rcShown.right <= sizeClient.cx && rcShown.bottom <= sizeClient.cy)
+        return CPoint(0, 0);
+    const CPoint middle = rcHit.CenterPoint();
+    return CPoint(middle.x - sizeClient.cx / 2, middle.y - sizeClient.cy / 2);
 }
 
 void CGrfPictureWin::SetVerticalScroll(int nPosition)
@@ -346,6 +397,9 @@ void CGrfPictureWin::SetHorizontalScroll(int nPosition)
 
 void CGrfPictureWin::OnVScroll(UINT nSBCode, UINT nPos, CWnd*)
 {
+    // The reader takes over: later sizes keep the position the reader chose.
+    if (nSBCode != SB_ENDSCROLL)
+        m_bKeepHitInView = FALSE;
     const int nNow = -m_nOriginY;
     switch (nSBCode) {
     case SB_LINEUP: SetVerticalScroll(nNow - lineStep); break;
@@ -362,6 +416,8 @@ void CGrfPictureWin::OnVScroll(UINT nSBCode, UINT nPos, CWnd*)
 
 void CGrfPictureWin::OnHScroll(UINT nSBCode, UINT nPos, CWnd*)
 {
+    if (nSBCode != SB_ENDSCROLL)
+        m_bKeepHitInView = FALSE;
     const int nNow = -m_nOriginX;
     switch (nSBCode) {
     case SB_LINELEFT: SetHorizontalScroll(nNow - lineStep); break;

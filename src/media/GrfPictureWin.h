@@ -8,6 +8,8 @@
 
 #include "widgets/VLScrollWnd.h"
 
+#include <vector>
+
 class CDib;
 class CDetailCaptionBox;
 class CGrfDocument;
@@ -30,7 +32,8 @@ public:
     // alive while it is shown). 1, or 0 when the window cannot be created. A data root that
     // cannot be had throws CUserException.
     BOOL Create(CWnd* pParent, int cx, int cy, CGrfDocument* pDocument, BOOL bBigMap, BOOL bBorderless);
-    // Shows another record; with bKeepSize 0 the window takes the picture's size.
+    // Shows another record; with bKeepSize 0 the window takes the picture's size. A record whose
+    // search hits frame a hot spot opens with the first framed spot in view (see UpdateScrollBars).
     void SetDocument(CGrfDocument* pDocument, BOOL bKeepSize);
     // The outer size that shows the whole picture within the maximum.
     CSize CalcWindowSize(int nMaxWidth, int nMaxHeight) const;
@@ -51,6 +54,11 @@ public:
     CDib* GetPicture() const { return m_pPicture; }
     CGrfDocument* GetDocument() const { return m_pDocument; }
     CPoint GetOrigin() const { return CPoint(m_nOriginX, m_nOriginY); }
+    // The first hot spot that the search's hits frame, in picture pixels (empty when none).
+    CRect GetFirstFramedHotSpot() const;
+    // TRUE while the picture stands as it opened on a framed hit: every new size of the window
+    // brings that hit into view again, until the reader scrolls.
+    BOOL IsKeepingHitInView() const { return m_bKeepHitInView; }
     // The 1-based hot spot under the mouse, 0 none.
     int GetHotSpotUnderMouse() const { return m_nHotSpot; }
     BOOL IsShowingSoundItem() const { return m_bSoundPicture; }
@@ -80,6 +88,8 @@ protected:
 
 private:
     void FreePicture();
+    // The hot spots that the search's hits frame, in picture pixels, in the hits' order.
+    std::vector<CRect> FramedHotSpots() const;
     // Posts a new status text to the main window (NULL clears it).
     static void PostStatus(LPCSTR lpszText);
     // The pointer has left the hot spots (or the link was followed): the mouse is released and a
@@ -93,8 +103,13 @@ private:
     // Pops up the label text of a section code (223 + label number) under its hot spot.
     void ShowLabel(int nSectionCode);
     void DeleteLabel();
-    // Shows or hides the bars for the client size and clamps the scroll positions.
+    // Shows or hides the bars for the client size and clamps the scroll positions; while the
+    // first framed hit is kept in view, scrolls to it.
     void UpdateScrollBars();
+    // The scroll positions that show the first framed hit in a client area of that size: 0, 0
+    // when it is whole in view there, else those that put its middle at the area's middle (the
+    // setters clamp them to the picture).
+    CPoint HitScrollPosition(CSize sizeClient) const;
     int BorderSize() const { return m_bBorderless ? 0 : 1; }
 
     CDib* m_pPicture = NULL;
@@ -116,6 +131,7 @@ private:
     // The window shows a sound item: no sizing, hot-spot frames or mouse handling meanwhile.
     BOOL m_bSoundPicture = FALSE;
     BOOL m_bStatusCleared = TRUE;
+    BOOL m_bKeepHitInView = FALSE;
     CSize m_sizeLast{-1, -1};
     BOOL m_bInSize = FALSE;
 };

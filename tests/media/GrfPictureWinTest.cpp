@@ -248,6 +248,162 @@ TEST_F(GrfPictureWinTest, ScrollBarsAppearInASmallWindowAndScrollingMovesTheOrig
     Screenshot("picture-window-scrolled.png");
 }
 
+// A picture of 600 x 400 with spots in view at the top left, along its far edges, in its middle,
+// one larger than the window and one without area: the picture window that its parent makes
+// smaller than the picture.
+GrfRecordSource SpotsAtTheEdges()
+{
+    GrfRecordSource s;
+    s.title = "spots at the edges";
+    s.hotSpots = {{20, 20, 60, 50, GrfHotSpotKind::Link, 1002},     // 0 top left, in view
+                  {550, 350, 590, 390, GrfHotSpotKind::Link, 1002},  // 1 bottom right
+                  {280, 360, 320, 395, GrfHotSpotKind::Link, 1002},  // 2 bottom middle
+                  {560, 180, 595, 220, GrfHotSpotKind::Link, 1002},  // 3 right middle
+                  {5, 340, 45, 380, GrfHotSpotKind::Link, 1002},     // 4 bottom left
+                  {280, 180, 320, 220, GrfHotSpotKind::Link, 1002},  // 5 the middle
+                  {100, 50, 500, 350, GrfHotSpotKind::Link, 1002},   // 6 larger than the window
+                  {300, 300, 300, 300, GrfHotSpotKind::Link, 1002}}; // 7 no area
+    s.previewGif = TestGif(8, 8);
+    s.fullGif = TestGif(600, 400);
+    return s;
+}
+
+// The scroll positions that bring a spot into a client area: none when the top left shows it
+// whole, else those that put its middle at the area's middle, within the picture.
+CPoint PositionShowing(const CRect& spot, const CRect& client, CSize picture)
+{
+    CRect atTop = spot;
+    CRect both;
+    if (both.IntersectRect(&atTop, &client) && both == atTop)
+        return CPoint(0, 0);
+    auto clamp = [](int p, int largest) { return std::max(0, std::min(p, largest)); };
+    return CPoint(clamp(spot.CenterPoint().x - client.Width() / 2, picture.cx - client.Width()),
+                  clamp(spot.CenterPoint().y - client.Height() / 2, picture.cy - client.Height()));
+}
+
+TEST_F(GrfPictureWinTest, AFramedHitOutOfViewOpensScrolledSoThatItStandsInTheMiddle)
+{
+    const GrfRecordSource s = SpotsAtTheEdges();
+    auto spot = [&](int k) {
+        const GrfHotSpot& h = s.hotSpots[static_cast<std::size_t>(k)];
+        return CRect(h.left, h.top, h.right, h.bottom);
+    };
+    const struct {
+        const char* what;
+        std::vector<CHitPosition> hits;
+        int shown;  // the spot that decides, -1: none (the picture opens at its top left)
+    } cases[] = {
+        {"no hits", {}, -1},
+        {"a caption hit only", {CHitPosition(GRF_SECTION_CAPTION, 0, 4)}, -1},
+        {"a spot in view", {CHitPosition(GRF_SECTION_HOTSPOTS, 0, 1)}, 0},
+        {"the first spot in view, the next not", {CHitPosition(GRF_SECTION_HOTSPOTS, 0, 2)}, 0},
+        {"bottom right", {CHitPosition(GRF_SECTION_HOTSPOTS, 1, 1)}, 1},
+        {"bottom middle", {CHitPosition(GRF_SECTION_HOTSPOTS, 2, 1)}, 2},
+        {"right middle", {CHitPosition(GRF_SECTION_HOTSPOTS, 3, 1)}, 3},
+        {"bottom left", {CHitPosition(GRF_SECTION_HOTSPOTS, 4, 1)}, 4},
+        {"the middle", {CHitPosition(GRF_SECTION_HOTSPOTS, 5, 1)}, 5},
+        {"larger than the window", {CHitPosition(GRF_SECTION_HOTSPOTS, 6, 1)}, 6},
+        {"a caption hit, then a spot out of view", {CHitPosition(GRF_SECTION_CAPTION, 0, 4), CHitPosition(GRF_SECTION_HOTSPOTS, 3, 1)}, 3},
+        {"a spot without area, then one out of view", {CHitPosition(GRF_SECTION_HOTSPOTS, 7, 1), CHitPosition(GRF_SECTION_HOTSPOTS, 2, 1)}, 2},
+        {"a spot past the record's", {CHitPosition(GRF_SECTION_HOTSPOTS, 40, 1)}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        OpenRecord(s, 200, 150, FALSE, FALSE, c.hits);
+        // The parent sizes the window after making it, as the atlas and the media view do.
+        window->SetWindowPos(NULL, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+        ui::PumpUntilIdle();
+        CRect client;
+        window->GetClientRect(&client);
+        ASSERT_LT(client.Width(), 600);
+        ASSERT_LT(client.Height(), 400);
+        const CPoint expected = c.shown < 0 ? CPoint(0, 0) : PositionShowing(spot(c.shown), client, CSize(600, 400));
+        const CPoint origin = window->GetOrigin();
+        EXPECT_EQ(-expected.x, origin.x);
+        EXPECT_EQ(-expected.y, origin.y);
+        EXPECT_EQ(expected.x, window->GetScrollPos(SB_HORZ)) << "the bar shows the position";
+        EXPECT_EQ(expected.y, window->GetScrollPos(SB_VERT));
+        if (c.shown < 0)
+            continue;
+        CRect onScreen = spot(c.shown);
+        onScreen.OffsetRect(origin);
+        if (spot(c.shown).Width() < client.Width() && spot(c.shown).Height() < client.Height()) {
+            CRect both;
+            EXPECT_TRUE(both.IntersectRect(&onScreen, &client) && both == onScreen) << "the spot whole in view";
+            // Its frame, drawn where it now stands.
+            const int y = onScreen.CenterPoint().y;
+            EXPECT_EQ(RGB(255, 0, 0), Pixel(onScreen.left, y));
+            EXPECT_EQ(RGB(255, 0, 0), Pixel(onScreen.right - 1, y));
+        } else {
+            EXPECT_TRUE(onScreen.PtInRect(client.CenterPoint())) << "the window shows the spot's middle";
+        }
+        if (c.shown == 1)
+            Screenshot("picture-window-hit-scrolled-into-view.png");
+    }
+}
+
+// The hit stays in view through the sizes the parent gives the window after, worked out anew
+// each time, until the reader scrolls: the reader's position then stays. Another record starts
+// at the top left with its bars there too, and a hit brings its own position again.
+TEST_F(GrfPictureWinTest, AHitKeptInViewThroughResizesUntilTheReaderScrolls)
+{
+    const GrfRecordSource s = SpotsAtTheEdges();
+    const CRect corner(550, 350, 590, 390);
+    OpenRecord(s, 200, 150, FALSE, FALSE, {CHitPosition(GRF_SECTION_HOTSPOTS, 1, 1)});
+    auto resize = [&](int cx, int cy) {
+        window->SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+        ui::PumpUntilIdle();
+    };
+    auto shown = [&](const CRect& spot) {
+        CRect client, both, at = spot;
+        window->GetClientRect(&client);
+        at.OffsetRect(window->GetOrigin());
+        return both.IntersectRect(&at, &client) && both == at;
+    };
+    auto position = [&] { return CPoint(window->GetScrollPos(SB_HORZ), window->GetScrollPos(SB_VERT)); };
+    for (const CSize size : {CSize(200, 150), CSize(320, 240), CSize(150, 300), CSize(640, 440), CSize(200, 150)}) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        resize(size.cx, size.cy);
+        EXPECT_TRUE(window->IsKeepingHitInView());
+        EXPECT_TRUE(shown(corner));
+        CRect client;
+        window->GetClientRect(&client);
+        if (client.Width() < 600 && client.Height() < 400) {
+            EXPECT_EQ(PositionShowing(corner, client, CSize(600, 400)), position());
+            EXPECT_EQ(CPoint(-position().x, -position().y), window->GetOrigin());
+        }
+    }
+
+    // The reader scrolls up a line: a new size keeps that position (within the picture).
+    const CPoint before = position();
+    window->SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_FALSE(window->IsKeepingHitInView());
+    EXPECT_EQ(before.y - 10, position().y);
+    const CPoint chosen = window->GetOrigin();
+    resize(180, 140);
+    EXPECT_EQ(chosen, window->GetOrigin()) << "the reader's position stays";
+    EXPECT_EQ(CPoint(-chosen.x, -chosen.y), position());
+
+    // Another record without hits in the same window: the top left, bars and all.
+    CGrfDocument::CloseArchive();
+    std::unique_ptr<CReference> plain(PlacedReference(1001001, REFKIND_PICTURE, 1, WriteArchive({discbuilder::WriteGrfRecord(s)})[0]));
+    CGrfDocument other;
+    ASSERT_TRUE(other.Load(plain.get(), TRUE));
+    window->SetDocument(&other, TRUE);
+    ui::PumpUntilIdle();
+    EXPECT_EQ(CPoint(0, 0), window->GetOrigin());
+    EXPECT_EQ(CPoint(0, 0), position()) << "the bars at the top left too";
+    EXPECT_FALSE(window->IsKeepingHitInView());
+    // Back to the record with its hit: scrolled to it at once, at the window's size.
+    window->SetDocument(document.get(), TRUE);
+    ui::PumpUntilIdle();
+    EXPECT_TRUE(shown(corner));
+    CRect client;
+    window->GetClientRect(&client);
+    EXPECT_EQ(PositionShowing(corner, client, CSize(600, 400)), position());
+}
+
 TEST_F(GrfPictureWinTest, CalcWindowSizeAddsBarsOnlyWhereNeeded)
 {
     Open(FALSE);

@@ -14,6 +14,7 @@
 #include "explore/AtlasMapSearch.h"
 #include "explore/AtlasOverlayTabWin.h"
 #include "explore/AtlasShared.h"
+#include "explore/AtlasVirtualList.h"
 #include "media/GrfDocument.h"
 #include "media/GrfPictureWin.h"
 #include "search/SearchTabWin.h"
@@ -24,6 +25,10 @@
 #include <DialogDriver.h>
 #include <host/Input.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace apptest {
@@ -64,6 +69,149 @@ protected:
             if (r.name == "Europe")
                 return r;
         return atlas::Regions().front();
+    }
+
+    // A place of Map Search's list: its name, its map, and the hot spot that marks it there (its
+    // spot's index in the map and its rectangle in map pixels).
+    struct Place {
+        std::string name;
+        long map = 0;
+        int spot = -1;
+        CRect rect;
+    };
+    // The places the Map Search cases look for, read from the disc's place list and maps (the
+    // program running): Ceuta and three more places of the south of Europe first, then the
+    // places nearest each map's east and south edges and Europe's west and north.
+    static constexpr std::size_t kSouthOfEurope = 4;
+    static std::vector<Place> MapSearchPlaces()
+    {
+        std::vector<Place> places;
+        std::unique_ptr<CAtlasVirtualList> list;
+        EXPECT_NO_THROW(list = std::make_unique<CAtlasVirtualList>());
+        if (list == nullptr)
+            return places;
+        std::map<std::string, int> named;
+        std::vector<Place> all;
+        for (long row = 1; row <= list->GetCount(); ++row) {
+            CVLVirtualData::VLLISTENTRY entry;
+            Place p;
+            p.map = list->GetListEntry(row, entry);
+            p.name = static_cast<LPCSTR>(entry.strTitle);
+            p.spot = static_cast<int>(entry.nValues[1]);
+            ++named[p.name];
+            all.push_back(p);
+        }
+        std::map<long, std::unique_ptr<CGrfDocument>> maps;
+        for (Place& p : all) {
+            auto& doc = maps[p.map];
+            if (doc == nullptr) {
+                CReference ref(p.map, "");
+                doc = std::make_unique<CGrfDocument>();
+                EXPECT_TRUE(doc->Load(&ref, FALSE)) << p.map;
+            }
+            if (const GRF_HOTSPOT* spot = doc->GetHotSpot(p.spot))
+                p.rect.SetRect(spot->left, spot->top, spot->right, spot->bottom);
+            else
+                ADD_FAILURE() << p.name << " has no spot";
+        }
+        for (const char* name : {"Ceuta, Spain", "Valletta, Malta", "Athens, Greece", "Lisbon, Portugal"}) {
+            const auto found = std::find_if(all.begin(), all.end(), [&](const Place& p) { return p.name == name; });
+            if (found == all.end())
+                ADD_FAILURE() << name << " is not in the list";
+            else
+                places.push_back(*found);
+        }
+        for (const atlas::Region& region : atlas::Regions()) {
+            const Place *west = nullptr, *north = nullptr, *east = nullptr, *south = nullptr;
+            for (const Place& p : all) {
+                if (p.map != LONG(region.political) || named[p.name] > 1)
+                    continue;
+                if (west == nullptr || p.rect.left < west->rect.left)
+                    west = &p;
+                if (north == nullptr || p.rect.top < north->rect.top)
+                    north = &p;
+                if (east == nullptr || p.rect.right > east->rect.right)
+                    east = &p;
+                if (south == nullptr || p.rect.bottom > south->rect.bottom)
+                    south = &p;
+            }
+            if (west == nullptr) {
+                ADD_FAILURE() << region.name << " has no places";
+                continue;
+            }
+            std::vector<const Place*> edges = {east, south};
+            if (region.name == "Europe")
+                edges.insert(edges.end(), {west, north});
+            for (const Place* p : edges)
+                if (std::none_of(places.begin(), places.end(), [&](const Place& q) { return q.name == p->name; }))
+                    places.push_back(*p);
+        }
+        return places;
+    }
+    // Map Search for the place, Enter (bTyped: typed into the panel; else the map reference
+    // with the place's hit that the panel posts for it): its map opens with the place's frame in
+    // view. Where the map's top left shows the spot the map opens there; else it opens scrolled
+    // both ways so that the spot stands at the middle of the window, as near as the map's edges
+    // allow, with the scroll bars at that position and the frame drawn in red where the spot now
+    // stands. TRUE when the map opened scrolled.
+    bool MapSearchShowsTheFrame(CAtlasMainWin* atlas, const Place& place, bool bTyped)
+    {
+        SCOPED_TRACE(place.name);
+        if (bTyped) {
+            CAtlasMapSearch* search = atlas->GetMapSearch();
+            if (search == nullptr || !search->IsWindowVisible())
+                ClickWindow(atlas->GetButton(CAtlasMainWin::btnMapSearch));
+            search = atlas->GetMapSearch();
+            EXPECT_TRUE(search != nullptr && search->IsWindowVisible());
+            if (search == nullptr)
+                return false;
+            search->FocusEdit();
+            search->GetEdit().SetSel(0, -1);
+            host::TypeText(place.name.c_str());
+            ui::AdvanceClock(400);
+            ui::PumpUntilIdle();
+            host::PressKey(VK_RETURN);
+        } else {
+            auto* ref = new CReference(place.map, "");
+            auto* pHits = new CHitList;
+            pHits->AddHit(CHitPosition(GRF_SECTION_HOTSPOTS, static_cast<UINT>(place.spot), 1));
+            ref->SetData(pHits);
+            Frame()->PostMessage(VLM_OPEN_WINDOW, IDW_ATLAS, reinterpret_cast<LPARAM>(ref));
+        }
+        ui::PumpUntilIdle();
+        EXPECT_EQ(place.map, atlas->GetMapNumber());
+        CHitList* hits = DYNAMIC_DOWNCAST(CHitList, atlas->GetDocument()->GetReferenceData());
+        CGrfPictureWin* picture = atlas->GetPictureWin();
+        if (hits == nullptr || hits->GetCount() < 1 || picture == nullptr || picture->GetPicture() == nullptr) {
+            ADD_FAILURE() << "no map with a hit";
+            return false;
+        }
+        EXPECT_EQ(place.spot, static_cast<int>(hits->GetAt(0)->GetOffset())) << "the place's own spot";
+        CRect client;
+        picture->GetClientRect(&client);
+        const CPoint origin = picture->GetOrigin();
+        CRect shown = place.rect;
+        shown.OffsetRect(origin);
+        CRect both;
+        EXPECT_TRUE(both.IntersectRect(&shown, &client) && both == shown)
+            << "the frame " << shown.left << "," << shown.top << "-" << shown.right << "," << shown.bottom
+            << " in the window's " << client.right << "x" << client.bottom;
+        EXPECT_TRUE(HitFramed(atlas)) << "framed in red";
+        EXPECT_EQ(std::max(0, -origin.x), picture->GetScrollPos(SB_HORZ)) << "the bar shows the position";
+        EXPECT_EQ(std::max(0, -origin.y), picture->GetScrollPos(SB_VERT));
+        if (place.rect.right <= client.right && place.rect.bottom <= client.bottom) {
+            EXPECT_EQ(CPoint(0, 0), origin) << "shown where the map starts";
+            return false;
+        }
+        // Each way: the spot's middle at the window's, or the map at its edge.
+        const int largestX = picture->GetPicture()->GetWidth() - client.Width();
+        const int largestY = picture->GetPicture()->GetHeight() - client.Height();
+        const CPoint middle = shown.CenterPoint();
+        EXPECT_TRUE(std::abs(middle.x - client.CenterPoint().x) <= 1 || origin.x == 0 || -origin.x == largestX)
+            << origin.x << " of " << largestX;
+        EXPECT_TRUE(std::abs(middle.y - client.CenterPoint().y) <= 1 || origin.y == 0 || -origin.y == largestY)
+            << origin.y << " of " << largestY;
+        return true;
     }
 };
 
@@ -426,8 +574,12 @@ TEST_F(AtlasAppTest, TheMapThemeListTakesArrowsEnterAndEscape)
 // A map at every screen class in the running program: its title over it, below the button row;
 // the map below its title, clear of the column that Map Search and the pad take at the left (or,
 // with no room beside it, 10 pixels from the right edge), and no wide empty strip on one side.
-TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClass)
+// Then, up to 1024 x 768, Map Search in the same run: Ceuta and places of the south of Europe,
+// and where the map does not fit whole (640 x 480, 800 x 600) the places near the maps' edges,
+// each opening its map with its frame in view (MapSearchShowsTheFrame).
+TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClassAndMapSearchsFrameInView)
 {
+    std::vector<Place> places;
     const struct {
         int width, height, screenClass;
     } cases[] = {{640, 480, 0}, {800, 600, 1}, {1024, 768, 2}, {1280, 1024, 2}};
@@ -489,6 +641,27 @@ TEST_F(AtlasAppTest, AMapsTitleAndPlaceAtEveryScreenClass)
         EXPECT_LE(map.left, std::max<int>(panels, (client.Width() - map.Width()) / 2 + 1));
         ui::dialog::Screenshot(Frame()->GetSafeHwnd(),
                                "atlas-europe-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+
+        if (c.width <= 1024) {
+            if (places.empty())
+                places = MapSearchPlaces();
+            ASSERT_GT(places.size(), kSouthOfEurope);
+            const bool fits = c.width == 1024;
+            const std::size_t count = fits ? kSouthOfEurope : places.size();
+            int scrolled = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                // The south of Europe typed into the panel, the maps' edges as the panel posts them.
+                scrolled += MapSearchShowsTheFrame(atlas, places[i], i < kSouthOfEurope) ? 1 : 0;
+                if (i == 0)
+                    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "atlas-map-search-ceuta-" + std::to_string(c.width) +
+                                                                       "x" + std::to_string(c.height) + ".png");
+            }
+            if (fits) {
+                EXPECT_EQ(0, scrolled) << "the whole map fits";
+            } else {
+                EXPECT_GT(scrolled, 0) << "places beyond the map's part in view";
+            }
+        }
         Exit();
         ui::PumpUntilIdle();
     }

@@ -5,9 +5,11 @@
 
 #include "article/ArticleMainWin.h"
 #include "article/MediaFilmStrip.h"
+#include "base/HitList.h"
 #include "base/Reference.h"
 #include "base/ReferenceList.h"
 #include "media/GrfDocument.h"
+#include "media/GrfPictureWin.h"
 #include "media/MediaCaptionWin.h"
 #include "media/MediaListTabWin.h"
 #include "media/MediaResourceMainWin.h"
@@ -16,6 +18,7 @@
 #include "media/GrfQTWin.h"
 #include "media/PhotoWin.h"
 #include "media/QTAudioWin.h"
+#include "search/SearchTabWin.h"
 #include "shell/Toolkit.h"
 #include "widgets/MiniArtThumb.h"
 #include "widgets/RollOverButton.h"
@@ -178,6 +181,100 @@ TEST_F(MediaViewAppTest, ArticleFilmStripToTheMediaViewAndBack)
     EXPECT_TRUE(media->IsWindowVisible());
     EXPECT_FALSE(article->IsWindowVisible());
     EXPECT_EQ(1001002, media->GetDocument()->GetReference()->GetNumber());
+}
+
+// A search result on a picture whose found hot spot lies below the part of the picture that the
+// view shows at 640 x 480: the media view opens the picture scrolled so that the spot's red
+// frame stands in the window, near its middle, with the scroll bars there. The same picture
+// without hits, and a hit the picture's top shows, open at its top left; Back brings the found
+// spot into view again.
+TEST_F(MediaViewAppTest, APictureSearchHitOutOfViewOpensScrolledToIt)
+{
+    MakeAppAtDesktopSize(640, 480);
+    ASSERT_TRUE(Start(kSearchTopicsRow));
+    ui::PumpUntilIdle();
+    CSearchTabWin* pane = Frame()->GetSearchTabWin();
+    ASSERT_NE(nullptr, pane);
+    // The lava picture (400 x 300): spot 1 at its foot, spot 0 at its top.
+    const CRect foot(215, 215, 265, 298), top(172, 35, 228, 140);
+    auto open = [&](const std::vector<CHitPosition>& hits) {
+        CReference result(1001002, "Lava flows at night");
+        if (!hits.empty()) {
+            auto* pHits = new CHitList;
+            for (const CHitPosition& hit : hits)
+                pHits->AddHit(hit);
+            result.SetData(pHits);
+        }
+        pane->OpenResult(&result);
+        Settle();
+    };
+    auto picture = [&]() -> CGrfPictureWin* {
+        CMediaResourceMainWin* media = Media();
+        return media != nullptr && media->GetDocument() != nullptr &&
+                       media->GetDocument()->GetReference()->GetNumber() == 1001002
+                   ? media->GetPictureWin()
+                   : nullptr;
+    };
+    auto inView = [&](const CRect& spot) {
+        CRect client, shown = spot, both;
+        picture()->GetClientRect(&client);
+        shown.OffsetRect(picture()->GetOrigin());
+        return both.IntersectRect(&shown, &client) && both == shown;
+    };
+    auto expectScrolledTo = [&](const CRect& spot) {
+        CGrfPictureWin* window = picture();
+        ASSERT_NE(nullptr, window);
+        CRect client;
+        window->GetClientRect(&client);
+        ASSERT_LT(client.bottom, spot.bottom) << "the view shows less than the picture";
+        EXPECT_TRUE(inView(spot));
+        const CPoint origin = window->GetOrigin();
+        const int largest = 300 - client.Height();
+        EXPECT_TRUE(std::abs(spot.CenterPoint().y + origin.y - client.CenterPoint().y) <= 1 || -origin.y == largest)
+            << origin.y << " of " << largest;
+        EXPECT_EQ(-origin.y, window->GetScrollPos(SB_VERT)) << "the bar shows the position";
+        EXPECT_EQ(std::max(0, -origin.x), window->GetScrollPos(SB_HORZ));
+        // The frame on the screen where the spot now stands, in the picture's colour nearest red
+        // (the 256-colour display shows the frame's palette-relative red so).
+        HPALETTE hPalette = window->CreatePicturePalette();
+        ASSERT_NE(nullptr, hPalette);
+        PALETTEENTRY e{};
+        ::GetPaletteEntries(hPalette, ::GetNearestPaletteIndex(hPalette, RGB(255, 0, 0)), 1, &e);
+        ::DeleteObject(hPalette);
+        const COLORREF frame = RGB(e.peRed, e.peGreen, e.peBlue);
+        CPoint left(spot.left + origin.x, spot.CenterPoint().y + origin.y);
+        CPoint right(spot.right - 1 + origin.x, left.y);
+        CPoint foot(spot.CenterPoint().x + origin.x, spot.bottom - 1 + origin.y);
+        for (CPoint p : {left, right, foot}) {
+            window->ClientToScreen(&p);
+            EXPECT_EQ(frame, host::DesktopPixel(p.x, p.y) & 0xFFFFFF) << std::hex << frame;
+        }
+    };
+
+    open({CHitPosition(GRF_SECTION_HOTSPOTS, 1, 1)});
+    ASSERT_NE(nullptr, picture());
+    EXPECT_EQ(static_cast<CWnd*>(Media()), Frame()->GetCurrentMainWin());
+    expectScrolledTo(foot);
+    ui::dialog::Screenshot(Frame()->GetSafeHwnd(), "media-view-search-hit-scrolled.png");
+
+    // Without hits, and with a hit at the top: the top left.
+    open({});
+    ASSERT_NE(nullptr, picture());
+    EXPECT_EQ(CPoint(0, 0), picture()->GetOrigin());
+    EXPECT_EQ(0, picture()->GetScrollPos(SB_VERT));
+    open({CHitPosition(GRF_SECTION_HOTSPOTS, 0, 1)});
+    ASSERT_NE(nullptr, picture());
+    EXPECT_TRUE(inView(top));
+    EXPECT_EQ(CPoint(0, 0), picture()->GetOrigin());
+
+    // Back twice: the picture without hits at its top left, then the found spot in view again.
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    Settle();
+    ASSERT_NE(nullptr, picture());
+    EXPECT_EQ(CPoint(0, 0), picture()->GetOrigin());
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    Settle();
+    expectScrolledTo(foot);
 }
 
 TEST_F(MediaViewAppTest, BrowseMediaFromTheMainMenuListsTheDiscsMedia)
