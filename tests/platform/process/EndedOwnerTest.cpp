@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <sched.h>
@@ -522,6 +524,155 @@ TEST(EndedOwnerTest, AProcessInAnotherTimeNamespaceKnowsAndIsKnownByItsStartTime
         ASSERT_TRUE(heard) << "exit code " << code;
         EXPECT_EQ(0, code) << "see the failed checks above";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a report of the peer tells: the value after "key=".
+std::string Reported(const std::filesystem::path& report, const std::string& key)
+{
+    std::ifstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return "";
+}
+
+// A peer in a pid namespace of its own (made as root, with its own process table), where its ids
+// name nothing here or another process, holds a named event open, a mutex through its thread, a
+// window, a mail slot it reads and a clipboard promise, and would write partial downloads: each
+// is known here as the peer's by its mark while it runs, and none is once it has ended. Where
+// the host lets it (ns_last_pid) the peer is given this process's id there, so that one id names
+// two running processes (and the peer's first thread has this process's first thread's id):
+// nothing of the peer is taken for this process's own.
+TEST(EndedOwnerTest, OwnersInAnotherPidNamespaceAreKnownByTheirMarks)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root makes a pid namespace";
+    const std::string tag = std::to_string(getpid());
+    const std::string title = "Other pid namespace " + tag;
+    const std::string claim = "Local\\Other pid namespace claim " + tag;
+    const std::string event = "Local\\Other pid namespace event " + tag;
+    const std::string slot = "\\\\.\\mailslot\\Other pid namespace " + tag;
+    TempDir dir;
+    const std::filesystem::path up = dir.path() / "up";
+    std::vector<std::string> environment;
+    for (char** setting = environ; *setting != nullptr; ++setting)
+        if (std::string(*setting).rfind("VL_PEER_", 0) != 0)
+            environment.push_back(*setting);
+    for (const std::string& setting : {"VL_PEER_CLAIM=" + claim, "VL_PEER_EVENT=" + event, "VL_PEER_SLOT=" + slot,
+                                       "VL_PEER_REPORT=" + up.string()})
+        environment.push_back(setting);
+    std::vector<std::string> arguments = {"vlpeer", "clip-promise", title};
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (std::string& setting : environment)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    const std::string lastPid = std::to_string(getpid() - 1);  // the id before this process's
+
+    int release[2];
+    ASSERT_EQ(0, pipe(release));
+    const pid_t outer = fork();
+    ASSERT_GE(outer, 0);
+    if (outer == 0) {
+        close(release[1]);
+        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(kCannot);
+        const pid_t first = fork();
+        if (first < 0)
+            _exit(kCannot);
+        if (first == 0) {
+            if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+                _exit(kCannot);
+            const int last = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+            if (last >= 0) {
+                [[maybe_unused]] const ssize_t written = write(last, lastPid.data(), lastPid.size());
+                close(last);
+            }
+            const pid_t peer = fork();
+            if (peer < 0)
+                _exit(kCannot);
+            if (peer == 0) {
+                execve(VL_PEER_PROGRAM, argv.data(), envp.data());
+                _exit(kCannot);
+            }
+            char byte;
+            while (read(release[0], &byte, 1) < 0 && errno == EINTR) {  // until the test has looked
+            }
+            kill(peer, SIGKILL);
+            _exit(WaitFor(peer) == 100 + SIGKILL ? 0 : 1);
+        }
+        _exit(WaitFor(first));
+    }
+    close(release[0]);
+    const bool heard = Eventually([&] { return !Reported(up, "mark").empty(); });
+    if (!heard) {
+        close(release[1]);
+        const int code = WaitFor(outer);
+        if (code == kCannot)
+            GTEST_SKIP() << "no pid namespace of its own here";
+        FAIL() << "the peer did not come up; exit code " << code;
+    }
+    const std::int32_t pid = std::stoi(Reported(up, "process"));
+    const std::uint64_t started = std::stoull(Reported(up, "started"));
+    host::ProcessMark mark{};
+    ASSERT_EQ(2, std::sscanf(Reported(up, "mark").c_str(), "%" SCNu64 " %" SCNu64, &mark.token, &mark.pidNamespace));
+    EXPECT_NE(0u, mark.token);
+    EXPECT_NE(host::CurrentProcessMark().pidNamespace, mark.pidNamespace) << "its ids are another namespace's";
+    if (pid != static_cast<std::int32_t>(getpid()))
+        std::printf("(the peer's id there is %d, not this process's: the host did not give it)\n", pid);
+
+    HANDLE hClaim = OpenMutex(SYNCHRONIZE, FALSE, claim.c_str());
+    ASSERT_NE(nullptr, hClaim) << "the peer's mutex";
+    struct Kind {
+        const char* what;
+        std::function<bool()> held;  // whether its running owner holds it
+    };
+    const std::vector<Kind> kinds = {
+        {"a named event it has open",
+         [&] {
+             HANDLE h = OpenEvent(SYNCHRONIZE, FALSE, event.c_str());
+             if (h != nullptr)
+                 CloseHandle(h);
+             return h != nullptr;
+         }},
+        {"a mutex that its thread holds",
+         [&] {
+             const DWORD wait = WaitForSingleObject(hClaim, 0);
+             if (wait != WAIT_TIMEOUT)
+                 ReleaseMutex(hClaim);
+             return wait == WAIT_TIMEOUT;
+         }},
+        {"its window", [&] { return FindWindowA(nullptr, title.c_str()) != nullptr; }},
+        {"the mail slot it reads",
+         [&] {
+             HANDLE writer = CreateFile(slot.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+             if (writer != INVALID_HANDLE_VALUE)
+                 CloseHandle(writer);
+             return writer != INVALID_HANDLE_VALUE;
+         }},
+        {"its clipboard promise", [] { return IsClipboardFormatAvailable(CF_TEXT) != FALSE; }},
+        {"a partial download it writes (its file's name: another shared state's, maybe)",
+         [&] { return host::ProcessRunning(pid, started, mark, false); }},
+        {"whatever it holds in this shared state", [&] { return host::ProcessRunning(pid, started, mark); }},
+    };
+    for (const bool running : {true, false}) {
+        if (!running) {
+            close(release[1]);
+            EXPECT_EQ(0, WaitFor(outer)) << "the peer was killed in its namespace";
+        }
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + (running ? ", the peer running" : ", the peer ended"));
+            EXPECT_EQ(running, kind.held());
+        }
+        EXPECT_FALSE(host::IsCurrentProcess(pid, started, mark)) << "the peer is not this process";
+    }
+    CloseHandle(hClaim);
 }
 
 }  // namespace
