@@ -376,6 +376,18 @@ bool SamePidNamespace(const ProcessMark& mark)
     return mark.pidNamespace == 0 || life.pidNamespace == 0 || mark.pidNamespace == life.pidNamespace;
 }
 
+namespace {
+
+// Whether both pid namespaces are told and are one.
+bool KnownSamePidNamespace(const ProcessMark& mark)
+{
+    std::unique_lock<std::mutex> held;
+    const Life& life = OwnLife(held);
+    return mark.pidNamespace != 0 && mark.pidNamespace == life.pidNamespace;
+}
+
+}  // namespace
+
 bool IsCurrentProcess(std::int32_t pid, std::uint64_t started, const ProcessMark& mark)
 {
     if (mark.token == 0)
@@ -391,7 +403,7 @@ bool ProcessRunning(std::int32_t pid, std::uint64_t started, const ProcessMark& 
         const std::optional<bool> held = TokenHeld(mark.token);
         if (held && !*held && sharesState)
             return false;
-        if (held && *held && !SamePidNamespace(mark))
+        if (held && *held && !KnownSamePidNamespace(mark))
             return true;
         // Held, and of this pid namespace: the process table tells too, and sooner, that a killed
         // process has ended (its first thread shows so while others still hold its files).
