@@ -327,6 +327,7 @@ BOOL CVLApp::ClaimProgramFolder()
                               GetProgramDir() + " (" + strHolder +
                               "), where this start cannot bring it to the front: this start ends, so that two "
                               "copies do not write the same settings and notes.");
+            m_bFolderHeldElsewhere = TRUE;
             return FALSE;
         }
         ::Sleep(kClaimStep);
@@ -723,5 +724,5 @@ int CVLApp::ExitInstance()
     const int nResult = CWinApp::ExitInstance();
     // The next start may be the program now.
     ReleaseInstanceClaim();
-    return nResult;
+    return m_bFolderHeldElsewhere ? 1 : nResult;
 }

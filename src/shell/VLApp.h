@@ -117,4 +117,7 @@ private:
     HANDLE m_hInstanceClaim = NULL;
     BOOL m_bInstanceClaimed = FALSE;
     HANDLE m_hFolderClaim = INVALID_HANDLE_VALUE;  // the running file, locked while it is open
+    // Another program holds the folder: this start ends with exit code 1 (a start that hands
+    // over ends with 0, as the program runs).
+    BOOL m_bFolderHeldElsewhere = FALSE;
 };
