@@ -558,63 +558,13 @@ TEST(EndedOwnerTest, OwnersInAnotherPidNamespaceAreKnownByTheirMarks)
     const std::string slot = "\\\\.\\mailslot\\Other pid namespace " + tag;
     TempDir dir;
     const std::filesystem::path up = dir.path() / "up";
-    std::vector<std::string> environment;
-    for (char** setting = environ; *setting != nullptr; ++setting)
-        if (std::string(*setting).rfind("VL_PEER_", 0) != 0)
-            environment.push_back(*setting);
-    for (const std::string& setting : {"VL_PEER_CLAIM=" + claim, "VL_PEER_EVENT=" + event, "VL_PEER_SLOT=" + slot,
-                                       "VL_PEER_REPORT=" + up.string()})
-        environment.push_back(setting);
-    std::vector<std::string> arguments = {"vlpeer", "clip-promise", title};
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& setting : environment)
-        envp.push_back(setting.data());
-    envp.push_back(nullptr);
-    const std::string lastPid = std::to_string(getpid() - 1);  // the id before this process's
-
-    int release[2];
-    ASSERT_EQ(0, pipe(release));
-    const pid_t outer = fork();
-    ASSERT_GE(outer, 0);
-    if (outer == 0) {
-        close(release[1]);
-        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(kCannot);
-        const pid_t first = fork();
-        if (first < 0)
-            _exit(kCannot);
-        if (first == 0) {
-            if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
-                _exit(kCannot);
-            const int last = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
-            if (last >= 0) {
-                [[maybe_unused]] const ssize_t written = write(last, lastPid.data(), lastPid.size());
-                close(last);
-            }
-            const pid_t peer = fork();
-            if (peer < 0)
-                _exit(kCannot);
-            if (peer == 0) {
-                execve(VL_PEER_PROGRAM, argv.data(), envp.data());
-                _exit(kCannot);
-            }
-            char byte;
-            while (read(release[0], &byte, 1) < 0 && errno == EINTR) {  // until the test has looked
-            }
-            kill(peer, SIGKILL);
-            _exit(WaitFor(peer) == 100 + SIGKILL ? 0 : 1);
-        }
-        _exit(WaitFor(first));
-    }
-    close(release[0]);
-    const bool heard = Eventually([&] { return !Reported(up, "mark").empty(); });
-    if (!heard) {
-        close(release[1]);
-        const int code = WaitFor(outer);
-        if (code == kCannot)
+    PidNamespaceProcess peer({VL_PEER_PROGRAM, "clip-promise", title},
+                             {"VL_PEER_CLAIM=" + claim, "VL_PEER_EVENT=" + event, "VL_PEER_SLOT=" + slot,
+                              "VL_PEER_REPORT=" + up.string()},
+                             getpid() - 1);
+    if (!Eventually([&] { return !Reported(up, "mark").empty(); })) {
+        const int code = peer.End();
+        if (code == PidNamespaceProcess::kCannot)
             GTEST_SKIP() << "no pid namespace of its own here";
         FAIL() << "the peer did not come up; exit code " << code;
     }
@@ -663,8 +613,7 @@ TEST(EndedOwnerTest, OwnersInAnotherPidNamespaceAreKnownByTheirMarks)
     };
     for (const bool running : {true, false}) {
         if (!running) {
-            close(release[1]);
-            EXPECT_EQ(0, WaitFor(outer)) << "the peer was killed in its namespace";
+            EXPECT_EQ(0, peer.End()) << "the peer was killed in its namespace";
         }
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(kind.what) + (running ? ", the peer running" : ", the peer ended"));

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -132,4 +135,101 @@ public:
 
 private:
     pid_t m_pid = 0;
+};
+
+// A program run (as root) in a pid namespace of its own, with the namespace's own process table
+// mounted in a mount namespace of its own: the namespace's first process starts it (after making
+// the host give it the id after `idBefore` there, when that is not 0 and the host lets it), and
+// on End() kills it and ends the namespace. The test's environment with `extra` added; the shared
+// memory and the files stay the test's.
+class PidNamespaceProcess {
+public:
+    static constexpr int kCannot = 77;  // the namespace's exit code: the host would not make it
+
+    PidNamespaceProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
+                        pid_t idBefore = 0)
+    {
+        std::vector<std::string> environment;
+        for (char** setting = environ; *setting != nullptr; ++setting)
+            environment.push_back(*setting);
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        std::vector<char*> argv, envp;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& setting : environment)
+            envp.push_back(const_cast<char*>(setting.c_str()));
+        envp.push_back(nullptr);
+        const std::string lastPid = std::to_string(idBefore);
+        int release[2];
+        if (geteuid() != 0 || pipe2(release, O_CLOEXEC) != 0)
+            return;
+        m_outer = fork();
+        if (m_outer == 0) {
+            close(release[1]);
+            if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                _exit(kCannot);
+            const pid_t first = fork();
+            if (first < 0)
+                _exit(kCannot);
+            if (first == 0) {
+                if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+                    _exit(kCannot);
+                const int last = idBefore > 0 ? open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC) : -1;
+                if (last >= 0) {
+                    [[maybe_unused]] const ssize_t written = write(last, lastPid.data(), lastPid.size());
+                    close(last);
+                }
+                const pid_t program = fork();
+                if (program < 0)
+                    _exit(kCannot);
+                if (program == 0) {
+                    execve(argv[0], argv.data(), envp.data());
+                    _exit(kCannot);
+                }
+                char byte;
+                while (read(release[0], &byte, 1) < 0 && errno == EINTR) {  // until End()
+                }
+                kill(program, SIGKILL);
+                int status = 0;
+                while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+                }
+                _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 1);
+            }
+            _exit(WaitFor(first));
+        }
+        close(release[0]);
+        if (m_outer > 0)
+            m_release = release[1];
+        else
+            close(release[1]);
+    }
+    ~PidNamespaceProcess() { End(); }
+    PidNamespaceProcess(const PidNamespaceProcess&) = delete;
+    PidNamespaceProcess& operator=(const PidNamespaceProcess&) = delete;
+
+    // Kills the program and waits for the namespace to end: 0 when the program was killed there,
+    // kCannot when there was no namespace (not root, or the host would not make one).
+    int End()
+    {
+        if (m_outer <= 0)
+            return kCannot;
+        close(m_release);
+        const int code = WaitFor(m_outer);
+        m_outer = 0;
+        return code;
+    }
+
+    // A process's exit code, or 100 plus the signal that ended it.
+    static int WaitFor(pid_t pid)
+    {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    }
+
+private:
+    pid_t m_outer = 0;
+    int m_release = -1;
 };

@@ -263,6 +263,29 @@ TEST_F(CrossProcessTest, AStartAfterACrashRunsWhenAnotherProcessHasTheKilledStar
     }
 }
 
+// The first program runs in a pid namespace of its own (a sandbox that shares the home folder and
+// the shared memory), where its ids name nothing here or another process (this one's id, where
+// the host lets the test give it): the second start hands over to it all the same and ends.
+TEST_F(CrossProcessTest, ASecondStartHandsOverToAFirstInAnotherPidNamespace)
+{
+    const std::filesystem::path up = Prog() / "up";
+    PidNamespaceProcess first({VL_PEER_PROGRAM, "window", "Veltra 2000", "0"},
+                              {"VL_PEER_CLAIM=Local\\Veltra Running Instance", "VL_PEER_REPORT=" + up.string()},
+                              ::getpid() - 1);
+    if (!waits::WaitUntil([&] { return std::filesystem::exists(up); })) {
+        const int code = first.End();
+        if (code == PidNamespaceProcess::kCannot)
+            GTEST_SKIP() << "no pid namespace of its own here (as root only)";
+        FAIL() << "the first program did not come up; exit code " << code;
+    }
+    BOOL bStarted = TRUE;
+    EXPECT_EQ("Veltra 2000 is running already: the running copy took over and is brought to the front.\n",
+              StandardErrorOfStart(bStarted));
+    EXPECT_FALSE(bStarted);
+    EXPECT_EQ(nullptr, AppServices().owned.pPreferences) << "nothing else happened in this instance";
+    EXPECT_EQ(0, first.End()) << "the first program ran on until it was ended";
+}
+
 // Another program holds the program folder from where this start cannot reach its window (on
 // another display, or in another shared namespace: here another handle of the folder's running
 // file, locked as a program locks it, which says who it is): the start says which program holds
