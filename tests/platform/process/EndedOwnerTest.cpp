@@ -241,50 +241,15 @@ TEST(EndedOwnerTest, AProcessThatTheHostGivesAKilledOwnersIdHoldsNothingOfIt)
     // A namespace of the shared state of its own: ids of the pid namespace mean nothing here.
     const std::string space = "vl-test-" + std::to_string(getpid()) + "-ids";
     const std::string title = "Killed owner " + std::to_string(getpid());
-    std::vector<std::string> environment;
-    for (char** setting = environ; *setting != nullptr; ++setting)
-        if (std::string(*setting).rfind("VL_SYNC_NAMESPACE=", 0) != 0 && std::string(*setting).rfind("VL_PEER_", 0) != 0)
-            environment.push_back(*setting);
-    environment.push_back("VL_SYNC_NAMESPACE=" + space);
-    std::vector<std::string> arguments = {"vlpeer", "reuse", title, "Local\\Killed owner claim"};
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& setting : environment)
-        envp.push_back(setting.data());
-    envp.push_back(nullptr);
-
-    constexpr int kCannot = 77;
-    const pid_t outer = fork();
-    ASSERT_GE(outer, 0);
-    if (outer == 0) {
-        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(kCannot);
-        const pid_t first = fork();
-        if (first < 0)
-            _exit(kCannot);
-        if (first == 0) {
-            // The namespace's own process table, where its ids are read.
-            if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
-                _exit(kCannot);
-            execve(VL_PEER_PROGRAM, argv.data(), envp.data());
-            _exit(kCannot);
-        }
-        int status = 0;
-        while (waitpid(first, &status, 0) < 0 && errno == EINTR) {
-        }
-        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
-    }
-    int status = 0;
-    while (waitpid(outer, &status, 0) < 0 && errno == EINTR) {
-    }
+    // The peer is the namespace's first process.
+    const int code = PidNamespaceProcess({VL_PEER_PROGRAM, "reuse", title, "Local\\Killed owner claim"},
+                                         {"VL_SYNC_NAMESPACE=" + space})
+                         .End();
     for (const char* suffix : {"", ".windows", ".clipboard", ".mailslot"})
         shm_unlink(("/" + space + suffix).c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannot)
+    if (code == PidNamespaceProcess::kCannot)
         GTEST_SKIP() << "no pid namespace of its own here, or its ids cannot be given";
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "21: the killed owner's window is still found; 22: its mutex cannot be had";
+    EXPECT_EQ(0, code) << "21: the killed owner's window is still found; 22: its mutex cannot be had";
 }
 
 constexpr int kCannot = 77;  // a child's exit code: the host would not set the case up
