@@ -420,7 +420,7 @@ bool ThreadRunning(std::int32_t pid, std::int32_t tid, std::uint64_t started, co
     if (mark.token != 0) {
         if (!ProcessRunning(pid, 0, mark))
             return false;
-        if (!SamePidNamespace(mark))
+        if (!KnownSamePidNamespace(mark) && !IsCurrentProcess(pid, 0, mark))
             return true;
     } else if (!SamePidNamespace(mark)) {
         return false;
