@@ -167,6 +167,11 @@ void RemoveMine()
 
 }  // namespace
 
+std::uint64_t OwnSession()
+{
+    return TheSelf().session;
+}
+
 HWND AllocateHandle()
 {
     Self& self = TheSelf();
@@ -304,6 +309,7 @@ bool Describe(HWND hwnd, Info& out)
         return false;
     out.hwnd = hwnd;
     out.processId = static_cast<DWORD>(e->pid);
+    out.session = e->session;
     out.threadId = e->tid;
     out.title = e->title;
     out.className = e->className;

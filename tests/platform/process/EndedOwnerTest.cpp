@@ -521,6 +521,11 @@ TEST(EndedOwnerTest, OwnersInAnotherPidNamespaceAreKnownByTheirMarks)
     const std::string claim = "Local\\Other pid namespace claim " + tag;
     const std::string event = "Local\\Other pid namespace event " + tag;
     const std::string slot = "\\\\.\\mailslot\\Other pid namespace " + tag;
+    // A window of this process's own first, so that this process answers other processes'
+    // messages before the peer with its id does.
+    HWND own = CreateWindowExA(0, "STATIC", ("Own " + title).c_str(), WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(nullptr, own);
     TempDir dir;
     const std::filesystem::path up = dir.path() / "up";
     PidNamespaceProcess peer({VL_PEER_PROGRAM, "clip-promise", title},
@@ -563,7 +568,15 @@ TEST(EndedOwnerTest, OwnersInAnotherPidNamespaceAreKnownByTheirMarks)
                  ReleaseMutex(hClaim);
              return wait == WAIT_TIMEOUT;
          }},
-        {"its window", [&] { return FindWindowA(nullptr, title.c_str()) != nullptr; }},
+        {"its window, which answers it", [&] {
+             HWND window = FindWindowA(nullptr, title.c_str());
+             DWORD_PTR answer = 0;
+             if (window != nullptr &&
+                 !SendMessageTimeoutA(window, RegisterWindowMessageA("VL:Peer:Ping"), 5, 0, SMTO_NORMAL, 5000, &answer))
+                 ADD_FAILURE() << "the peer's window does not answer: " << GetLastError();
+             EXPECT_EQ(window != nullptr ? 1005u : 0u, answer);
+             return window != nullptr;
+         }},
         {"the mail slot it reads",
          [&] {
              HANDLE writer = CreateFile(slot.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -587,6 +600,7 @@ TEST(EndedOwnerTest, OwnersInAnotherPidNamespaceAreKnownByTheirMarks)
         EXPECT_FALSE(host::IsCurrentProcess(pid, started, mark)) << "the peer is not this process";
     }
     CloseHandle(hClaim);
+    DestroyWindow(own);
 }
 
 }  // namespace

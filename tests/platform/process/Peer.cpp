@@ -17,7 +17,7 @@
 //   vlpeer clip-promise TITLE      shows a window titled TITLE that promises CF_TEXT (delayed
 //                                  rendering), reports as above once it has, renders "rendered on
 //                                  request" when asked and "rendered as the owner went" when its
-//                                  window is closed; ends with 0
+//                                  window is closed, answers "VL:Peer:Ping" as below; ends with 0
 //
 //   vlpeer session TITLE FILE      ends the session on SIGTERM and SIGHUP as a program does: shows
 //                                  a window titled TITLE with an owned popup, appends to FILE a
@@ -264,6 +264,8 @@ int ClipGet(const char* file)
 
 LRESULT CALLBACK PromiseProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == g_ping)
+        return static_cast<LRESULT>(wParam) + 1000;
     switch (msg) {
     case WM_RENDERFORMAT:
         if (wParam == CF_TEXT)
@@ -285,6 +287,7 @@ LRESULT CALLBACK PromiseProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int ClipPromise(const char* title)
 {
+    g_ping = RegisterWindowMessageA("VL:Peer:Ping");
     WNDCLASSA wc{};
     wc.lpfnWndProc = PromiseProc;
     wc.lpszClassName = "VLPeerPromise";
