@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sched.h>
 #include <spawn.h>
 #include <string>
@@ -161,18 +162,18 @@ private:
 
 // A program run (as root) in a pid namespace of its own, with the namespace's own process table
 // mounted in a mount namespace of its own, with the test's environment and `extra` settings (the
-// shared memory and the files stay the test's). With `idBefore` 0 the program is the namespace's
-// first process; else the first process has the host give the program the id after `idBefore`
-// there (ns_last_pid, where the host lets it), starts it, and kills it on End().
+// shared memory and the files stay the test's). Without `idBefore` the program is the namespace's
+// first process; with it the first process has the host give the program the id after
+// `idBefore` there (ns_last_pid, where the host lets it), starts it, and kills it on End().
 class PidNamespaceProcess {
 public:
     static constexpr int kCannot = 77;  // the namespace's exit code: the host would not make it
 
     PidNamespaceProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
-                        pid_t idBefore = 0)
+                        std::optional<pid_t> idBefore = std::nullopt)
     {
         const ProgramLine line(arguments, extra);
-        const std::string lastPid = std::to_string(idBefore);
+        const std::string lastPid = std::to_string(idBefore.value_or(0));
         int release[2];
         if (geteuid() != 0 || pipe2(release, O_CLOEXEC) != 0)
             return;
@@ -187,11 +188,11 @@ public:
             if (first == 0) {
                 if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
                     _exit(kCannot);
-                if (idBefore == 0) {
+                if (!idBefore) {
                     execve(line.Program(), line.Argv(), line.Envp());
                     _exit(kCannot);
                 }
-                const int last = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+                const int last = *idBefore > 0 ? open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC) : -1;
                 if (last >= 0) {
                     [[maybe_unused]] const ssize_t written = write(last, lastPid.data(), lastPid.size());
                     close(last);
