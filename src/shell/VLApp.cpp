@@ -240,6 +240,13 @@ const char kInstanceClaim[] = "Local\\Veltra Running Instance";
 constexpr int kClaimSteps = 600;
 constexpr DWORD kClaimStep = 100;
 
+// The program folder's running file: the running program holds a lock on one byte of it, far
+// beyond its text, which says which process that is ("process ID on display D, since T").
+const char kRunningFile[] = "vl00i1se.run";
+constexpr DWORD kRunningLockOffset = 0x40000000;
+// A holder that is ending lets the file go within this many steps of kClaimStep ms.
+constexpr int kFolderClaimSteps = 10;
+
 // A start that ends without showing anything says why on the standard error, where whoever
 // started it from a shell reads it.
 void TellStandardError(const CString& strLine)
@@ -270,8 +277,12 @@ BOOL CVLApp::ClaimInstance()
                               " is running already: the running copy took over and is brought to the front.");
             return FALSE;
         }
-        if (m_bInstanceClaimed)
-            return TRUE;
+        if (m_bInstanceClaimed) {
+            if (ClaimProgramFolder())
+                return TRUE;
+            ReleaseInstanceClaim();
+            return FALSE;
+        }
         if (nStep == kClaimSteps) {
             // The holder shows nothing and does not end: it has the start.
             TellStandardError(CString(AfxGetAppName()) +
@@ -281,8 +292,68 @@ BOOL CVLApp::ClaimInstance()
     }
 }
 
+BOOL CVLApp::ClaimProgramFolder()
+{
+    const CString strPath = GetProgramDir() + kRunningFile;
+    // Opened for everybody, never removed: a start that opened it removed would lock a file that
+    // no other start finds.
+    HANDLE hFile = ::CreateFile(strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        // A folder this user may not write: what the program writes there fails on its own road
+        // (the profile and the database say so); nothing to claim.
+        return TRUE;
+    }
+    OVERLAPPED at{};
+    at.Offset = kRunningLockOffset;
+    for (int nStep = 0;; ++nStep) {
+        if (::LockFileEx(hFile, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            break;
+        if (::GetLastError() != ERROR_LOCK_VIOLATION) {
+            ::CloseHandle(hFile);  // a folder without locks: the claim alone tells
+            return TRUE;
+        }
+        if (nStep == kFolderClaimSteps) {
+            // Another program holds the folder where this start cannot reach its window.
+            char szHolder[256] = {};
+            DWORD dwRead = 0;
+            ::SetFilePointer(hFile, 0, NULL, FILE_BEGIN);
+            ::ReadFile(hFile, szHolder, sizeof(szHolder) - 1, &dwRead, NULL);
+            ::CloseHandle(hFile);
+            CString strHolder = CString(szHolder, static_cast<int>(dwRead)).SpanExcluding("\r\n");
+            if (strHolder.IsEmpty())
+                strHolder = "a process that has not said which yet";
+            TellStandardError(CString(AfxGetAppName()) + " is running already with the program folder " +
+                              GetProgramDir() + " (" + strHolder +
+                              "), where this start cannot bring it to the front: this start ends, so that two "
+                              "copies do not write the same settings and notes.");
+            m_bFolderHeldElsewhere = TRUE;
+            return FALSE;
+        }
+        ::Sleep(kClaimStep);
+    }
+    // Which process holds the folder, for a start that cannot reach it. Written in place: the file
+    // is the lock itself, which a new file put over it would leave behind.
+    char szDisplay[128] = {};
+    const DWORD dwDisplay = ::GetEnvironmentVariable("DISPLAY", szDisplay, sizeof(szDisplay));
+    CString strHolder;
+    strHolder.Format("process %lu", static_cast<unsigned long>(::GetCurrentProcessId()));
+    if (dwDisplay > 0 && dwDisplay < sizeof(szDisplay))
+        strHolder += CString(" on display ") + szDisplay;
+    strHolder += ", since " + CTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S") + "\r\n";
+    DWORD dwWritten = 0;
+    ::SetFilePointer(hFile, 0, NULL, FILE_BEGIN);
+    ::WriteFile(hFile, static_cast<LPCSTR>(strHolder), static_cast<DWORD>(strHolder.GetLength()), &dwWritten, NULL);
+    ::SetEndOfFile(hFile);
+    m_hFolderClaim = hFile;
+    return TRUE;
+}
+
 void CVLApp::ReleaseInstanceClaim()
 {
+    if (m_hFolderClaim != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_hFolderClaim);  // its lock goes with it
+    m_hFolderClaim = INVALID_HANDLE_VALUE;
     if (m_bInstanceClaimed)
         ::ReleaseMutex(m_hInstanceClaim);
     m_bInstanceClaimed = FALSE;
@@ -653,5 +724,5 @@ int CVLApp::ExitInstance()
     const int nResult = CWinApp::ExitInstance();
     // The next start may be the program now.
     ReleaseInstanceClaim();
-    return nResult;
+    return m_bFolderHeldElsewhere ? 1 : nResult;
 }

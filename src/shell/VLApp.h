@@ -84,7 +84,16 @@ private:
     // folder), so that two starts at once never make two programs. A start that finds the claim
     // held waits for the holder's window (a bounded time), hands over to it and returns FALSE;
     // one whose holder ends meanwhile takes the claim. TRUE: this start is the program.
+    //
+    // The claim covers the programs that see each other; the program folder (the state folder)
+    // may also be reached from where the running program's window cannot be (another display,
+    // or a start in another shared namespace of the platform). So the claimed start also locks
+    // the folder's running file (kRunningFile), which every start on that folder sees, and
+    // writes there which process it is: a start that finds the file locked says which program
+    // holds the folder and ends, so that two programs never write one profile and one set of
+    // notes. Companion programs (notepad and the others) take no part.
     BOOL ClaimInstance();
+    BOOL ClaimProgramFolder();
     void ReleaseInstanceClaim();
     static void CheckDiskSpace();
     static void CheckColours();
@@ -107,4 +116,8 @@ private:
     int m_nWaitCursors = 0;
     HANDLE m_hInstanceClaim = NULL;
     BOOL m_bInstanceClaimed = FALSE;
+    HANDLE m_hFolderClaim = INVALID_HANDLE_VALUE;  // the running file, locked while it is open
+    // Another program holds the folder: this start ends with exit code 1 (a start that hands
+    // over ends with 0, as the program runs).
+    BOOL m_bFolderHeldElsewhere = FALSE;
 };

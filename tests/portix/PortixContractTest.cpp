@@ -603,6 +603,37 @@ TEST_F(PortixContract, PartialFilesOfEndedProcessesGoWithTheNextRequestIntoTheir
     const std::string selfNow = self + "." + std::to_string(selfStarted);
     const std::string selfBefore = self + "." + std::to_string(selfStarted - 1);
 
+    // Names with the writer's mark (its life token in hexadecimal, and its pid namespace): a token
+    // that a running process holds (a forked child that takes its own), one that nobody holds; a
+    // pid namespace of this process's, or another's (whose ids mean nothing here).
+    int up[2], release[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(release[1]);
+        const std::uint64_t token = host::CurrentProcessMark().token;
+        char byte;
+        ::_exit(::write(up[1], &token, sizeof token) == sizeof token && ::read(release[0], &byte, 1) >= 0 ? 0 : 1);
+    }
+    std::uint64_t heldToken = 0;
+    ASSERT_EQ(::read(up[0], &heldToken, sizeof heldToken), static_cast<ssize_t>(sizeof heldToken));
+    ASSERT_NE(heldToken, 0u);
+    const host::ProcessMark own = host::CurrentProcessMark();
+    ASSERT_NE(own.token, 0u);
+    ASSERT_NE(own.pidNamespace, 0u);
+    auto hex = [](std::uint64_t token) {
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%llx", static_cast<unsigned long long>(token));
+        return std::string(digits);
+    };
+    auto marked = [&](const std::string& ids, std::uint64_t token, std::uint64_t pidNamespace) {
+        return ids + "_" + hex(token) + "." + std::to_string(pidNamespace);
+    };
+    const std::uint64_t nobodysToken = heldToken ^ 0x5a5a5a5aULL;
+    const std::uint64_t otherNamespace = own.pidNamespace + 1;
+
     const fs::path folder = m_out.path() / "dl";
     fs::create_directories(folder);
     const std::vector<std::string> leftovers = {
@@ -610,12 +641,27 @@ TEST_F(PortixContract, PartialFilesOfEndedProcessesGoWithTheNextRequestIntoTheir
         "up199907.001.part.ptx" + ended + ".12345-3",  // the writer has ended
         "online.tmp.ptx" + runningBefore + "-2",        // its id has gone to another process since
         "online.tmp.ptx" + selfBefore + "-3",           // ... to this process
+        // Its token held by nobody, in another pid namespace: its id here is another process's.
+        "online.tmp.ptx" + marked(runningNow, nobodysToken, otherNamespace) + "-5",
+        "online.tmp.ptx" + marked(selfNow, nobodysToken, otherNamespace) + "-6",
+        // ... in this one: a writer that ended, whose id has gone to another process since.
+        "online.tmp.ptx" + marked(runningBefore, nobodysToken, own.pidNamespace) + "-7",
+        "online.tmp.ptx" + marked(ended, nobodysToken, own.pidNamespace) + "-8",
     };
     const std::vector<std::string> kept = {
         "online.tmp.ptx" + running + "-1",     // its process still runs
         "online.tmp.ptx" + runningNow + "-4",  // the same, its start time told
         "online.tmp.ptx" + self + "-9999",     // this process's own
         "online.tmp.ptx" + selfNow + "-9998",  // the same, its start time told
+        "online.tmp.ptx" + marked(selfNow, own.token, own.pidNamespace) + "-9997",  // the same, its mark told
+        // A writer of another pid namespace whose token is held: whatever its id names here.
+        "online.tmp.ptx" + marked(ended, heldToken, otherNamespace) + "-5",
+        "online.tmp.ptx" + ended + "_" + hex(heldToken) + "-6",  // no namespace told
+        // Its token held by nobody here, but its id (and start time) running in this pid namespace:
+        // the writer of another shared state's, whose lock is elsewhere.
+        "online.tmp.ptx" + marked(runningNow, nobodysToken, own.pidNamespace) + "-7",
+        "notes.ptx" + ended + "_-1", "notes.ptx" + ended + "_0a-1", "notes.ptx" + ended + "_A1-1",
+        "notes.ptx" + ended + "_12345678901234567-1", "notes.ptx" + ended + "_1.-1", "notes.ptx" + ended + "_1.0-1",
         "notes.ptx" + ended,                   // not the engine's form
         "notes.ptx" + ended + "-",             "notes.ptx" + ended + "-0", "notes.ptx0" + ended + "-1",
         "notes.ptx" + ended + "-1.txt",        "notes.ptx" + ended + ".-1", "notes.ptx" + ended + ".0-1",
@@ -645,6 +691,10 @@ TEST_F(PortixContract, PartialFilesOfEndedProcessesGoWithTheNextRequestIntoTheir
     EXPECT_TRUE(fs::exists(Out("other.ptx" + ended + "-1")));
     fs::remove(Out("other.ptx" + ended + "-1"));
     fs::remove_all(folder);
+    ::close(release[1]);
+    EXPECT_EQ(::waitpid(holder, nullptr, 0), holder);
+    for (int fd : {up[0], up[1], release[0]})
+        ::close(fd);
 }
 
 TEST_F(PortixContract, RefusedConnectionIsARemoteFailure)

@@ -59,9 +59,31 @@ protected:
     Display* screen = nullptr;
     int starts = 0;
 
+    // A build folder as scripts/start wants it, its files the build's own, and its sample disc:
+    // made once for the test program.
+    static TempDir* s_builds;
+    static std::string s_disc;  // what making the disc said when it failed
+    static void SetUpTestSuite()
+    {
+        s_builds = new TempDir;
+        fs::create_directories(s_builds->path() / "build" / "bin");
+        for (const fs::directory_entry& file : fs::directory_iterator(VL_BIN_DIR))
+            fs::create_symlink(file.path(), s_builds->path() / "build" / "bin" / file.path().filename());
+        fs::create_directory_symlink("build", s_builds->path() / "build-link");
+        const std::string make = std::string(VL_SOURCE_DIR) + "/scripts/make-sample-disc";
+        ScriptRun disc({make, (s_builds->path() / "build-link").string()}, s_builds->path() / "disc.txt");
+        if (disc.Wait(600) != 0)
+            s_disc = "making the sample disc failed: " + disc.Output();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_builds;
+        s_builds = nullptr;
+    }
+
     fs::path Real() const { return root.path() / "real"; }    // the state home by its own name
     fs::path Alias() const { return root.path() / "alias"; }  // ... and through a link
-    fs::path Build() const { return root.path() / "build-link"; }  // the build folder through a link
+    fs::path Build() const { return s_builds->path() / "build-link"; }  // the build folder through a link
     fs::path Prog() const { return Real() / "vl00i1se" / "vl00i1se"; }
 
     void SetUp() override
@@ -71,16 +93,9 @@ protected:
         XSetErrorHandler(xtest::IgnoreXError);
         screen = XOpenDisplay(x.Name().c_str());
         ASSERT_NE(screen, nullptr) << x.Name();
+        ASSERT_EQ(s_disc, "");
         fs::create_directories(Real());
         fs::create_directory_symlink("real", Alias());
-        // A build folder as scripts/start wants it, its files the build's own, and its sample disc.
-        fs::create_directories(root.path() / "build" / "bin");
-        for (const fs::directory_entry& file : fs::directory_iterator(VL_BIN_DIR))
-            fs::create_symlink(file.path(), root.path() / "build" / "bin" / file.path().filename());
-        fs::create_directory_symlink("build", Build());
-        const std::string make = std::string(VL_SOURCE_DIR) + "/scripts/make-sample-disc";
-        ScriptRun disc({make, Build().string()}, root.path() / "disc.txt");
-        ASSERT_EQ(disc.Wait(600), 0) << disc.Output();
     }
     void TearDown() override
     {
@@ -93,11 +108,14 @@ protected:
             shm_unlink(("/" + session + segment).c_str());
     }
 
-    // scripts/start on the state home `home`, with its arguments.
-    std::unique_ptr<ScriptRun> Start(const fs::path& home, std::vector<std::string> arguments = {})
+    // scripts/start on the state home `home`, with its arguments; through the command `through`
+    // when one is given.
+    std::unique_ptr<ScriptRun> Start(const fs::path& home, std::vector<std::string> arguments = {},
+                                     const std::vector<std::string>& through = {})
     {
         ScopedVariable data("XDG_DATA_HOME", home.string());
         arguments.insert(arguments.begin(), {std::string(VL_SOURCE_DIR) + "/scripts/start", Build().string()});
+        arguments.insert(arguments.begin(), through.begin(), through.end());
         return std::make_unique<ScriptRun>(arguments, root.path() / ("start" + std::to_string(++starts) + ".txt"));
     }
 
@@ -163,6 +181,9 @@ protected:
                                              ":detect_leaks=0"};
 };
 
+TempDir* LinkedStateFolder::s_builds = nullptr;
+std::string LinkedStateFolder::s_disc;
+
 TEST_F(LinkedStateFolder, ProgramAndSetupToolsStartAndHandOverByEitherSpelling)
 {
     ScopedVariable shown("DISPLAY", x.Name());
@@ -202,6 +223,45 @@ TEST_F(LinkedStateFolder, ProgramAndSetupToolsStartAndHandOverByEitherSpelling)
     }
     again->End();
     EXPECT_EQ(ProgramsRunning(), 0);
+}
+
+// A program started in a pid namespace of its own (as a sandbox starts it, sharing the home
+// folder and the shared memory) and one started outside it are one program's starts: a second
+// start either way hands over to the running one. A start on the same folder that cannot reach
+// the running program's window (another session: here another VL_SYNC_NAMESPACE) says which
+// program holds the folder and ends with 1. Companion programs share the folder as before.
+TEST_F(LinkedStateFolder, StartsFromAnotherPidNamespaceHandOverAndAnotherSessionIsRefused)
+{
+    const std::vector<std::string> unshare = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc"};
+    if (geteuid() != 0 || !fs::exists(unshare.front()))
+        GTEST_SKIP() << "only root starts a program in a pid namespace of its own";
+    ScopedVariable shown("DISPLAY", x.Name());
+    const std::string tookOver = "is running already: the running copy took over";
+    for (const bool firstInside : {false, true}) {
+        SCOPED_TRACE(firstInside ? "the first start in the new pid namespace" : "the second start in it");
+        auto first = Start(Real(), {}, firstInside ? unshare : std::vector<std::string>{});
+        ASSERT_TRUE(Shows("vl00i1se", true)) << first->Output();
+        auto second = Start(Real(), {}, firstInside ? std::vector<std::string>{} : unshare);
+        EXPECT_EQ(second->Wait(120), 0) << second->Output();
+        EXPECT_NE(second->Output().find(tookOver), std::string::npos) << second->Output();
+        EXPECT_EQ(first->Wait(0), -1) << first->Output();
+        EXPECT_EQ(ProgramsRunning(), 1);
+        if (!firstInside) {
+            ScopedVariable apart("VL_SYNC_NAMESPACE", "vl-test-" + std::to_string(getpid()) + "-apart");
+            auto refused = Start(Real());
+            EXPECT_EQ(refused->Wait(120), 1) << refused->Output();
+            const std::string said = refused->Output();
+            EXPECT_NE(said.find("Veltra 2000 is running already with the program folder C:\\vl00i1se\\ (process "),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find(" on display " + x.Name() + ", since "), std::string::npos) << said;
+            EXPECT_EQ(ProgramsRunning(), 1);
+            for (const char* segment : {"", ".windows", ".clipboard", ".mailslot"})
+                shm_unlink(("/vl-test-" + std::to_string(getpid()) + "-apart" + segment).c_str());
+        }
+        first->End();
+        EXPECT_EQ(ProgramsRunning(), 0) << first->Output();
+    }
 }
 
 }  // namespace

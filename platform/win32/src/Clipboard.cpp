@@ -290,8 +290,18 @@ void Refresh()
 {
     Clipboard& c = Clip();
     clipstore::Snapshot snapshot;
-    if (!clipstore::ReadForeign(c.seenShared, snapshot))
+    if (!clipstore::ReadForeign(c.seenShared, snapshot)) {
+        // A promise of another process that has ended since it was read can no longer be kept.
+        if (c.foreignOwner && c.owner != nullptr && !IsWindow(c.owner)) {
+            const auto kept = std::remove_if(c.entries.begin(), c.entries.end(),
+                                             [](const Entry& entry) { return entry.data == nullptr; });
+            if (kept != c.entries.end()) {
+                c.entries.erase(kept, c.entries.end());
+                ++c.sequence;
+            }
+        }
         return;
+    }
     FreeAll();
     for (const clipstore::Item& item : snapshot.items) {
         HANDLE h = Import(item);

@@ -31,6 +31,7 @@ struct Segment {
     std::uint32_t sequence;
     std::int32_t pid;          // the process that published it: its id
     std::uint64_t started;     // and its start time
+    host::ProcessMark mark;    // and its mark
     std::uint64_t owner;
     std::uint32_t count;
     ItemSlot items[kMaxItems];
@@ -70,6 +71,7 @@ std::uint32_t Publish(HWND owner, const std::vector<Item>& items)
     s.count = count;
     s.pid = static_cast<std::int32_t>(getpid());
     s.started = host::CurrentProcessStartTime();
+    s.mark = host::CurrentProcessMark();
     s.owner = reinterpret_cast<std::uint64_t>(owner);
     s.sequence += 1;
     if (s.sequence == 0)
@@ -82,13 +84,13 @@ bool ReadForeign(std::uint32_t seen, Snapshot& out)
     Segment& s = Shared();
     host::sync::SharedLock hold(s.header);
     // What a process that had this one's id before put there is another's.
-    if (s.sequence == 0 || s.sequence == seen || host::IsCurrentProcess(s.pid, s.started))
+    if (s.sequence == 0 || s.sequence == seen || host::IsCurrentProcess(s.pid, s.started, s.mark))
         return false;
     out.sequence = s.sequence;
     out.pid = s.pid;
     out.owner = s.owner;
     out.items.clear();
-    bool ownerAlive = host::sync::ProcessAlive(s.pid, s.started);
+    bool ownerAlive = host::sync::ProcessAlive(s.pid, s.started, s.mark);
     for (std::uint32_t i = 0; i < s.count && i < kMaxItems; ++i) {
         const ItemSlot& slot = s.items[i];
         if (slot.offset > kDataSize || slot.size > kDataSize - slot.offset)

@@ -5,6 +5,9 @@
 
 #include <host/KernelObject.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace host::detail {
 
 class FileObject : public KernelObject {
@@ -31,6 +34,14 @@ public:
     bool Positional() const { return m_positional; }
     off_t& Position() { return m_position; }
 
+    // The byte ranges this handle has locked (LockFileEx), under Lock().
+    struct LockedRange {
+        std::uint64_t offset;
+        std::uint64_t length;
+        bool exclusive;
+    };
+    std::vector<LockedRange>& LockedRanges() { return m_locked; }
+
 private:
     int m_fd;
     FileId m_id;
@@ -40,6 +51,7 @@ private:
     bool m_deleteOnClose;
     bool m_positional;
     off_t m_position = 0;
+    std::vector<LockedRange> m_locked;
     std::mutex m_lock;
 };
 

@@ -653,6 +653,125 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile)
     return TRUE;
 }
 
+namespace {
+
+std::uint64_t Combined(DWORD low, DWORD high)
+{
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+// The host's open-file-description locks: each handle opens its own description of the file, so
+// its locks are its own (another handle's conflict with them, also in this process) and go with
+// the handle's last close, or with the process.
+BOOL LockRange(HANDLE hFile, std::uint64_t offset, std::uint64_t length, bool exclusive, bool wait)
+{
+    auto file = FileFromHandle(hFile);
+    if (!file)
+        return FALSE;
+    if (length == 0 || offset > static_cast<std::uint64_t>(INT64_MAX) || length - 1 > static_cast<std::uint64_t>(INT64_MAX) - offset)
+        return Fail(ERROR_INVALID_PARAMETER);
+    if (!file->CanRead() && !file->CanWrite())
+        return Fail(ERROR_ACCESS_DENIED);
+    std::unique_lock lock(file->Lock());
+    // A range of this handle's own is no more lockable again than another's (shared with shared
+    // aside), as the platform has it; the host would merge the two.
+    for (const FileObject::LockedRange& held : file->LockedRanges())
+        if (offset < held.offset + held.length && held.offset < offset + length && (exclusive || held.exclusive))
+            return Fail(ERROR_LOCK_VIOLATION);
+    struct flock range {};
+    range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(offset);
+    range.l_len = static_cast<off_t>(length);
+    // A host lock of the kind the handle's access allows: a handle opened for reading only may
+    // hold an exclusive range, as the platform lets it, through a write lock it cannot take, so
+    // the range is then taken as a read lock (which still keeps every exclusive one out).
+    if (exclusive && !file->CanWrite())
+        range.l_type = F_RDLCK;
+    if (!exclusive && !file->CanRead())
+        range.l_type = F_WRLCK;
+    if (wait)
+        lock.unlock();
+    int result;
+    while ((result = fcntl(file->Descriptor(), wait ? F_OFD_SETLKW : F_OFD_SETLK, &range)) != 0 && errno == EINTR) {
+    }
+    if (wait)
+        lock.lock();
+    if (result != 0)
+        return Fail(errno == EAGAIN || errno == EACCES ? ERROR_LOCK_VIOLATION : ErrorFromErrno(errno, file->HostPath()));
+    file->LockedRanges().push_back(FileObject::LockedRange{offset, length, exclusive});
+    return TRUE;
+}
+
+BOOL UnlockRange(HANDLE hFile, std::uint64_t offset, std::uint64_t length)
+{
+    auto file = FileFromHandle(hFile);
+    if (!file)
+        return FALSE;
+    std::lock_guard lock(file->Lock());
+    auto& ranges = file->LockedRanges();
+    // Only a range locked as it is named.
+    auto it = std::find_if(ranges.begin(), ranges.end(), [&](const FileObject::LockedRange& held) {
+        return held.offset == offset && held.length == length;
+    });
+    if (it == ranges.end())
+        return Fail(ERROR_NOT_LOCKED);
+    ranges.erase(it);
+    struct flock range {};
+    range.l_type = F_UNLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(offset);
+    range.l_len = static_cast<off_t>(length);
+    fcntl(file->Descriptor(), F_OFD_SETLK, &range);
+    // The host gave back every overlapping byte: ranges of this handle that overlapped it (shared
+    // ones) are taken again.
+    for (const FileObject::LockedRange& held : ranges)
+        if (offset < held.offset + held.length && held.offset < offset + length) {
+            struct flock again {};
+            again.l_type = held.exclusive && file->CanWrite() ? F_WRLCK : (file->CanRead() ? F_RDLCK : F_WRLCK);
+            again.l_whence = SEEK_SET;
+            again.l_start = static_cast<off_t>(held.offset);
+            again.l_len = static_cast<off_t>(held.length);
+            fcntl(file->Descriptor(), F_OFD_SETLK, &again);
+        }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL WINAPI LockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToLockLow,
+                     DWORD nNumberOfBytesToLockHigh)
+{
+    return LockRange(hFile, Combined(dwFileOffsetLow, dwFileOffsetHigh),
+                     Combined(nNumberOfBytesToLockLow, nNumberOfBytesToLockHigh), true, false);
+}
+
+BOOL WINAPI UnlockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToUnlockLow,
+                       DWORD nNumberOfBytesToUnlockHigh)
+{
+    return UnlockRange(hFile, Combined(dwFileOffsetLow, dwFileOffsetHigh),
+                       Combined(nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh));
+}
+
+BOOL WINAPI LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD dwReserved, DWORD nNumberOfBytesToLockLow,
+                       DWORD nNumberOfBytesToLockHigh, LPOVERLAPPED lpOverlapped)
+{
+    if (dwReserved != 0 || lpOverlapped == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    return LockRange(hFile, Combined(lpOverlapped->Offset, lpOverlapped->OffsetHigh),
+                     Combined(nNumberOfBytesToLockLow, nNumberOfBytesToLockHigh), (dwFlags & LOCKFILE_EXCLUSIVE_LOCK) != 0,
+                     (dwFlags & LOCKFILE_FAIL_IMMEDIATELY) == 0);
+}
+
+BOOL WINAPI UnlockFileEx(HANDLE hFile, DWORD dwReserved, DWORD nNumberOfBytesToUnlockLow, DWORD nNumberOfBytesToUnlockHigh,
+                         LPOVERLAPPED lpOverlapped)
+{
+    if (dwReserved != 0 || lpOverlapped == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    return UnlockRange(hFile, Combined(lpOverlapped->Offset, lpOverlapped->OffsetHigh),
+                       Combined(nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh));
+}
+
 DWORD WINAPI GetFileType(HANDLE hFile)
 {
     if (!FileFromHandle(hFile))

@@ -1,5 +1,5 @@
 // Mailslots in a segment of the shared namespace (SyncObject.h): a table of slots, each with its
-// reader's process (its id and start time) and a queue of whole messages.
+// reader's process (its id, start time and mark) and a queue of whole messages.
 #include "Mailslot.h"
 
 #include "SyncObject.h"
@@ -36,6 +36,7 @@ struct Slot {
     std::uint32_t generation;
     std::int32_t ownerPid;
     std::uint64_t ownerStarted;
+    host::ProcessMark ownerMark;
     std::uint32_t maxMessage;
     std::uint32_t readTimeout;
     std::uint32_t head;
@@ -64,7 +65,7 @@ BOOL Failed(DWORD error)
 
 bool Live(const Slot& slot)
 {
-    return slot.active && sync::ProcessAlive(slot.ownerPid, slot.ownerStarted);
+    return slot.active && sync::ProcessAlive(slot.ownerPid, slot.ownerStarted, slot.ownerMark);
 }
 
 // The live slot of that name (the segment's lock held), or -1.
@@ -223,6 +224,7 @@ HANDLE WINAPI CreateMailslotA(LPCSTR lpName, DWORD nMaxMessageSize, DWORD lReadT
         ++slot.generation;
         slot.ownerPid = static_cast<std::int32_t>(getpid());
         slot.ownerStarted = host::CurrentProcessStartTime();
+        slot.ownerMark = host::CurrentProcessMark();
         slot.maxMessage = nMaxMessageSize;
         slot.readTimeout = lReadTimeout;
         slot.head = 0;

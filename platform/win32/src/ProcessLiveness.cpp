@@ -1,12 +1,19 @@
 #include <host/ProcessLiveness.h>
 
+#include "SyncObject.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <random>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -220,7 +227,206 @@ std::uint64_t AsRecorded(std::uint64_t host)
     return vl_recorded_start_time ? vl_recorded_start_time(host) : host;
 }
 
+// ---- The life token
+//
+// Each process holds, for as long as it runs, an open-file-description lock on one byte of the
+// shared namespace's main segment file (the byte at its token's offset, far beyond the data:
+// a lock needs no bytes there). The lock belongs to the process's own open description of the
+// file, which the host closes when the process ends, however it ends; a forked child gives up
+// its copy and takes its own. Another process asks for the lock's holder without waiting
+// (F_OFD_GETLK), and sees it held while, and only while, the process runs: in every pid
+// namespace and every time namespace alike, and without reading the process table.
+
+constexpr std::uint64_t kTokenMask = (std::uint64_t(1) << 62) - 1;
+
+struct Life {
+    std::mutex lock;
+    pid_t pid = 0;               // the process the rest is of; 0: not looked at yet
+    int fd = -1;                 // the namespace's file, open for this process; -1: none
+    std::uint64_t token = 0;     // held at this offset; 0: none
+    std::uint64_t phantom = 0;   // recorded while this process plays one that has ended
+    std::uint64_t pidNamespace = 0;
+    std::uint64_t started = 0;   // the process's start time, as the host tells it
+};
+
+Life& TheLife()
+{
+    static Life* life = new Life;
+    return *life;
+}
+
+std::uint64_t DrawToken()
+{
+    static thread_local std::random_device random;
+    std::uint64_t token = 0;
+    while (token == 0)
+        token = ((std::uint64_t(random()) << 32) ^ random()) & kTokenMask;
+    return token;
+}
+
+bool LockByte(int fd, int command, short type, std::uint64_t at, struct flock& lock)
+{
+    lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(at);
+    lock.l_len = 1;
+    return fcntl(fd, command, &lock) == 0;
+}
+
+std::uint64_t ReadPidNamespace()
+{
+    struct stat info {};
+    return stat("/proc/self/ns/pid", &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
+}
+
+// A forked child holds its parent's description of the file (and so its lock) until it lets go.
+void BeforeFork()
+{
+    TheLife().lock.lock();  // no other thread is half way through it as the child is made
+}
+
+void AfterForkInParent()
+{
+    TheLife().lock.unlock();
+}
+
+void AfterForkInChild()
+{
+    Life& life = TheLife();
+    if (life.fd >= 0)
+        close(life.fd);
+    life.fd = -1;
+    life.pid = 0;
+    life.token = 0;
+    life.lock.unlock();
+}
+
+// This process's life, with its token taken when it can be (the life's lock held).
+Life& OwnLife(std::unique_lock<std::mutex>& held)
+{
+    Life& life = TheLife();
+    held = std::unique_lock<std::mutex>(life.lock);
+    const pid_t now = getpid();
+    if (life.pid == now)
+        return life;
+    if (life.fd >= 0)  // a child made without the fork handler (a raw clone)
+        close(life.fd);
+    life.fd = -1;
+    life.token = 0;
+    life.pid = now;
+    life.phantom = DrawToken();
+    life.pidNamespace = ReadPidNamespace();
+    life.started = ProcessStartTime(static_cast<std::int32_t>(now));
+    static bool registered = false;
+    if (!registered)
+        registered = pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild) == 0;
+    const std::string name = "/" + sync::NamespaceName();
+    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return life;  // no shared state either: the segments are this process's own
+    struct flock lock {};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::uint64_t token = DrawToken();
+        if (LockByte(fd, F_OFD_SETLK, F_WRLCK, token, lock)) {
+            life.fd = fd;
+            life.token = token;
+            return life;
+        }
+        if (errno != EAGAIN && errno != EACCES)
+            break;  // no such locks here (an old host): ids alone tell
+    }
+    close(fd);
+    return life;
+}
+
+// Whether the token's lock is held: by this process, or by another whose lock this process can
+// see. Nothing when that cannot be told here.
+std::optional<bool> TokenHeld(std::uint64_t token)
+{
+    std::unique_lock<std::mutex> held;
+    Life& life = OwnLife(held);
+    if (token == life.token)
+        return true;
+    if (life.fd < 0)
+        return std::nullopt;
+    struct flock lock {};
+    if (!LockByte(life.fd, F_OFD_GETLK, F_WRLCK, token, lock))
+        return std::nullopt;
+    return lock.l_type != F_UNLCK;
+}
+
 }  // namespace
+
+ProcessMark CurrentProcessMark()
+{
+    std::unique_lock<std::mutex> held;
+    const Life& life = OwnLife(held);
+    if (life.token == 0)
+        return ProcessMark{0, life.pidNamespace};
+    // Recording another start time than its own, a test program plays a process that ended.
+    const bool phantom = AsRecorded(life.started) != life.started;
+    return ProcessMark{phantom ? life.phantom : life.token, life.pidNamespace};
+}
+
+bool SamePidNamespace(const ProcessMark& mark)
+{
+    std::unique_lock<std::mutex> held;
+    const Life& life = OwnLife(held);
+    return mark.pidNamespace == 0 || life.pidNamespace == 0 || mark.pidNamespace == life.pidNamespace;
+}
+
+namespace {
+
+// Whether both pid namespaces are told and are one.
+bool KnownSamePidNamespace(const ProcessMark& mark)
+{
+    std::unique_lock<std::mutex> held;
+    const Life& life = OwnLife(held);
+    return mark.pidNamespace != 0 && mark.pidNamespace == life.pidNamespace;
+}
+
+}  // namespace
+
+bool IsCurrentProcess(std::int32_t pid, std::uint64_t started, const ProcessMark& mark)
+{
+    if (mark.token == 0)
+        return SamePidNamespace(mark) && IsCurrentProcess(pid, started);
+    return mark.token == CurrentProcessMark().token;
+}
+
+bool ProcessRunning(std::int32_t pid, std::uint64_t started, const ProcessMark& mark, bool sharesState)
+{
+    if (IsCurrentProcess(pid, started, mark))
+        return true;
+    if (mark.token != 0) {
+        const std::optional<bool> held = TokenHeld(mark.token);
+        if (held && !*held && sharesState)
+            return false;
+        if (held && *held && !KnownSamePidNamespace(mark))
+            return true;
+        // Held, and of this pid namespace: the process table tells too, and sooner, that a killed
+        // process has ended (its first thread shows so while others still hold its files).
+    }
+    if (!SamePidNamespace(mark))
+        return false;  // its id names another process here, or none
+    if (pid == static_cast<std::int32_t>(getpid()))
+        return false;  // one that had this process's id (this one is told by its mark)
+    return ProcessRunning(pid, started);
+}
+
+bool ThreadRunning(std::int32_t pid, std::int32_t tid, std::uint64_t started, const ProcessMark& mark)
+{
+    if (mark.token != 0) {
+        if (!ProcessRunning(pid, 0, mark))
+            return false;
+        if (!KnownSamePidNamespace(mark) && !IsCurrentProcess(pid, 0, mark))
+            return true;
+    } else if (!SamePidNamespace(mark)) {
+        return false;
+    }
+    return ThreadRunning(pid, tid, started);
+}
 
 std::uint64_t ProcessStartTime(std::int32_t pid)
 {

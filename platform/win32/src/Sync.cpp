@@ -6,8 +6,9 @@
 // wait for several objects, named (shared between processes) or not, sleeps on one word and
 // re-checks its objects whenever anything changes. Named objects occupy slots of the segment,
 // with the processes that have them open; slots of processes that ended are given back when
-// the table is searched. A process is known there by its id and its start time, so that one that
-// is given the id of a process that has ended takes over nothing of it.
+// the table is searched. A process is known there by its id, its start time and its mark
+// (host/ProcessLiveness.h), so that one that is given the id of a process that has ended takes
+// over nothing of it, and one of another pid namespace that has the same id is not taken for it.
 #include "SyncObject.h"
 
 #include "FileSystem.h"
@@ -52,6 +53,7 @@ struct Opener {
     std::int32_t pid;
     std::int32_t count;
     std::uint64_t started;
+    host::ProcessMark mark;
 };
 
 struct Slot {
@@ -111,19 +113,19 @@ void WakeAll(Segment& segment)
     syscall(SYS_futex, &segment.sequence, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
-// A thread that has ended holds nothing, also while its process waits to be reaped, and
-// neither does one whose ids another thread has been given since.
-bool ThreadAlive(std::int32_t pid, std::int32_t tid, std::uint64_t started)
+// Whether a record's mark names this process: an unmarked record is told by its id alone.
+bool MarkedAsCaller(std::int32_t pid, const host::ProcessMark& mark)
 {
-    return host::ThreadRunning(pid, tid, started);
+    if (mark.token != 0)
+        return mark.token == host::CurrentProcessMark().token;
+    return pid == static_cast<std::int32_t>(GetCurrentProcessId()) && host::SamePidNamespace(mark);
 }
 
 // Whether the mutex is the calling thread's: one that a thread which has ended held under the
-// same ids is not.
+// same ids is not, nor one that a thread of another pid namespace holds under the same ids.
 bool OwnedByCaller(const State& s)
 {
-    return s.ownerPid == static_cast<std::int32_t>(GetCurrentProcessId()) &&
-           s.ownerTid == static_cast<std::int32_t>(GetCurrentThreadId()) &&
+    return MarkedAsCaller(s.ownerPid, s.ownerMark) && s.ownerTid == static_cast<std::int32_t>(GetCurrentThreadId()) &&
            host::SameStart(s.ownerStarted, host::CurrentThreadStartTime());
 }
 
@@ -133,12 +135,13 @@ void RecordCallerAsOwner(State& s)
     s.ownerPid = static_cast<std::int32_t>(GetCurrentProcessId());
     s.ownerTid = static_cast<std::int32_t>(GetCurrentThreadId());
     s.ownerStarted = host::CurrentThreadStartTime();
+    s.ownerMark = host::CurrentProcessMark();
 }
 
 // Whether an opener's record names this process.
 bool IsCaller(const Opener& opener)
 {
-    return opener.pid == static_cast<std::int32_t>(GetCurrentProcessId()) &&
+    return MarkedAsCaller(opener.pid, opener.mark) &&
            host::SameStart(opener.started, host::CurrentProcessStartTime());
 }
 
@@ -149,7 +152,7 @@ void PruneSlot(Slot& slot)
         return;
     bool any = false;
     for (Opener& opener : slot.openers) {
-        if (opener.pid != 0 && !ProcessAlive(opener.pid, opener.started))
+        if (opener.pid != 0 && !ProcessAlive(opener.pid, opener.started, opener.mark))
             opener = Opener{};
         any = any || opener.pid != 0;
     }
@@ -170,7 +173,8 @@ bool AddOpener(Slot& slot)
     }
     if (!free)
         return false;
-    *free = Opener{static_cast<std::int32_t>(GetCurrentProcessId()), 1, host::CurrentProcessStartTime()};
+    *free = Opener{static_cast<std::int32_t>(GetCurrentProcessId()), 1, host::CurrentProcessStartTime(),
+                   host::CurrentProcessMark()};
     return true;
 }
 
@@ -321,7 +325,9 @@ struct Waiter {
 
 bool OwnerGone(const State& s)
 {
-    return s.count > 0 && s.ownerTid != 0 && !ThreadAlive(s.ownerPid, s.ownerTid, s.ownerStarted);
+    // A thread that has ended holds nothing, also while its process waits to be reaped, and
+    // neither does one whose ids another thread has been given since.
+    return s.count > 0 && s.ownerTid != 0 && !host::ThreadRunning(s.ownerPid, s.ownerTid, s.ownerStarted, s.ownerMark);
 }
 
 bool Signalled(const Waiter& w)
@@ -559,11 +565,9 @@ SharedLock::~SharedLock()
     pthread_mutex_unlock(&m_header.lock);
 }
 
-bool ProcessAlive(std::int32_t pid, std::uint64_t started)
+bool ProcessAlive(std::int32_t pid, std::uint64_t started, const host::ProcessMark& mark)
 {
-    if (pid == static_cast<std::int32_t>(GetCurrentProcessId()))
-        return host::SameStart(started, host::CurrentProcessStartTime());
-    return host::ProcessRunning(pid, started);
+    return host::ProcessRunning(pid, started, mark);
 }
 
 SyncObject::SyncObject(const State& initial) : m_own(std::make_unique<State>(initial)), m_state(m_own.get())
@@ -699,6 +703,7 @@ BOOL WINAPI ReleaseMutex(HANDLE hMutex)
             s.ownerPid = 0;
             s.ownerTid = 0;
             s.ownerStarted = 0;
+            s.ownerMark = host::ProcessMark{};
         }
         Changed(segment);
     }

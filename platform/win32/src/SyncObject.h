@@ -5,6 +5,7 @@
 #pragma once
 
 #include <host/KernelObject.h>
+#include <host/ProcessLiveness.h>
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,7 @@ struct State {
     std::int32_t ownerPid; // mutex owner thread
     std::int32_t ownerTid;
     std::uint64_t ownerStarted; // the owner thread's start time (host/ProcessLiveness.h)
+    host::ProcessMark ownerMark; // and its process's mark
     std::uint32_t pulseGeneration; // PulseEvent: waiters that began before it are released
     std::uint32_t pulseTokens;     // an auto-reset pulse releases one of them
     std::uint32_t waiters;         // threads blocked in a wait for it
@@ -104,10 +106,11 @@ private:
     SharedHeader& m_header;
 };
 
-// Whether the host process of that id and start time runs (this one always does): one that has
-// ended, also one not yet reaped, owns nothing any more, and neither does one whose id another
-// process, this one among them, has been given since.
-bool ProcessAlive(std::int32_t pid, std::uint64_t started);
+// Whether the host process of that id, start time and mark runs (this one always does): one
+// that has ended, also one not yet reaped, owns nothing any more, and neither does one whose id
+// another process, this one among them, has been given since, nor one of another pid namespace
+// that has the id there.
+bool ProcessAlive(std::int32_t pid, std::uint64_t started, const host::ProcessMark& mark);
 
 // Sets an event object (releasing its waiters), as SetEvent does.
 void SignalSyncObject(SyncObject& object);

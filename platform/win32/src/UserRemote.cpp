@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -52,8 +53,9 @@ struct ReplyPacket {
     std::uint32_t payload;  // bytes that follow the packet
 };
 
-// The listening address of a process.
-sockaddr_un AddressOf(DWORD processId, socklen_t& length)
+// The listening address of a process: its id and its session number (an id alone may be two
+// processes' of two pid namespaces, and a forked child keeps its parent's session number).
+sockaddr_un AddressOf(DWORD processId, std::uint64_t session, socklen_t& length)
 {
     static const std::string space = [] {
         std::string name = host::sync::NamespaceName();
@@ -61,7 +63,10 @@ sockaddr_un AddressOf(DWORD processId, socklen_t& length)
             name = "h" + std::to_string(std::hash<std::string>{}(name));
         return name;
     }();
-    std::string name = "vl-windows/" + space + "/" + std::to_string(processId);
+    char key[40];
+    std::snprintf(key, sizeof key, "%lu.%016llx", static_cast<unsigned long>(processId),
+                  static_cast<unsigned long long>(session));
+    std::string name = "vl-windows/" + space + "/" + key;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, name.data(), name.size());  // abstract: starts with NUL
@@ -260,7 +265,7 @@ void StartListener()
         if (listener < 0)
             return;
         socklen_t length = 0;
-        sockaddr_un address = AddressOf(GetCurrentProcessId(), length);
+        sockaddr_un address = AddressOf(GetCurrentProcessId(), OwnSession(), length);
         if (bind(listener, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(listener, 64) != 0) {
             close(listener);
             return;
@@ -313,7 +318,7 @@ bool RequestWithPayload(HWND hwnd, Op op, UINT msg, WPARAM wParam, LPARAM lParam
         return false;
     }
     socklen_t length = 0;
-    sockaddr_un address = AddressOf(info.processId, length);
+    sockaddr_un address = AddressOf(info.processId, info.session, length);
     RequestPacket request{};
     request.op = static_cast<std::uint32_t>(op);
     request.msg = msg;

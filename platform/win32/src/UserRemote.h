@@ -12,6 +12,8 @@
 // other way round.
 #pragma once
 
+#include <cstdint>
+
 #include "UserInternal.h"
 
 #include <memory>
@@ -40,6 +42,7 @@ void Activated();
 struct Info {
     HWND hwnd = nullptr;
     DWORD processId = 0;
+    std::uint64_t session = 0;  // its process's session number in the registry
     DWORD threadId = 0;
     std::string title;
     std::string className;
@@ -129,6 +132,9 @@ bool RequestWithData(HWND hwnd, Op op, UINT msg, WPARAM wParam, LPARAM lParam, c
 // Starts this process's listener (once); the registry does so when it hands out the first
 // handle.
 void StartListener();
+// This process's session number in the registry: random, so that two processes with one id (of
+// two pid namespaces) have two.
+std::uint64_t OwnSession();
 
 // The global z-order of top-level windows: this process's and others'.
 std::vector<HWND> GlobalTopLevelWindows();

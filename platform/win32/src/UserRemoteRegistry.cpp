@@ -1,9 +1,10 @@
 // The registry of top-level windows of all processes of the namespace, and of registered
 // window messages, in a shared-memory segment of the namespace.
 //
-// An entry belongs to a process: its id and start time (so that another process that has since
-// been given the id of one that died does not keep the dead one's windows alive), and a random
-// session number (so that a process given that id does not take them for its own either).
+// An entry belongs to a process: its id, start time and mark (so that another process that has
+// since been given the id of one that died does not keep the dead one's windows alive, and one
+// of another pid namespace with the same id is not taken for it), and a random session number
+// (so that a process given that id does not take them for its own either).
 // Entries of processes that have ended are freed whenever the registry is searched; a process
 // frees its own when its windows are destroyed and when it exits.
 #include "SyncObject.h"
@@ -43,6 +44,7 @@ struct Entry {
     std::uint32_t generation;
     std::uint64_t session;
     std::uint64_t started;  // its process's start time
+    host::ProcessMark mark;  // and its mark
     std::uint32_t tid;
     std::uint32_t listed;  // a top-level window at present (published)
     std::uint64_t stamp;   // its process's activation stamp
@@ -124,8 +126,11 @@ bool Live(Entry& e)
 {
     if (e.pid == 0)
         return false;
-    bool alive = e.pid == static_cast<pid_t>(GetCurrentProcessId()) ? e.session == TheSelf().session
-                                                                     : host::sync::ProcessAlive(e.pid, e.started);
+    // This process's own by its session; an unmarked entry under its id is one that had the id
+    // before.
+    bool alive = Mine(e) || (e.mark.token != 0 || e.pid != static_cast<pid_t>(GetCurrentProcessId())
+                                 ? host::sync::ProcessAlive(e.pid, e.started, e.mark)
+                                 : false);
     if (!alive)
         Free(e);
     return alive;
@@ -162,6 +167,11 @@ void RemoveMine()
 
 }  // namespace
 
+std::uint64_t OwnSession()
+{
+    return TheSelf().session;
+}
+
 HWND AllocateHandle()
 {
     Self& self = TheSelf();
@@ -172,9 +182,10 @@ HWND AllocateHandle()
         std::lock_guard<std::mutex> selfLock(self.lock);
         host::sync::SharedLock lock(r.header);
         if (!self.cleaned) {
-            // Entries left under our id by a process that had it before.
+            // Entries left under our id by a process that had it before (a marked one goes
+            // when its process has ended: one of another pid namespace may have the same id).
             for (Entry& e : r.entries)
-                if (e.pid == static_cast<pid_t>(GetCurrentProcessId()) && e.session != self.session)
+                if (e.pid == static_cast<pid_t>(GetCurrentProcessId()) && e.session != self.session && e.mark.token == 0)
                     Free(e);
             self.cleaned = true;
             first = true;
@@ -188,6 +199,7 @@ HWND AllocateHandle()
             e.pid = static_cast<pid_t>(GetCurrentProcessId());
             e.session = self.session;
             e.started = host::CurrentProcessStartTime();
+            e.mark = host::CurrentProcessMark();
             e.tid = GetCurrentThreadId();
             e.listed = 0;
             e.stamp = self.stamp;
@@ -293,10 +305,11 @@ bool Describe(HWND hwnd, Info& out)
     Registry& r = TheRegistry();
     host::sync::SharedLock lock(r.header);
     Entry* e = EntryOf(r, hwnd);
-    if (!e || e->pid == static_cast<pid_t>(GetCurrentProcessId()))
+    if (!e || Mine(*e))
         return false;
     out.hwnd = hwnd;
     out.processId = static_cast<DWORD>(e->pid);
+    out.session = e->session;
     out.threadId = e->tid;
     out.title = e->title;
     out.className = e->className;
@@ -331,21 +344,22 @@ std::vector<Group> OtherProcessesWindows(std::uint64_t& localStamp)
         std::int32_t z;
         HWND hwnd;
     };
-    std::map<std::int32_t, std::pair<std::uint64_t, std::vector<Item>>> byProcess;
+    // By session: two processes of two pid namespaces may have one id.
+    std::map<std::uint64_t, std::pair<std::uint64_t, std::vector<Item>>> byProcess;
     {
         Registry& r = TheRegistry();
         host::sync::SharedLock lock(r.header);
         for (int i = 0; i < kEntries; ++i) {
             Entry& e = r.entries[i];
-            if (!Live(e) || e.pid == static_cast<pid_t>(GetCurrentProcessId()) || !e.listed)
+            if (!Live(e) || Mine(e) || !e.listed)
                 continue;
-            auto& group = byProcess[e.pid];
+            auto& group = byProcess[e.session];
             group.first = std::max(group.first, e.stamp);
             group.second.push_back(Item{e.z, Encode(i, e.generation)});
         }
     }
     std::vector<Group> out;
-    for (auto& [pid, group] : byProcess) {
+    for (auto& [session, group] : byProcess) {
         std::sort(group.second.begin(), group.second.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
         Group g;
         g.stamp = group.first;

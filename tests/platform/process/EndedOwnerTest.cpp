@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <sched.h>
@@ -239,50 +241,15 @@ TEST(EndedOwnerTest, AProcessThatTheHostGivesAKilledOwnersIdHoldsNothingOfIt)
     // A namespace of the shared state of its own: ids of the pid namespace mean nothing here.
     const std::string space = "vl-test-" + std::to_string(getpid()) + "-ids";
     const std::string title = "Killed owner " + std::to_string(getpid());
-    std::vector<std::string> environment;
-    for (char** setting = environ; *setting != nullptr; ++setting)
-        if (std::string(*setting).rfind("VL_SYNC_NAMESPACE=", 0) != 0 && std::string(*setting).rfind("VL_PEER_", 0) != 0)
-            environment.push_back(*setting);
-    environment.push_back("VL_SYNC_NAMESPACE=" + space);
-    std::vector<std::string> arguments = {"vlpeer", "reuse", title, "Local\\Killed owner claim"};
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& setting : environment)
-        envp.push_back(setting.data());
-    envp.push_back(nullptr);
-
-    constexpr int kCannot = 77;
-    const pid_t outer = fork();
-    ASSERT_GE(outer, 0);
-    if (outer == 0) {
-        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(kCannot);
-        const pid_t first = fork();
-        if (first < 0)
-            _exit(kCannot);
-        if (first == 0) {
-            // The namespace's own process table, where its ids are read.
-            if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
-                _exit(kCannot);
-            execve(VL_PEER_PROGRAM, argv.data(), envp.data());
-            _exit(kCannot);
-        }
-        int status = 0;
-        while (waitpid(first, &status, 0) < 0 && errno == EINTR) {
-        }
-        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
-    }
-    int status = 0;
-    while (waitpid(outer, &status, 0) < 0 && errno == EINTR) {
-    }
+    // The peer is the namespace's first process.
+    const int code = PidNamespaceProcess({VL_PEER_PROGRAM, "reuse", title, "Local\\Killed owner claim"},
+                                         {"VL_SYNC_NAMESPACE=" + space})
+                         .End();
     for (const char* suffix : {"", ".windows", ".clipboard", ".mailslot"})
         shm_unlink(("/" + space + suffix).c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannot)
+    if (code == PidNamespaceProcess::kCannot)
         GTEST_SKIP() << "no pid namespace of its own here, or its ids cannot be given";
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "21: the killed owner's window is still found; 22: its mutex cannot be had";
+    EXPECT_EQ(0, code) << "21: the killed owner's window is still found; 22: its mutex cannot be had";
 }
 
 constexpr int kCannot = 77;  // a child's exit code: the host would not set the case up
@@ -522,6 +489,118 @@ TEST(EndedOwnerTest, AProcessInAnotherTimeNamespaceKnowsAndIsKnownByItsStartTime
         ASSERT_TRUE(heard) << "exit code " << code;
         EXPECT_EQ(0, code) << "see the failed checks above";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a report of the peer tells: the value after "key=".
+std::string Reported(const std::filesystem::path& report, const std::string& key)
+{
+    std::ifstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return "";
+}
+
+// A peer in a pid namespace of its own (made as root, with its own process table), where its ids
+// name nothing here or another process, holds a named event open, a mutex through its thread, a
+// window, a mail slot it reads and a clipboard promise, and would write partial downloads: each
+// is known here as the peer's by its mark while it runs, and none is once it has ended. Where
+// the host lets it (ns_last_pid) the peer is given this process's id there, so that one id names
+// two running processes (and the peer's first thread has this process's first thread's id):
+// nothing of the peer is taken for this process's own.
+TEST(EndedOwnerTest, OwnersInAnotherPidNamespaceAreKnownByTheirMarks)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root makes a pid namespace";
+    const std::string tag = std::to_string(getpid());
+    const std::string title = "Other pid namespace " + tag;
+    const std::string claim = "Local\\Other pid namespace claim " + tag;
+    const std::string event = "Local\\Other pid namespace event " + tag;
+    const std::string slot = "\\\\.\\mailslot\\Other pid namespace " + tag;
+    // A window of this process's own first, so that this process answers other processes'
+    // messages before the peer with its id does.
+    HWND own = CreateWindowExA(0, "STATIC", ("Own " + title).c_str(), WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(nullptr, own);
+    TempDir dir;
+    const std::filesystem::path up = dir.path() / "up";
+    PidNamespaceProcess peer({VL_PEER_PROGRAM, "clip-promise", title},
+                             {"VL_PEER_CLAIM=" + claim, "VL_PEER_EVENT=" + event, "VL_PEER_SLOT=" + slot,
+                              "VL_PEER_REPORT=" + up.string()},
+                             getpid() - 1);
+    if (!Eventually([&] { return !Reported(up, "mark").empty(); })) {
+        const int code = peer.End();
+        if (code == PidNamespaceProcess::kCannot)
+            GTEST_SKIP() << "no pid namespace of its own here";
+        FAIL() << "the peer did not come up; exit code " << code;
+    }
+    const std::int32_t pid = std::stoi(Reported(up, "process"));
+    const std::uint64_t started = std::stoull(Reported(up, "started"));
+    host::ProcessMark mark{};
+    ASSERT_EQ(2, std::sscanf(Reported(up, "mark").c_str(), "%" SCNu64 " %" SCNu64, &mark.token, &mark.pidNamespace));
+    EXPECT_NE(0u, mark.token);
+    EXPECT_NE(host::CurrentProcessMark().pidNamespace, mark.pidNamespace) << "its ids are another namespace's";
+    if (pid != static_cast<std::int32_t>(getpid()))
+        std::printf("(the peer's id there is %d, not this process's: the host did not give it)\n", pid);
+
+    HANDLE hClaim = OpenMutex(SYNCHRONIZE, FALSE, claim.c_str());
+    ASSERT_NE(nullptr, hClaim) << "the peer's mutex";
+    struct Kind {
+        const char* what;
+        std::function<bool()> held;  // whether its running owner holds it
+    };
+    const std::vector<Kind> kinds = {
+        {"a named event it has open",
+         [&] {
+             HANDLE h = OpenEvent(SYNCHRONIZE, FALSE, event.c_str());
+             if (h != nullptr)
+                 CloseHandle(h);
+             return h != nullptr;
+         }},
+        {"a mutex that its thread holds",
+         [&] {
+             const DWORD wait = WaitForSingleObject(hClaim, 0);
+             if (wait != WAIT_TIMEOUT)
+                 ReleaseMutex(hClaim);
+             return wait == WAIT_TIMEOUT;
+         }},
+        {"its window, which answers it", [&] {
+             HWND window = FindWindowA(nullptr, title.c_str());
+             DWORD_PTR answer = 0;
+             if (window != nullptr &&
+                 !SendMessageTimeoutA(window, RegisterWindowMessageA("VL:Peer:Ping"), 5, 0, SMTO_NORMAL, 5000, &answer))
+                 ADD_FAILURE() << "the peer's window does not answer: " << GetLastError();
+             EXPECT_EQ(window != nullptr ? 1005u : 0u, answer);
+             return window != nullptr;
+         }},
+        {"the mail slot it reads",
+         [&] {
+             HANDLE writer = CreateFile(slot.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+             if (writer != INVALID_HANDLE_VALUE)
+                 CloseHandle(writer);
+             return writer != INVALID_HANDLE_VALUE;
+         }},
+        {"its clipboard promise", [] { return IsClipboardFormatAvailable(CF_TEXT) != FALSE; }},
+        {"a partial download it writes (its file's name: another shared state's, maybe)",
+         [&] { return host::ProcessRunning(pid, started, mark, false); }},
+        {"whatever it holds in this shared state", [&] { return host::ProcessRunning(pid, started, mark); }},
+    };
+    for (const bool running : {true, false}) {
+        if (!running) {
+            EXPECT_EQ(0, peer.End()) << "the peer was killed in its namespace";
+        }
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + (running ? ", the peer running" : ", the peer ended"));
+            EXPECT_EQ(running, kind.held());
+        }
+        EXPECT_FALSE(host::IsCurrentProcess(pid, started, mark)) << "the peer is not this process";
+    }
+    CloseHandle(hClaim);
+    DestroyWindow(own);
 }
 
 }  // namespace

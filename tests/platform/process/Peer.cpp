@@ -17,7 +17,7 @@
 //   vlpeer clip-promise TITLE      shows a window titled TITLE that promises CF_TEXT (delayed
 //                                  rendering), reports as above once it has, renders "rendered on
 //                                  request" when asked and "rendered as the owner went" when its
-//                                  window is closed; ends with 0
+//                                  window is closed, answers "VL:Peer:Ping" as below; ends with 0
 //
 //   vlpeer session TITLE FILE      ends the session on SIGTERM and SIGHUP as a program does: shows
 //                                  a window titled TITLE with an owned popup, appends to FILE a
@@ -49,7 +49,10 @@
 //                                  the id could not be given again, 30 when the peer did not come
 //                                  up
 //
-// With VL_PEER_CLAIM set, the peer first creates and holds the mutex of that name for its run.
+// With VL_PEER_CLAIM set, the peer first creates and holds the mutex of that name for its run;
+// with VL_PEER_EVENT, it holds the named event of that name open; with VL_PEER_SLOT, it reads the
+// mail slot of that name. The report tells its start time and its mark ("started=", "mark=TOKEN
+// PIDNAMESPACE", host/ProcessLiveness.h) too.
 // With VL_PEER_STARTED_EARLIER set, the peer records itself (and its threads) in the shared state
 // as having started a tick before it did: what it holds there is what a process that has ended
 // left, whose id the peer has been given since.
@@ -162,6 +165,10 @@ int Report()
     char module[MAX_PATH] = "";
     GetModuleFileName(nullptr, module, MAX_PATH);
     std::fprintf(out, "module=%s\n", module);
+    const host::ProcessMark mark = host::CurrentProcessMark();
+    std::fprintf(out, "started=%llu\n", static_cast<unsigned long long>(host::CurrentProcessStartTime()));
+    std::fprintf(out, "mark=%llu %llu\n", static_cast<unsigned long long>(mark.token),
+                 static_cast<unsigned long long>(mark.pidNamespace));
     std::fclose(out);
     return 7;
 }
@@ -257,6 +264,8 @@ int ClipGet(const char* file)
 
 LRESULT CALLBACK PromiseProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == g_ping)
+        return static_cast<LRESULT>(wParam) + 1000;
     switch (msg) {
     case WM_RENDERFORMAT:
         if (wParam == CF_TEXT)
@@ -278,6 +287,7 @@ LRESULT CALLBACK PromiseProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int ClipPromise(const char* title)
 {
+    g_ping = RegisterWindowMessageA("VL:Peer:Ping");
     WNDCLASSA wc{};
     wc.lpfnWndProc = PromiseProc;
     wc.lpszClassName = "VLPeerPromise";
@@ -508,6 +518,11 @@ int main(int argc, char** argv)
         return 8;
     // A program's claim to be the one running (a named mutex), held for the whole run.
     if (const char* claim = std::getenv("VL_PEER_CLAIM"); claim != nullptr && CreateMutex(nullptr, TRUE, claim) == nullptr)
+        return 9;
+    if (const char* event = std::getenv("VL_PEER_EVENT"); event != nullptr && CreateEvent(nullptr, TRUE, FALSE, event) == nullptr)
+        return 9;
+    if (const char* slot = std::getenv("VL_PEER_SLOT");
+        slot != nullptr && CreateMailslotA(slot, 0, 0, nullptr) == INVALID_HANDLE_VALUE)
         return 9;
     struct StopPresenterAtEnd {
         ~StopPresenterAtEnd() { host::StopPresenter(); }

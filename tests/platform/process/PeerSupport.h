@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <optional>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -75,6 +79,38 @@ bool Eventually(Condition condition, int seconds = 10)
     return condition();
 }
 
+// The arguments and environment of a program the host starts: the test's environment with
+// `extra` settings, each in place of the test's own of that name.
+class ProgramLine {
+public:
+    ProgramLine(const std::vector<std::string>& arguments, const std::vector<std::string>& extra)
+        : m_arguments(arguments)
+    {
+        for (char** setting = environ; *setting != nullptr; ++setting) {
+            const std::string given = *setting;
+            bool replaced = false;
+            for (const std::string& setting : extra)
+                replaced = replaced || given.rfind(setting.substr(0, setting.find('=') + 1), 0) == 0;
+            if (!replaced)
+                m_environment.push_back(given);
+        }
+        m_environment.insert(m_environment.end(), extra.begin(), extra.end());
+        for (const std::string& argument : m_arguments)
+            m_argv.push_back(const_cast<char*>(argument.c_str()));
+        m_argv.push_back(nullptr);
+        for (const std::string& setting : m_environment)
+            m_envp.push_back(const_cast<char*>(setting.c_str()));
+        m_envp.push_back(nullptr);
+    }
+    const char* Program() const { return m_arguments[0].c_str(); }
+    char* const* Argv() const { return m_argv.data(); }
+    char* const* Envp() const { return m_envp.data(); }
+
+private:
+    std::vector<std::string> m_arguments, m_environment;
+    std::vector<char*> m_argv, m_envp;
+};
+
 // A program started by the host itself rather than by CreateProcess (whose reaper waits for a
 // child as soon as it ends), with the test's environment and `extra` settings added. Once killed
 // it stays a zombie, ended but holding its process id, until Reap() or the end of the test.
@@ -82,18 +118,8 @@ class UnreapedProcess {
 public:
     UnreapedProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& extra)
     {
-        std::vector<std::string> environment;
-        for (char** setting = environ; *setting != nullptr; ++setting)
-            environment.push_back(*setting);
-        environment.insert(environment.end(), extra.begin(), extra.end());
-        std::vector<char*> argv, envp;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        for (const std::string& setting : environment)
-            envp.push_back(const_cast<char*>(setting.c_str()));
-        envp.push_back(nullptr);
-        if (posix_spawn(&m_pid, arguments[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        const ProgramLine line(arguments, extra);
+        if (posix_spawn(&m_pid, line.Program(), nullptr, nullptr, line.Argv(), line.Envp()) != 0)
             m_pid = 0;
     }
     ~UnreapedProcess() { Reap(); }
@@ -132,4 +158,94 @@ public:
 
 private:
     pid_t m_pid = 0;
+};
+
+// A program run (as root) in a pid namespace of its own, with the namespace's own process table
+// mounted in a mount namespace of its own, with the test's environment and `extra` settings (the
+// shared memory and the files stay the test's). Without `idBefore` the program is the namespace's
+// first process; with it the first process has the host give the program the id after
+// `idBefore` there (ns_last_pid, where the host lets it), starts it, and kills it on End().
+class PidNamespaceProcess {
+public:
+    static constexpr int kCannot = 77;  // the namespace's exit code: the host would not make it
+
+    PidNamespaceProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
+                        std::optional<pid_t> idBefore = std::nullopt)
+    {
+        const ProgramLine line(arguments, extra);
+        const std::string lastPid = std::to_string(idBefore.value_or(0));
+        int release[2];
+        if (geteuid() != 0 || pipe2(release, O_CLOEXEC) != 0)
+            return;
+        m_outer = fork();
+        if (m_outer == 0) {
+            close(release[1]);
+            if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                _exit(kCannot);
+            const pid_t first = fork();
+            if (first < 0)
+                _exit(kCannot);
+            if (first == 0) {
+                if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+                    _exit(kCannot);
+                if (!idBefore) {
+                    execve(line.Program(), line.Argv(), line.Envp());
+                    _exit(kCannot);
+                }
+                const int last = *idBefore > 0 ? open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC) : -1;
+                if (last >= 0) {
+                    [[maybe_unused]] const ssize_t written = write(last, lastPid.data(), lastPid.size());
+                    close(last);
+                }
+                const pid_t program = fork();
+                if (program < 0)
+                    _exit(kCannot);
+                if (program == 0) {
+                    execve(line.Program(), line.Argv(), line.Envp());
+                    _exit(kCannot);
+                }
+                char byte;
+                while (read(release[0], &byte, 1) < 0 && errno == EINTR) {  // until End()
+                }
+                kill(program, SIGKILL);
+                _exit(WaitFor(program) == 100 + SIGKILL ? 0 : 1);
+            }
+            _exit(WaitFor(first));
+        }
+        close(release[0]);
+        if (m_outer > 0)
+            m_release = release[1];
+        else
+            close(release[1]);
+    }
+    ~PidNamespaceProcess() { End(); }
+    PidNamespaceProcess(const PidNamespaceProcess&) = delete;
+    PidNamespaceProcess& operator=(const PidNamespaceProcess&) = delete;
+
+    // Ends the namespace once its first process ends (the program started after an id is killed
+    // first) and gives its exit code: the program's when it is the first process, else 0 when it
+    // was killed there; kCannot when there was no namespace (not root, or the host would not
+    // make one).
+    int End()
+    {
+        if (m_outer <= 0)
+            return kCannot;
+        close(m_release);
+        const int code = WaitFor(m_outer);
+        m_outer = 0;
+        return code;
+    }
+
+    // A process's exit code, or 100 plus the signal that ended it.
+    static int WaitFor(pid_t pid)
+    {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    }
+
+private:
+    pid_t m_outer = 0;
+    int m_release = -1;
 };

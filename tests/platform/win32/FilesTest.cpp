@@ -8,6 +8,9 @@
 #include <functional>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 HANDLE Open(const char* path, DWORD access, DWORD share, DWORD disposition = OPEN_EXISTING, DWORD flags = 0)
@@ -275,6 +278,72 @@ TEST_F(Files, DuplicatedHandlesShareTheFilePointer)
     CloseHandle(writer);
     EXPECT_FALSE(DuplicateHandle(self, file, self, &copy, 0, FALSE, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Byte ranges locked through one handle keep every other handle's conflicting locks out, in this
+// process and in another, until unlocked, until the handle (with its duplicates) is closed, or
+// until the process ends; a range must be unlocked as it was locked.
+TEST_F(Files, LockedRangesKeepOtherHandlesAndProcessesOut)
+{
+    const DWORD both = GENERIC_READ | GENERIC_WRITE, shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE first = Open("T:\\locks", both, shareAll, CREATE_NEW);
+    HANDLE second = Open("T:\\locks", both, shareAll);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    OVERLAPPED far{};
+    far.Offset = 0x40000000;  // beyond the end: no bytes are needed there
+    const DWORD now = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+    ASSERT_TRUE(LockFileEx(first, now, 0, 1, 0, &far));
+    EXPECT_FALSE(LockFileEx(first, now, 0, 1, 0, &far)) << "not twice through one handle either";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+    EXPECT_FALSE(LockFileEx(second, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far)) << "nor shared through another";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+    EXPECT_TRUE(LockFile(second, 0, 0, 10, 0)) << "another range";
+    // Another process (a forked child: its own handles) meets the locks as they stand.
+    auto inChild = [](const std::function<bool()>& body) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(body() ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto lockedElsewhere = [&](DWORD offset) {
+        return inChild([offset] {
+            HANDLE other = Open("T:\\locks", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+            OVERLAPPED at{};
+            at.Offset = offset;
+            return other != INVALID_HANDLE_VALUE && !LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                                                                 0, 1, 0, &at) &&
+                   GetLastError() == ERROR_LOCK_VIOLATION;
+        });
+    };
+    EXPECT_TRUE(lockedElsewhere(0x40000000));
+    EXPECT_TRUE(lockedElsewhere(5));
+    EXPECT_FALSE(lockedElsewhere(20)) << "a byte nobody locked";
+    EXPECT_FALSE(UnlockFile(second, 0, 0, 5, 0)) << "only as locked";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
+    EXPECT_TRUE(UnlockFile(second, 0, 0, 10, 0));
+    EXPECT_FALSE(lockedElsewhere(5));
+    // A duplicate holds the handle's locks; the last close gives them back.
+    const HANDLE self = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1));
+    HANDLE copy = nullptr;
+    ASSERT_TRUE(DuplicateHandle(self, first, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS));
+    CloseHandle(first);
+    EXPECT_TRUE(lockedElsewhere(0x40000000));
+    CloseHandle(copy);
+    EXPECT_FALSE(lockedElsewhere(0x40000000));
+    // Shared ranges share; a process that ends gives its locks back.
+    EXPECT_TRUE(LockFileEx(second, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far));
+    EXPECT_TRUE(inChild([] {
+        HANDLE other = Open("T:\\locks", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        OVERLAPPED at{};
+        at.Offset = 0x40000000;
+        return LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != FALSE;
+    }));
+    EXPECT_TRUE(UnlockFileEx(second, 0, 1, 0, &far));
+    EXPECT_FALSE(lockedElsewhere(0x40000000)) << "the child's shared lock went with it";
+    CloseHandle(second);
 }
 
 TEST_F(Files, DeleteOnCloseWaitsForTheLastHandle)

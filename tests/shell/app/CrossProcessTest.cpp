@@ -93,6 +93,27 @@ protected:
         return hwnd != NULL && (::IsIconic(hwnd) != FALSE) == (bIconic != FALSE) ? hwnd : NULL;
     }
 
+    // Whether the running program holds its folder: the running file is locked, and names this
+    // process in a line ("process ID[ on display D], since T").
+    void ExpectTheFolderHeldByThisProcess()
+    {
+        std::ifstream in(Prog() / "vl00i1se.run", std::ios::binary);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string process = "process " + std::to_string(::GetCurrentProcessId());
+        EXPECT_EQ(0u, said.rfind(process, 0)) << said;
+        EXPECT_TRUE(said.compare(process.size(), 8, ", since ") == 0 ||
+                    said.compare(process.size(), 12, " on display ") == 0)
+            << said;
+        EXPECT_EQ(said.size() - 2, said.find("\r\n")) << said;
+        HANDLE hOther = ::CreateFile("T:\\prog\\vl00i1se.run", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+        OVERLAPPED at{};
+        at.Offset = 0x40000000;
+        EXPECT_FALSE(::LockFileEx(hOther, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            << "the running program holds its folder";
+        ::CloseHandle(hOther);
+    }
+
     // While the menu waits for its choice, another program sends it the row's registered message.
     static void SendRowFromAnotherProgram(CMainMenuWnd*)
     {
@@ -196,6 +217,7 @@ TEST_F(CrossProcessTest, AStartRightAfterTheFirstWasKilledRuns)
     ui::PumpUntilIdle();
     EXPECT_EQ(::FindWindow(NULL, "Veltra 2000"), Frame()->GetSafeHwnd()) << "the only frame is the new one";
     EXPECT_TRUE(host::MessageBoxLog().empty());
+    ExpectTheFolderHeldByThisProcess();
 }
 
 // The first start was killed and reaped, and the host has given its id to another process that
@@ -239,6 +261,59 @@ TEST_F(CrossProcessTest, AStartAfterACrashRunsWhenAnotherProcessHasTheKilledStar
         EXPECT_EQ(0, ::kill(other.pid(), 0)) << "the other process runs all along";
         Exit();
     }
+}
+
+// The first program runs in a pid namespace of its own (a sandbox that shares the home folder and
+// the shared memory), where its ids name nothing here or another process (this one's id, where
+// the host lets the test give it): the second start hands over to it all the same and ends.
+TEST_F(CrossProcessTest, ASecondStartHandsOverToAFirstInAnotherPidNamespace)
+{
+    const std::filesystem::path up = Prog() / "up";
+    PidNamespaceProcess first({VL_PEER_PROGRAM, "window", "Veltra 2000", "0"},
+                              {"VL_PEER_CLAIM=Local\\Veltra Running Instance", "VL_PEER_REPORT=" + up.string()},
+                              ::getpid() - 1);
+    if (!waits::WaitUntil([&] { return std::filesystem::exists(up); })) {
+        const int code = first.End();
+        if (code == PidNamespaceProcess::kCannot)
+            GTEST_SKIP() << "no pid namespace of its own here (as root only)";
+        FAIL() << "the first program did not come up; exit code " << code;
+    }
+    BOOL bStarted = TRUE;
+    EXPECT_EQ("Veltra 2000 is running already: the running copy took over and is brought to the front.\n",
+              StandardErrorOfStart(bStarted));
+    EXPECT_FALSE(bStarted);
+    EXPECT_EQ(nullptr, AppServices().owned.pPreferences) << "nothing else happened in this instance";
+    EXPECT_EQ(0, first.End()) << "the first program ran on until it was ended";
+}
+
+// Another program holds the program folder from where this start cannot reach its window (on
+// another display, or in another shared namespace: here another handle of the folder's running
+// file, locked as a program locks it, which says who it is): the start says which program holds
+// the folder and ends with exit code 1, and nothing else happens.
+TEST_F(CrossProcessTest, AStartThatCannotReachTheProgramHoldingItsFolderSaysWhichAndEnds)
+{
+    HANDLE hOther = ::CreateFile("T:\\prog\\vl00i1se.run", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hOther);
+    OVERLAPPED at{};
+    at.Offset = 0x40000000;
+    ASSERT_TRUE(::LockFileEx(hOther, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+    const std::string holder = "process 4242 on display :9, since 2026-12-15 01:02:03\r\n";
+    DWORD dwWritten = 0;
+    ASSERT_TRUE(::WriteFile(hOther, holder.data(), static_cast<DWORD>(holder.size()), &dwWritten, NULL));
+
+    BOOL bStarted = TRUE;
+    EXPECT_EQ("Veltra 2000 is running already with the program folder T:\\prog\\ (process 4242 on display :9, since "
+              "2026-12-15 01:02:03), where this start cannot bring it to the front: this start ends, so that two copies "
+              "do not write the same settings and notes.\n",
+              StandardErrorOfStart(bStarted));
+    EXPECT_FALSE(bStarted);
+    EXPECT_EQ(nullptr, AppServices().owned.pPreferences) << "nothing else happened in this instance";
+    EXPECT_FALSE(IsMainMenuUp());
+    EXPECT_TRUE(host::MessageBoxLog().empty());
+    EXPECT_EQ(1, Exit()) << "the start did not run the program";
+
+    ::CloseHandle(hOther);
 }
 
 // The menu's choice from a registered message that another program sends to the menu window by

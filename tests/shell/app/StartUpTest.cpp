@@ -234,7 +234,16 @@ TEST_F(StartUpTest, AStartWithItsLibraryInPlaceWritesNothing)
     EXPECT_FALSE(Start(kExitRow));
     Exit();
     ui::PumpUntilIdle();
-    const std::vector<std::string> before = FolderFiles(Prog());
+    // Aside from the running file, which names the running process at each start (in place: the
+    // same few bytes, no more room).
+    auto folderFiles = [&] {
+        std::vector<std::string> files = FolderFiles(Prog());
+        for (std::string& file : files)
+            if (file.rfind("vl00i1se.run ", 0) == 0)
+                file = "vl00i1se.run";
+        return files;
+    };
+    const std::vector<std::string> before = folderFiles();
 
     host::SetDriveFreeSpace('T', 8000000, 20000000000ULL);
     MakeApp();
@@ -245,7 +254,7 @@ TEST_F(StartUpTest, AStartWithItsLibraryInPlaceWritesNothing)
     EXPECT_EQ(0, g_copyBoxes);
     EXPECT_TRUE(host::MessageBoxLog().empty());
     EXPECT_NE(nullptr, GetAppDatabase()) << "start-up went through to the main menu";
-    EXPECT_EQ(before, FolderFiles(Prog()));
+    EXPECT_EQ(before, folderFiles());
 }
 
 TEST_F(StartUpTest, FreeSpaceIsCountedIn64Bits)

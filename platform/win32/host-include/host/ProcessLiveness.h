@@ -12,6 +12,17 @@
 // record that keeps an owner's id keeps its start time beside it, and an owner whose id has
 // since gone to a process (or thread) that started at another moment has ended.
 //
+// An id names a process only in the pid namespace it was read in: processes of several pid
+// namespaces may share one state (a sandbox that starts programs in a namespace of its own but
+// shares the home folder and the shared-memory folder), where a recorded id names nothing, or
+// another process, or two processes at once (each namespace numbers from 1). So every record
+// also keeps the process's mark: a life token that no two running processes share, which the
+// process holds as a lock in the shared state for as long as it runs (the host drops the lock
+// when the process ends, whatever ends it), and the pid namespace its ids were read in. Whether
+// a marked process runs, and whether it is this one, is told by the token; ids and start times
+// tell the rest (a thread's end) within their own pid namespace, and records without a mark
+// (older ones) are judged by them as before.
+//
 // Not part of the platform's interface: the platform layer and tests use it.
 #pragma once
 
@@ -61,5 +72,36 @@ bool ThreadRunning(std::int32_t pid, std::int32_t tid, std::uint64_t started = 0
 // Whether a record of a process (its id and start time) names this process: one left by a
 // process that has ended and had this process's id does not.
 bool IsCurrentProcess(std::int32_t pid, std::uint64_t started);
+
+// ---- Marks: across pid namespaces
+
+// Plain data, kept beside the id in records of the shared state.
+struct ProcessMark {
+    std::uint64_t token;         // the life token; 0: not recorded (no lock could be taken, an older record)
+    std::uint64_t pidNamespace;  // the pid namespace the ids were read in; 0: not told
+};
+
+// The mark this process records of itself: its life token (taken, with its lock, at the first
+// call; a forked child takes its own) and its pid namespace. A test program that plays a
+// process which has ended (vl_recorded_start_time) records a token that no process holds.
+ProcessMark CurrentProcessMark();
+
+// Whether the ids of a mark's record were read in this process's pid namespace (a namespace
+// not told on either side counts as this one).
+bool SamePidNamespace(const ProcessMark& mark);
+
+// Whether a record of id, start time and mark names this process.
+bool IsCurrentProcess(std::int32_t pid, std::uint64_t started, const ProcessMark& mark);
+
+// Whether the process recorded with id, start time and mark runs (this one always does). A
+// marked record runs while its token's lock is held. `sharesState`: the record was made by a
+// process of this one's shared state (the records of the shared segments), whose lock would be
+// held where this process looks; a record found elsewhere (a file's name) whose lock is not
+// held there is looked up by id and start time when its ids are of this pid namespace.
+bool ProcessRunning(std::int32_t pid, std::uint64_t started, const ProcessMark& mark, bool sharesState = true);
+
+// Whether thread `tid` (started at `started`) of the marked process `pid` runs. From another pid
+// namespace a thread's end cannot be told: it runs while its process does.
+bool ThreadRunning(std::int32_t pid, std::int32_t tid, std::uint64_t started, const ProcessMark& mark);
 
 }  // namespace host
